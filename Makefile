@@ -1,0 +1,31 @@
+# The two commands a newcomer needs: `make play` and `make test`.
+PRESET ?= default
+BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build play test bench clean
+
+deps:
+	@tools/install-deps
+
+$(BUILD_DIR)/build.ninja:
+	cmake --preset $(PRESET)
+
+build: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+play: build
+	$(BUILD_DIR)/bin/revline $(ARGS)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: build
+	@mkdir -p $(BUILD_DIR)/bench
+	@set -e; for b in $(BUILD_DIR)/bin/*_bench; do \
+	  name=$$(basename $$b); echo "== $$name"; \
+	  $$b --benchmark_out=$(BUILD_DIR)/bench/$$name.json --benchmark_out_format=json; \
+	done
+
+clean:
+	rm -rf build build-debug build-asan

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::string id) : id_(std::move(id)) {}
+    void Awake() override { g_calls.push_back(id_ + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(id_ + ".OnEnable"); }
+    void Start() override { g_calls.push_back(id_ + ".Start"); }
+    void Update() override { g_calls.push_back(id_ + ".Update"); }
+    void LateUpdate() override { g_calls.push_back(id_ + ".LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(id_ + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(id_ + ".OnDestroy"); }
+
+private:
+    std::string id_;
+};
+
+class EarlyRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+    int ExecutionOrder() const override { return -100; }
+};
+
+std::vector<std::string> Only(const std::string& suffix) {
+    std::vector<std::string> out;
+    for (auto& c : g_calls)
+        if (c.size() >= suffix.size() && c.compare(c.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out.push_back(c);
+    return out;
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    World world;
+};
+
+TEST_F(LifecycleTest, AwakeOfEveryObjectPrecedesStartPrecedesFirstUpdate) {
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<Recorder>("a");
+    GameObject* b = GameObject::Create("B");
+    b->AddComponent<Recorder>("b");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    world.Frame(1.0 / 60);
+    std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake",  "b.OnEnable",   "a.Start",
+                                      "b.Start", "a.Update",   "b.Update", "a.LateUpdate", "b.LateUpdate"};
+    EXPECT_EQ(g_calls, expected);
+}
+
+TEST_F(LifecycleTest, BuildDefersAwakeUntilFieldsAreSetAndHonoursExecutionOrder) {
+    {
+        World::BuildScope build(world);
+        GameObject::Create("A")->AddComponent<Recorder>("a");
+        GameObject::Create("B")->AddComponent<EarlyRecorder>("early");
+        EXPECT_TRUE(g_calls.empty());
+    }
+    EXPECT_EQ(Only(".Awake"), (std::vector<std::string>{"early.Awake", "a.Awake"}));
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(Only(".Start"), (std::vector<std::string>{"early.Start", "a.Start"}));
+    EXPECT_EQ(Only(".Update"), (std::vector<std::string>{"early.Update", "a.Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesAndStartsOnlyWhenActivated) {
+    GameObject* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("C", parent);
+    child->AddComponent<Recorder>("c");
+    world.Frames(3);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(Only(".Start").size(), 1u);
+    parent->SetActive(false);
+    EXPECT_EQ(g_calls.back(), "c.OnDisable");
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndRefsGoNull) {
+    class Killer : public Behaviour {
+    public:
+        GameObject* victim = nullptr;
+        bool hiddenFromFind = false;
+        void Update() override {
+            if (!victim) return;
+            World::instance().Destroy(victim);
+            hiddenFromFind = GameObject::Find("Victim") == nullptr;  // hidden from searches at once
+            victim = nullptr;
+        }
+    };
+    GameObject* v = GameObject::Create("Victim");
+    v->AddComponent<Recorder>("v");
+    GameObject::Create("Child", v)->AddComponent<Recorder>("vc");
+    Ref<GameObject> ref(v);
+    auto* k = GameObject::Create("Killer")->AddComponent<Killer>();
+    k->victim = v;
+    world.Frame(1.0 / 60);
+    EXPECT_TRUE(k->hiddenFromFind);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(GameObject::Find("Victim"), nullptr);
+    EXPECT_EQ(GameObject::Find("Child"), nullptr);
+    // Children are torn down before their parent.
+    auto destroyed = Only(".OnDestroy");
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"vc.OnDestroy", "v.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, ExceptionInCallbackIsLoggedAndOthersStillRun) {
+    class Thrower : public Behaviour {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    LogCapture log;
+    GameObject::Create("T")->AddComponent<Thrower>();
+    GameObject::Create("R")->AddComponent<Recorder>("r");
+    world.Frame(1.0 / 60);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Thrower.Update on 'T': boom"));
+    EXPECT_EQ(Only(".Update"), (std::vector<std::string>{"r.Update"}));
+}
+
+TEST_F(LifecycleTest, FindMatchesNamesPathsAndTagsExactly) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* panel = GameObject::Create("PlayArea", canvas);
+    GameObject* ice = GameObject::Create("ıcearea", panel);
+    ice->tag = "ıcearea";
+    GameObject* hidden = GameObject::Create("Hidden", panel);
+    hidden->SetActive(false);
+    EXPECT_EQ(GameObject::Find("ıcearea"), ice);
+    EXPECT_EQ(GameObject::Find("icearea"), nullptr);
+    EXPECT_EQ(GameObject::Find("Canvas/PlayArea/ıcearea"), ice);
+    EXPECT_EQ(GameObject::Find("Hidden"), nullptr);  // inactive objects are not found
+    EXPECT_EQ(GameObject::FindWithTag("ıcearea"), ice);
+    EXPECT_EQ(ice->path(), "Canvas/PlayArea/ıcearea");
+    EXPECT_EQ(canvas->transform()->Find("PlayArea/Hidden")->gameObject(), hidden);
+}
+
+}  // namespace
