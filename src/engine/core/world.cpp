@@ -53,6 +53,8 @@ World::~World() {
     std::vector<GameObject*> roots = roots_;
     for (GameObject* r : roots) DestroyGameObjectTree(r);
     objects_.clear();
+    systems_.clear();
+    ownedSystems_.clear();
     g_world = previous_;
 }
 

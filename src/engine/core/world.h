@@ -108,6 +108,12 @@ public:
     // Lower order runs first in every phase. The World does not own the system.
     void AddSystem(System* system, int order = 0);
     void RemoveSystem(System* system);
+    // The world's own instance of a system type, created (and added at `order`) on
+    // first use and destroyed with the world: physics, tweens and the like.
+    template <class T>
+    T& GetOrCreateSystem(int order = 0);
+    template <class T>
+    T* FindSystem() const;
 
     // ---- application events ----
     void SetApplicationPause(bool paused);
@@ -177,10 +183,28 @@ private:
     std::vector<std::function<void(const SceneInfo&)>> sceneLoaded_;
 
     std::vector<std::pair<int, System*>> systems_;
+    std::vector<std::unique_ptr<System>> ownedSystems_;
     bool paused_ = false;
     bool focused_ = true;
     World* previous_ = nullptr;
 };
+
+template <class T>
+T& World::GetOrCreateSystem(int order) {
+    if (T* existing = FindSystem<T>()) return *existing;
+    auto owned = std::make_unique<T>();
+    T* raw = owned.get();
+    ownedSystems_.push_back(std::move(owned));
+    AddSystem(raw, order);
+    return *raw;
+}
+
+template <class T>
+T* World::FindSystem() const {
+    for (auto& s : ownedSystems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+}
 
 template <class F>
 void World::Guard(Component* c, const char* what, F&& fn) {
