@@ -1,0 +1,83 @@
+#include "app/automation.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "engine/core/log.h"
+
+namespace app {
+
+void Automation::Register(std::string name, Handler handler) { handlers_[std::move(name)] = std::move(handler); }
+
+Json Automation::Execute(std::string_view line) {
+    ++lineNumber_;
+    auto fail = [](std::string why) { return Json{{"ok", false}, {"error", std::move(why)}}; };
+    Json cmd = Json::parse(line.begin(), line.end(), nullptr, false);
+    if (cmd.is_discarded()) return fail("line " + std::to_string(lineNumber_) + ": not a JSON object");
+    if (!cmd.is_object()) return fail("line " + std::to_string(lineNumber_) + ": expected a JSON object");
+    auto name = cmd.find("cmd");
+    if (name == cmd.end() || !name->is_string())
+        return fail("line " + std::to_string(lineNumber_) + ": missing \"cmd\" (a string)");
+    auto it = handlers_.find(name->get<std::string>());
+    if (it == handlers_.end()) return fail("unknown command '" + name->get<std::string>() + "'");
+    try {
+        Json answer = it->second(cmd);
+        if (!answer.is_object()) answer = Json::object();
+        Json out{{"ok", true}};
+        out.update(answer);
+        return out;
+    } catch (const CommandError& e) {
+        return fail(name->get<std::string>() + ": " + e.what());
+    } catch (const std::exception& e) {
+        engine::Log::Error("AUTOMATION", "{} failed: {}", name->get<std::string>(), e.what());
+        return fail(name->get<std::string>() + ": internal error: " + e.what());
+    }
+}
+
+int Automation::Run(std::istream& in, std::ostream& out) {
+    std::string line;
+    int count = 0;
+    while (!stop_ && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << Execute(line).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+        out.flush();
+        ++count;
+    }
+    return count;
+}
+
+namespace {
+const Json& Field(const Json& cmd, const char* field, const char* kind) {
+    auto it = cmd.find(field);
+    if (it == cmd.end()) throw CommandError(std::string("missing \"") + field + "\" (" + kind + ")");
+    return *it;
+}
+}  // namespace
+
+double RequireNumber(const Json& cmd, const char* field) {
+    const Json& v = Field(cmd, field, "a number");
+    if (!v.is_number() || !std::isfinite(v.get<double>()))
+        throw CommandError(std::string("\"") + field + "\" must be a number, got " + v.dump());
+    return v.get<double>();
+}
+
+int RequireInt(const Json& cmd, const char* field) {
+    const Json& v = Field(cmd, field, "a whole number");
+    if (!v.is_number_integer()) throw CommandError(std::string("\"") + field + "\" must be a whole number, got " + v.dump());
+    return v.get<int>();
+}
+
+std::string RequireString(const Json& cmd, const char* field) {
+    const Json& v = Field(cmd, field, "a string");
+    if (!v.is_string()) throw CommandError(std::string("\"") + field + "\" must be a string, got " + v.dump());
+    return v.get<std::string>();
+}
+
+bool RequireBool(const Json& cmd, const char* field) {
+    const Json& v = Field(cmd, field, "true or false");
+    if (!v.is_boolean()) throw CommandError(std::string("\"") + field + "\" must be true or false, got " + v.dump());
+    return v.get<bool>();
+}
+
+}  // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+// The application around the World: boot, frame stepping, restart, and the
+// hooks through which game subsystems answer the automation protocol.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/automation.h"
+#include "app/options.h"
+#include "engine/core/world.h"
+
+namespace app {
+
+// Subsystems that exist fill these in; a command whose hook is empty answers
+// with an error naming what is missing.
+struct GameHooks {
+    std::function<Json()> state;                    // game-specific fields of `state`
+    std::function<std::optional<std::string>()> gameState;  // LevelManager's state name
+    std::function<Json(const Json&)> profile, setProfile, events, ad, adFill, remote, clock, pause, shift,
+        screenshot;
+};
+
+class GameApp {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    explicit GameApp(Options options);
+    ~GameApp();
+
+    // Creates the World, registers the scenes and loads the first one.
+    void Boot();
+    // Ends the World and resets every registered static, as a new process would start.
+    void Shutdown();
+    void Restart();
+
+    engine::World& world() { return *world_; }
+    const Options& options() const { return options_; }
+    GameHooks& hooks() { return hooks_; }
+    void Step(int frames);
+
+private:
+    Options options_;
+    std::unique_ptr<engine::World> world_;
+    GameHooks hooks_;
+};
+
+// Binds every protocol command to the application.
+void BindCommands(Automation& automation, GameApp& game);
+
+// The scenes in build order; which exist depends on what is built.
+void RegisterScenes(engine::World& world);
+
+}  // namespace app

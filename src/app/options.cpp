@@ -1,0 +1,39 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace app {
+
+int ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"Revline: a gear-shifting racing game", "revline"};
+    cli.set_version_flag("--version", std::string("revline ") + REVLINE_VERSION);
+    cli.add_flag("--headless", o.headless, "Run without a window, 1/60 s of simulated time per frame");
+    cli.add_flag("--automation", o.automation, "Read JSON commands from stdin, answer on stdout (with --headless)");
+    cli.add_option("--seed", o.seed, "Seed of the random generator");
+    cli.add_option("--frames", o.frames, "Headless: run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--profile", o.profileDir, "Folder for the profile, settings and logs");
+    cli.add_option("--settings", o.settingsFile, "Settings file (JSON) over the shipped settings");
+    cli.add_option("--remote", o.remoteFile, "Remote values (JSON object) instead of the remote service");
+    cli.add_option("--clock", o.clock, "Device clock, local time such as 2021-03-01T12:00:00");
+    cli.add_flag("--dev-logs", o.devLogs, "Print development logs");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::fputs(cli.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::printf("%s\n", e.what());
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "revline: %s (see --help)\n", e.what());
+        return 2;
+    }
+    if (o.automation && !o.headless) {
+        std::fprintf(stderr, "revline: --automation needs --headless\n");
+        return 2;
+    }
+    return -1;
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asked for. Paths are as given; they are checked when used.
+struct Options {
+    bool headless = false;
+    bool automation = false;
+    std::optional<uint32_t> seed;
+    std::optional<int> frames;          // headless: run this many frames, then exit
+    std::string profileDir;             // overrides the data, config and state folders
+    std::string settingsFile;
+    std::string remoteFile;
+    std::string clock;                  // device clock, local time "2021-03-01T12:00:00"
+    bool devLogs = false;
+};
+
+// Parses argv. Returns -1 to go on, or the exit status to leave with (0 after
+// --help/--version, 2 on bad input, with a one-line error on stderr).
+int ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace app
