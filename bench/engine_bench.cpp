@@ -1,0 +1,51 @@
+// Cost of the runtime itself: one frame of a busy scene, and one protocol
+// command's round trip through parsing, dispatch and the answer.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "app/automation.h"
+#include "app/game_app.h"
+#include "engine/core/world.h"
+
+namespace {
+
+class Spinner : public engine::Behaviour {
+public:
+    float angle = 0.0f;
+    void Update() override {
+        angle += 90.0f * 0.016f;
+        transform()->SetLocalEulerAngles({0.0f, angle, 0.0f});
+    }
+};
+
+void BM_FrameOf2000UpdatingObjects(benchmark::State& state) {
+    engine::World world;
+    for (int i = 0; i < 2000; ++i) {
+        engine::GameObject* go = engine::GameObject::Create("Obj" + std::to_string(i));
+        go->AddComponent<Spinner>();
+    }
+    world.Frame(1.0 / 60);
+    for (auto _ : state) world.Frame(1.0 / 60);
+    state.counters["objects"] = 2000;
+}
+BENCHMARK(BM_FrameOf2000UpdatingObjects)->Unit(benchmark::kMicrosecond);
+
+void BM_ProtocolRoundTrip(benchmark::State& state) {
+    app::Options options;
+    options.headless = options.automation = true;
+    app::GameApp game(options);
+    game.Boot();
+    app::Automation automation;
+    app::BindCommands(automation, game);
+    const std::string line = R"({"cmd":"tree","path":"Canvas"})";
+    for (auto _ : state) {
+        std::string answer = automation.Execute(line).dump();
+        benchmark::DoNotOptimize(answer);
+    }
+}
+BENCHMARK(BM_ProtocolRoundTrip)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+
