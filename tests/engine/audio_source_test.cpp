@@ -45,8 +45,9 @@ TEST_F(AudioSourceTest, PlayheadAdvancesByUnscaledTimeTimesPitch) {
     source->Play();
     Time::SetTimeScale(0.25f);  // slow motion does not slow the sound
     world.Frames(60);
-    EXPECT_NEAR(source->time(), 1.5, 1e-5);
-    EXPECT_NEAR(static_cast<double>(source->timeSamples()), 1.5 * 44100, 2);
+    // Exact to well below a sample, so a mixer reading it never drifts from the game.
+    EXPECT_NEAR(source->time(), 1.5, 1e-9);
+    EXPECT_NEAR(static_cast<double>(source->timeSamples()), 1.5 * 44100, 1);
     source->SetPitch(0.0f);
     world.Frames(30);
     EXPECT_NEAR(source->time(), 1.5, 1e-5) << "pitch 0 holds the playhead";

@@ -6,7 +6,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -85,6 +85,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::Update() { Advance(Time::unscaledDeltaTime()); }
+// The frame time in double precision: a float step drifts by samples over a long session.
+void AudioSource::Update() { Advance(World::instance().time().unscaledDeltaTime); }
 
 }  // namespace engine
