@@ -50,4 +50,29 @@ TEST_F(UiSystemTest, TheDrawListIsWhatHitTestingSees) {
     EXPECT_EQ(events().Raycast({270, 480})->graphic, label);  // the button's centre, canvas (540, 960)
 }
 
+TEST_F(UiSystemTest, ComponentChangesAreSeenAtOnce) {
+    // The walks cache each element's UI components; adding and removing them
+    // in any order must never leave a stale one behind.
+    Image* image = Picture("Face", root(), {540, 960}, {100, 100});
+    GameObject* face = image->gameObject();
+    auto graphicAt = [&] {
+        auto hit = events().Raycast(Screen(540, 960));
+        return hit ? static_cast<const Graphic*>(hit->graphic) : nullptr;
+    };
+    EXPECT_EQ(graphicAt(), image);
+    world.Destroy(image);  // gone at the end of the frame, ignored from now on
+    EXPECT_EQ(graphicAt(), nullptr);
+    Text* text = face->AddComponent<Text>();
+    EXPECT_EQ(graphicAt(), text);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(graphicAt(), text);
+    // removed and replaced before anyone looks: same count, new last component
+    world.DestroyImmediate(text);
+    Image* again = face->AddComponent<Image>();
+    EXPECT_EQ(graphicAt(), again);
+    EXPECT_EQ(EventSystem::ControlOf(face), nullptr);
+    Button* button = face->AddComponent<Button>();
+    EXPECT_EQ(EventSystem::ControlOf(face), button);
+}
+
 }  // namespace

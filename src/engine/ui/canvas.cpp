@@ -27,7 +27,7 @@ Canvas::~Canvas() {
 Canvas* Canvas::RootOf(const GameObject* object) {
     Canvas* found = nullptr;
     for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent())
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+        if (Canvas* c = UiParts::Of(t->gameObject()).canvas) found = c;
     return found;
 }
 

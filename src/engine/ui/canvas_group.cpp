@@ -1,13 +1,14 @@
 #include "engine/ui/canvas_group.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/ui_parts.h"
 
 namespace engine {
 
 CanvasGroup::Effect CanvasGroup::Resolve(const GameObject* object) {
     Effect e;
     for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
-        const CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>();
+        const CanvasGroup* g = UiParts::Of(t->gameObject()).group;
         if (!g || !g->enabled()) continue;
         e.alpha *= Mathf::Clamp01(g->alpha);
         if (g->alpha <= 0.0f && !e.transparentBy) e.transparentBy = g;

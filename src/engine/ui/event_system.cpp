@@ -11,6 +11,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_parts.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ std::vector<RaycastHit> EventSystem::Hits(Vector2 screenPx, bool firstOnly) cons
     Vector2 screen = ui.screenSize();
     std::vector<Canvas*> canvases = ui.CanvasesInOrder();
     std::vector<UiNode> nodes;
+    nodes.reserve(256);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         nodes.clear();
         CanvasWalker::Walk(**c, screen, CanvasWalker::kCollect, &nodes);
@@ -70,8 +72,8 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 screenPx) const { return
 
 Selectable* EventSystem::ControlOf(const GameObject* object) {
     for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
-        for (Selectable* s : t->gameObject()->GetComponents<Selectable>())
-            if (s->enabled()) return s;
+        Selectable* s = UiParts::Of(t->gameObject()).selectable;
+        if (s && s->enabled()) return s;
     }
     return nullptr;
 }

@@ -49,7 +49,7 @@ GridLayoutGroup::Shape GridLayoutGroup::ShapeFor(int n, Vector2 size) const {
 }
 
 void GridLayoutGroup::Arrange(Vector2 size) {
-    std::vector<RectTransform*> children = LayoutChildren();
+    std::vector<Child> children = LayoutChildren(size);
     if (children.empty()) return;
     Shape shape = ShapeFor(static_cast<int>(children.size()), size);
 
@@ -67,9 +67,9 @@ void GridLayoutGroup::Arrange(Vector2 size) {
         int row = startAxis == Axis::Horizontal ? index / shape.cellsPerMainAxis : index % shape.cellsPerMainAxis;
         if (fromRight) column = shape.columns - 1 - column;
         if (fromBottom) row = shape.rows - 1 - row;
-        children[i]->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, left + column * (cellSize.x + spacing.x),
+        children[i].rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, left + column * (cellSize.x + spacing.x),
                                                    cellSize.x);
-        children[i]->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, top + row * (cellSize.y + spacing.y),
+        children[i].rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, top + row * (cellSize.y + spacing.y),
                                                    cellSize.y);
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_parts.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ namespace {
 
 bool Shown(const GameObject* go) {
     for (const Transform* t = go->transform(); t; t = t->parent()) {
-        const Canvas* c = t->gameObject()->GetComponent<Canvas>();
+        const Canvas* c = UiParts::Of(t->gameObject()).canvas;
         if (c && !c->enabled()) return false;
     }
     return CanvasGroup::Resolve(go).alpha > 0.0f;
@@ -22,7 +23,7 @@ void Collect(GameObject* go, std::string_view handler, const std::optional<Handl
              std::vector<HandlerTargets::Match>& out) {
     if (go->destroyRequested()) return;
     std::vector<Selectable::EventBinding> bindings;
-    for (Selectable* s : go->GetComponents<Selectable>()) {
+    if (Selectable* s = UiParts::Of(go).selectable) {
         bindings.clear();
         s->CollectBindings(bindings);
         for (const auto& b : bindings) {

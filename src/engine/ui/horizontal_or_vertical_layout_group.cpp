@@ -5,7 +5,7 @@
 namespace engine {
 
 void HorizontalOrVerticalLayoutGroup::Arrange(Vector2 size) {
-    std::vector<RectTransform*> children = LayoutChildren();
+    std::vector<Child> children = LayoutChildren(size);
     if (children.empty()) return;
     const auto n = static_cast<float>(children.size());
     // Main axis: along the row or column. Cross axis: across it.
@@ -20,8 +20,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(Vector2 size) {
     float shared = Mathf::Max(0.0f, (innerMain - spacing * (n - 1.0f)) / n);
     std::vector<Vector2> lengths;  // x: main, y: cross
     float content = spacing * (n - 1.0f);
-    for (RectTransform* c : children) {
-        Vector2 own = c->size();
+    for (const Child& c : children) {
+        Vector2 own = c.size;
         float main = controlMain ? shared : (vertical_ ? own.y : own.x);
         float cross = controlCross ? innerCross : (vertical_ ? own.x : own.y);
         lengths.push_back({main, cross});
@@ -38,8 +38,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(Vector2 size) {
     auto crossEdge = vertical_ ? RectTransform::Edge::Left : RectTransform::Edge::Top;
     for (size_t i = 0; i < children.size(); ++i) {
         float crossInset = crossPad + (innerCross - lengths[i].y) * alignCross;
-        children[i]->SetInsetAndSizeFromParentEdge(mainEdge, at, lengths[i].x);
-        children[i]->SetInsetAndSizeFromParentEdge(crossEdge, crossInset, lengths[i].y);
+        children[i].rect->SetInsetAndSizeFromParentEdge(mainEdge, at, lengths[i].x);
+        children[i].rect->SetInsetAndSizeFromParentEdge(crossEdge, crossInset, lengths[i].y);
         at += lengths[i].x + spacing;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_parts.h"
 
 namespace engine {
 
@@ -9,12 +10,17 @@ void LayoutGroup::LayoutNow() {
     if (const RectTransform* rt = GetComponent<RectTransform>()) Arrange(rt->size());
 }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
+std::vector<LayoutGroup::Child> LayoutGroup::LayoutChildren(Vector2 size) const {
+    // Sizes depend only on this rectangle's size, not on where it is.
+    RectFrame self;
+    self.size = size;
+    const RectTransform* own = UiParts::RectOf(gameObject());
+    self.pivot = own ? own->pivot() : Vector2{0.5f, 0.5f};
+    std::vector<Child> out;
     for (Transform* child : transform()->children()) {
         GameObject* go = child->gameObject();
         if (!go->activeSelf() || go->destroyRequested()) continue;
-        if (RectTransform* rt = go->GetComponent<RectTransform>()) out.push_back(rt);
+        if (RectTransform* rt = UiParts::RectOf(go)) out.push_back({rt, rt->ChildFrame(self).size});
     }
     return out;
 }

@@ -30,8 +30,12 @@ public:
     virtual void Arrange(Vector2 size) = 0;
 
 protected:
-    // Active children with a RectTransform, in sibling order.
-    std::vector<RectTransform*> LayoutChildren() const;
+    struct Child {
+        RectTransform* rect;
+        Vector2 size;  // its size now, inside this group's rectangle
+    };
+    // Active children with a RectTransform, in sibling order, for a group rectangle of `size`.
+    std::vector<Child> LayoutChildren(Vector2 size) const;
 };
 
 }  // namespace engine

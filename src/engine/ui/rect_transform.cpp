@@ -4,6 +4,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/selectable.h"
 
 namespace engine {
 
@@ -27,7 +31,7 @@ RectFrame CanvasFrame(Vector2 canvasSize) {
 }
 
 RectFrame FrameOf(const GameObject* go, const RectFrame& parent) {
-    if (const auto* rt = go->GetComponent<RectTransform>()) return rt->ChildFrame(parent);
+    if (const auto* rt = UiParts::RectOf(go)) return rt->ChildFrame(parent);
     return RectTransform::PointFrame(*go->transform(), parent);
 }
 
@@ -39,7 +43,7 @@ RectFrame FrameOfObject(const GameObject* go, Vector2 canvasSize) {
     RectFrame f;
     bool underCanvas = false;
     for (int i = start; i >= 0; --i) {
-        if (chain[i]->GetComponent<Canvas>()) {
+        if (UiParts::Of(chain[i]).canvas) {
             start = i;
             underCanvas = true;
             break;
@@ -54,7 +58,7 @@ void SyncTree(const GameObject* go, const RectFrame& frame) {
     for (Transform* child : go->transform()->children()) {
         const GameObject* c = child->gameObject();
         RectFrame cf = FrameOf(c, frame);
-        if (RectTransform* rt = c->GetComponent<RectTransform>()) rt->StoreMirror(cf);
+        if (RectTransform* rt = UiParts::RectOf(c)) rt->StoreMirror(cf);
         SyncTree(c, cf);
     }
 }
@@ -213,6 +217,20 @@ bool RectTransform::ScreenPointToLocal(Vector2 screenPx, Vector2& local) const {
 }
 
 Canvas* RectTransform::canvas() const { return Canvas::RootOf(gameObject()); }
+
+const UiParts& RectTransform::parts() const {
+    const auto& list = gameObject()->components();
+    uint64_t lastId = list.empty() ? 0 : list.back()->GetInstanceID();
+    auto doomed = [](const Object* o) { return o && o->destroyRequested(); };
+    bool stale = list.size() != partsCount_ || lastId != partsLastId_ || doomed(parts_.canvas) ||
+                 doomed(parts_.group) || doomed(parts_.graphic) || doomed(parts_.layout) || doomed(parts_.selectable);
+    if (stale) {
+        parts_ = UiParts::Gather(gameObject());
+        partsCount_ = list.size();
+        partsLastId_ = lastId;
+    }
+    return parts_;
+}
 
 // ---- the mirrored Transform ------------------------------------------------------
 

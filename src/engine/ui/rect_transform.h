@@ -27,6 +27,7 @@
 #include "engine/math/vector2.h"
 #include "engine/ui/affine2.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/ui_parts.h"
 
 namespace engine {
 
@@ -108,8 +109,17 @@ public:
     // Writes this element's mirrored Transform position from its frame.
     void StoreMirror(const RectFrame& frame);
 
+    // The UI components of this object. Cached: the cache is refreshed when a
+    // component is added or removed (the list's length or its last, never
+    // reused, instance id changes) or a cached one is being destroyed.
+    const UiParts& parts() const;
+
 private:
     void Changed(bool sizeChanged);
+
+    mutable UiParts parts_;
+    mutable size_t partsCount_ = 0;
+    mutable uint64_t partsLastId_ = 0;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -25,7 +25,11 @@ Graphic* Selectable::graphic() const {
 }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
-    if (!IsInteractable()) return SelectionState::Disabled;
+    return SelectionStateWithGroups(CanvasGroup::Resolve(gameObject()).interactable);
+}
+
+Selectable::SelectionState Selectable::SelectionStateWithGroups(bool groupsInteractable) const {
+    if (!interactable || !enabled() || !groupsInteractable) return SelectionState::Disabled;
     if (pointerDown_ && pointerInside_) return SelectionState::Pressed;
     if (selected_) return SelectionState::Selected;
     if (pointerInside_) return SelectionState::Highlighted;
@@ -33,9 +37,13 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
 }
 
 Color Selectable::currentTintColor() const {
+    return TintColorWithGroups(CanvasGroup::Resolve(gameObject()).interactable);
+}
+
+Color Selectable::TintColorWithGroups(bool groupsInteractable) const {
     if (transition != Transition::ColorTint) return Color::white();
     Color c = colors.normalColor;
-    switch (currentSelectionState()) {
+    switch (SelectionStateWithGroups(groupsInteractable)) {
         case SelectionState::Normal: c = colors.normalColor; break;
         case SelectionState::Highlighted: c = colors.highlightedColor; break;
         case SelectionState::Pressed: c = colors.pressedColor; break;

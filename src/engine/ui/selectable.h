@@ -53,8 +53,11 @@ public:
 
     Graphic* graphic() const;
     SelectionState currentSelectionState() const;
+    SelectionState SelectionStateWithGroups(bool groupsInteractable) const;
     // The multiplier the front end applies to the target graphic's colour now.
     Color currentTintColor() const;
+    // The same, given whether the canvas groups above allow interaction.
+    Color TintColorWithGroups(bool groupsInteractable) const;
     bool isPointerDown() const { return pointerDown_; }
     bool isPointerInside() const { return pointerInside_; }
     bool isSelected() const { return selected_; }

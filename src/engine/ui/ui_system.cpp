@@ -55,10 +55,12 @@ void UiSystem::UpdateLayout() {
 std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
     std::vector<UiDrawItem> items;
     std::vector<UiNode> nodes;
+    nodes.reserve(256);
     for (const Canvas* c : CanvasesInOrder()) {
         nodes.clear();
         CanvasWalker::Walk(*c, screen_, CanvasWalker::kCollect, &nodes);
         float scale = c->ScaleFactorFor(screen_);
+        auto toScreen = [&](Vector2 p) { return Vector2{p.x * scale, screen_.y - p.y * scale}; };
         for (const UiNode& n : nodes) {
             UiDrawItem item;
             item.graphic = n.graphic;
@@ -66,7 +68,7 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
             item.localRect = n.frame.rect();
             const Rect& r = item.localRect;
             Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
-            for (int i = 0; i < 4; ++i) item.screenCorners[i] = c->CanvasToScreen(n.frame.toCanvas.Apply(corners[i]), screen_);
+            for (int i = 0; i < 4; ++i) item.screenCorners[i] = toScreen(n.frame.toCanvas.Apply(corners[i]));
             Color tinted = n.graphic->color * n.tint;
             tinted.a *= n.groups.alpha;
             item.color = tinted;
