@@ -52,7 +52,8 @@ struct Screen {
             RectTransform* cell = Element("Cell" + std::to_string(i), gridPanel->gameObject());
             cell->gameObject()->AddComponent<Image>();
             lastButton = cell->gameObject()->AddComponent<Button>();
-            lastButton->onClick.AddListener("Shop.Select", [] {}, i);
+            lastButton->onClick.AddListener(
+                "Shop.Select", [] {}, i);
             RectTransform* label = Element("Label", cell->gameObject());
             label->SetAnchors({0, 0}, {1, 1});
             label->gameObject()->AddComponent<Text>()->text = std::to_string(i);
@@ -66,7 +67,8 @@ struct Screen {
             RectTransform* row = Element("Row" + std::to_string(r), listPanel->gameObject());
             auto* h = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
             h->childControlWidth = h->childControlHeight = true;
-            for (int c = 0; c < 2; ++c) Element("Item", row->gameObject())->gameObject()->AddComponent<Image>();
+            for (int c = 0; c < 2; ++c)
+                Element("Item", row->gameObject())->gameObject()->AddComponent<Image>();
         }
         UiSystem::Get().UpdateLayout();
     }
@@ -92,7 +94,8 @@ BENCHMARK(BM_Raycast);
 
 void BM_PointerDownUp(benchmark::State& state) {
     Screen s;
-    Vector2 at = s.canvas->CanvasToScreen(s.lastButton->GetComponent<RectTransform>()->canvasCenter());
+    Vector2 at =
+        s.canvas->CanvasToScreen(s.lastButton->GetComponent<RectTransform>()->canvasCenter());
     for (auto _ : state) {
         EventSystem::Get().PointerDown(at, 1);
         EventSystem::Get().PointerUp(at, 1);
@@ -102,7 +105,8 @@ BENCHMARK(BM_PointerDownUp);
 
 void BM_AutomationTap(benchmark::State& state) {
     Screen s;
-    for (auto _ : state) benchmark::DoNotOptimize(EventSystem::Get().Tap(s.lastButton->gameObject()).ok);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EventSystem::Get().Tap(s.lastButton->gameObject()).ok);
 }
 BENCHMARK(BM_AutomationTap);
 
@@ -114,7 +118,8 @@ BENCHMARK(BM_DrawList);
 
 void BM_HandlerLookup(benchmark::State& state) {
     Screen s;
-    for (auto _ : state) benchmark::DoNotOptimize(HandlerTargets::Find("Shop.Select", HandlerArg{99}).object);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HandlerTargets::Find("Shop.Select", HandlerArg{99}).object);
 }
 BENCHMARK(BM_HandlerLookup);
 

@@ -10,7 +10,7 @@ using engine::test::UiFixture;
 namespace {
 
 class CanvasScalerTest : public UiFixture {
-protected:
+  protected:
     CanvasScaler* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
 };
 
@@ -20,6 +20,7 @@ TEST_F(CanvasScalerTest, ScaleWithScreenSizeBlendsWidthAndHeight) {
         Vector2 screen;
         float factor;
     };
+    // clang-format off
     const Case cases[] = {
         {0.0f, {1080, 1920}, 1.0f},
         {0.0f, {540, 960}, 0.5f},
@@ -31,9 +32,11 @@ TEST_F(CanvasScalerTest, ScaleWithScreenSizeBlendsWidthAndHeight) {
         {0.5f, {1080, 3840}, 1.41421356f},
         {0.25f, {4320, 1920}, 2.82842712f},  // 2^(0.75 * 2)
     };
+    // clang-format on
     for (const Case& c : cases) {
         scaler->SetMatchWidthOrHeight(c.match);
-        EXPECT_NEAR(canvas->ScaleFactorFor(c.screen), c.factor, 1e-5f) << c.match << " " << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(canvas->ScaleFactorFor(c.screen), c.factor, 1e-5f)
+            << c.match << " " << c.screen.x << "x" << c.screen.y;
         Vector2 units = canvas->SizeFor(c.screen);
         EXPECT_NEAR(units.x * c.factor, c.screen.x, 1e-2f);
         EXPECT_NEAR(units.y * c.factor, c.screen.y, 1e-2f);

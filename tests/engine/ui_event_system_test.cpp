@@ -18,7 +18,7 @@ using engine::test::UiFixture;
 namespace {
 
 class EventSystemTest : public UiFixture {
-protected:
+  protected:
     GameObject* HitAt(float x, float y) {
         auto hit = events().Raycast(Screen(x, y));
         return hit ? hit->gameObject : nullptr;
@@ -30,7 +30,7 @@ protected:
 TEST_F(EventSystemTest, HitTestingPicksTheTopmost) {
     Image* back = Picture("Back", root(), {500, 500}, {400, 400});
     Image* child = Picture("Child", back->gameObject(), {100, 100}, {100, 100});  // canvas 350..450
-    Image* later = Picture("Later", root(), {600, 500}, {200, 200});             // canvas 500..700, 400..600
+    Image* later = Picture("Later", root(), {600, 500}, {200, 200});  // canvas 500..700, 400..600
     Canvas* popup = Canvas::Create("Popup", 5);
     Image* over = Picture("Over", popup->gameObject(), {800, 500}, {100, 100});
     Canvas* lowCanvas = Canvas::Create("Low", -1);  // created last, yet below by its order
@@ -58,6 +58,7 @@ TEST_F(EventSystemTest, WhatPointersPassThrough) {
         std::function<void()> undo;
     };
     CanvasGroup* group = top->gameObject()->AddComponent<CanvasGroup>();
+    // clang-format off
     const Case cases[] = {
         {"raycastTarget off", [&] { top->raycastTarget = false; }, [&] { top->raycastTarget = true; }},
         {"graphic disabled", [&] { top->SetEnabled(false); }, [&] { top->SetEnabled(true); }},
@@ -65,6 +66,7 @@ TEST_F(EventSystemTest, WhatPointersPassThrough) {
         {"group alpha 0", [&] { group->alpha = 0; }, [&] { group->alpha = 1; }},
         {"object inactive", [&] { top->gameObject()->SetActive(false); }, [&] { top->gameObject()->SetActive(true); }},
     };
+    // clang-format on
     // A clear colour still takes pointers: an invisible hit area is a common trick.
     top->color = Color::clear();
     ASSERT_EQ(HitAt(500, 500), top->gameObject());
@@ -81,7 +83,7 @@ TEST_F(EventSystemTest, WhatPointersPassThrough) {
 // ---- pointer sequencing ------------------------------------------------------------------
 
 class Sequence : public EventSystemTest {
-protected:
+  protected:
     std::vector<std::string> log;
     Button* Recorded(const char* name, Vector2 centre) {
         Button* b = MakeButton(name, root(), centre, {100, 100});
@@ -127,7 +129,8 @@ TEST_F(Sequence, InteractableIsCheckedAtDownAndAtClick) {
     events().PointerDown(Screen(200, 200));
     a->interactable = false;  // e.g. a purchase in progress
     events().PointerUp(Screen(200, 200));
-    EXPECT_EQ(log, (std::vector<std::string>{"A.down", "A.up"})) << "the release still arrives; the click does not";
+    EXPECT_EQ(log, (std::vector<std::string>{"A.down", "A.up"}))
+        << "the release still arrives; the click does not";
 }
 
 TEST_F(Sequence, PointersAreIndependentAndALostUpIsSupplied) {
@@ -175,7 +178,8 @@ TEST_F(EventSystemTest, TapClicksTheControlThroughItsLabel) {
     label->SetSizeDelta({0, 0});
     label->gameObject()->AddComponent<Text>()->text = "PLAY";  // a raycast target over the image
     EXPECT_TRUE(events().Tap(b->gameObject()).ok);
-    EXPECT_TRUE(events().Tap(label->gameObject()).ok) << "a tap on a part of a control goes to the control";
+    EXPECT_TRUE(events().Tap(label->gameObject()).ok)
+        << "a tap on a part of a control goes to the control";
     EXPECT_EQ(clicks, 2);
 }
 
@@ -190,6 +194,7 @@ TEST_F(EventSystemTest, TapRefusesAndSaysWhy) {
         std::function<void()> setUp;
         std::string error;
     };
+    // clang-format off
     const Case cases[] = {
         {"itself inactive", [&] { target->gameObject()->SetActive(false); }, "'Canvas/Panel/Target' is inactive"},
         {"parent inactive", [&] { panel->gameObject()->SetActive(false); },
@@ -217,6 +222,7 @@ TEST_F(EventSystemTest, TapRefusesAndSaysWhy) {
          [&] { Picture("Cover", Canvas::Create("AdCanvas", 10)->gameObject(), {540, 960}, {50, 50}); },
          "is blocked by 'AdCanvas/Cover'"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         World w;
         rowCanvas = Canvas::Create("Canvas");
@@ -249,7 +255,8 @@ TEST_F(EventSystemTest, PressHoldsUntilRelease) {
     gas->gameObject()->SetActive(true);
     ASSERT_TRUE(events().Release(gas->gameObject()).ok);
     EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
-    EXPECT_NE(events().Release(gas->gameObject()).error.find("'Canvas/Gas' is not pressed"), std::string::npos);
+    EXPECT_NE(events().Release(gas->gameObject()).error.find("'Canvas/Gas' is not pressed"),
+              std::string::npos);
 }
 
 TEST_F(EventSystemTest, AutomationLaysOutBeforeItAims) {
@@ -267,7 +274,8 @@ TEST_F(EventSystemTest, AutomationLaysOutBeforeItAims) {
 }
 
 TEST_F(EventSystemTest, ToggleFlipsOnTap) {
-    Toggle* sound = Picture("Sound", root(), {200, 200}, {80, 80})->gameObject()->AddComponent<Toggle>();
+    Toggle* sound =
+        Picture("Sound", root(), {200, 200}, {80, 80})->gameObject()->AddComponent<Toggle>();
     Image* check = Picture("Check", sound->gameObject(), {40, 40}, {40, 40});
     sound->checkmark = check;
     std::vector<bool> seen;
@@ -279,10 +287,12 @@ TEST_F(EventSystemTest, ToggleFlipsOnTap) {
 }
 
 TEST_F(EventSystemTest, APressElsewhereEndsTextEditing) {
-    InputField* field = Picture("Name", root(), {540, 900}, {600, 100})->gameObject()->AddComponent<InputField>();
+    InputField* field =
+        Picture("Name", root(), {540, 900}, {600, 100})->gameObject()->AddComponent<InputField>();
     MakeButton("Elsewhere", root(), {540, 300}, {200, 100});
     std::vector<std::string> ended;
-    field->onEndEdit.AddListener("SettingsPanel.NameEntered", [&](const std::string& s) { ended.push_back(s); });
+    field->onEndEdit.AddListener("SettingsPanel.NameEntered",
+                                 [&](const std::string& s) { ended.push_back(s); });
     ASSERT_TRUE(events().Tap(field->gameObject()).ok);
     ASSERT_EQ(events().focusedInputField(), field);
     field->InsertText("Ayşe");

@@ -15,7 +15,7 @@
 namespace engine::test {
 
 class UiFixture : public ::testing::Test {
-protected:
+  protected:
     World world;
     Canvas* canvas = Canvas::Create("Canvas");
 
@@ -36,7 +36,8 @@ protected:
         return Panel(name, parent, centre, size)->gameObject()->AddComponent<Image>();
     }
     // A button with an image that counts its clicks.
-    Button* MakeButton(const char* name, GameObject* parent, Vector2 centre, Vector2 size, int* clicks = nullptr) {
+    Button* MakeButton(const char* name, GameObject* parent, Vector2 centre, Vector2 size,
+                       int* clicks = nullptr) {
         Image* image = Picture(name, parent, centre, size);
         Button* b = image->gameObject()->AddComponent<Button>();
         if (clicks) b->onClick.AddListener(std::string(name) + ".Click", [clicks] { ++*clicks; });

@@ -11,15 +11,17 @@ using engine::test::UiFixture;
 namespace {
 
 class HandlerTargetsTest : public UiFixture {
-protected:
+  protected:
     // Two gear gates of five slots; only the automatic one is shown.
     GameObject* manual = Panel("ManualGate", root(), {540, 400}, {500, 100})->gameObject();
     GameObject* automatic = Panel("AutoGate", root(), {540, 400}, {500, 100})->gameObject();
     void SetUp() override {
         for (GameObject* gate : {manual, automatic}) {
             for (int i = 0; i < 5; ++i) {
-                Button* slot = MakeButton(("Slot" + std::to_string(i)).c_str(), gate, {50.0f + 100 * i, 50}, {90, 90});
-                slot->onClick.AddListener("ShiftSlot", [] {}, i);
+                Button* slot = MakeButton(("Slot" + std::to_string(i)).c_str(), gate,
+                                          {50.0f + 100 * i, 50}, {90, 90});
+                slot->onClick.AddListener(
+                    "ShiftSlot", [] {}, i);
             }
         }
         manual->SetActive(false);
@@ -42,7 +44,8 @@ TEST_F(HandlerTargetsTest, FindsTheOneActiveElement) {
     EXPECT_EQ(all[0].event, "onPointerDown");
 
     // a slider's value listener counts as a binding too
-    Slider* volume = Picture("Volume", root(), {540, 100}, {300, 40})->gameObject()->AddComponent<Slider>();
+    Slider* volume =
+        Picture("Volume", root(), {540, 100}, {300, 40})->gameObject()->AddComponent<Slider>();
     volume->onValueChanged.AddListener("SettingsPanel.Volume", [](float) {});
     EXPECT_EQ(HandlerTargets::Find("SettingsPanel.Volume").object, volume->gameObject());
 }
@@ -69,7 +72,8 @@ TEST_F(HandlerTargetsTest, NoneOrSeveralAreErrorsThatListThePaths) {
     // without the arg, every slot of the shown gate matches
     manual->SetActive(false);
     UiLookup anySlot = HandlerTargets::Find("ShiftSlot");
-    EXPECT_NE(anySlot.error.find("5 active elements are bound to handler 'ShiftSlot': 'Canvas/AutoGate/Slot0'"),
+    EXPECT_NE(anySlot.error.find(
+                  "5 active elements are bound to handler 'ShiftSlot': 'Canvas/AutoGate/Slot0'"),
               std::string::npos)
         << anySlot.error;
 }

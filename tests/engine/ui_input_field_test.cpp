@@ -13,7 +13,7 @@ using engine::test::UiFixture;
 namespace {
 
 class InputFieldTest : public UiFixture {
-protected:
+  protected:
     InputField* field = nullptr;
     Text* shown = nullptr;
     Text* placeholder = nullptr;
@@ -22,12 +22,17 @@ protected:
     void SetUp() override {
         Image* box = Picture("NameField", root(), {540, 900}, {600, 100});
         field = box->gameObject()->AddComponent<InputField>();
-        shown = Panel("Text", box->gameObject(), {300, 50}, {580, 90})->gameObject()->AddComponent<Text>();
-        placeholder = Panel("Placeholder", box->gameObject(), {300, 50}, {580, 90})->gameObject()->AddComponent<Text>();
+        shown = Panel("Text", box->gameObject(), {300, 50}, {580, 90})
+                    ->gameObject()
+                    ->AddComponent<Text>();
+        placeholder = Panel("Placeholder", box->gameObject(), {300, 50}, {580, 90})
+                          ->gameObject()
+                          ->AddComponent<Text>();
         field->textComponent = shown;
         field->placeholder = placeholder;
-        field->onValueChanged.AddListener("SettingsPanel.NameChanged",
-                                          [this](const std::string& s) { calls.push_back("change:" + s); });
+        field->onValueChanged.AddListener(
+            "SettingsPanel.NameChanged",
+            [this](const std::string& s) { calls.push_back("change:" + s); });
         field->onEndEdit.AddListener("SettingsPanel.NameEntered",
                                      [this](const std::string& s) { calls.push_back("end:" + s); });
     }
@@ -46,8 +51,10 @@ TEST_F(InputFieldTest, TypeTakesTheSameChecksAsATap) {
     field->interactable = false;
     UiResult r = events().Type(field->gameObject(), "x");
     EXPECT_NE(r.error.find("is not interactable"), std::string::npos) << r.error;
-    UiResult notField = events().Type(MakeButton("Submit", root(), {540, 300}, {100, 100})->gameObject(), "x");
-    EXPECT_NE(notField.error.find("'Canvas/Submit' is not an input field"), std::string::npos) << notField.error;
+    UiResult notField =
+        events().Type(MakeButton("Submit", root(), {540, 300}, {100, 100})->gameObject(), "x");
+    EXPECT_NE(notField.error.find("'Canvas/Submit' is not an input field"), std::string::npos)
+        << notField.error;
     EXPECT_TRUE(calls.empty());
 }
 

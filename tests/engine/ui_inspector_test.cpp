@@ -1,9 +1,10 @@
+#include "engine/ui/ui_inspector.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_inspector.h"
 #include "engine/ui/ui_path.h"
 #include "ui_fixture.h"
 
@@ -14,10 +15,12 @@ using nlohmann::json;
 namespace {
 
 class UiInspectorTest : public UiFixture {
-protected:
+  protected:
     RectTransform* playArea = Panel("PlayArea", root(), {540, 960}, {1080, 1920});
     Button* start = MakeButton("StartButton", playArea->gameObject(), {540, 300}, {300, 120});
-    Text* label = Panel("Label", start->gameObject(), {150, 60}, {300, 120})->gameObject()->AddComponent<Text>();
+    Text* label = Panel("Label", start->gameObject(), {150, 60}, {300, 120})
+                      ->gameObject()
+                      ->AddComponent<Text>();
 };
 
 TEST_F(UiInspectorTest, PathsResolveBothWays) {
@@ -33,7 +36,8 @@ TEST_F(UiInspectorTest, PathsResolveBothWays) {
     GameObject* twin = Panel("PlayArea", root(), {0, 0}, {10, 10})->gameObject();
     EXPECT_EQ(UiPath::Resolve("Canvas/PlayArea").object, twin);
 
-    EXPECT_EQ(UiPath::Resolve("Canvas/PlayArea/StopButton").error, "'Canvas/PlayArea' has no child 'StopButton'");
+    EXPECT_EQ(UiPath::Resolve("Canvas/PlayArea/StopButton").error,
+              "'Canvas/PlayArea' has no child 'StopButton'");
     EXPECT_EQ(UiPath::Resolve("Menu/PlayArea").error, "no root object 'Menu'");
     EXPECT_EQ(UiPath::Resolve("Canvas//StartButton").error, "UI path 'Canvas/' has an empty step");
     EXPECT_EQ(UiPath::Resolve("").error, "empty UI path");
@@ -63,7 +67,9 @@ TEST_F(UiInspectorTest, DescribeReportsWhatApplies) {
     EXPECT_EQ(image["color"], json({1.0f, 0.5f, 0.0f, 1.0f}));
     EXPECT_FALSE(image.contains("interactable"));
 
-    Slider* progress = Picture("Progress", playArea->gameObject(), {540, 1800}, {800, 30})->gameObject()->AddComponent<Slider>();
+    Slider* progress = Picture("Progress", playArea->gameObject(), {540, 1800}, {800, 30})
+                           ->gameObject()
+                           ->AddComponent<Slider>();
     progress->SetValue(0.25f);
     playArea->gameObject()->AddComponent<CanvasGroup>()->alpha = 0;
     json slider = UiInspector::Describe(progress->gameObject());
@@ -78,10 +84,18 @@ TEST_F(UiInspectorTest, TreeListsDescendantsWithTheirActiveFlags) {
     label->gameObject()->SetActive(false);
     playArea->gameObject()->SetActive(false);
     json tree = UiInspector::Tree(playArea->gameObject());
-    json expected = {{"name", "PlayArea"}, {"active", false}, {"activeSelf", false},
-                     {"children", {{{"name", "StartButton"}, {"active", false}, {"activeSelf", true},
-                                    {"children", {{{"name", "Label"}, {"active", false}, {"activeSelf", false},
-                                                   {"children", json::array()}}}}}}}};
+    json expected = {{"name", "PlayArea"},
+                     {"active", false},
+                     {"activeSelf", false},
+                     {"children",
+                      {{{"name", "StartButton"},
+                        {"active", false},
+                        {"activeSelf", true},
+                        {"children",
+                         {{{"name", "Label"},
+                           {"active", false},
+                           {"activeSelf", false},
+                           {"children", json::array()}}}}}}}};
     EXPECT_EQ(tree, expected) << tree.dump(1);
 }
 

@@ -13,13 +13,14 @@ using engine::test::UiFixture;
 namespace {
 
 class LayoutTest : public UiFixture {
-protected:
+  protected:
     // 600 x 200 with its bottom-left corner at canvas (100, 100).
     RectTransform* parent = Panel("Group", root(), {400, 200}, {600, 200});
 
     std::vector<RectTransform*> Children(int n, Vector2 size) {
         std::vector<RectTransform*> out;
-        for (int i = 0; i < n; ++i) out.push_back(Panel("Item", parent->gameObject(), {0, 0}, size));
+        for (int i = 0; i < n; ++i)
+            out.push_back(Panel("Item", parent->gameObject(), {0, 0}, size));
         // an inactive child takes no place
         Panel("Hidden", parent->gameObject(), {0, 0}, size)->gameObject()->SetActive(false);
         return out;
@@ -50,6 +51,7 @@ TEST_F(LayoutTest, HorizontalPlacesChildrenInARow) {
         float x[3];
         float y, width, height;
     };
+    // clang-format off
     const Case cases[] = {
         {"upper left", TextAnchor::UpperLeft, false, false, {10, 120, 230}, 5, 100, 50},
         // the 320-long row centred in 570, each child centred in 180
@@ -58,13 +60,16 @@ TEST_F(LayoutTest, HorizontalPlacesChildrenInARow) {
         // controlled: the three share 570 less two gaps, and fill the height
         {"controlled", TextAnchor::UpperLeft, true, true, {10, 203.3333f, 396.6667f}, 5, 183.3333f, 180},
     };
+    // clang-format on
     for (const Case& c : cases) {
         group->childAlignment = c.alignment;
         group->childControlWidth = c.controlWidth;
         group->childControlHeight = c.controlHeight;
-        for (RectTransform* item : items) item->SetSizeDelta({100, 50});  // undo the last row's control
+        for (RectTransform* item : items)
+            item->SetSizeDelta({100, 50});  // undo the last row's control
         group->LayoutNow();
-        for (int i = 0; i < 3; ++i) ExpectRect(FromTopLeft(items[i]), {c.x[i], c.y, c.width, c.height}, c.name);
+        for (int i = 0; i < 3; ++i)
+            ExpectRect(FromTopLeft(items[i]), {c.x[i], c.y, c.width, c.height}, c.name);
     }
 }
 
@@ -99,6 +104,7 @@ TEST_F(LayoutTest, GridFillsCells) {
     using C = GridLayoutGroup::Constraint;
     using K = GridLayoutGroup::Corner;
     using A = GridLayoutGroup::Axis;
+    // clang-format off
     const Case cases[] = {
         // five 100-wide cells with 10 between fit in 600
         {"flexible", C::Flexible, 0, K::UpperLeft, A::Horizontal, TextAnchor::UpperLeft,
@@ -112,6 +118,7 @@ TEST_F(LayoutTest, GridFillsCells) {
         {"two rows, columns first", C::FixedRowCount, 2, K::UpperLeft, A::Vertical, TextAnchor::UpperLeft,
          {{1, 0, 60}, {2, 110, 0}, {5, 220, 60}, {6, 330, 0}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         grid->constraint = c.constraint;
         grid->constraintCount = c.count;
@@ -120,7 +127,8 @@ TEST_F(LayoutTest, GridFillsCells) {
         grid->childAlignment = c.alignment;
         grid->LayoutNow();
         for (const Placed& p : c.expected)
-            ExpectRect(FromTopLeft(items[p.index]), {p.x, p.y, 100, 50}, std::string(c.name) + " #" + std::to_string(p.index));
+            ExpectRect(FromTopLeft(items[p.index]), {p.x, p.y, 100, 50},
+                       std::string(c.name) + " #" + std::to_string(p.index));
     }
 }
 
@@ -133,7 +141,8 @@ TEST_F(LayoutTest, TheFramePassLaysOutParentsBeforeChildren) {
     for (RectTransform* row : rows) {
         auto* h = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
         h->childControlWidth = h->childControlHeight = true;
-        for (int i = 0; i < 2; ++i) cells.push_back(Panel("Cell", row->gameObject(), {0, 0}, {1, 1}));
+        for (int i = 0; i < 2; ++i)
+            cells.push_back(Panel("Cell", row->gameObject(), {0, 0}, {1, 1}));
     }
     world.Frame(1.0 / 60);
     ExpectRect(FromTopLeft(cells[0]), {0, 0, 300, 90}, "row 1 cell 1");

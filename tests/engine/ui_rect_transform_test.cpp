@@ -15,7 +15,7 @@ void ExpectNear(Vector2 actual, Vector2 expected, const char* what) {
 }
 
 class RectTransformTest : public UiFixture {
-protected:
+  protected:
     // A 400 x 200 parent whose bottom-left corner is at canvas (100, 300).
     RectTransform* parent = Panel("Parent", root(), {300, 400}, {400, 200});
 };
@@ -24,9 +24,10 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeDeltaPlaceTheRectangle) {
     struct Case {
         const char* name;
         Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-        Vector2 size;        // expected rect size
-        Vector2 canvasMin;   // expected bottom-left corner in canvas space
+        Vector2 size;       // expected rect size
+        Vector2 canvasMin;  // expected bottom-left corner in canvas space
     };
+    // clang-format off
     const Case cases[] = {
         {"centre point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 20}, {50, 20}, {275, 390}},
         {"centre anchor, offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -30}, {50, 20}, {50, 20}, {285, 360}},
@@ -41,6 +42,7 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeDeltaPlaceTheRectangle) {
         // anchors spanning the right half with a pivot at its left edge
         {"right half", {0.5f, 0}, {1, 1}, {0, 0.5f}, {4, 0}, {-4, 0}, {196, 200}, {304, 300}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         RectTransform* rt = RectTransform::Create(c.name, parent->gameObject());
         rt->SetAnchors(c.anchorMin, c.anchorMax);
@@ -60,7 +62,8 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeDeltaPlaceTheRectangle) {
 }
 
 TEST_F(RectTransformTest, RotationAndScaleTurnAroundThePivot) {
-    RectTransform* rt = Panel("Bar", parent->gameObject(), {200, 100}, {100, 20});  // centred in the parent
+    RectTransform* rt =
+        Panel("Bar", parent->gameObject(), {200, 100}, {100, 20});  // centred in the parent
     rt->SetPivot({0, 0.5f});  // its left end, now at the parent's centre (300, 400)
     rt->SetAnchoredPosition({200, 100});
     rt->transform()->SetLocalEulerAngles({0, 0, 90});
@@ -103,8 +106,9 @@ TEST_F(RectTransformTest, ChildrenFollowWhenTheParentResizes) {
     RectTransform* fill = RectTransform::Create("Fill", parent->gameObject());
     fill->SetAnchors({0, 0}, {1, 1});
     fill->SetSizeDelta({0, 0});
-    RectTransform* dot = Panel("Dot", fill->gameObject(), {0, 0}, {4, 4});  // at the fill's bottom-left
-    parent->SetSizeDelta({800, 200});  // grows to both sides about its centre
+    RectTransform* dot =
+        Panel("Dot", fill->gameObject(), {0, 0}, {4, 4});  // at the fill's bottom-left
+    parent->SetSizeDelta({800, 200});                      // grows to both sides about its centre
     ExpectNear(fill->GetWorldCorners()[0], {-100, 300}, "stretched child");
     Vector3 p = dot->transform()->position();
     ExpectNear({p.x, p.y}, {-100, 300}, "grandchild's mirrored position");

@@ -12,7 +12,7 @@ using engine::test::UiFixture;
 namespace {
 
 class SliderTest : public UiFixture {
-protected:
+  protected:
     // A 400 x 40 track at canvas x 340..740, y 180..220, with a fill area
     // stretched over it holding the fill, and a handle area for the handle.
     Slider* slider = nullptr;
@@ -32,7 +32,8 @@ protected:
         handle->SetSizeDelta({20, 0});
         slider->SetFillRect(fill);
         slider->SetHandleRect(handle);
-        slider->onValueChanged.AddListener("ProgressBarHandle.Changed", [this](float v) { changes.push_back(v); });
+        slider->onValueChanged.AddListener("ProgressBarHandle.Changed",
+                                           [this](float v) { changes.push_back(v); });
     }
 };
 
@@ -43,11 +44,13 @@ TEST_F(SliderTest, ValuesAreClampedAndRounded) {
         bool whole;
         float set, expected;
     };
+    // clang-format off
     const Case cases[] = {
         {false, 3.25f, 3.25f}, {false, 9.0f, 8.0f}, {false, -5.0f, -2.0f},
         {true, 3.5f, 4.0f},   // halves go to the even neighbour
         {true, 2.5f, 2.0f},   {true, 2.6f, 3.0f}, {true, 100.0f, 8.0f},
     };
+    // clang-format on
     for (const Case& c : cases) {
         slider->SetWholeNumbers(c.whole);
         slider->SetValue(c.set);
@@ -58,8 +61,8 @@ TEST_F(SliderTest, ValuesAreClampedAndRounded) {
 TEST_F(SliderTest, OnValueChangedFiresOncePerChange) {
     slider->SetValue(0.5f);
     slider->SetValue(0.5f);
-    slider->SetValue(2.0f);   // clamps to 1
-    slider->SetValue(3.0f);   // still 1: no change
+    slider->SetValue(2.0f);  // clamps to 1
+    slider->SetValue(3.0f);  // still 1: no change
     slider->SetValueWithoutNotify(0.2f);
     slider->SetMaxValue(0.1f);  // the value no longer fits: clamped, and that is a change
     EXPECT_EQ(changes, (std::vector<float>{0.5f, 1.0f, 0.1f}));

@@ -20,10 +20,13 @@ TEST_F(UiSystemTest, TheDrawListIsWhatHitTestingSees) {
     Image* back = Picture("Back", root(), {540, 960}, {400, 400});
     back->color = {1, 0, 0, 1};
     Button* button = MakeButton("Button", back->gameObject(), {200, 200}, {100, 100});
-    Text* label = Panel("Label", button->gameObject(), {50, 50}, {100, 100})->gameObject()->AddComponent<Text>();
+    Text* label = Panel("Label", button->gameObject(), {50, 50}, {100, 100})
+                      ->gameObject()
+                      ->AddComponent<Text>();
     CanvasGroup* group = button->gameObject()->AddComponent<CanvasGroup>();
     group->alpha = 0.5f;
-    Picture("Faded", root(), {10, 10}, {10, 10})->gameObject()->AddComponent<CanvasGroup>()->alpha = 0;
+    Picture("Faded", root(), {10, 10}, {10, 10})->gameObject()->AddComponent<CanvasGroup>()->alpha =
+        0;
     Image* off = Picture("Off", root(), {10, 10}, {10, 10});
     off->SetEnabled(false);
 
@@ -47,7 +50,8 @@ TEST_F(UiSystemTest, TheDrawListIsWhatHitTestingSees) {
     EXPECT_EQ(items[0].screenCorners[0], Vector2(170, 960 - 380));
     EXPECT_EQ(items[0].screenCorners[2], Vector2(370, 960 - 580));
     // and the topmost item under a point is what the event system hits
-    EXPECT_EQ(events().Raycast({270, 480})->graphic, label);  // the button's centre, canvas (540, 960)
+    EXPECT_EQ(events().Raycast({270, 480})->graphic,
+              label);  // the button's centre, canvas (540, 960)
 }
 
 TEST_F(UiSystemTest, ComponentChangesAreSeenAtOnce) {

@@ -14,7 +14,9 @@ struct Affine2 {
     constexpr Vector2 Apply(Vector2 p) const { return ex * p.x + ey * p.y + t; }
     constexpr Vector2 ApplyVector(Vector2 v) const { return ex * v.x + ey * v.y; }
     // this ∘ o: first o, then this.
-    constexpr Affine2 operator*(const Affine2& o) const { return {ApplyVector(o.ex), ApplyVector(o.ey), Apply(o.t)}; }
+    constexpr Affine2 operator*(const Affine2& o) const {
+        return {ApplyVector(o.ex), ApplyVector(o.ey), Apply(o.t)};
+    }
     constexpr float determinant() const { return ex.x * ey.y - ey.x * ex.y; }
 
     // The local point that maps to p; false when the map is singular (scale 0).

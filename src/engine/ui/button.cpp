@@ -8,8 +8,14 @@ void Button::CollectBindings(std::vector<EventBinding>& out) const {
     AddBindings("onPointerUp", onPointerUp, out);
 }
 
-void Button::OnPointerDown(const PointerEventData&) { onPointerDown.Invoke(); }
-void Button::OnPointerUp(const PointerEventData&) { onPointerUp.Invoke(); }
-void Button::OnPointerClick(const PointerEventData&) { onClick.Invoke(); }
+void Button::OnPointerDown(const PointerEventData&) {
+    onPointerDown.Invoke();
+}
+void Button::OnPointerUp(const PointerEventData&) {
+    onPointerUp.Invoke();
+}
+void Button::OnPointerClick(const PointerEventData&) {
+    onClick.Invoke();
+}
 
 }  // namespace engine

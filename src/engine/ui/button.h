@@ -5,14 +5,14 @@
 namespace engine {
 
 class Button : public Selectable {
-public:
-    UiEvent<> onClick;       // pointer went down and up on this button
+  public:
+    UiEvent<> onClick;  // pointer went down and up on this button
     UiEvent<> onPointerDown;
-    UiEvent<> onPointerUp;   // also when the pointer was dragged off first
+    UiEvent<> onPointerUp;  // also when the pointer was dragged off first
 
     void CollectBindings(std::vector<EventBinding>& out) const override;
 
-protected:
+  protected:
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
     void OnPointerClick(const PointerEventData& e) override;

@@ -18,7 +18,9 @@ Canvas* Canvas::Create(std::string name, int sortingOrder) {
 
 // Registered from construction, so a canvas built inactive is still known to
 // lookups that must explain why an element under it cannot be reached.
-Canvas::Canvas() { UiSystem::Get().Register(this); }
+Canvas::Canvas() {
+    UiSystem::Get().Register(this);
+}
 
 Canvas::~Canvas() {
     if (UiSystem* s = UiSystem::Find()) s->Unregister(this);
@@ -31,7 +33,9 @@ Canvas* Canvas::RootOf(const GameObject* object) {
     return found;
 }
 
-bool Canvas::isRootCanvas() const { return RootOf(gameObject()) == this; }
+bool Canvas::isRootCanvas() const {
+    return RootOf(gameObject()) == this;
+}
 
 float Canvas::ScaleFactorFor(Vector2 screenPx) const {
     const CanvasScaler* scaler = gameObject() ? GetComponent<CanvasScaler>() : nullptr;

@@ -16,7 +16,7 @@
 namespace engine {
 
 class Canvas : public Behaviour {
-public:
+  public:
     // A new root object with a RectTransform and a Canvas.
     static Canvas* Create(std::string name, int sortingOrder = 0);
 
@@ -41,8 +41,12 @@ public:
     // top-left, y down) and back.
     Vector2 CanvasToScreen(Vector2 canvasPoint, Vector2 screenPx) const;
     Vector2 ScreenToCanvas(Vector2 screenPoint, Vector2 screenPx) const;
-    Vector2 CanvasToScreen(Vector2 canvasPoint) const { return CanvasToScreen(canvasPoint, screenSize()); }
-    Vector2 ScreenToCanvas(Vector2 screenPoint) const { return ScreenToCanvas(screenPoint, screenSize()); }
+    Vector2 CanvasToScreen(Vector2 canvasPoint) const {
+        return CanvasToScreen(canvasPoint, screenSize());
+    }
+    Vector2 ScreenToCanvas(Vector2 screenPoint) const {
+        return ScreenToCanvas(screenPoint, screenSize());
+    }
 
     // The screen size of the current world's UiSystem, in pixels.
     static Vector2 screenSize();

@@ -11,7 +11,7 @@
 namespace engine {
 
 class CanvasGroup : public Behaviour {
-public:
+  public:
     float alpha = 1.0f;          // 0..1, multiplied into every graphic below
     bool interactable = true;    // false: the controls below refuse input
     bool blocksRaycasts = true;  // false: pointers pass through the subtree to what lies beneath
@@ -22,9 +22,9 @@ public:
         float alpha = 1.0f;
         bool interactable = true;
         bool blocksRaycasts = true;
-        const CanvasGroup* transparentBy = nullptr;     // the nearest group at alpha 0
-        const CanvasGroup* notInteractableBy = nullptr; // the nearest group refusing interaction
-        const CanvasGroup* notBlockingBy = nullptr;     // the nearest group letting pointers through
+        const CanvasGroup* transparentBy = nullptr;      // the nearest group at alpha 0
+        const CanvasGroup* notInteractableBy = nullptr;  // the nearest group refusing interaction
+        const CanvasGroup* notBlockingBy = nullptr;  // the nearest group letting pointers through
     };
     static Effect Resolve(const GameObject* object);
     // Adds this group below an effect already gathered for its parents (the walk's way).

@@ -9,7 +9,8 @@ namespace engine {
 
 void CanvasScaler::SetReferenceResolution(Vector2 r) {
     if (!(r.x > 0.0f && r.y > 0.0f)) {
-        Log::Error("UI", "CanvasScaler on '{}': reference resolution {}x{} must be above 0; kept {}x{}",
+        Log::Error("UI",
+                   "CanvasScaler on '{}': reference resolution {}x{} must be above 0; kept {}x{}",
                    gameObject()->name, r.x, r.y, reference_.x, reference_.y);
         return;
     }
@@ -18,15 +19,16 @@ void CanvasScaler::SetReferenceResolution(Vector2 r) {
 
 void CanvasScaler::SetMatchWidthOrHeight(float m) {
     if (!(m >= 0.0f && m <= 1.0f)) {
-        Log::Error("UI", "CanvasScaler on '{}': matchWidthOrHeight {} is outside 0..1; clamped", gameObject()->name, m);
+        Log::Error("UI", "CanvasScaler on '{}': matchWidthOrHeight {} is outside 0..1; clamped",
+                   gameObject()->name, m);
     }
     match_ = std::isnan(m) ? 0.0f : Mathf::Clamp01(m);
 }
 
 void CanvasScaler::SetScaleFactor(float f) {
     if (!(f > 0.0f)) {
-        Log::Error("UI", "CanvasScaler on '{}': scale factor {} must be above 0; kept {}", gameObject()->name, f,
-                   constantFactor_);
+        Log::Error("UI", "CanvasScaler on '{}': scale factor {} must be above 0; kept {}",
+                   gameObject()->name, f, constantFactor_);
         return;
     }
     constantFactor_ = f;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class CanvasScaler : public Behaviour {
-public:
+  public:
     enum class ScaleMode {
         ConstantPixelSize,    // one fixed factor whatever the screen
         ScaleWithScreenSize,  // the reference resolution fills the screen
@@ -29,7 +29,7 @@ public:
     // Pixels per canvas unit for a screen of `screenPx` pixels (1 for an empty screen).
     float ScaleFactorFor(Vector2 screenPx) const;
 
-private:
+  private:
     ScaleMode mode_ = ScaleMode::ScaleWithScreenSize;
     Vector2 reference_{1080.0f, 1920.0f};
     float match_ = 0.0f;

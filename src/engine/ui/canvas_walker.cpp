@@ -21,24 +21,29 @@ struct Walk {
     std::vector<UiNode>* out;
     std::vector<std::pair<const Graphic*, Color>> tints;
 
-    void Node(const GameObject* go, const Parts& p, const RectFrame& frame, const CanvasGroup::Effect& groups) {
+    void Node(const GameObject* go, const Parts& p, const RectFrame& frame,
+              const CanvasGroup::Effect& groups) {
         if ((flags & CanvasWalker::kSyncTransforms) && p.rect) p.rect->StoreMirror(frame);
-        if ((flags & CanvasWalker::kRunLayouts) && p.layout && p.layout->enabled()) p.layout->Arrange(frame.size);
+        if ((flags & CanvasWalker::kRunLayouts) && p.layout && p.layout->enabled())
+            p.layout->Arrange(frame.size);
         if (flags & CanvasWalker::kCollect) Collect(go, p, frame, groups);
         for (Transform* child : go->transform()->children()) {
             const GameObject* c = child->gameObject();
             if (!c->activeSelf() || c->destroyRequested()) continue;
             const Parts& cp = UiParts::Of(c);
             if (cp.canvas && !cp.canvas->enabled()) continue;
-            RectFrame cf = cp.rect ? cp.rect->ChildFrame(frame) : RectTransform::PointFrame(*child, frame);
-            CanvasGroup::Effect cg = cp.group && cp.group->enabled() ? cp.group->Apply(groups) : groups;
+            RectFrame cf =
+                cp.rect ? cp.rect->ChildFrame(frame) : RectTransform::PointFrame(*child, frame);
+            CanvasGroup::Effect cg =
+                cp.group && cp.group->enabled() ? cp.group->Apply(groups) : groups;
             Node(c, cp, cf, cg);
         }
     }
 
     // A control tints its own object's graphic, or the target graphic it
     // names, which may sit below it (visited later) in the walk.
-    void Collect(const GameObject* go, const Parts& p, const RectFrame& frame, const CanvasGroup::Effect& groups) {
+    void Collect(const GameObject* go, const Parts& p, const RectFrame& frame,
+                 const CanvasGroup::Effect& groups) {
         bool ownTint = false;
         Color tint = Color::white();
         if (p.selectable && p.selectable->enabled()) {
@@ -72,7 +77,9 @@ void CanvasWalker::Walk(const Canvas& root, Vector2 screenPx, int flags, std::ve
     RectFrame frame;
     frame.size = root.SizeFor(screenPx);
     frame.pivot = {0.0f, 0.0f};
-    struct Walk w{&root, flags, out, {}};
+    struct Walk w {
+        &root, flags, out, {}
+    };
     w.Node(go, UiParts::Of(go), frame, CanvasGroup::Resolve(go));
 }
 

@@ -22,11 +22,11 @@ struct UiNode {
     const Canvas* canvas = nullptr;  // the root canvas walked
     RectFrame frame;
     CanvasGroup::Effect groups;
-    Color tint = Color::white();     // of the control this graphic is the target of
+    Color tint = Color::white();  // of the control this graphic is the target of
 };
 
 class CanvasWalker {
-public:
+  public:
     enum Flags {
         kRunLayouts = 1,      // arrange layout groups before their children are placed
         kSyncTransforms = 2,  // write the mirrored Transform positions

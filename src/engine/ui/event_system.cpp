@@ -18,7 +18,9 @@ namespace engine {
 
 namespace {
 
-std::string Quoted(const GameObject* go) { return "'" + go->path() + "'"; }
+std::string Quoted(const GameObject* go) {
+    return "'" + go->path() + "'";
+}
 
 bool HitsNode(const UiNode& n, Vector2 canvasPoint) {
     if (!n.graphic->raycastTarget || !n.groups.blocksRaycasts) return false;
@@ -33,7 +35,9 @@ UiResult Refuse(const char* action, std::string why) {
 
 }  // namespace
 
-EventSystem& EventSystem::Get() { return World::instance().GetOrCreateSystem<EventSystem>(); }
+EventSystem& EventSystem::Get() {
+    return World::instance().GetOrCreateSystem<EventSystem>();
+}
 
 EventSystem* EventSystem::Find() {
     World* w = World::current();
@@ -68,7 +72,9 @@ std::optional<RaycastHit> EventSystem::Raycast(Vector2 screenPx) const {
     return hits.front();
 }
 
-std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 screenPx) const { return Hits(screenPx, false); }
+std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 screenPx) const {
+    return Hits(screenPx, false);
+}
 
 Selectable* EventSystem::ControlOf(const GameObject* object) {
     for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
@@ -130,14 +136,17 @@ void EventSystem::PointerUp(Vector2 screenPx, int pointerId) {
     p.down = false;
     p.pressed = {};
     p.position = screenPx;
-    if (pointerId == kMousePointer) Hover(p, control);
-    else Hover(p, nullptr);  // a finger that lifts hovers over nothing
+    if (pointerId == kMousePointer)
+        Hover(p, control);
+    else
+        Hover(p, nullptr);  // a finger that lifts hovers over nothing
     if (Selectable* s = pressed.get()) {
         s->pointerDown_ = false;
         s->OnPointerUp(e);
         // The up handler may have hidden or disabled it: check again.
         s = pressed.get();
-        if (s && s == control && s->isActiveAndEnabled() && s->IsInteractable()) s->OnPointerClick(e);
+        if (s && s == control && s->isActiveAndEnabled() && s->IsInteractable())
+            s->OnPointerClick(e);
     }
     if (pointerId != kMousePointer) pointers_.erase(pointerId);
 }
@@ -177,7 +186,9 @@ void EventSystem::ClearSelection(const Selectable* control) {
     if (selected_.get() == control) selected_ = {};
 }
 
-InputField* EventSystem::focusedInputField() const { return dynamic_cast<InputField*>(selected_.get()); }
+InputField* EventSystem::focusedInputField() const {
+    return dynamic_cast<InputField*>(selected_.get());
+}
 
 void EventSystem::OnSceneUnloaded() {
     pointers_.clear();
@@ -190,7 +201,8 @@ void EventSystem::OnSceneUnloaded() {
 // Steps in the order a player would notice them: is it there, is it shown,
 // is it a control, does it get the pointer, does it take it.
 UiResult EventSystem::Check(GameObject* element, Reach& reach, bool needInputField) {
-    if (!element || element->destroyRequested()) return UiResult::Fail("the element is missing (null or destroyed)");
+    if (!element || element->destroyRequested())
+        return UiResult::Fail("the element is missing (null or destroyed)");
     const std::string name = Quoted(element);
 
     // 1. Active.
@@ -208,12 +220,14 @@ UiResult EventSystem::Check(GameObject* element, Reach& reach, bool needInputFie
     if (!root) return UiResult::Fail(name + " is not under a Canvas");
     for (const Transform* t = element->transform(); t; t = t->parent()) {
         const Canvas* c = t->gameObject()->GetComponent<Canvas>();
-        if (c && !c->enabled()) return UiResult::Fail(name + " is hidden: the canvas " + Quoted(c->gameObject()) + " is disabled");
+        if (c && !c->enabled())
+            return UiResult::Fail(name + " is hidden: the canvas " + Quoted(c->gameObject()) +
+                                  " is disabled");
     }
     CanvasGroup::Effect groups = CanvasGroup::Resolve(element);
     if (groups.transparentBy)
-        return UiResult::Fail(name + " is hidden: the canvas group on " + Quoted(groups.transparentBy->gameObject()) +
-                              " has alpha 0");
+        return UiResult::Fail(name + " is hidden: the canvas group on " +
+                              Quoted(groups.transparentBy->gameObject()) + " has alpha 0");
     const RectTransform* rt = element->GetComponent<RectTransform>();
     if (!rt) return UiResult::Fail(name + " has no RectTransform");
     RectFrame frame = rt->frame();
@@ -224,32 +238,41 @@ UiResult EventSystem::Check(GameObject* element, Reach& reach, bool needInputFie
     Vector2 centre = frame.toCanvas.Apply(local.center());
     Vector2 canvasSize = root->size();
     if (!Rect(0.0f, 0.0f, canvasSize.x, canvasSize.y).Contains(centre))
-        return UiResult::Fail(fmt::format("{} is off screen: its centre ({}, {}) is outside the canvas ({} x {})", name,
-                                          centre.x, centre.y, canvasSize.x, canvasSize.y));
+        return UiResult::Fail(
+            fmt::format("{} is off screen: its centre ({}, {}) is outside the canvas ({} x {})",
+                        name, centre.x, centre.y, canvasSize.x, canvasSize.y));
 
     // 3. A control to take the pointer.
     Selectable* control = ControlOf(element);
     if (!control) {
         if (Selectable* off = element->GetComponent<Selectable>())
             return UiResult::Fail(name + " is not interactable: " + off->WhyNotInteractable());
-        return UiResult::Fail(name + " has no control to act on (Button, Toggle, Slider or InputField)");
+        return UiResult::Fail(name +
+                              " has no control to act on (Button, Toggle, Slider or InputField)");
     }
-    if (needInputField && !dynamic_cast<InputField*>(control)) return UiResult::Fail(name + " is not an input field");
+    if (needInputField && !dynamic_cast<InputField*>(control))
+        return UiResult::Fail(name + " is not an input field");
 
     // 4. The pointer at its centre reaches that control first.
     Vector2 screenPoint = root->CanvasToScreen(centre);
     std::vector<RaycastHit> hits = RaycastAll(screenPoint);
-    auto mine = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return ControlOf(h.gameObject) == control; });
+    auto mine = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) {
+        return ControlOf(h.gameObject) == control;
+    });
     if (mine == hits.end()) {
         if (!groups.blocksRaycasts)
             return UiResult::Fail(name + " does not receive pointers: the canvas group on " +
-                                  Quoted(groups.notBlockingBy->gameObject()) + " lets them through");
-        return UiResult::Fail(name + " does not receive pointers at its centre (no raycast target there)");
+                                  Quoted(groups.notBlockingBy->gameObject()) +
+                                  " lets them through");
+        return UiResult::Fail(name +
+                              " does not receive pointers at its centre (no raycast target there)");
     }
-    if (mine != hits.begin()) return UiResult::Fail(name + " is blocked by " + Quoted(hits.front().gameObject));
+    if (mine != hits.begin())
+        return UiResult::Fail(name + " is blocked by " + Quoted(hits.front().gameObject));
 
     // 5. It takes input.
-    if (!control->IsInteractable()) return UiResult::Fail(name + " is not interactable: " + control->WhyNotInteractable());
+    if (!control->IsInteractable())
+        return UiResult::Fail(name + " is not interactable: " + control->WhyNotInteractable());
 
     reach.control = control;
     reach.screenPoint = screenPoint;
@@ -279,7 +302,8 @@ UiResult EventSystem::Press(GameObject* element) {
     if (!r.ok) return Refuse("press", r.error);
     std::erase_if(held_, [](const auto& h) { return !h.first.get(); });
     for (const auto& [control, pointer] : held_)
-        if (control.get() == reach.control) return Refuse("press", Quoted(element) + " is already pressed; release it first");
+        if (control.get() == reach.control)
+            return Refuse("press", Quoted(element) + " is already pressed; release it first");
     int pointer = nextHeldPointer_--;
     PointerDown(reach.screenPoint, pointer);
     held_.emplace_back(reach.control, pointer);
@@ -287,7 +311,8 @@ UiResult EventSystem::Press(GameObject* element) {
 }
 
 UiResult EventSystem::Release(GameObject* element) {
-    if (!element || element->destroyRequested()) return Refuse("release", "the element is missing (null or destroyed)");
+    if (!element || element->destroyRequested())
+        return Refuse("release", "the element is missing (null or destroyed)");
     auto it = std::find_if(held_.begin(), held_.end(), [&](const auto& h) {
         const Selectable* s = h.first.get();
         return s && (s->gameObject() == element || element->transform()->IsChildOf(s->transform()));
@@ -296,7 +321,8 @@ UiResult EventSystem::Release(GameObject* element) {
     int pointer = it->second;
     held_.erase(it);
     Vector2 at = pointers_.count(pointer) ? pointers_[pointer].position : Vector2{};
-    if (const RectTransform* rt = element->GetComponent<RectTransform>(); rt && element->activeInHierarchy()) {
+    if (const RectTransform* rt = element->GetComponent<RectTransform>();
+        rt && element->activeInHierarchy()) {
         if (const Canvas* c = rt->canvas()) at = c->CanvasToScreen(rt->canvasCenter());
     }
     PointerUp(at, pointer);

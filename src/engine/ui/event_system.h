@@ -37,13 +37,13 @@ struct RaycastHit {
     GameObject* gameObject = nullptr;  // the object of the graphic hit
     Graphic* graphic = nullptr;
     const Canvas* canvas = nullptr;
-    Vector2 canvasPosition;            // the pointer in that canvas's space
+    Vector2 canvasPosition;  // the pointer in that canvas's space
 };
 
 class EventSystem final : public System {
-public:
-    static constexpr int kMousePointer = 0;          // touches: finger index + 1
-    static constexpr int kAutomationTapPointer = -1; // automation presses use -2 and below
+  public:
+    static constexpr int kMousePointer = 0;           // touches: finger index + 1
+    static constexpr int kAutomationTapPointer = -1;  // automation presses use -2 and below
 
     // The current world's EventSystem, created on first use.
     static EventSystem& Get();
@@ -89,7 +89,7 @@ public:
     // Forgets the selection without ending an edit; used by Selectable::OnDisable.
     void ClearSelection(const Selectable* control);
 
-private:
+  private:
     struct Pointer {
         Ref<Selectable> pressed;
         Ref<Selectable> hovered;

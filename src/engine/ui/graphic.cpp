@@ -6,8 +6,12 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
-Canvas* Graphic::canvas() const { return Canvas::RootOf(gameObject()); }
+Canvas* Graphic::canvas() const {
+    return Canvas::RootOf(gameObject());
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@ class Canvas;
 class RectTransform;
 
 class Graphic : public Behaviour {
-public:
+  public:
     Color color = Color::white();
     bool raycastTarget = true;
 

@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+    return (a + b - 1) / b;
+}
 
 // Cells of `cell` with `gap` between them that fit in `length`; at least one.
 int Fit(float length, float cell, float gap) {
@@ -39,11 +41,13 @@ GridLayoutGroup::Shape GridLayoutGroup::ShapeFor(int n, Vector2 size) const {
     if (startAxis == Axis::Horizontal) {
         s.cellsPerMainAxis = columns;
         s.columns = std::clamp(columns, 1, n);
-        s.rows = constraint == Constraint::Flexible ? CeilDiv(n, columns) : std::clamp(rows, 1, CeilDiv(n, columns));
+        s.rows = constraint == Constraint::Flexible ? CeilDiv(n, columns)
+                                                    : std::clamp(rows, 1, CeilDiv(n, columns));
     } else {
         s.cellsPerMainAxis = rows;
         s.rows = std::clamp(rows, 1, n);
-        s.columns = constraint == Constraint::Flexible ? CeilDiv(n, rows) : std::clamp(columns, 1, CeilDiv(n, rows));
+        s.columns = constraint == Constraint::Flexible ? CeilDiv(n, rows)
+                                                       : std::clamp(columns, 1, CeilDiv(n, rows));
     }
     return s;
 }
@@ -56,21 +60,25 @@ void GridLayoutGroup::Arrange(Vector2 size) {
     // The block of used cells, aligned inside the padded rectangle.
     Vector2 block{shape.columns * cellSize.x + (shape.columns - 1) * spacing.x,
                   shape.rows * cellSize.y + (shape.rows - 1) * spacing.y};
-    float left = padding.left + (size.x - padding.horizontal() - block.x) * HorizontalFraction(childAlignment);
-    float top = padding.top + (size.y - padding.vertical() - block.y) * VerticalFractionFromTop(childAlignment);
+    float left = padding.left +
+                 (size.x - padding.horizontal() - block.x) * HorizontalFraction(childAlignment);
+    float top = padding.top +
+                (size.y - padding.vertical() - block.y) * VerticalFractionFromTop(childAlignment);
     bool fromRight = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
     bool fromBottom = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
 
     for (size_t i = 0; i < children.size(); ++i) {
         int index = static_cast<int>(i);
-        int column = startAxis == Axis::Horizontal ? index % shape.cellsPerMainAxis : index / shape.cellsPerMainAxis;
-        int row = startAxis == Axis::Horizontal ? index / shape.cellsPerMainAxis : index % shape.cellsPerMainAxis;
+        int column = startAxis == Axis::Horizontal ? index % shape.cellsPerMainAxis
+                                                   : index / shape.cellsPerMainAxis;
+        int row = startAxis == Axis::Horizontal ? index / shape.cellsPerMainAxis
+                                                : index % shape.cellsPerMainAxis;
         if (fromRight) column = shape.columns - 1 - column;
         if (fromBottom) row = shape.rows - 1 - row;
-        children[i].rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, left + column * (cellSize.x + spacing.x),
-                                                   cellSize.x);
-        children[i].rect->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, top + row * (cellSize.y + spacing.y),
-                                                   cellSize.y);
+        children[i].rect->SetInsetAndSizeFromParentEdge(
+            RectTransform::Edge::Left, left + column * (cellSize.x + spacing.x), cellSize.x);
+        children[i].rect->SetInsetAndSizeFromParentEdge(
+            RectTransform::Edge::Top, top + row * (cellSize.y + spacing.y), cellSize.y);
     }
 }
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal, Vertical };  // fill rows first, or columns first
     enum class Constraint {

@@ -33,7 +33,8 @@ void Collect(GameObject* go, std::string_view handler, const std::optional<Handl
             break;
         }
     }
-    for (Transform* child : go->transform()->children()) Collect(child->gameObject(), handler, arg, out);
+    for (Transform* child : go->transform()->children())
+        Collect(child->gameObject(), handler, arg, out);
 }
 
 std::string Describe(std::string_view handler, const std::optional<HandlerArg>& arg) {
@@ -50,7 +51,8 @@ std::string PathList(const std::vector<const HandlerTargets::Match*>& matches) {
 
 }  // namespace
 
-std::vector<HandlerTargets::Match> HandlerTargets::FindAll(std::string_view handler, const std::optional<HandlerArg>& arg) {
+std::vector<HandlerTargets::Match> HandlerTargets::FindAll(std::string_view handler,
+                                                           const std::optional<HandlerArg>& arg) {
     std::vector<Match> out;
     if (UiSystem* ui = UiSystem::Find())
         for (Canvas* c : ui->RootCanvases()) Collect(c->gameObject(), handler, arg, out);
@@ -72,8 +74,8 @@ UiLookup HandlerTargets::Find(std::string_view handler, const std::optional<Hand
     }
     if (visible.size() == 1) return {visible.front()->object, {}};
     const auto& listed = visible.empty() ? active : visible;
-    return {nullptr, std::to_string(listed.size()) + " active elements are bound to " + Describe(handler, arg) + ": " +
-                         PathList(listed)};
+    return {nullptr, std::to_string(listed.size()) + " active elements are bound to " +
+                         Describe(handler, arg) + ": " + PathList(listed)};
 }
 
 }  // namespace engine

@@ -14,11 +14,11 @@ namespace engine {
 class Selectable;
 
 class HandlerTargets {
-public:
+  public:
     struct Match {
         GameObject* object = nullptr;
         Selectable* control = nullptr;
-        std::string event;  // "onClick", "onPointerDown", ...
+        std::string event;     // "onClick", "onPointerDown", ...
         bool active = false;   // the object is active and the control enabled
         bool visible = false;  // and its canvases enabled and groups above alpha 0
     };
@@ -26,12 +26,14 @@ public:
     // Every control under a root canvas with a listener named `handler` (and
     // carrying `arg`, when one is given), active or not, in hierarchy order.
     // A control bound through several of its events appears once.
-    static std::vector<Match> FindAll(std::string_view handler, const std::optional<HandlerArg>& arg = std::nullopt);
+    static std::vector<Match> FindAll(std::string_view handler,
+                                      const std::optional<HandlerArg>& arg = std::nullopt);
 
     // The one active control bound to `handler`. Several active ones narrow to
     // the visible ones; more than one left is an error that lists them all,
     // none is an error that mentions inactive matches.
-    static UiLookup Find(std::string_view handler, const std::optional<HandlerArg>& arg = std::nullopt);
+    static UiLookup Find(std::string_view handler,
+                         const std::optional<HandlerArg>& arg = std::nullopt);
 };
 
 }  // namespace engine

@@ -13,8 +13,10 @@ void HorizontalOrVerticalLayoutGroup::Arrange(Vector2 size) {
     float innerCross = vertical_ ? size.x - padding.horizontal() : size.y - padding.vertical();
     bool controlMain = vertical_ ? childControlHeight : childControlWidth;
     bool controlCross = vertical_ ? childControlWidth : childControlHeight;
-    float alignMain = vertical_ ? VerticalFractionFromTop(childAlignment) : HorizontalFraction(childAlignment);
-    float alignCross = vertical_ ? HorizontalFraction(childAlignment) : VerticalFractionFromTop(childAlignment);
+    float alignMain =
+        vertical_ ? VerticalFractionFromTop(childAlignment) : HorizontalFraction(childAlignment);
+    float alignCross =
+        vertical_ ? HorizontalFraction(childAlignment) : VerticalFractionFromTop(childAlignment);
 
     // 1. Each child's length along both axes.
     float shared = Mathf::Max(0.0f, (innerMain - spacing * (n - 1.0f)) / n);

@@ -10,17 +10,17 @@
 namespace engine {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0.0f;  // canvas units between neighbours
     bool childControlWidth = false;
     bool childControlHeight = false;
 
     void Arrange(Vector2 size) override;
 
-protected:
+  protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
-private:
+  private:
     bool vertical_;
 };
 

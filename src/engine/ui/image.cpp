@@ -9,7 +9,8 @@ namespace engine {
 
 void Image::SetFillAmount(float amount) {
     if (std::isnan(amount)) {
-        Log::Error("UI", "Image '{}': fillAmount is not a number; kept {}", gameObject()->path(), fillAmount_);
+        Log::Error("UI", "Image '{}': fillAmount is not a number; kept {}", gameObject()->path(),
+                   fillAmount_);
         return;
     }
     fillAmount_ = Mathf::Clamp01(amount);

@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // The byte length of the first `limit` characters of a UTF-8 string.
 size_t PrefixBytes(const std::string& s, int limit) {
@@ -29,8 +31,12 @@ void InputField::Store(std::string text, bool notify) {
     if (changed && notify) onValueChanged.Invoke(text_);
 }
 
-void InputField::SetText(std::string text) { Store(std::move(text), true); }
-void InputField::SetTextWithoutNotify(std::string text) { Store(std::move(text), false); }
+void InputField::SetText(std::string text) {
+    Store(std::move(text), true);
+}
+void InputField::SetTextWithoutNotify(std::string text) {
+    Store(std::move(text), false);
+}
 
 void InputField::UpdateVisuals() {
     if (Text* t = textComponent.get()) t->text = text_;
@@ -61,13 +67,19 @@ void InputField::Backspace() {
 
 void InputField::TypeAndSubmit(std::string text) {
     SetText(std::move(text));
-    if (isFocused()) DeactivateInputField();
-    else onEndEdit.Invoke(text_);
+    if (isFocused())
+        DeactivateInputField();
+    else
+        onEndEdit.Invoke(text_);
 }
 
-void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(const PointerEventData&) {
+    ActivateInputField();
+}
 
-void InputField::OnDeselect() { onEndEdit.Invoke(text_); }
+void InputField::OnDeselect() {
+    onEndEdit.Invoke(text_);
+}
 
 void InputField::CollectBindings(std::vector<EventBinding>& out) const {
     AddBindings("onValueChanged", onValueChanged, out);

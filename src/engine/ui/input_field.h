@@ -14,7 +14,7 @@ class Text;
 class Graphic;
 
 class InputField : public Selectable {
-public:
+  public:
     int characterLimit = 0;  // characters (not bytes); 0 for no limit
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
@@ -41,11 +41,11 @@ public:
 
     void CollectBindings(std::vector<EventBinding>& out) const override;
 
-protected:
+  protected:
     void OnPointerClick(const PointerEventData& e) override;
     void OnDeselect() override;
 
-private:
+  private:
     void Store(std::string text, bool notify);
     void UpdateVisuals();
     std::string text_;

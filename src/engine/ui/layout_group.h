@@ -20,7 +20,7 @@ namespace engine {
 class RectTransform;
 
 class LayoutGroup : public Behaviour {
-public:
+  public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -29,7 +29,7 @@ public:
     // Places the children inside a rectangle of `size` canvas units.
     virtual void Arrange(Vector2 size) = 0;
 
-protected:
+  protected:
     struct Child {
         RectTransform* rect;
         Vector2 size;  // its size now, inside this group's rectangle

@@ -10,7 +10,9 @@ struct Rect {
 
     constexpr Rect() = default;
     constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-    static constexpr Rect MinMax(Vector2 min, Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+    static constexpr Rect MinMax(Vector2 min, Vector2 max) {
+        return {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
 
     constexpr float xMin() const { return x; }
     constexpr float yMin() const { return y; }
@@ -21,7 +23,9 @@ struct Rect {
     constexpr Vector2 size() const { return {width, height}; }
     constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Edges included, so a tap on the border of a button still lands.
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     bool operator==(const Rect& o) const { return min() == o.min() && size() == o.size(); }
 };
 

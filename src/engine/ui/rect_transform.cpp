@@ -124,10 +124,13 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     RectFrame parent;
-    if (Transform* p = transform()->parent()) parent = FrameOfObject(p->gameObject(), CanvasSizeOf(gameObject()));
+    if (Transform* p = transform()->parent())
+        parent = FrameOfObject(p->gameObject(), CanvasSizeOf(gameObject()));
     Vector2 sd = sizeDelta_;
-    if (axis == Axis::Horizontal) sd.x = size - parent.size.x * (anchorMax_.x - anchorMin_.x);
-    else sd.y = size - parent.size.y * (anchorMax_.y - anchorMin_.y);
+    if (axis == Axis::Horizontal)
+        sd.x = size - parent.size.x * (anchorMax_.x - anchorMin_.x);
+    else
+        sd.y = size - parent.size.y * (anchorMax_.y - anchorMin_.y);
     SetSizeDelta(sd);
 }
 
@@ -144,7 +147,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     mn = mx = anchor;
     s = size;
     p = farEdge ? -inset - size * (1.0f - pv) : inset + size * pv;
-    bool changed = !(aMin == anchorMin_ && aMax == anchorMax_ && sd == sizeDelta_ && ap == anchoredPosition_);
+    bool changed =
+        !(aMin == anchorMin_ && aMax == anchorMax_ && sd == sizeDelta_ && ap == anchoredPosition_);
     if (!changed) return;
     bool sizeChanged = !(aMin == anchorMin_ && aMax == anchorMax_ && sd == sizeDelta_);
     anchorMin_ = aMin;
@@ -162,14 +166,19 @@ RectFrame RectTransform::ChildFrame(const RectFrame& parent) const {
     f.size = Vector2::Scale(ps, anchorMax_ - anchorMin_) + sizeDelta_;
     f.pivot = pivot_;
     Vector2 anchorPoint = anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_);
-    f.localPosition = Vector2::Scale(-parent.pivot, ps) + Vector2::Scale(ps, anchorPoint) + anchoredPosition_;
+    f.localPosition =
+        Vector2::Scale(-parent.pivot, ps) + Vector2::Scale(ps, anchorPoint) + anchoredPosition_;
     f.toCanvas = parent.toCanvas * LocalMap(f.localPosition, transform());
     return f;
 }
 
-RectFrame RectTransform::FrameFor(Vector2 canvasSize) const { return FrameOfObject(gameObject(), canvasSize); }
+RectFrame RectTransform::FrameFor(Vector2 canvasSize) const {
+    return FrameOfObject(gameObject(), canvasSize);
+}
 
-RectFrame RectTransform::frame() const { return FrameFor(CanvasSizeOf(gameObject())); }
+RectFrame RectTransform::frame() const {
+    return FrameFor(CanvasSizeOf(gameObject()));
+}
 
 std::array<Vector2, 4> RectTransform::GetWorldCorners() const {
     RectFrame f = frame();
@@ -180,8 +189,10 @@ std::array<Vector2, 4> RectTransform::GetWorldCorners() const {
 
 void RectTransform::SetPosition(Vector2 canvasPoint) {
     Transform* parent = transform()->parent();
-    if (Canvas::RootOf(gameObject()) == GetComponent<Canvas>()) return;  // a root canvas is fixed by the screen
-    RectFrame pf = parent ? FrameOfObject(parent->gameObject(), CanvasSizeOf(gameObject())) : RectFrame{};
+    if (Canvas::RootOf(gameObject()) == GetComponent<Canvas>())
+        return;  // a root canvas is fixed by the screen
+    RectFrame pf =
+        parent ? FrameOfObject(parent->gameObject(), CanvasSizeOf(gameObject())) : RectFrame{};
     Vector2 inParent;
     if (!pf.toCanvas.TryInverseApply(canvasPoint, inParent)) return;
     RectFrame f = ChildFrame(pf);
@@ -197,18 +208,22 @@ Rect RectTransform::ScreenRect(Vector2 screenPx) const {
     Canvas* c = canvas();
     RectFrame f = FrameFor(c ? c->SizeFor(screenPx) : screenPx);
     Rect r = f.rect();
-    Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    Vector2 corners[4] = {
+        {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
     Vector2 lo{Mathf::Infinity, Mathf::Infinity}, hi{-Mathf::Infinity, -Mathf::Infinity};
     for (Vector2 corner : corners) {
         Vector2 canvasPoint = f.toCanvas.Apply(corner);
-        Vector2 s = c ? c->CanvasToScreen(canvasPoint, screenPx) : Vector2{canvasPoint.x, screenPx.y - canvasPoint.y};
+        Vector2 s = c ? c->CanvasToScreen(canvasPoint, screenPx)
+                      : Vector2{canvasPoint.x, screenPx.y - canvasPoint.y};
         lo = {Mathf::Min(lo.x, s.x), Mathf::Min(lo.y, s.y)};
         hi = {Mathf::Max(hi.x, s.x), Mathf::Max(hi.y, s.y)};
     }
     return Rect::MinMax(lo, hi);
 }
 
-Rect RectTransform::ScreenRect() const { return ScreenRect(Canvas::screenSize()); }
+Rect RectTransform::ScreenRect() const {
+    return ScreenRect(Canvas::screenSize());
+}
 
 bool RectTransform::ScreenPointToLocal(Vector2 screenPx, Vector2& local) const {
     Canvas* c = canvas();
@@ -216,14 +231,17 @@ bool RectTransform::ScreenPointToLocal(Vector2 screenPx, Vector2& local) const {
     return frame().toCanvas.TryInverseApply(c->ScreenToCanvas(screenPx), local);
 }
 
-Canvas* RectTransform::canvas() const { return Canvas::RootOf(gameObject()); }
+Canvas* RectTransform::canvas() const {
+    return Canvas::RootOf(gameObject());
+}
 
 const UiParts& RectTransform::parts() const {
     const auto& list = gameObject()->components();
     uint64_t lastId = list.empty() ? 0 : list.back()->GetInstanceID();
     auto doomed = [](const Object* o) { return o && o->destroyRequested(); };
     bool stale = list.size() != partsCount_ || lastId != partsLastId_ || doomed(parts_.canvas) ||
-                 doomed(parts_.group) || doomed(parts_.graphic) || doomed(parts_.layout) || doomed(parts_.selectable);
+                 doomed(parts_.group) || doomed(parts_.graphic) || doomed(parts_.layout) ||
+                 doomed(parts_.selectable);
     if (stale) {
         parts_ = UiParts::Gather(gameObject());
         partsCount_ = list.size();
@@ -259,8 +277,10 @@ void RectTransform::SyncTransforms() {
 
 void RectTransform::Changed(bool sizeChanged) {
     if (!gameObject()) return;
-    if (sizeChanged) SyncTransforms();
-    else StoreMirror(frame());
+    if (sizeChanged)
+        SyncTransforms();
+    else
+        StoreMirror(frame());
 }
 
 }  // namespace engine

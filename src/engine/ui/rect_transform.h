@@ -11,7 +11,8 @@
 // measured from the anchor reference point (the point of the anchor rectangle
 // at the pivot's fractions), and the point rotation and scale turn around.
 //   size          = parentSize * (anchorMax - anchorMin) + sizeDelta
-//   localPosition = parent rect min + parentSize * lerp(anchorMin, anchorMax, pivot) + anchoredPosition
+//   localPosition = parent rect min + parentSize * lerp(anchorMin, anchorMax, pivot) +
+//   anchoredPosition
 // Rotation and scale come from the object's Transform (localRotation,
 // localScale); rotations about x and y are flattened by the orthographic view.
 //
@@ -35,15 +36,15 @@ class Canvas;
 
 // Where an element is: its map to canvas space and its rectangle.
 struct RectFrame {
-    Affine2 toCanvas;        // local space (origin at the pivot) to canvas space
-    Vector2 size;            // canvas units before this element's own scale
+    Affine2 toCanvas;  // local space (origin at the pivot) to canvas space
+    Vector2 size;      // canvas units before this element's own scale
     Vector2 pivot;
-    Vector2 localPosition;   // pivot in the parent's local space
+    Vector2 localPosition;  // pivot in the parent's local space
     Rect rect() const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
 };
 
 class RectTransform : public Component {
-public:
+  public:
     // A new active UI object with a RectTransform, child of `parent` when given.
     static RectTransform* Create(std::string name, GameObject* parent = nullptr);
 
@@ -63,7 +64,9 @@ public:
     void SetSizeDelta(Vector2 v);
     // Lower-left and upper-right corners relative to their anchors.
     Vector2 offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
-    Vector2 offsetMax() const { return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_); }
+    Vector2 offsetMax() const {
+        return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
+    }
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
 
@@ -114,7 +117,7 @@ public:
     // reused, instance id changes) or a cached one is being destroyed.
     const UiParts& parts() const;
 
-private:
+  private:
     void Changed(bool sizeChanged);
 
     mutable UiParts parts_;

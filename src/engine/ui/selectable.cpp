@@ -15,7 +15,9 @@ std::string Selectable::WhyNotInteractable() const {
     if (!enabled()) return TypeName() + " is disabled";
     if (!interactable) return TypeName() + ".interactable is false";
     CanvasGroup::Effect e = CanvasGroup::Resolve(gameObject());
-    if (!e.interactable) return "canvas group on '" + e.notInteractableBy->gameObject()->path() + "' is not interactable";
+    if (!e.interactable)
+        return "canvas group on '" + e.notInteractableBy->gameObject()->path() +
+               "' is not interactable";
     return {};
 }
 
@@ -44,11 +46,21 @@ Color Selectable::TintColorWithGroups(bool groupsInteractable) const {
     if (transition != Transition::ColorTint) return Color::white();
     Color c = colors.normalColor;
     switch (SelectionStateWithGroups(groupsInteractable)) {
-        case SelectionState::Normal: c = colors.normalColor; break;
-        case SelectionState::Highlighted: c = colors.highlightedColor; break;
-        case SelectionState::Pressed: c = colors.pressedColor; break;
-        case SelectionState::Selected: c = colors.selectedColor; break;
-        case SelectionState::Disabled: c = colors.disabledColor; break;
+        case SelectionState::Normal:
+            c = colors.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Selected:
+            c = colors.selectedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
     }
     return c * colors.colorMultiplier;
 }

@@ -21,13 +21,13 @@ class Graphic;
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;               // screen pixels, origin top-left, y down
-    Vector2 pressPosition;          // where this pointer went down
-    GameObject* hitObject = nullptr; // the object of the graphic under the pointer, or null
+    Vector2 position;                 // screen pixels, origin top-left, y down
+    Vector2 pressPosition;            // where this pointer went down
+    GameObject* hitObject = nullptr;  // the object of the graphic under the pointer, or null
 };
 
 class Selectable : public Behaviour {
-public:
+  public:
     enum class Transition { None, ColorTint };
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
     // Multipliers of the target graphic's colour per state.
@@ -69,7 +69,7 @@ public:
     };
     virtual void CollectBindings(std::vector<EventBinding>& out) const {}
 
-protected:
+  protected:
     friend class EventSystem;
     // Delivered by the EventSystem; down, drag and click only while
     // interactable, up always to the control that took the down.
@@ -83,12 +83,13 @@ protected:
     void OnDisable() override;
 
     template <class... A>
-    static void AddBindings(const char* event, const UiEvent<A...>& e, std::vector<EventBinding>& out) {
+    static void AddBindings(const char* event, const UiEvent<A...>& e,
+                            std::vector<EventBinding>& out) {
         for (const auto& l : e.listeners())
             if (!l.binding.handler.empty()) out.push_back({event, &l.binding});
     }
 
-private:
+  private:
     bool pointerDown_ = false;
     bool pointerInside_ = false;
     bool selected_ = false;

@@ -9,8 +9,12 @@
 namespace engine {
 
 namespace {
-bool Reversed(Slider::Direction d) { return d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom; }
-bool Vertical(Slider::Direction d) { return d == Slider::Direction::BottomToTop || d == Slider::Direction::TopToBottom; }
+bool Reversed(Slider::Direction d) {
+    return d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom;
+}
+bool Vertical(Slider::Direction d) {
+    return d == Slider::Direction::BottomToTop || d == Slider::Direction::TopToBottom;
+}
 }  // namespace
 
 float Slider::Constrain(float v) const {
@@ -21,7 +25,8 @@ float Slider::Constrain(float v) const {
 
 void Slider::Apply(float v, bool notify) {
     if (std::isnan(v)) {
-        Log::Error("UI", "Slider '{}': value is not a number; kept {}", gameObject()->path(), value_);
+        Log::Error("UI", "Slider '{}': value is not a number; kept {}", gameObject()->path(),
+                   value_);
         return;
     }
     float next = Constrain(v);
@@ -31,14 +36,21 @@ void Slider::Apply(float v, bool notify) {
     if (changed && notify) onValueChanged.Invoke(value_);
 }
 
-void Slider::SetValue(float v) { Apply(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Apply(v, false); }
+void Slider::SetValue(float v) {
+    Apply(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Apply(v, false);
+}
 
-float Slider::normalizedValue() const { return Mathf::InverseLerp(min_, max_, value_); }
+float Slider::normalizedValue() const {
+    return Mathf::InverseLerp(min_, max_, value_);
+}
 
 void Slider::SetNormalizedValue(float t) {
     if (std::isnan(t)) {
-        Log::Error("UI", "Slider '{}': normalized value is not a number; kept {}", gameObject()->path(), value_);
+        Log::Error("UI", "Slider '{}': normalized value is not a number; kept {}",
+                   gameObject()->path(), value_);
         return;
     }
     SetValue(Mathf::Lerp(min_, max_, t));
@@ -46,7 +58,8 @@ void Slider::SetNormalizedValue(float t) {
 
 void Slider::SetMinValue(float v) {
     if (std::isnan(v)) {
-        Log::Error("UI", "Slider '{}': minValue is not a number; kept {}", gameObject()->path(), min_);
+        Log::Error("UI", "Slider '{}': minValue is not a number; kept {}", gameObject()->path(),
+                   min_);
         return;
     }
     min_ = v;
@@ -55,7 +68,8 @@ void Slider::SetMinValue(float v) {
 
 void Slider::SetMaxValue(float v) {
     if (std::isnan(v)) {
-        Log::Error("UI", "Slider '{}': maxValue is not a number; kept {}", gameObject()->path(), max_);
+        Log::Error("UI", "Slider '{}': maxValue is not a number; kept {}", gameObject()->path(),
+                   max_);
         return;
     }
     max_ = v;
@@ -105,7 +119,8 @@ void Slider::SetFromPointer(const PointerEventData& e) {
     RectTransform* track = nullptr;
     for (RectTransform* part : {fillRect_.get(), handleRect_.get()}) {
         if (track || !part) continue;
-        if (Transform* p = part->transform()->parent()) track = p->gameObject()->GetComponent<RectTransform>();
+        if (Transform* p = part->transform()->parent())
+            track = p->gameObject()->GetComponent<RectTransform>();
     }
     if (!track) track = GetComponent<RectTransform>();
     Vector2 local;
@@ -116,9 +131,15 @@ void Slider::SetFromPointer(const PointerEventData& e) {
     SetNormalizedValue(Reversed(direction_) ? 1.0f - t : t);
 }
 
-void Slider::OnPointerDown(const PointerEventData& e) { SetFromPointer(e); }
-void Slider::OnDrag(const PointerEventData& e) { SetFromPointer(e); }
+void Slider::OnPointerDown(const PointerEventData& e) {
+    SetFromPointer(e);
+}
+void Slider::OnDrag(const PointerEventData& e) {
+    SetFromPointer(e);
+}
 
-void Slider::CollectBindings(std::vector<EventBinding>& out) const { AddBindings("onValueChanged", onValueChanged, out); }
+void Slider::CollectBindings(std::vector<EventBinding>& out) const {
+    AddBindings("onValueChanged", onValueChanged, out);
+}
 
 }  // namespace engine

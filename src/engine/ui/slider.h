@@ -10,7 +10,7 @@ namespace engine {
 class RectTransform;
 
 class Slider : public Selectable {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     UiEvent<float> onValueChanged;  // once per change of value, with the new value
@@ -41,11 +41,11 @@ public:
 
     void CollectBindings(std::vector<EventBinding>& out) const override;
 
-protected:
+  protected:
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
 
-private:
+  private:
     float Constrain(float v) const;
     void Apply(float v, bool notify);
     void UpdateVisuals();

@@ -9,9 +9,9 @@
 namespace engine {
 
 class Text : public Graphic {
-public:
-    std::string text;        // UTF-8
-    std::string font;        // font resource name; empty for the default font
+  public:
+    std::string text;  // UTF-8
+    std::string font;  // font resource name; empty for the default font
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;

@@ -19,8 +19,12 @@ void Toggle::UpdateCheckmark() {
     if (Graphic* g = checkmark.get()) g->SetEnabled(isOn_);
 }
 
-void Toggle::CollectBindings(std::vector<EventBinding>& out) const { AddBindings("onValueChanged", onValueChanged, out); }
+void Toggle::CollectBindings(std::vector<EventBinding>& out) const {
+    AddBindings("onValueChanged", onValueChanged, out);
+}
 
-void Toggle::OnPointerClick(const PointerEventData&) { SetIsOn(!isOn_); }
+void Toggle::OnPointerClick(const PointerEventData&) {
+    SetIsOn(!isOn_);
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 class Graphic;
 
 class Toggle : public Selectable {
-public:
+  public:
     UiEvent<bool> onValueChanged;
     Ref<Graphic> checkmark;
 
@@ -18,10 +18,10 @@ public:
 
     void CollectBindings(std::vector<EventBinding>& out) const override;
 
-protected:
+  protected:
     void OnPointerClick(const PointerEventData& e) override;
 
-private:
+  private:
     void UpdateCheckmark();
     bool isOn_ = false;
 };

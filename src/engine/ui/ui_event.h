@@ -31,7 +31,7 @@ struct HandlerBinding {
 
 template <class... Args>
 class UiEvent {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
     struct Listener {
         HandlerBinding binding;
@@ -66,7 +66,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<Listener> listeners_;
 };
 

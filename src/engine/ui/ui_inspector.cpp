@@ -24,7 +24,9 @@ bool CanvasesEnabled(const GameObject* go) {
     return any;
 }
 
-nlohmann::json ColorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
+nlohmann::json ColorJson(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -40,8 +42,10 @@ nlohmann::json UiInspector::Describe(const GameObject* go) {
 
     const Selectable* control = go->GetComponent<Selectable>();
     if (control) j["interactable"] = control->IsInteractable();
-    if (const Text* t = go->GetComponent<Text>()) j["text"] = t->text;
-    else if (const auto* field = go->GetComponent<InputField>()) j["text"] = field->text();
+    if (const Text* t = go->GetComponent<Text>())
+        j["text"] = t->text;
+    else if (const auto* field = go->GetComponent<InputField>())
+        j["text"] = field->text();
     else if (control)
         if (const Text* label = go->GetComponentInChildren<Text>(true)) j["text"] = label->text;
     if (const Image* image = go->GetComponent<Image>()) {
@@ -49,8 +53,10 @@ nlohmann::json UiInspector::Describe(const GameObject* go) {
         if (image->type == Image::Type::Filled) j["fill"] = image->fillAmount();
     }
     if (const Graphic* g = go->GetComponent<Graphic>()) j["color"] = ColorJson(g->color);
-    if (const Slider* s = go->GetComponent<Slider>()) j["value"] = s->value();
-    else if (const Toggle* t = go->GetComponent<Toggle>()) j["value"] = t->isOn();
+    if (const Slider* s = go->GetComponent<Slider>())
+        j["value"] = s->value();
+    else if (const Toggle* t = go->GetComponent<Toggle>())
+        j["value"] = t->isOn();
     return j;
 }
 
@@ -59,7 +65,10 @@ nlohmann::json UiInspector::Tree(const GameObject* go) {
     nlohmann::json children = nlohmann::json::array();
     for (const Transform* c : go->transform()->children())
         if (!c->gameObject()->destroyRequested()) children.push_back(Tree(c->gameObject()));
-    return {{"name", go->name}, {"active", go->activeInHierarchy()}, {"activeSelf", go->activeSelf()}, {"children", children}};
+    return {{"name", go->name},
+            {"active", go->activeInHierarchy()},
+            {"activeSelf", go->activeSelf()},
+            {"children", children}};
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 class GameObject;
 
 class UiInspector {
-public:
+  public:
     // {"path", "active" (in the hierarchy), "activeSelf", "visible" (active,
     // canvases enabled, groups above alpha 0), "alpha" (of the groups), and as
     // they apply: "interactable" (a control), "text" (a label, an input field,

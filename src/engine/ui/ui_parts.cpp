@@ -34,7 +34,8 @@ RectTransform* UiParts::RectOf(const GameObject* go) {
     // match there is a pointer comparison, far cheaper than a cast.
     if (list.size() > 1) {
         Component* c = list[1].get();
-        if (typeid(*c) == typeid(RectTransform) && !c->destroyRequested()) return static_cast<RectTransform*>(c);
+        if (typeid(*c) == typeid(RectTransform) && !c->destroyRequested())
+            return static_cast<RectTransform*>(c);
     }
     return go->GetComponent<RectTransform>();
 }

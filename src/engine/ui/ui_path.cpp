@@ -35,8 +35,10 @@ UiLookup UiPath::Resolve(std::string_view path) {
             at = Pick(World::instance().roots(), step, [](GameObject* g) { return g; });
             if (!at) return {nullptr, "no root object '" + std::string(step) + "'"};
         } else {
-            GameObject* next = Pick(at->transform()->children(), step, [](Transform* t) { return t->gameObject(); });
-            if (!next) return {nullptr, "'" + walked + "' has no child '" + std::string(step) + "'"};
+            GameObject* next = Pick(at->transform()->children(), step,
+                                    [](Transform* t) { return t->gameObject(); });
+            if (!next)
+                return {nullptr, "'" + walked + "' has no child '" + std::string(step) + "'"};
             at = next;
         }
         walked += walked.empty() ? std::string(step) : "/" + std::string(step);
@@ -44,6 +46,8 @@ UiLookup UiPath::Resolve(std::string_view path) {
     return {at, {}};
 }
 
-std::string UiPath::Of(const GameObject* object) { return object ? object->path() : std::string{}; }
+std::string UiPath::Of(const GameObject* object) {
+    return object ? object->path() : std::string{};
+}
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 
 class UiPath {
-public:
+  public:
     // The object at `path` (root name first), inactive ones included so the
     // caller can say why it cannot be used. Where siblings share a name the
     // first active one wins, else the first. The error names the first

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-UiSystem& UiSystem::Get() { return World::instance().GetOrCreateSystem<UiSystem>(kOrder); }
+UiSystem& UiSystem::Get() {
+    return World::instance().GetOrCreateSystem<UiSystem>(kOrder);
+}
 
 UiSystem* UiSystem::Find() {
     World* w = World::current();
@@ -19,7 +21,8 @@ UiSystem* UiSystem::Find() {
 
 void UiSystem::SetScreenSize(Vector2 px) {
     if (!(px.x > 0.0f && px.y > 0.0f)) {
-        Log::Error("UI", "screen size {}x{} must be above 0; kept {}x{}", px.x, px.y, screen_.x, screen_.y);
+        Log::Error("UI", "screen size {}x{} must be above 0; kept {}x{}", px.x, px.y, screen_.x,
+                   screen_.y);
         return;
     }
     if (px == screen_) return;
@@ -28,9 +31,13 @@ void UiSystem::SetScreenSize(Vector2 px) {
         if (auto* rt = c->GetComponent<RectTransform>()) rt->SyncTransforms();
 }
 
-void UiSystem::Register(Canvas* canvas) { canvases_.push_back(canvas); }
+void UiSystem::Register(Canvas* canvas) {
+    canvases_.push_back(canvas);
+}
 
-void UiSystem::Unregister(Canvas* canvas) { std::erase(canvases_, canvas); }
+void UiSystem::Unregister(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+}
 
 std::vector<Canvas*> UiSystem::RootCanvases() const {
     std::vector<Canvas*> out;
@@ -43,13 +50,16 @@ std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
     std::vector<Canvas*> out;
     for (Canvas* c : RootCanvases())
         if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     return out;
 }
 
 void UiSystem::UpdateLayout() {
     for (Canvas* c : CanvasesInOrder())
-        CanvasWalker::Walk(*c, screen_, CanvasWalker::kRunLayouts | CanvasWalker::kSyncTransforms, nullptr);
+        CanvasWalker::Walk(*c, screen_, CanvasWalker::kRunLayouts | CanvasWalker::kSyncTransforms,
+                           nullptr);
 }
 
 std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
@@ -67,8 +77,12 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
             item.canvas = c;
             item.localRect = n.frame.rect();
             const Rect& r = item.localRect;
-            Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
-            for (int i = 0; i < 4; ++i) item.screenCorners[i] = toScreen(n.frame.toCanvas.Apply(corners[i]));
+            Vector2 corners[4] = {{r.xMin(), r.yMin()},
+                                  {r.xMin(), r.yMax()},
+                                  {r.xMax(), r.yMax()},
+                                  {r.xMax(), r.yMin()}};
+            for (int i = 0; i < 4; ++i)
+                item.screenCorners[i] = toScreen(n.frame.toCanvas.Apply(corners[i]));
             Color tinted = n.graphic->color * n.tint;
             tinted.a *= n.groups.alpha;
             item.color = tinted;

@@ -23,13 +23,13 @@ struct UiDrawItem {
     // Corners of the rectangle in screen pixels (origin top-left, y down):
     // bottom-left, top-left, top-right, bottom-right of the element's own rectangle.
     std::array<Vector2, 4> screenCorners;
-    Rect localRect;                    // the rectangle in the element's local space
-    Color color;                       // graphic colour × control tint × canvas-group alpha
-    float pixelsPerUnit = 1.0f;        // the canvas scale factor, for font sizes
+    Rect localRect;              // the rectangle in the element's local space
+    Color color;                 // graphic colour × control tint × canvas-group alpha
+    float pixelsPerUnit = 1.0f;  // the canvas scale factor, for font sizes
 };
 
 class UiSystem final : public System {
-public:
+  public:
     static constexpr int kOrder = 1000;
     static constexpr Vector2 kDefaultScreenSize{1080.0f, 1920.0f};
 
@@ -61,7 +61,7 @@ public:
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
 
-private:
+  private:
     Vector2 screen_ = kDefaultScreenSize;
     std::vector<Canvas*> canvases_;  // creation order
 };
