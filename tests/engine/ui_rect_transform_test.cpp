@@ -122,6 +122,12 @@ TEST_F(RectTransformTest, SetPositionMovesThePivotToACanvasPoint) {
     // in the parent's unscaled units, relative to its bottom-left corner (which
     // the scale moved to (-100, 200))
     ExpectNear(rt->anchoredPosition(), {360, -35}, "anchored position");
+
+    // outside any canvas too (a template built before it is placed)
+    RectTransform* loose = RectTransform::Create("Template");
+    RectTransform* part = Panel("Part", loose->gameObject(), {0, 0}, {10, 10});
+    part->SetPosition({30, 40});
+    ExpectNear(part->position(), {30, 40}, "pivot outside a canvas");
 }
 
 TEST_F(RectTransformTest, ScreenRectUsesTheScaleForThatScreen) {

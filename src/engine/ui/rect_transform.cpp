@@ -189,8 +189,8 @@ std::array<Vector2, 4> RectTransform::GetWorldCorners() const {
 
 void RectTransform::SetPosition(Vector2 canvasPoint) {
     Transform* parent = transform()->parent();
-    if (Canvas::RootOf(gameObject()) == GetComponent<Canvas>())
-        return;  // a root canvas is fixed by the screen
+    const Canvas* own = parts().canvas;
+    if (own && own->isRootCanvas()) return;  // a root canvas is fixed by the screen
     RectFrame pf =
         parent ? FrameOfObject(parent->gameObject(), CanvasSizeOf(gameObject())) : RectFrame{};
     Vector2 inParent;
