@@ -4,19 +4,26 @@
 
 namespace content {
 
-int RivalDataRow(int level) { return level <= 32 ? level : 33; }
+int RivalDataRow(int level) {
+    return level <= 32 ? level : 33;
+}
 
-int EventRow(int eventLevel) { return eventLevel % kEventRows; }
+int EventRow(int eventLevel) {
+    return eventLevel % kEventRows;
+}
 
 int EnvironmentGroup(int level, int skyCount) {
     assert(skyCount > 0 && "the map pool needs at least one sky");
     return ((level - 1) / 5) % skyCount;
 }
 
-int RoadTextureIndex(int group, bool second) { return 2 * group + (second ? 1 : 0); }
+int RoadTextureIndex(int group, bool second) {
+    return 2 * group + (second ? 1 : 0);
+}
 
 int CountryMaterialIndex(int country) {
-    assert(country >= 1 && country <= kCountryCount && "country index 0 is the level's own sky, not a country");
+    assert(country >= 1 && country <= kCountryCount &&
+           "country index 0 is the level's own sky, not a country");
     return country - 1;
 }
 
@@ -29,9 +36,12 @@ int RoadPieceIndex(int level, int listSize, RoadListUse use, int dragLevel, int 
     assert(listSize > 0 && "an empty road list has no piece for any level");
     if (level <= listSize) {
         switch (use) {
-            case RoadListUse::Drag: return dragLevel - 1;
-            case RoadListUse::Bonus: return bonusLevel - 1;
-            case RoadListUse::Ordinary: return level - 1;
+            case RoadListUse::Drag:
+                return dragLevel - 1;
+            case RoadListUse::Bonus:
+                return bonusLevel - 1;
+            case RoadListUse::Ordinary:
+                return level - 1;
         }
     }
     int r = (level - listSize - 1) % listSize;
@@ -50,11 +60,16 @@ CarClass CarClassOf(int carIndex) {
 
 std::string_view PlayerTagOf(CarClass carClass) {
     switch (carClass) {
-        case CarClass::Rare: return "PlayerFirst";
-        case CarClass::Epic: return "PlayerMid";
-        case CarClass::Unique: return "PlayerBoss";
-        case CarClass::Chase: return "PlayerBoss";
-        case CarClass::Special: return "";
+        case CarClass::Rare:
+            return "PlayerFirst";
+        case CarClass::Epic:
+            return "PlayerMid";
+        case CarClass::Unique:
+            return "PlayerBoss";
+        case CarClass::Chase:
+            return "PlayerBoss";
+        case CarClass::Special:
+            return "";
     }
     return "";
 }

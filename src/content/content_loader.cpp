@@ -11,7 +11,8 @@ namespace content {
 namespace {
 
 template <class F>
-void ReadAsset(const std::string& assetsDir, const std::string& label, std::vector<std::string>& errors, F&& read) {
+void ReadAsset(const std::string& assetsDir, const std::string& label,
+               std::vector<std::string>& errors, F&& read) {
     std::optional<Json> doc = ParseJsonFile(assetsDir + "/" + label, label, errors);
     if (!doc) return;
     JsonReader r(*doc, label, "", errors);
@@ -37,7 +38,8 @@ ContentLoad LoadContent(const std::string& assetsDir) {
               [&](JsonReader& r) { ReadEnemyAssetCreate(r, load.content.enemyData); });
 
     if (level.textFile.path.empty()) {
-        errors.push_back("Scriptables/LevelData.json: textFile is missing: the rival names need a text file");
+        errors.push_back(
+            "Scriptables/LevelData.json: textFile is missing: the rival names need a text file");
     } else {
         std::string file = assetsDir + "/" + level.textFile.path + ".txt";
         std::ifstream in(file, std::ios::binary);
@@ -45,7 +47,8 @@ ContentLoad LoadContent(const std::string& assetsDir) {
             errors.push_back("Scriptables/LevelData.json: textFile names \"" + level.textFile.path +
                              "\", but " + level.textFile.path + ".txt cannot be read");
         else
-            level.textFile.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            level.textFile.text.assign(std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>());
     }
     return load;
 }

@@ -1,9 +1,9 @@
 #include "content/hex_color.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdint>
-
-#include <fmt/format.h>
 
 namespace content {
 

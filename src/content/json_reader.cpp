@@ -10,7 +10,8 @@
 
 namespace content {
 
-JsonReader::JsonReader(const Json& value, std::string file, std::string path, std::vector<std::string>& errors)
+JsonReader::JsonReader(const Json& value, std::string file, std::string path,
+                       std::vector<std::string>& errors)
     : value_(value), file_(std::move(file)), path_(std::move(path)), errors_(errors) {}
 
 bool JsonReader::ExpectObject() {
@@ -25,7 +26,9 @@ std::string JsonReader::Where(std::string_view key) const {
     return path_ + "." + std::string(key);
 }
 
-void JsonReader::Error(std::string_view key, std::string_view problem) { ElementError(Where(key), problem); }
+void JsonReader::Error(std::string_view key, std::string_view problem) {
+    ElementError(Where(key), problem);
+}
 
 void JsonReader::ElementError(std::string_view where, std::string_view problem) {
     errors_.push_back(file_ + ": " + std::string(where) + " " + std::string(problem));
@@ -53,7 +56,8 @@ bool JsonReader::ReadFloat(const Json& v, std::string_view where, float& out) {
 }
 
 bool JsonReader::ReadVector3(const Json& v, std::string_view where, engine::Vector3& out) {
-    if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); })) {
+    if (!v.is_array() || v.size() != 3 ||
+        !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); })) {
         ElementError(where, "must be an [x, y, z] array of three numbers");
         return false;
     }
@@ -107,7 +111,8 @@ void JsonReader::Read(std::string_view key, engine::Vector3& out) {
 void JsonReader::Read(std::string_view key, engine::Color& out) {
     const Json* v = Find(key);
     if (!v) return;
-    std::optional<engine::Color> c = v->is_string() ? ParseHexColor(v->get<std::string>()) : std::nullopt;
+    std::optional<engine::Color> c =
+        v->is_string() ? ParseHexColor(v->get<std::string>()) : std::nullopt;
     if (!c) {
         Error(key, "must be a colour written \"#RRGGBB\"");
         return;
@@ -142,7 +147,8 @@ void JsonReader::Read(std::string_view key, std::vector<float>& out) {
         return;
     }
     out.assign(v->size(), 0.0f);
-    for (std::size_t i = 0; i < v->size(); ++i) ReadFloat((*v)[i], Where(key) + "[" + std::to_string(i) + "]", out[i]);
+    for (std::size_t i = 0; i < v->size(); ++i)
+        ReadFloat((*v)[i], Where(key) + "[" + std::to_string(i) + "]", out[i]);
 }
 
 void JsonReader::Read(std::string_view key, std::vector<int>& out) {
@@ -174,9 +180,11 @@ void JsonReader::Read(std::string_view key, std::vector<engine::Color>& out) {
     out.assign(v->size(), engine::Color::black());
     for (std::size_t i = 0; i < v->size(); ++i) {
         const Json& e = (*v)[i];
-        std::optional<engine::Color> c = e.is_string() ? ParseHexColor(e.get<std::string>()) : std::nullopt;
+        std::optional<engine::Color> c =
+            e.is_string() ? ParseHexColor(e.get<std::string>()) : std::nullopt;
         if (!c) {
-            ElementError(Where(key) + "[" + std::to_string(i) + "]", "must be a colour written \"#RRGGBB\"");
+            ElementError(Where(key) + "[" + std::to_string(i) + "]",
+                         "must be a colour written \"#RRGGBB\"");
             continue;
         }
         out[i] = *c;
@@ -194,7 +202,8 @@ void JsonReader::RejectUnknownKeys() {
 
 namespace content {
 
-std::optional<Json> ParseJsonFile(const std::string& path, const std::string& label, std::vector<std::string>& errors) {
+std::optional<Json> ParseJsonFile(const std::string& path, const std::string& label,
+                                  std::vector<std::string>& errors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         errors.push_back(label + ": cannot be read (" + path + ")");
@@ -206,7 +215,8 @@ std::optional<Json> ParseJsonFile(const std::string& path, const std::string& la
     } catch (const Json::parse_error& e) {
         // The library's message starts with its own error id in brackets; the rest says where.
         std::string what = e.what();
-        if (size_t close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+        if (size_t close = what.find("] ");
+            what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
             what = what.substr(close + 2);
         errors.push_back(label + " is not valid JSON: " + what);
         return std::nullopt;

@@ -7,12 +7,11 @@
 // otherwise fall back to its default without a word.
 #include <array>
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
@@ -22,10 +21,11 @@ namespace content {
 using Json = nlohmann::json;
 
 class JsonReader {
-public:
+  public:
     // `value` must outlive the reader; `path` is the value's place in its file
     // ("" for the document itself); errors are appended to `errors`.
-    JsonReader(const Json& value, std::string file, std::string path, std::vector<std::string>& errors);
+    JsonReader(const Json& value, std::string file, std::string path,
+               std::vector<std::string>& errors);
 
     // False (with an error) when the value is not a JSON object; reads then do nothing.
     bool ExpectObject();
@@ -34,8 +34,8 @@ public:
     void Read(std::string_view key, int& out);
     void Read(std::string_view key, bool& out);
     void Read(std::string_view key, std::string& out);
-    void Read(std::string_view key, engine::Vector3& out);   // [x, y, z]
-    void Read(std::string_view key, engine::Color& out);     // "#RRGGBB"
+    void Read(std::string_view key, engine::Vector3& out);  // [x, y, z]
+    void Read(std::string_view key, engine::Color& out);    // "#RRGGBB"
     void Read(std::string_view key, std::vector<std::string>& out);
     void Read(std::string_view key, std::vector<float>& out);
     void Read(std::string_view key, std::vector<int>& out);
@@ -64,7 +64,7 @@ public:
     const std::string& file() const { return file_; }
     std::vector<std::string>& errors() { return errors_; }
 
-private:
+  private:
     // The value at `key`, marking the key as known; null when absent.
     const Json* Find(std::string_view key);
     bool ReadFloat(const Json& v, std::string_view where, float& out);
@@ -87,7 +87,8 @@ void JsonReader::Read(std::string_view key, std::array<float, N>& out) {
         Error(key, "must be an array of " + std::to_string(N) + " numbers");
         return;
     }
-    for (std::size_t i = 0; i < N; ++i) ReadFloat((*v)[i], Where(key) + "[" + std::to_string(i) + "]", out[i]);
+    for (std::size_t i = 0; i < N; ++i)
+        ReadFloat((*v)[i], Where(key) + "[" + std::to_string(i) + "]", out[i]);
 }
 
 template <std::size_t N>
@@ -137,6 +138,7 @@ namespace content {
 
 // Parses the JSON file at `path`; on failure appends one error naming
 // `label` (the file as messages show it) and the parser's complaint.
-std::optional<Json> ParseJsonFile(const std::string& path, const std::string& label, std::vector<std::string>& errors);
+std::optional<Json> ParseJsonFile(const std::string& path, const std::string& label,
+                                  std::vector<std::string>& errors);
 
 }  // namespace content

@@ -22,7 +22,8 @@ void ReadNamed(JsonReader& r, const char* key, const char* kind, Find find, std:
         out.emplace_back();
         if (!names[i].empty())  // an entry of the wrong type was reported already
             r.Error(std::string(key) + "[" + std::to_string(i) + "]",
-                    std::string("names ") + kind + " \"" + names[i] + "\", which no prefab file defines");
+                    std::string("names ") + kind + " \"" + names[i] +
+                        "\", which no prefab file defines");
     }
 }
 

@@ -20,10 +20,10 @@ struct SkyMaterial {
 
 // A road texture: a resource path and what the generated texture looks like.
 struct TextureRecord {
-    std::string path;                         // resource path, "RoadTextures/..."
+    std::string path;  // resource path, "RoadTextures/..."
     engine::Color baseColor{0.23f, 0.23f, 0.25f};
     engine::Color markingColor{0.95f, 0.95f, 0.95f};
-    std::string pattern = "dashed";           // one of kRoadPatterns
+    std::string pattern = "dashed";  // one of kRoadPatterns
 };
 
 // The shared road material; "_MainTex" is replaced per level.
@@ -32,18 +32,19 @@ struct RoadMaterial {
     std::string mainTex;  // shader property "_MainTex": a texture's resource path
 };
 
-inline constexpr const char* kRoadPatterns[] = {"dashed", "solid", "double", "plain", "checker", "snow"};
+inline constexpr const char* kRoadPatterns[] = {"dashed", "solid",   "double",
+                                                "plain",  "checker", "snow"};
 
 struct MapPoolAssetCreate {
     std::vector<SkyMaterial> skyboxMaterials;  // environment group g
     std::vector<engine::Color> fogColors;      // g
     std::vector<TextureRecord> roadTextures;   // 2g and 2g + 1
     RoadMaterial roadMaterial;
-    SkyMaterial eventSkyboxMaterial;           // event scene and the debug colour override
+    SkyMaterial eventSkyboxMaterial;  // event scene and the debug colour override
     engine::Color eventFogColor{0.8f, 0.8f, 0.9f};
     TextureRecord eventRoadTexture;
-    std::vector<SkyMaterial> CountryMaterial;  // country index - 1 (winter, 9, is entry 8)
-    std::vector<TextureRecord> SpecialRoadMAT; // entry 0: the winter road
+    std::vector<SkyMaterial> CountryMaterial;   // country index - 1 (winter, 9, is entry 8)
+    std::vector<TextureRecord> SpecialRoadMAT;  // entry 0: the winter road
     engine::Color ChristmasFog{0.85f, 0.9f, 1.0f};
 };
 

@@ -7,7 +7,8 @@ namespace content {
 
 namespace fs = std::filesystem;
 
-void PrefabLibrary::LoadFolder(const std::string& dir, const std::string& label, std::vector<std::string>& errors) {
+void PrefabLibrary::LoadFolder(const std::string& dir, const std::string& label,
+                               std::vector<std::string>& errors) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
@@ -19,12 +20,14 @@ void PrefabLibrary::LoadFolder(const std::string& dir, const std::string& label,
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {
         std::string file = label + "/" + f.filename().string();
-        if (std::optional<Json> doc = ParseJsonFile(f.string(), file, errors)) AddFile(*doc, file, errors);
+        if (std::optional<Json> doc = ParseJsonFile(f.string(), file, errors))
+            AddFile(*doc, file, errors);
     }
     ResolveSpawners(errors);
 }
 
-bool PrefabLibrary::Claim(const std::string& name, const std::string& source, std::vector<std::string>& errors) {
+bool PrefabLibrary::Claim(const std::string& name, const std::string& source,
+                          std::vector<std::string>& errors) {
     if (name.empty()) {
         errors.push_back(source + " has no name");
         return false;
@@ -37,7 +40,8 @@ bool PrefabLibrary::Claim(const std::string& name, const std::string& source, st
     return true;
 }
 
-void PrefabLibrary::AddFile(const Json& document, const std::string& file, std::vector<std::string>& errors) {
+void PrefabLibrary::AddFile(const Json& document, const std::string& file,
+                            std::vector<std::string>& errors) {
     JsonReader r(document, file, "", errors);
     if (!r.ExpectObject()) return;
     std::vector<CarRecord> cars;
@@ -63,8 +67,9 @@ void PrefabLibrary::ResolveSpawners(std::vector<std::string>& errors) {
             if (const PickupRecord* p = FindPickup(s.prefab))
                 s.pickup = *p;
             else
-                errors.push_back(road.source + ".spawners[" + std::to_string(i) + "].prefab names pickup \"" +
-                                 s.prefab + "\", which no prefab file defines");
+                errors.push_back(road.source + ".spawners[" + std::to_string(i) +
+                                 "].prefab names pickup \"" + s.prefab +
+                                 "\", which no prefab file defines");
         }
 }
 
@@ -72,14 +77,21 @@ namespace {
 
 template <class T>
 const T* FindByName(const std::vector<T>& records, std::string_view name) {
-    auto it = std::find_if(records.begin(), records.end(), [&](const T& r) { return r.name == name; });
+    auto it =
+        std::find_if(records.begin(), records.end(), [&](const T& r) { return r.name == name; });
     return it == records.end() ? nullptr : &*it;
 }
 
 }  // namespace
 
-const CarRecord* PrefabLibrary::FindCar(std::string_view name) const { return FindByName(cars_, name); }
-const RoadPiece* PrefabLibrary::FindRoad(std::string_view name) const { return FindByName(roads_, name); }
-const PickupRecord* PrefabLibrary::FindPickup(std::string_view name) const { return FindByName(pickups_, name); }
+const CarRecord* PrefabLibrary::FindCar(std::string_view name) const {
+    return FindByName(cars_, name);
+}
+const RoadPiece* PrefabLibrary::FindRoad(std::string_view name) const {
+    return FindByName(roads_, name);
+}
+const PickupRecord* PrefabLibrary::FindPickup(std::string_view name) const {
+    return FindByName(pickups_, name);
+}
 
 }  // namespace content

@@ -16,11 +16,12 @@
 namespace content {
 
 class PrefabLibrary {
-public:
+  public:
     // Reads every "*.json" directly under `dir`, in file-name order; `label`
     // is the folder as messages show it ("Prefabs"). Then resolves the key
     // spawners' pickups.
-    void LoadFolder(const std::string& dir, const std::string& label, std::vector<std::string>& errors);
+    void LoadFolder(const std::string& dir, const std::string& label,
+                    std::vector<std::string>& errors);
     // Adds the records of one parsed file, named `file` in messages.
     void AddFile(const Json& document, const std::string& file, std::vector<std::string>& errors);
     // Fills each spawner's `pickup` from its `prefab` name.
@@ -34,9 +35,10 @@ public:
     const std::vector<RoadPiece>& roads() const { return roads_; }
     const std::vector<PickupRecord>& pickups() const { return pickups_; }
 
-private:
+  private:
     // False (with an error) when `name` is empty or already taken.
-    bool Claim(const std::string& name, const std::string& source, std::vector<std::string>& errors);
+    bool Claim(const std::string& name, const std::string& source,
+               std::vector<std::string>& errors);
 
     std::vector<CarRecord> cars_;
     std::vector<RoadPiece> roads_;

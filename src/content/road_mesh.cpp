@@ -11,7 +11,8 @@ void Quad(std::vector<int>& tris, int a, int b, int c, int d) {
     tris.insert(tris.end(), {a, b, c, a, c, d});
 }
 
-void AddSlab(RoadMesh& mesh, engine::Vector3 from, float length, float width, float rise, float thickness) {
+void AddSlab(RoadMesh& mesh, engine::Vector3 from, float length, float width, float rise,
+             float thickness) {
     const int base = static_cast<int>(mesh.vertices.size());
     const float half = width * 0.5f;
     const float z0 = from.z, z1 = from.z + length;
@@ -19,9 +20,15 @@ void AddSlab(RoadMesh& mesh, engine::Vector3 from, float length, float width, fl
     const float x = from.x;
     // 0..3 start edge, 4..7 end edge: bottom-left, bottom-right, top-left, top-right.
     mesh.vertices.insert(mesh.vertices.end(), {
-        {x - half, y0 - thickness, z0}, {x + half, y0 - thickness, z0}, {x - half, y0, z0}, {x + half, y0, z0},
-        {x - half, y1 - thickness, z1}, {x + half, y1 - thickness, z1}, {x - half, y1, z1}, {x + half, y1, z1},
-    });
+                                                  {x - half, y0 - thickness, z0},
+                                                  {x + half, y0 - thickness, z0},
+                                                  {x - half, y0, z0},
+                                                  {x + half, y0, z0},
+                                                  {x - half, y1 - thickness, z1},
+                                                  {x + half, y1 - thickness, z1},
+                                                  {x - half, y1, z1},
+                                                  {x + half, y1, z1},
+                                              });
     enum { BLs, BRs, TLs, TRs, BLe, BRe, TLe, TRe };
     auto& t = mesh.triangles;
     Quad(t, base + TLs, base + TLe, base + TRe, base + TRs);  // top
@@ -45,7 +52,9 @@ RoadMesh BuildRoadMesh(const std::vector<RoadSegment>& segments, engine::Vector3
     return mesh;
 }
 
-RoadMesh BuildRoadMesh(const RoadPiece& piece) { return BuildRoadMesh(piece.surface); }
+RoadMesh BuildRoadMesh(const RoadPiece& piece) {
+    return BuildRoadMesh(piece.surface);
+}
 
 RoadMesh BuildFinishRampMesh(const RoadPiece& piece) {
     RoadMesh mesh;
@@ -81,7 +90,8 @@ float RoadSurfaceHeight(const RoadPiece& piece, float z) {
 }
 
 engine::Vector3 FinishBlockCentre(const RoadPiece& piece, int index) {
-    assert(index >= 0 && index < static_cast<int>(piece.finishRamp.blocks.size()) && "finish block index out of range");
+    assert(index >= 0 && index < static_cast<int>(piece.finishRamp.blocks.size()) &&
+           "finish block index out of range");
     const FinishRamp& ramp = piece.finishRamp;
     const FinishBlockRecord& block = ramp.blocks[index];
     const engine::Vector3 foot = RoadEndPoint(piece);
@@ -91,7 +101,8 @@ engine::Vector3 FinishBlockCentre(const RoadPiece& piece, int index) {
 }
 
 engine::Vector3 FinishBlockSize(const RoadPiece& piece, int index) {
-    assert(index >= 0 && index < static_cast<int>(piece.finishRamp.blocks.size()) && "finish block index out of range");
+    assert(index >= 0 && index < static_cast<int>(piece.finishRamp.blocks.size()) &&
+           "finish block index out of range");
     return {piece.finishRamp.width, kFinishBlockHeight, piece.finishRamp.blocks[index].length};
 }
 

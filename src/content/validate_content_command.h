@@ -10,6 +10,7 @@ namespace content {
 
 // Prints every violation of the content under `assetsDir` to `out`, or one
 // summary line when it is clean. Returns the exit status: 0 clean, 1 violations.
-int RunValidateContent(const std::string& assetsDir, const ResourceExists& exists, std::ostream& out);
+int RunValidateContent(const std::string& assetsDir, const ResourceExists& exists,
+                       std::ostream& out);
 
 }  // namespace content

@@ -15,7 +15,7 @@ using namespace content;
 namespace {
 
 class ShippedContent : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         load_ = new ContentLoad(LoadContent(content_test::ShippedAssets()));
         ASSERT_TRUE(load_->ok());
@@ -100,7 +100,8 @@ TEST_F(ShippedContent, OrdinaryRoadsAreDragStripsWithAFinishRamp) {
         EXPECT_LE(length, 900.0f) << p.name;
         EXPECT_GE(p.finishRamp.blocks.size(), 5u) << p.name;
         EXPECT_LE(p.finishRamp.blocks.size(), 8u) << p.name;
-        EXPECT_FLOAT_EQ(p.finishRamp.blocks.back().start + p.finishRamp.blocks.back().length, p.finishRamp.length)
+        EXPECT_FLOAT_EQ(p.finishRamp.blocks.back().start + p.finishRamp.blocks.back().length,
+                        p.finishRamp.length)
             << p.name << ": a car rolling to the ramp's end still stops on a block";
     }
     // The early levels teach the gearbox on an empty road; traps come later.

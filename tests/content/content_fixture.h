@@ -1,20 +1,21 @@
 #pragma once
 // A writable copy of the shipped assets folder for tests that break one thing.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <string>
-
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace content_test {
 
-inline std::string ShippedAssets() { return REVLINE_ASSETS_DIR; }
+inline std::string ShippedAssets() {
+    return REVLINE_ASSETS_DIR;
+}
 
 class AssetsCopy {
-public:
+  public:
     AssetsCopy() {
         static int serial = 0;
         dir_ = std::filesystem::temp_directory_path() /
@@ -31,7 +32,8 @@ public:
     std::string dir() const { return dir_.string(); }
 
     // Rewrites the JSON file at `relative` (e.g. "Scriptables/MapPool.json") after `edit`.
-    void EditJson(const std::string& relative, const std::function<void(nlohmann::json&)>& edit) const {
+    void EditJson(const std::string& relative,
+                  const std::function<void(nlohmann::json&)>& edit) const {
         std::ifstream in(dir_ / relative);
         nlohmann::json doc = nlohmann::json::parse(in);
         edit(doc);
@@ -41,7 +43,7 @@ public:
         std::ofstream(dir_ / relative, std::ios::binary | std::ios::trunc) << text;
     }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

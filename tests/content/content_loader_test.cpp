@@ -1,6 +1,7 @@
+#include "content/content_loader.h"
+
 #include <gtest/gtest.h>
 
-#include "content/content_loader.h"
 #include "content/hex_color.h"
 #include "content/json_reader.h"
 #include "content/level_asset_create.h"
@@ -40,9 +41,9 @@ TEST(ContentLoaderTest, NameLinesSplitAtLineFeeds) {
         std::vector<std::string> lines;
     } cases[] = {
         {"Ada\nBo\nCy", {"Ada", "Bo", "Cy"}},
-        {"Ada\nBo\n", {"Ada", "Bo"}},              // the newline ending the file ends the last line
-        {"Ada\r\nBo\r\n", {"Ada", "Bo"}},          // written on another system
-        {"Ada\n\nBo", {"Ada", "", "Bo"}},          // an empty line is kept, so the check can name it
+        {"Ada\nBo\n", {"Ada", "Bo"}},      // the newline ending the file ends the last line
+        {"Ada\r\nBo\r\n", {"Ada", "Bo"}},  // written on another system
+        {"Ada\n\nBo", {"Ada", "", "Bo"}},  // an empty line is kept, so the check can name it
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(SplitNameLines(c.text), c.lines) << c.text;
@@ -62,7 +63,8 @@ TEST(JsonReaderTest, WrongTypesNameTheFieldAndWhatItMustBe) {
         const char* json;
         const char* error;  // "" when the read is clean
     } cases[] = {
-        {R"({"f": 1.5, "i": 2, "b": true, "s": "x", "v": [1, 2, 3], "c": "#10ff20", "a": [1, 2, 3]})", ""},
+        {R"({"f": 1.5, "i": 2, "b": true, "s": "x", "v": [1, 2, 3], "c": "#10ff20", "a": [1, 2, 3]})",
+         ""},
         {R"({"f": "fast"})", "T.json: car.f must be a number"},
         {R"({"i": 2.5})", "T.json: car.i must be a whole number"},
         {R"({"b": 1})", "T.json: car.b must be true or false"},
@@ -107,7 +109,8 @@ TEST(ContentLoaderTest, MissingFilesAreNamed) {
     std::filesystem::remove(std::filesystem::path(assets.dir()) / "Scriptables/MapPool.json");
     ContentLoad load = LoadContent(assets.dir());
     ASSERT_EQ(load.errors.size(), 2u);
-    EXPECT_EQ(load.errors[0].rfind("Scriptables/MapPool.json: cannot be read", 0), 0u) << load.errors[0];
+    EXPECT_EQ(load.errors[0].rfind("Scriptables/MapPool.json: cannot be read", 0), 0u)
+        << load.errors[0];
     EXPECT_EQ(load.errors[1],
               "Scriptables/LevelData.json: textFile names \"Scriptables/RivalNames\", but "
               "Scriptables/RivalNames.txt cannot be read");
@@ -119,7 +122,8 @@ TEST(ContentLoaderTest, PrefabNamesAreUniqueAcrossFiles) {
     ContentLoad load = LoadContent(assets.dir());
     ASSERT_EQ(load.errors.size(), 1u);
     EXPECT_EQ(load.errors[0],
-              "Prefabs/PlayerCars.json: cars[0] is named \"Tamble\", already the name of Prefabs/Extra.json: cars[0]");
+              "Prefabs/PlayerCars.json: cars[0] is named \"Tamble\", already the name of "
+              "Prefabs/Extra.json: cars[0]");
 }
 
 }  // namespace

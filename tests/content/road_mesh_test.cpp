@@ -1,7 +1,8 @@
+#include "content/road_mesh.h"
+
 #include <gtest/gtest.h>
 
 #include "content/content_loader.h"
-#include "content/road_mesh.h"
 #include "content_fixture.h"
 
 using namespace content;
@@ -29,7 +30,10 @@ Vector3 ScanRoadEnd(const std::vector<Vector3>& vertices) {
 
 RoadPiece HillyPiece() {
     RoadPiece p;
-    p.surface = {{100, 4.6f, 0, 0.5f}, {35, 4.6f, 2.0f, 0.5f}, {35, 4.6f, -2.0f, 0.5f}, {60, 4.6f, 1.5f, 0.5f}};
+    p.surface = {{100, 4.6f, 0, 0.5f},
+                 {35, 4.6f, 2.0f, 0.5f},
+                 {35, 4.6f, -2.0f, 0.5f},
+                 {60, 4.6f, 1.5f, 0.5f}};
     p.finishRamp.blocks = {{0, 16, 1}, {16, 16, 2}, {32, 16, 3}};
     return p;
 }
@@ -68,7 +72,7 @@ TEST(RoadMeshTest, SurfaceHeightAndFinishBlocksFollowTheRamps) {
     EXPECT_FLOAT_EQ(RoadSurfaceHeight(p, 50), 0.0f);
     EXPECT_FLOAT_EQ(RoadSurfaceHeight(p, 117.5f), 1.0f);  // half way up the 2 m hill
     EXPECT_FLOAT_EQ(RoadSurfaceHeight(p, 135), 2.0f);
-    EXPECT_FLOAT_EQ(RoadSurfaceHeight(p, 500), 1.5f);     // past the end: the end height
+    EXPECT_FLOAT_EQ(RoadSurfaceHeight(p, 500), 1.5f);  // past the end: the end height
     Vector3 first = FinishBlockCentre(p, 0), last = FinishBlockCentre(p, 2);
     EXPECT_FLOAT_EQ(first.z, 238.0f);
     EXPECT_FLOAT_EQ(first.y, 1.5f + 3.0f * 8 / 48 + kFinishBlockHeight / 2);
@@ -82,8 +86,8 @@ TEST(RoadMeshTest, ShippedPiecesEndOnTheFlat) {
     ContentLoad load = LoadContent(content_test::ShippedAssets());
     ASSERT_TRUE(load.ok());
     const LevelAssetCreate& l = load.content.levelData;
-    for (const auto* list : {&l.roadPrefabs, &l.RoadTransformWheelPrefabs, &l.DragRoadPrefabs, &l.BonusRoads,
-                             &l.OnTheRunRoads, &l.eventRoadPrefabs})
+    for (const auto* list : {&l.roadPrefabs, &l.RoadTransformWheelPrefabs, &l.DragRoadPrefabs,
+                             &l.BonusRoads, &l.OnTheRunRoads, &l.eventRoadPrefabs})
         for (const RoadPiece& p : *list) {
             const RoadSegment& last = p.surface.back();
             EXPECT_EQ(last.height, 0.0f) << p.name;
