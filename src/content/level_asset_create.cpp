@@ -1,5 +1,7 @@
 #include "content/level_asset_create.h"
 
+#include <algorithm>
+
 #include "content/json_reader.h"
 #include "content/prefab_library.h"
 
@@ -20,10 +22,16 @@ void ReadNamed(JsonReader& r, const char* key, const char* kind, Find find, std:
             continue;
         }
         out.emplace_back();
-        if (!names[i].empty())  // an entry of the wrong type was reported already
-            r.Error(std::string(key) + "[" + std::to_string(i) + "]",
-                    std::string("names ") + kind + " \"" + names[i] +
-                        "\", which no prefab file defines");
+        const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+        if (!names[i].empty()) {
+            r.Error(where, std::string("names ") + kind + " \"" + names[i] +
+                               "\", which no prefab file defines");
+            continue;
+        }
+        // An entry that was not a string has been reported as such already.
+        const std::string typeError = r.file() + ": " + r.Where(where) + " must be a string";
+        if (std::find(r.errors().begin(), r.errors().end(), typeError) == r.errors().end())
+            r.Error(where, std::string("is an empty name: it must name a ") + kind);
     }
 }
 

@@ -127,3 +127,22 @@ TEST(ContentLoaderTest, PrefabNamesAreUniqueAcrossFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentLoaderTest, ListEntriesThatNameNothingAreEachReported) {
+    content_test::AssetsCopy assets;
+    assets.EditJson("Scriptables/LevelData.json", [](Json& d) {
+        d["bossPrefabs"] = Json::array({"Boss Brute", 7, "", "Boss Nobody"});
+    });
+    ContentLoad load = LoadContent(assets.dir());
+    const std::vector<std::string> expected = {
+        "Scriptables/LevelData.json: bossPrefabs[1] must be a string",
+        "Scriptables/LevelData.json: bossPrefabs[2] is an empty name: it must name a car",
+        "Scriptables/LevelData.json: bossPrefabs[3] names car \"Boss Nobody\", which no prefab "
+        "file defines"};
+    EXPECT_EQ(load.errors, expected);
+    EXPECT_EQ(load.content.levelData.bossPrefabs.size(), 4u);  // indices hold
+}
+
+}  // namespace
