@@ -137,11 +137,14 @@ void Sequence::Render(int leg, double e) {
 }
 
 void Sequence::PlayTo(double from, double to, bool includeFrom) {
+    // A callback belongs to the step whose end lies within the time epsilon
+    // past it; consecutive steps share their ends, so each fires once.
+    constexpr double eps = kTweenTimeEpsilon;
     if (to >= from) {
         for (size_t i = 0; i < items_.size() && !Ended(); ++i) {
             Item& item = items_[i];
             if (item.tween) item.tween->GoTo(to - item.at);
-            else if ((item.at > from || (includeFrom && item.at == from)) && item.at <= to)
+            else if ((includeFrom ? item.at >= from - eps : item.at > from + eps) && item.at <= to + eps)
                 Fire(item.callback, "a sequence callback");
         }
         return;
@@ -150,7 +153,7 @@ void Sequence::PlayTo(double from, double to, bool includeFrom) {
     for (size_t i = items_.size(); i-- > 0 && !Ended();) {
         Item& item = items_[i];
         if (item.tween) item.tween->GoTo(to - item.at);
-        else if (item.at >= to && item.at < from) Fire(item.callback, "a sequence callback");
+        else if (item.at >= to - eps && item.at < from - eps) Fire(item.callback, "a sequence callback");
     }
 }
 

@@ -11,9 +11,6 @@
 namespace engine {
 
 namespace {
-// Frame times are sums of many small steps; a leg of exactly one second must
-// end on the frame that reaches it, not a frame late by a rounding error.
-constexpr double kTimeEpsilon = 1e-6;
 // A huge step over a tiny leg would otherwise replay millions of legs in one pass.
 constexpr int kMaxLegsPerStep = 1000;
 }  // namespace
@@ -233,9 +230,9 @@ void Tween::Advance(double deltaSeconds) {
 
 bool Tween::GoTo(double t) {
     double total = TotalDuration();
-    if (t >= total - kTimeEpsilon) t = total;
+    if (t >= total - kTweenTimeEpsilon) t = total;
     if (t == lastTime_) return t == total;
-    if (t < delay_) {
+    if (t < delay_ - kTweenTimeEpsilon) {
         // Played back to before its start (inside a yoyo sequence): show the start once.
         if (started_ && lastTime_ >= delay_) Render(0, EaseAt(0, 0.0));
         completedLoops_ = 0;
@@ -255,7 +252,7 @@ bool Tween::GoTo(double t) {
         leg = loops_ - 1;
     } else if (duration_ > 0.0) {
         double played = t - delay_;
-        leg = static_cast<int>(std::floor((played + kTimeEpsilon) / duration_));
+        leg = static_cast<int>(std::floor((played + kTweenTimeEpsilon) / duration_));
         s = std::clamp((played - leg * duration_) / duration_, 0.0, 1.0);
     }
     if (leg < completedLoops_) completedLoops_ = leg;  // played backwards inside a sequence

@@ -36,6 +36,10 @@ namespace engine {
 class Sequence;
 class TweenManager;
 
+// Frame times are sums of many small steps; a leg of exactly one second must
+// end on the frame that reaches it, not a frame late by a rounding error.
+inline constexpr double kTweenTimeEpsilon = 1e-6;
+
 enum class LoopType {
     Restart,      // every leg from start to end
     Yoyo,         // forwards, backwards, forwards...

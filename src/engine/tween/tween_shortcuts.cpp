@@ -15,7 +15,9 @@ namespace {
 // An ended tween for a call that named no transform: the caller's setters still chain.
 Tween* Refuse(const char* what) {
     Log::Error("TWEEN", "tweens::{}: the transform is null", what);
-    return Tweens::To<float>(nullptr, nullptr, 0.0f, 0.0f);
+    Tween* inert = Tweens::To<float>([] { return 0.0f; }, [](float) {}, 0.0f, 0.0f);
+    inert->Kill();
+    return inert;
 }
 
 template <class T, class Get, class Set>
