@@ -66,10 +66,16 @@ TEST_F(SequenceTest, CallbacksAndIntervalsFireOnTheFrameThatReachesThem) {
 TEST_F(SequenceTest, LaterTweenOfTheSameValueStartsWhereTheEarlierOneEnded) {
     // The level counter's pulse: up to 1.25, then back to 1.
     float scale = 1.0f;
-    Tweens::NewSequence()->Append(Linear(scale, 1.25f, 0.25f))->Append(Linear(scale, 1.0f, 0.3f));
+    Sequence* s = Tweens::NewSequence();
+    s->Append(Linear(scale, 1.25f, 0.25f))->Append(Linear(scale, 1.0f, 0.3f));
     world.Frames(15);
     EXPECT_EQ(scale, 1.25f);
     world.Frames(9);  // 0.15 s into the second tween
+    EXPECT_NEAR(scale, 1.125f, 1e-4f);
+    // Rewinding undoes the later tween first, so the first one's start shows.
+    s->Restart();
+    EXPECT_EQ(scale, 1.0f);
+    world.Frames(24);
     EXPECT_NEAR(scale, 1.125f, 1e-4f);
     world.Frames(9);
     EXPECT_EQ(scale, 1.0f);
@@ -79,13 +85,13 @@ TEST_F(SequenceTest, LoopsReplayTheTimeline) {
     // x: 0 -> 1 in 0.5 s, then 1 -> 3 in 0.5 s; a callback at 0.5 s.
     struct Row {
         LoopType type;
-        float at1250ms, at1750ms, atEnd;
+        float atTheTurn, at1250ms, at1750ms, atEnd;
         int callbacks;
         const char* why;
     };
     const Row rows[] = {
-        {LoopType::Restart, 0.5f, 2.0f, 3.0f, 2, "the second loop starts over from 0"},
-        {LoopType::Yoyo, 2.0f, 0.5f, 0.0f, 2, "the second loop plays the timeline backwards"},
+        {LoopType::Restart, 0.0f, 0.5f, 2.0f, 3.0f, 2, "the second loop starts over from 0"},
+        {LoopType::Yoyo, 3.0f, 2.0f, 0.5f, 0.0f, 2, "the second loop plays the timeline backwards"},
     };
     for (const Row& r : rows) {
         World w;
@@ -96,7 +102,9 @@ TEST_F(SequenceTest, LoopsReplayTheTimeline) {
         s->SetLoops(2, r.type);
         w.Frames(45);
         EXPECT_NEAR(x, 2.0f, 1e-4f) << r.why;
-        w.Frames(30);
+        w.Frames(15);  // the frame that ends the first loop begins the second
+        EXPECT_NEAR(x, r.atTheTurn, 1e-4f) << r.why;
+        w.Frames(15);
         EXPECT_NEAR(x, r.at1250ms, 1e-4f) << r.why;
         w.Frames(30);
         EXPECT_NEAR(x, r.at1750ms, 1e-4f) << r.why;

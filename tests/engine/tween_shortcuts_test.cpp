@@ -82,7 +82,7 @@ TEST_F(TweenShortcutsTest, DestroyingTheObjectEndsItsShortcutTweens) {
     tweens::Move(t, {0, 9, 0}, 1.0f);
     world.Frames(5);
     Destroy(object);
-    world.Frames(60);  // the setter never runs on the destroyed transform
+    world.Frame(1.0 / 60);  // the setter never runs on the destroyed transform
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 

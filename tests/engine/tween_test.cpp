@@ -45,10 +45,11 @@ Tween* Fade(FakeGroup* group, float to, float seconds) {
 // ---- timing ---------------------------------------------------------------------
 
 TEST_F(TweenTest, OneSecondTweenLandsExactlyOnItsEndOnTheSixtiethFrameAndCompletesOnce) {
-    value = 0.1f;
+    // From 2.9 down to 0.7: start + (end - start) misses 0.7 by a float step.
+    value = 2.9f;
     ValueTo(0.7f, 1.0f);
     world.Frames(59);
-    EXPECT_LT(value, 0.7f);
+    EXPECT_GT(value, 0.7f);
     EXPECT_EQ(completes, 0);
     world.Frame(kFrame);
     EXPECT_EQ(value, 0.7f);
