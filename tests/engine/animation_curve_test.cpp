@@ -1,15 +1,17 @@
+#include "engine/math/animation_curve.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "engine/math/animation_curve.h"
-
 using namespace engine;
 
 namespace {
 
-float Smooth(float a, float b, float t) { return a + (b - a) * (3 * t * t - 2 * t * t * t); }
+float Smooth(float a, float b, float t) {
+    return a + (b - a) * (3 * t * t - 2 * t * t * t);
+}
 
 TEST(AnimationCurveTest, ZeroTangentKeysFollowTheSmoothstepBlendInEverySegment) {
     // Unequal segment lengths, so a blend that ignores the key spacing shows.
@@ -18,11 +20,12 @@ TEST(AnimationCurveTest, ZeroTangentKeysFollowTheSmoothstepBlendInEverySegment) 
         float time, a, b, t;
     };
     const Row rows[] = {
-        {0.0f, 1, 5, 0.0f},  {0.5f, 1, 5, 0.25f}, {1.0f, 1, 5, 0.5f},  {1.5f, 1, 5, 0.75f},
-        {2.0f, 1, 5, 1.0f},  {2.1f, 5, -1, 0.2f}, {2.25f, 5, -1, 0.5f}, {2.4f, 5, -1, 0.8f},
-        {2.5f, 5, -1, 1.0f},
+        {0.0f, 1, 5, 0.0f},   {0.5f, 1, 5, 0.25f}, {1.0f, 1, 5, 0.5f},
+        {1.5f, 1, 5, 0.75f},  {2.0f, 1, 5, 1.0f},  {2.1f, 5, -1, 0.2f},
+        {2.25f, 5, -1, 0.5f}, {2.4f, 5, -1, 0.8f}, {2.5f, 5, -1, 1.0f},
     };
-    for (const Row& r : rows) EXPECT_NEAR(curve.Evaluate(r.time), Smooth(r.a, r.b, r.t), 1e-5f) << "at " << r.time;
+    for (const Row& r : rows)
+        EXPECT_NEAR(curve.Evaluate(r.time), Smooth(r.a, r.b, r.t), 1e-5f) << "at " << r.time;
 }
 
 TEST(AnimationCurveTest, EndValuesHoldOutsideTheKeys) {
@@ -43,7 +46,8 @@ TEST(AnimationCurveTest, SlopeTangentsReproduceALineAcrossUnevenKeys) {
     // y = 3x - 2 with keys 0.5 and 4 apart: the tangents must be scaled by the spacing.
     AnimationCurve curve;
     for (float x : {0.0f, 0.5f, 4.5f}) curve.AddKey({x, 3 * x - 2, 3.0f, 3.0f});
-    for (float x = 0.0f; x <= 4.5f; x += 0.125f) EXPECT_NEAR(curve.Evaluate(x), 3 * x - 2, 1e-4f) << "at " << x;
+    for (float x = 0.0f; x <= 4.5f; x += 0.125f)
+        EXPECT_NEAR(curve.Evaluate(x), 3 * x - 2, 1e-4f) << "at " << x;
 
     AnimationCurve line = AnimationCurve::Linear(1.0f, 10.0f, 3.0f, 0.0f);
     EXPECT_NEAR(line.Evaluate(1.5f), 7.5f, 1e-5f);
@@ -55,7 +59,8 @@ TEST(AnimationCurveTest, SlopeTangentsReproduceALineAcrossUnevenKeys) {
 TEST(AnimationCurveTest, OutTangentOfTheLeftKeyAndInTangentOfTheRightKeyShapeTheSegment) {
     // Distinct tangents on each side of the middle key: only its in tangent
     // belongs to the first segment, only its out tangent to the second.
-    AnimationCurve curve{{0.0f, 0.0f, 0.0f, 2.0f}, {1.0f, 1.0f, -5.0f, 6.0f}, {2.0f, 0.0f, 0.0f, 0.0f}};
+    AnimationCurve curve{
+        {0.0f, 0.0f, 0.0f, 2.0f}, {1.0f, 1.0f, -5.0f, 6.0f}, {2.0f, 0.0f, 0.0f, 0.0f}};
     const float h = 1e-3f;
     auto slope = [&](float t) { return (curve.Evaluate(t + h) - curve.Evaluate(t - h)) / (2 * h); };
     EXPECT_NEAR(slope(0.0f + h), 2.0f, 0.05f);

@@ -1,9 +1,9 @@
+#include "engine/tween/ease.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "engine/tween/ease.h"
 
 using namespace engine;
 
@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 
-std::string Name(Ease e) { return "ease #" + std::to_string(static_cast<int>(e)); }
+std::string Name(Ease e) {
+    return "ease #" + std::to_string(static_cast<int>(e));
+}
 
 TEST(EaseTest, KnownValues) {
     struct Row {
@@ -37,7 +39,8 @@ TEST(EaseTest, KnownValues) {
         {Ease::OutBounce, 0.5f, 0.765625f},
         {Ease::InBounce, 0.5f, 0.234375f},
     };
-    for (const Row& r : rows) EXPECT_NEAR(Evaluate(r.ease, r.t), r.expected, 1e-5f) << Name(r.ease) << " at " << r.t;
+    for (const Row& r : rows)
+        EXPECT_NEAR(Evaluate(r.ease, r.t), r.expected, 1e-5f) << Name(r.ease) << " at " << r.t;
 }
 
 TEST(EaseTest, EveryEaseStartsAtExactlyZeroAndEndsAtExactlyOne) {
@@ -53,26 +56,34 @@ TEST(EaseTest, EveryEaseStartsAtExactlyZeroAndEndsAtExactlyOne) {
 
 // Each family as {In, Out, InOut}: Out mirrors In, InOut is In then Out at half size.
 const Ease kFamilies[][3] = {
-    {Ease::InSine, Ease::OutSine, Ease::InOutSine},       {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
-    {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},    {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
-    {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},    {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
-    {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},       {Ease::InBack, Ease::OutBack, Ease::InOutBack},
-    {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic}, {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
+    {Ease::InSine, Ease::OutSine, Ease::InOutSine},
+    {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+    {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
+    {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
+    {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},
+    {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
+    {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},
+    {Ease::InBack, Ease::OutBack, Ease::InOutBack},
+    {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
+    {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
 };
 
 TEST(EaseTest, OutMirrorsInAndInOutJoinsThemAtTheMiddle) {
     for (const auto& f : kFamilies) {
         EXPECT_NEAR(Evaluate(f[2], 0.5f), 0.5f, 1e-5f) << Name(f[2]);
         for (float t = 0.05f; t < 1.0f; t += 0.05f) {
-            EXPECT_NEAR(Evaluate(f[1], t), 1.0f - Evaluate(f[0], 1.0f - t), 1e-4f) << Name(f[1]) << " at " << t;
-            EXPECT_NEAR(Evaluate(f[2], 1.0f - t), 1.0f - Evaluate(f[2], t), 1e-4f) << Name(f[2]) << " at " << t;
+            EXPECT_NEAR(Evaluate(f[1], t), 1.0f - Evaluate(f[0], 1.0f - t), 1e-4f)
+                << Name(f[1]) << " at " << t;
+            EXPECT_NEAR(Evaluate(f[2], 1.0f - t), 1.0f - Evaluate(f[2], t), 1e-4f)
+                << Name(f[2]) << " at " << t;
         }
     }
     // Sine to Circ: the first half of in-out is the in curve at half size (Back
     // and Elastic retune their overshoot for the halves, Bounce is built this way).
     for (int i = 0; i < 7; ++i) {
         for (float t = 0.05f; t < 0.5f; t += 0.05f) {
-            EXPECT_NEAR(Evaluate(kFamilies[i][2], t), 0.5f * Evaluate(kFamilies[i][0], 2 * t), 1e-4f)
+            EXPECT_NEAR(Evaluate(kFamilies[i][2], t), 0.5f * Evaluate(kFamilies[i][0], 2 * t),
+                        1e-4f)
                 << Name(kFamilies[i][2]) << " at " << t;
         }
     }
@@ -80,10 +91,12 @@ TEST(EaseTest, OutMirrorsInAndInOutJoinsThemAtTheMiddle) {
 
 TEST(EaseTest, OnlyBackAndElasticLeaveTheUnitRangeAndTheRestRiseSteadily) {
     auto overshoots = [](Ease e) {
-        return e == Ease::InBack || e == Ease::OutBack || e == Ease::InOutBack || e == Ease::InElastic ||
-               e == Ease::OutElastic || e == Ease::InOutElastic;
+        return e == Ease::InBack || e == Ease::OutBack || e == Ease::InOutBack ||
+               e == Ease::InElastic || e == Ease::OutElastic || e == Ease::InOutElastic;
     };
-    auto bounces = [](Ease e) { return e == Ease::InBounce || e == Ease::OutBounce || e == Ease::InOutBounce; };
+    auto bounces = [](Ease e) {
+        return e == Ease::InBounce || e == Ease::OutBounce || e == Ease::InOutBounce;
+    };
     for (int i = 0; i < kEaseCount; ++i) {
         Ease e = static_cast<Ease>(i);
         float lo = 0, hi = 1, previous = 0;
@@ -112,7 +125,8 @@ TEST(EaseTest, OnlyBackAndElasticLeaveTheUnitRangeAndTheRestRiseSteadily) {
 
 TEST(EaseTest, BounceArcsMeetAtTheTopWithoutJumps) {
     for (float joint : {1 / 2.75f, 2 / 2.75f, 2.5f / 2.75f}) {
-        EXPECT_NEAR(Evaluate(Ease::OutBounce, joint - 1e-4f), Evaluate(Ease::OutBounce, joint + 1e-4f), 2e-3f)
+        EXPECT_NEAR(Evaluate(Ease::OutBounce, joint - 1e-4f),
+                    Evaluate(Ease::OutBounce, joint + 1e-4f), 2e-3f)
             << "joint " << joint;
         EXPECT_NEAR(Evaluate(Ease::OutBounce, joint), 1.0f, 1e-5f) << "joint " << joint;
     }

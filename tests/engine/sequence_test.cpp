@@ -15,15 +15,17 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 class SequenceTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     std::vector<std::string> fired;  // "name@frame"
 
     static Tween* Linear(float& v, float end, float seconds) {
-        return Tweens::To<float>([&v] { return v; }, [&v](float x) { v = x; }, end, seconds)->SetEase(Ease::Linear);
+        return Tweens::To<float>([&v] { return v; }, [&v](float x) { v = x; }, end, seconds)
+            ->SetEase(Ease::Linear);
     }
     Tween::Callback Mark(std::string name) {
-        return [this, name] { fired.push_back(name + "@" + std::to_string(world.time().frameCount)); };
+        return
+            [this, name] { fired.push_back(name + "@" + std::to_string(world.time().frameCount)); };
     }
 };
 
@@ -31,9 +33,9 @@ TEST_F(SequenceTest, AppendJoinAndInsertLayOutTheTimelineAndEachTweenKeepsItsEas
     float a = 0, b = 0, c = 0, d = 0;
     Sequence* s = Tweens::NewSequence();
     s->Append(Linear(a, 1, 0.5f))
-        ->Join(Linear(b, 1, 0.25f))                                      // with a, from 0
-        ->Append(Linear(c, 1, 0.5f)->SetEase(Ease::InQuad))              // after a, at 0.5
-        ->Insert(0.25f, Linear(d, 1, 0.25f));                            // 0.25 to 0.5
+        ->Join(Linear(b, 1, 0.25f))                          // with a, from 0
+        ->Append(Linear(c, 1, 0.5f)->SetEase(Ease::InQuad))  // after a, at 0.5
+        ->Insert(0.25f, Linear(d, 1, 0.25f));                // 0.25 to 0.5
     EXPECT_EQ(s->Duration(), 1.0f);
     world.Frames(15);  // 0.25 s
     EXPECT_NEAR(a, 0.5f, 1e-4f);
@@ -44,9 +46,10 @@ TEST_F(SequenceTest, AppendJoinAndInsertLayOutTheTimelineAndEachTweenKeepsItsEas
     EXPECT_EQ(a, 1.0f);
     EXPECT_EQ(d, 1.0f);
     EXPECT_NEAR(c, 0.25f, 1e-4f);  // InQuad half-way, not 0.5
+    Ref<Tween> alive(s);
     world.Frames(15);
     EXPECT_EQ(c, 1.0f);
-    EXPECT_FALSE(s->IsActive());
+    EXPECT_FALSE(alive);  // completed and gone
 }
 
 TEST_F(SequenceTest, CallbacksAndIntervalsFireOnTheFrameThatReachesThem) {
@@ -98,7 +101,9 @@ TEST_F(SequenceTest, LoopsReplayTheTimeline) {
         float x = 0.0f;
         int callbacks = 0;
         Sequence* s = Tweens::NewSequence();
-        s->Append(Linear(x, 1, 0.5f))->AppendCallback([&] { ++callbacks; })->Append(Linear(x, 3, 0.5f));
+        s->Append(Linear(x, 1, 0.5f))
+            ->AppendCallback([&] { ++callbacks; })
+            ->Append(Linear(x, 3, 0.5f));
         s->SetLoops(2, r.type);
         w.Frames(45);
         EXPECT_NEAR(x, 2.0f, 1e-4f) << r.why;
@@ -166,7 +171,9 @@ TEST_F(SequenceTest, NestedTweensTargetsAndIdsReachTheSequence) {
     // Destroying a nested tween's target ends the sequence silently.
     int callbacks = 0;
     Sequence* t = Tweens::NewSequence();
-    t->Append(Linear(x, 2, 1.0f)->SetTarget(finger))->OnComplete([&] { ++callbacks; })->OnKill([&] { ++callbacks; });
+    t->Append(Linear(x, 2, 1.0f)->SetTarget(finger))->OnComplete([&] { ++callbacks; })->OnKill([&] {
+        ++callbacks;
+    });
     world.Frames(10);
     Destroy(finger);
     world.Frames(90);
@@ -183,16 +190,36 @@ TEST_F(SequenceTest, NestedTweenCallbacksFireInsideTheSequence) {
     EXPECT_EQ(fired, (std::vector<std::string>{"start@15", "done@30"}));
 }
 
+TEST_F(SequenceTest, ASequenceNestsInsideAnother) {
+    float a = 0, b = 0;
+    Sequence* inner = Tweens::NewSequence();
+    inner->Append(Linear(a, 1, 0.25f))->Append(Linear(b, 1, 0.25f));
+    Sequence* outer = Tweens::NewSequence();
+    outer->AppendInterval(0.25f)->Append(inner)->SetLoops(2, LoopType::Yoyo);
+    EXPECT_EQ(outer->Duration(), 0.75f);
+    world.Frames(30);
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(b, 0.0f);
+    world.Frames(15);
+    EXPECT_EQ(b, 1.0f);
+    world.Frames(21);  // 0.35 s back along the timeline: b undone, a on its way back
+    EXPECT_EQ(b, 0.0f);
+    EXPECT_NEAR(a, 0.6f, 1e-4f);
+    world.Frames(30);
+    EXPECT_EQ(a, 0.0f);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 TEST_F(SequenceTest, MisuseIsRefusedWithALogLine) {
     float x = 0.0f;
     LogCapture log;
     Sequence* s = Tweens::NewSequence();
     Tween* child = Linear(x, 1, 0.5f);
     s->Append(child);
-    s->Append(child);                        // already in a sequence
-    s->Append(nullptr);                      // nothing
-    s->Insert(-1.0f, Linear(x, 1, 0.5f));    // before the start
-    child->Kill();                           // belongs to the sequence
+    s->Append(child);                      // already in a sequence
+    s->Append(nullptr);                    // nothing
+    s->Insert(-1.0f, Linear(x, 1, 0.5f));  // before the start
+    child->Kill();                         // belongs to the sequence
     EXPECT_TRUE(log.Contains(LogLevel::Error, "in a sequence already"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "the tween is null"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "-1 s"));

@@ -1,3 +1,5 @@
+#include "engine/tween/tween_shortcuts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/tween/tween_shortcuts.h"
 #include "engine/tween/tweens.h"
 
 using namespace engine;
@@ -13,7 +14,7 @@ using namespace engine;
 namespace {
 
 class TweenShortcutsTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     GameObject* parent = GameObject::Create("Parent");
     GameObject* object = GameObject::Create("Knob", parent);

@@ -16,14 +16,15 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     float value = 0.0f;
     int starts = 0, updates = 0, steps = 0, completes = 0, kills = 0;
 
     // A tween of `value`, counting its callbacks.
     Tween* ValueTo(float end, float seconds) {
-        return Tweens::To<float>([this] { return value; }, [this](float v) { value = v; }, end, seconds)
+        return Tweens::To<float>([this] { return value; }, [this](float v) { value = v; }, end,
+                                 seconds)
             ->OnStart([this] { ++starts; })
             ->OnUpdate([this] { ++updates; })
             ->OnStepComplete([this] { ++steps; })
@@ -38,7 +39,8 @@ struct FakeGroup : public Component {
 };
 
 Tween* Fade(FakeGroup* group, float to, float seconds) {
-    return Tweens::To<float>([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to, seconds)
+    return Tweens::To<float>([group] { return group->alpha; },
+                             [group](float a) { group->alpha = a; }, to, seconds)
         ->SetTarget(group);
 }
 
@@ -67,7 +69,8 @@ TEST_F(TweenTest, DefaultEaseIsOutQuad) {
     EXPECT_NEAR(value, 0.75f, 1e-4f);
 
     float other = 0.0f;
-    Tweens::To<float>([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1.0f)->SetEase(Ease::InQuad);
+    Tweens::To<float>([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1.0f)
+        ->SetEase(Ease::InQuad);
     world.Frames(30);
     EXPECT_NEAR(other, 0.25f, 1e-4f);
 }
@@ -205,9 +208,10 @@ TEST_F(TweenTest, KilledInsideItsOwnUpdateStopsAtOnce) {
     t->OnUpdate([&] {
         if (++updates == 3) t->Kill();
     });
+    Ref<Tween> alive(t);
     world.Frames(3);
     float shown = value;
-    EXPECT_FALSE(t->IsActive());
+    EXPECT_FALSE(alive);
     world.Frames(120);
     EXPECT_EQ(updates, 3);
     EXPECT_EQ(value, shown);
@@ -316,10 +320,14 @@ TEST_F(TweenTest, EveryValueTypeInterpolatesAndEndsExactly) {
                                shown.push_back(x);
                            },
                            110, 1.0f));
-    linear(Tweens::To<Vector3>([&] { return v3; }, [&](Vector3 x) { v3 = x; }, Vector3{2, -4, 6}, 1.0f));
-    linear(Tweens::To<Vector2>([&] { return v2; }, [&](Vector2 x) { v2 = x; }, Vector2{3, 5}, 1.0f));
-    linear(Tweens::To<Color>([&] { return c; }, [&](Color x) { c = x; }, Color{1, 0.5f, 0, 0}, 1.0f));
-    linear(Tweens::To<Quaternion>([&] { return q; }, [&](Quaternion x) { q = x; }, Quaternion::Euler(0, 90, 0), 1.0f));
+    linear(Tweens::To<Vector3>([&] { return v3; }, [&](Vector3 x) { v3 = x; }, Vector3{2, -4, 6},
+                               1.0f));
+    linear(
+        Tweens::To<Vector2>([&] { return v2; }, [&](Vector2 x) { v2 = x; }, Vector2{3, 5}, 1.0f));
+    linear(
+        Tweens::To<Color>([&] { return c; }, [&](Color x) { c = x; }, Color{1, 0.5f, 0, 0}, 1.0f));
+    linear(Tweens::To<Quaternion>([&] { return q; }, [&](Quaternion x) { q = x; },
+                                  Quaternion::Euler(0, 90, 0), 1.0f));
     world.Frames(15);
     // A quarter of the way along the arc; a normalised straight blend would be 21.6 degrees.
     EXPECT_LT(Quaternion::Angle(q, Quaternion::Euler(0, 22.5f, 0)), 0.1f);
@@ -346,7 +354,8 @@ TEST_F(TweenTest, TheValueTypeComesFromTheGetterNotFromTheEndLiteral) {
 
 TEST_F(TweenTest, IncrementalRotationKeepsTurning) {
     Quaternion q = Quaternion::identity();
-    Tweens::To<Quaternion>([&] { return q; }, [&](Quaternion x) { q = x; }, Quaternion::Euler(0, 90, 0), 0.5f)
+    Tweens::To<Quaternion>([&] { return q; }, [&](Quaternion x) { q = x; },
+                           Quaternion::Euler(0, 90, 0), 0.5f)
         ->SetEase(Ease::Linear)
         ->SetLoops(3, LoopType::Incremental);
     world.Frames(90);
@@ -432,7 +441,8 @@ TEST_F(TweenTest, ThrowingCallbackIsLoggedAndTheTweenGoesOn) {
 
 TEST_F(TweenTest, ThrowingSetterEndsTheTweenWithALogLine) {
     LogCapture log;
-    Tweens::To<float>([] { return 0.0f; }, [](float) { throw std::runtime_error("gone"); }, 1.0f, 1.0f)
+    Tweens::To<float>([] { return 0.0f; }, [](float) { throw std::runtime_error("gone"); }, 1.0f,
+                      1.0f)
         ->SetId("broken")
         ->OnComplete([&] { ++completes; });
     world.Frames(60);
@@ -467,9 +477,10 @@ TEST_F(TweenTest, BadSettingsAreRefusedWithOneLineEach) {
 
 TEST_F(TweenTest, MissingSetterOrNegativeDurationIsAnErrorNotACrash) {
     LogCapture log;
-    Tween* inert = Tweens::To<float>([] { return 0.0f; }, nullptr, 1.0f, 1.0f)->SetLoops(2)->OnComplete([&] {
-        ++completes;
-    });
+    Tween* inert =
+        Tweens::To<float>([] { return 0.0f; }, nullptr, 1.0f, 1.0f)->SetLoops(2)->OnComplete([&] {
+            ++completes;
+        });
     EXPECT_FALSE(inert->IsActive());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "getter and a setter"));
     ValueTo(2.0f, -1.0f);

@@ -16,7 +16,7 @@ struct Keyframe {
 // A scalar function of time given by keys: cubic Hermite between neighbouring
 // keys, the first and last values held outside the keys.
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     // Keys in any order; two keys at the same time keep the first.
     AnimationCurve(std::initializer_list<Keyframe> keys);
@@ -39,7 +39,7 @@ public:
     // The value `value` from t0 to t1 (and beyond, as every curve holds its ends).
     static AnimationCurve Constant(float t0, float t1, float value);
 
-private:
+  private:
     std::vector<Keyframe> keys_;
 };
 

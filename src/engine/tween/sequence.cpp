@@ -17,25 +17,33 @@ Sequence::Sequence() {
 
 bool Sequence::ValidTime(const char* what, float seconds) const {
     if (seconds >= 0.0f && std::isfinite(seconds)) return true;
-    Log::Error("TWEEN", "Sequence.{} on sequence {}: {} s; times are 0 s or more", what, Describe(), seconds);
+    Log::Error("TWEEN", "Sequence.{} on sequence {}: {} s; times are 0 s or more", what, Describe(),
+               seconds);
     return false;
 }
 
 bool Sequence::Open(const char* what) const {
     if (!started_) return true;
-    Log::Error("TWEEN", "Sequence.{} on sequence {}: it has started; fill a sequence before its first update", what,
-               Describe());
+    Log::Error(
+        "TWEEN",
+        "Sequence.{} on sequence {}: it has started; fill a sequence before its first update", what,
+        Describe());
     return false;
 }
 
 bool Sequence::Accepts(const char* what, Tween* tween) const {
     if (!Open(what)) return false;
     const char* why = nullptr;
-    if (!tween) why = "the tween is null";
-    else if (tween == this) why = "a sequence cannot contain itself";
-    else if (tween->parent_) why = "the tween is in a sequence already";
-    else if (tween->killed_) why = "the tween has ended";
-    else if (tween->started_ || tween->lastTime_ >= 0.0) why = "the tween has started";
+    if (!tween)
+        why = "the tween is null";
+    else if (tween == this)
+        why = "a sequence cannot contain itself";
+    else if (tween->parent_)
+        why = "the tween is in a sequence already";
+    else if (tween->killed_)
+        why = "the tween has ended";
+    else if (tween->started_ || tween->lastTime_ >= 0.0)
+        why = "the tween has started";
     if (!why) return true;
     Log::Error("TWEEN", "Sequence.{} on sequence {}: {}", what, Describe(), why);
     return false;
@@ -45,13 +53,17 @@ void Sequence::AddTween(const char* what, double at, Tween* tween) {
     if (!Accepts(what, tween)) return;
     std::unique_ptr<Tween> owned = TweenManager::Get().Adopt(tween);
     if (!owned) {
-        Log::Error("TWEEN", "Sequence.{} on sequence {}: tween {} was not made by this world's tweens", what,
+        Log::Error("TWEEN",
+                   "Sequence.{} on sequence {}: tween {} was not made by this world's tweens", what,
                    Describe(), tween->Describe());
         return;
     }
     if (owned->loops_ < 0) {
-        Log::Error("TWEEN", "Sequence.{} on sequence {}: tween {} loops endlessly and would never let the sequence "
-                   "end; it plays once", what, Describe(), owned->Describe());
+        Log::Error(
+            "TWEEN",
+            "Sequence.{} on sequence {}: tween {} loops endlessly and would never let the sequence "
+            "end; it plays once",
+            what, Describe(), owned->Describe());
         owned->loops_ = 1;
     }
     owned->parent_ = this;
@@ -97,7 +109,9 @@ Sequence* Sequence::PrependInterval(float seconds) {
     return this;
 }
 
-Sequence* Sequence::AppendCallback(Callback callback) { return InsertCallback(static_cast<float>(duration_), std::move(callback)); }
+Sequence* Sequence::AppendCallback(Callback callback) {
+    return InsertCallback(static_cast<float>(duration_), std::move(callback));
+}
 
 Sequence* Sequence::InsertCallback(float atSeconds, Callback callback) {
     if (!Open("InsertCallback") || !ValidTime("InsertCallback", atSeconds)) return this;
@@ -114,7 +128,9 @@ Sequence* Sequence::InsertCallback(float atSeconds, Callback callback) {
 
 void Sequence::Startup() {
     if (loopType_ == LoopType::Incremental) {
-        Log::Error("TWEEN", "sequence {}: Incremental loops apply to value tweens; it restarts instead", Describe());
+        Log::Error("TWEEN",
+                   "sequence {}: Incremental loops apply to value tweens; it restarts instead",
+                   Describe());
         loopType_ = LoopType::Restart;
     }
 }
@@ -143,8 +159,10 @@ void Sequence::PlayTo(double from, double to, bool includeFrom) {
     if (to >= from) {
         for (size_t i = 0; i < items_.size() && !Ended(); ++i) {
             Item& item = items_[i];
-            if (item.tween) item.tween->GoTo(to - item.at);
-            else if ((includeFrom ? item.at >= from - eps : item.at > from + eps) && item.at <= to + eps)
+            if (item.tween)
+                item.tween->GoTo(to - item.at);
+            else if ((includeFrom ? item.at >= from - eps : item.at > from + eps) &&
+                     item.at <= to + eps)
                 Fire(item.callback, "a sequence callback");
         }
         return;
@@ -152,8 +170,10 @@ void Sequence::PlayTo(double from, double to, bool includeFrom) {
     // Backwards, latest first, so earlier tweens of the same value show last.
     for (size_t i = items_.size(); i-- > 0 && !Ended();) {
         Item& item = items_[i];
-        if (item.tween) item.tween->GoTo(to - item.at);
-        else if (item.at >= to - eps && item.at < from - eps) Fire(item.callback, "a sequence callback");
+        if (item.tween)
+            item.tween->GoTo(to - item.at);
+        else if (item.at >= to - eps && item.at < from - eps)
+            Fire(item.callback, "a sequence callback");
     }
 }
 

@@ -4,7 +4,9 @@
 // sequence belongs to it from then on: the sequence plays it (with the
 // tween's own ease, delay and loops) and ends it; control the sequence, not
 // the tween. Give the tweens their settings before adding them, as the
-// timeline is laid out when they are added.
+// timeline is laid out when they are added. A tween's own callbacks fire as
+// the timeline passes them (again on every loop); its OnKill never does, as
+// it ends with the sequence.
 //
 // Sequences ease linearly unless SetEase says otherwise, support Restart and
 // Yoyo loops (a backwards leg plays the timeline in reverse and fires the
@@ -18,7 +20,7 @@
 namespace engine {
 
 class Sequence final : public Tween {
-public:
+  public:
     // Adds `tween` after the current end of the timeline.
     Sequence* Append(Tween* tween);
     // Adds `tween` at the start time of the last tween or callback added (0 when none was).
@@ -34,14 +36,14 @@ public:
     // Calls `callback` when the timeline reaches `atSeconds` (extending it if needed).
     Sequence* InsertCallback(float atSeconds, Callback callback);
 
-private:
+  private:
     friend class Tweens;
     Sequence();
 
     struct Item {
-        double at = 0.0;                // seconds from the start of the timeline
-        std::unique_ptr<Tween> tween;   // either a tween...
-        Callback callback;              // ...or a callback
+        double at = 0.0;               // seconds from the start of the timeline
+        std::unique_ptr<Tween> tween;  // either a tween...
+        Callback callback;             // ...or a callback
     };
 
     // False (with a log line) once the sequence has started.
@@ -64,10 +66,10 @@ private:
     // Every tween back to before its start, latest first, without callbacks.
     void RewindItems();
 
-    std::vector<Item> items_;   // by start time; equal times in the order added
-    double lastStart_ = 0.0;    // start time of the last tween or callback added
-    int lastLeg_ = -1;          // the leg last shown; -1: none yet
-    double lastPosition_ = 0.0; // the playhead last shown, in seconds
+    std::vector<Item> items_;    // by start time; equal times in the order added
+    double lastStart_ = 0.0;     // start time of the last tween or callback added
+    int lastLeg_ = -1;           // the leg last shown; -1: none yet
+    double lastPosition_ = 0.0;  // the playhead last shown, in seconds
 };
 
 }  // namespace engine

@@ -22,10 +22,12 @@ void Tween::Guarded(const char* what, F&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        Log::Error("TWEEN", "tween {} stopped: its getter or setter threw during {}: {}", Describe(), what, e.what());
+        Log::Error("TWEEN", "tween {} stopped: its getter or setter threw during {}: {}",
+                   Describe(), what, e.what());
         EndSilently();
     } catch (...) {
-        Log::Error("TWEEN", "tween {} stopped: its getter or setter threw during {}", Describe(), what);
+        Log::Error("TWEEN", "tween {} stopped: its getter or setter threw during {}", Describe(),
+                   what);
         EndSilently();
     }
 }
@@ -40,7 +42,8 @@ Tween* Tween::SetEase(Ease ease) {
 
 Tween* Tween::SetEase(AnimationCurve curve) {
     if (curve.length() == 0) {
-        Log::Error("TWEEN", "SetEase on tween {}: the curve has no keys; the ease is unchanged", Describe());
+        Log::Error("TWEEN", "SetEase on tween {}: the curve has no keys; the ease is unchanged",
+                   Describe());
         return this;
     }
     curve_ = std::make_shared<const AnimationCurve>(std::move(curve));
@@ -49,7 +52,8 @@ Tween* Tween::SetEase(AnimationCurve curve) {
 
 Tween* Tween::SetLoops(int loops, LoopType type) {
     if (loops == 0 || loops < -1) {
-        Log::Error("TWEEN", "SetLoops on tween {}: {} loops; use 1 or more, or -1 for endless", Describe(), loops);
+        Log::Error("TWEEN", "SetLoops on tween {}: {} loops; use 1 or more, or -1 for endless",
+                   Describe(), loops);
         return this;
     }
     loops_ = loops;
@@ -59,7 +63,8 @@ Tween* Tween::SetLoops(int loops, LoopType type) {
 
 Tween* Tween::SetDelay(float seconds) {
     if (!(seconds >= 0.0f) || !std::isfinite(seconds)) {
-        Log::Error("TWEEN", "SetDelay on tween {}: {} s; a delay is 0 s or more", Describe(), seconds);
+        Log::Error("TWEEN", "SetDelay on tween {}: {} s; a delay is 0 s or more", Describe(),
+                   seconds);
         return this;
     }
     delay_ = seconds;
@@ -95,13 +100,18 @@ Tween* Tween::SetRelative(bool relative) {
 }
 
 Tween* Tween::From() {
+    if (killed_) return this;
     if (started_) {
-        Log::Error("TWEEN", "From() on tween {} after it started; call it right after creating the tween", Describe());
+        Log::Error("TWEEN",
+                   "From() on tween {} after it started; call it right after creating the tween",
+                   Describe());
         return this;
     }
     bool made = false;
     Guarded("From", [&] { made = MakeFrom(); });
-    if (!made && !killed_) Log::Error("TWEEN", "From() on tween {}: only value tweens can play from their end value", Describe());
+    if (!made && !killed_)
+        Log::Error("TWEEN", "From() on tween {}: only value tweens can play from their end value",
+                   Describe());
     return this;
 }
 
@@ -130,7 +140,9 @@ Tween* Tween::OnKill(Callback callback) {
 
 bool Tween::Controllable(const char* what) const {
     if (parent_) {
-        Log::Error("TWEEN", "{} on tween {}: it belongs to a sequence; control the sequence instead", what, Describe());
+        Log::Error("TWEEN",
+                   "{} on tween {}: it belongs to a sequence; control the sequence instead", what,
+                   Describe());
         return false;
     }
     return true;
@@ -171,9 +183,13 @@ void Tween::Restart() {
     DoRestart();
 }
 
-bool Tween::IsActive() const { return parent_ ? parent_->IsActive() : !killed_; }
+bool Tween::IsActive() const {
+    return parent_ ? parent_->IsActive() : !killed_;
+}
 
-bool Tween::IsPlaying() const { return parent_ ? parent_->IsPlaying() : !killed_ && !paused_; }
+bool Tween::IsPlaying() const {
+    return parent_ ? parent_->IsPlaying() : !killed_ && !paused_;
+}
 
 float Tween::Elapsed() const {
     if (lastTime_ < delay_) return 0.0f;
@@ -223,9 +239,12 @@ void Tween::Advance(double deltaSeconds) {
     if (killed_) return;
     Deferred deferred = deferred_;
     deferred_ = Deferred::None;
-    if (deferred == Deferred::Complete) Finish();
-    else if (deferred == Deferred::Restart) DoRestart();
-    else if (ended) EndWithKill();
+    if (deferred == Deferred::Complete)
+        Finish();
+    else if (deferred == Deferred::Restart)
+        DoRestart();
+    else if (ended)
+        EndWithKill();
 }
 
 bool Tween::GoTo(double t) {
@@ -309,18 +328,23 @@ bool Gone(const Ref<Object>& ref) {
 }
 }  // namespace
 
-bool Tween::TargetLost() const { return Gone(target_) || Gone(targetOwner_); }
+bool Tween::TargetLost() const {
+    return Gone(target_) || Gone(targetOwner_);
+}
 
 bool Tween::MatchesTarget(uint64_t objectId) const {
     return objectId != 0 && (target_.id() == objectId || targetOwner_.id() == objectId);
 }
 
-bool Tween::MatchesId(const Id& id) const { return id_.index() != 0 && id_ == id; }
+bool Tween::MatchesId(const Id& id) const {
+    return id_.index() != 0 && id_ == id;
+}
 
-void Tween::Fire(const Callback& callback, const char* which) {
-    if (!callback) return;
-    // A copy: the callback may replace itself (or end the tween) while it runs.
-    Callback call = callback;
+void Tween::Fire(Callback& slot, const char* which) {
+    if (!slot) return;
+    // Taken out while it runs: it may replace itself, and a copy would allocate every step.
+    Callback call;
+    call.swap(slot);
     try {
         call();
     } catch (const std::exception& e) {
@@ -328,6 +352,7 @@ void Tween::Fire(const Callback& callback, const char* which) {
     } catch (...) {
         Log::Error("TWEEN", "{} of tween {} threw an unknown exception", which, Describe());
     }
+    if (!slot) slot.swap(call);
 }
 
 std::string Tween::Describe() const {

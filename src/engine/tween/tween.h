@@ -52,7 +52,7 @@ enum class UpdateType {
 };
 
 class Tween : public Object {
-public:
+  public:
     using Callback = std::function<void()>;
     using Id = std::variant<std::monostate, int, std::string>;
 
@@ -82,6 +82,7 @@ public:
     // Call SetRelative first when the end value is an offset. Value tweens only.
     Tween* From();
 
+    // The callbacks (order and rules at the top of this file); each replaces the previous one.
     Tween* OnStart(Callback callback);
     Tween* OnUpdate(Callback callback);
     Tween* OnStepComplete(Callback callback);
@@ -110,7 +111,7 @@ public:
     // The object set with SetTarget, or null (also once it is destroyed).
     Object* target() const { return target_.get(); }
 
-protected:
+  protected:
     Tween() = default;
 
     // Reads the start state; called once, when the tween is first reached.
@@ -134,7 +135,8 @@ protected:
     bool Ended() const;
     bool IsBackwardLeg(int leg) const { return loopType_ == LoopType::Yoyo && leg % 2 == 1; }
     double EaseAt(int leg, double legFraction) const;
-    void Fire(const Callback& callback, const char* which);
+    // Runs the callback in `slot`, logging (never passing on) what it throws.
+    void Fire(Callback& slot, const char* which);
     // For log lines: the id, or the instance number.
     std::string Describe() const;
     // Logs and refuses a control call on a tween a sequence owns; false when refused.
@@ -170,7 +172,7 @@ protected:
     enum class Deferred { None, Complete, Restart } deferred_ = Deferred::None;
     Sequence* parent_ = nullptr;
 
-private:
+  private:
     // Called by the manager once per pass of the tween's update type.
     void Advance(double deltaSeconds);
     // Ends without callbacks (target gone, scene load, a throwing getter or setter).

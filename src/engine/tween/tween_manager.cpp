@@ -4,7 +4,9 @@
 
 namespace engine {
 
-TweenManager& TweenManager::Get() { return World::instance().GetOrCreateSystem<TweenManager>(kSystemOrder); }
+TweenManager& TweenManager::Get() {
+    return World::instance().GetOrCreateSystem<TweenManager>(kSystemOrder);
+}
 
 TweenManager* TweenManager::Find() {
     World* world = World::current();
@@ -24,7 +26,8 @@ Tween* TweenManager::Add(std::unique_ptr<Tween> tween) {
 std::unique_ptr<Tween> TweenManager::Adopt(Tween* tween) {
     for (auto* list : {&tweens_, &added_}) {
         for (auto& owned : *list) {
-            if (owned.get() == tween) return std::move(owned);  // the empty slot goes at the next sweep
+            if (owned.get() == tween)
+                return std::move(owned);  // the empty slot goes at the next sweep
         }
     }
     return nullptr;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class TweenManager final : public System {
-public:
+  public:
     // Where the manager sits among the world's systems: after the rest, so a
     // tween sees the values the other systems produced this step.
     static constexpr int kSystemOrder = 100;
@@ -38,12 +38,14 @@ public:
     // Active top-level tweens and sequences (tweens inside a sequence count as part of it).
     int ActiveCount() const;
 
+    // Advances the Fixed tweens by the world's fixed step.
     void OnFixedUpdate(float fixedDeltaSeconds) override;
+    // Advances the Normal tweens by the frame's scaled (or unscaled) time step.
     void OnUpdate() override;
     // Ends, silently, every tween whose target was destroyed or that has no target.
     void OnSceneUnloaded() override;
 
-private:
+  private:
     void Pass(UpdateType type, double scaledSeconds, double unscaledSeconds);
     // Deletes ended tweens and takes in those added during the pass.
     void Sweep();

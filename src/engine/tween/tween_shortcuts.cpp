@@ -49,17 +49,26 @@ Tween* Oscillate(Transform* transform, float durationSeconds, Read read, Write w
         ->SetTarget(transform);
 }
 
-Vector3 LocalPosition(Transform* t) { return t->localPosition(); }
-void SetLocalPosition(Transform* t, Vector3 v) { t->SetLocalPosition(v); }
-Vector3 LocalScale(Transform* t) { return t->localScale(); }
-void SetLocalScale(Transform* t, Vector3 v) { t->SetLocalScale(v); }
+Vector3 LocalPosition(Transform* t) {
+    return t->localPosition();
+}
+void SetLocalPosition(Transform* t, Vector3 v) {
+    t->SetLocalPosition(v);
+}
+Vector3 LocalScale(Transform* t) {
+    return t->localScale();
+}
+void SetLocalScale(Transform* t, Vector3 v) {
+    t->SetLocalScale(v);
+}
 
 }  // namespace
 
 Tween* Move(Transform* transform, Vector3 to, float durationSeconds) {
     if (!transform) return Refuse("Move");
-    return On<Vector3>(transform, [](Transform* t) { return t->position(); },
-                       [](Transform* t, Vector3 v) { t->SetPosition(v); }, to, durationSeconds);
+    return On<Vector3>(
+        transform, [](Transform* t) { return t->position(); },
+        [](Transform* t, Vector3 v) { t->SetPosition(v); }, to, durationSeconds);
 }
 
 Tween* LocalMove(Transform* transform, Vector3 to, float durationSeconds) {
@@ -81,32 +90,42 @@ Tween* MoveAxis(const char* what, Transform* transform, int axis, float to, floa
 }
 }  // namespace
 
-Tween* MoveX(Transform* transform, float to, float durationSeconds) { return MoveAxis("MoveX", transform, 0, to, durationSeconds); }
-Tween* MoveY(Transform* transform, float to, float durationSeconds) { return MoveAxis("MoveY", transform, 1, to, durationSeconds); }
-Tween* MoveZ(Transform* transform, float to, float durationSeconds) { return MoveAxis("MoveZ", transform, 2, to, durationSeconds); }
+Tween* MoveX(Transform* transform, float to, float durationSeconds) {
+    return MoveAxis("MoveX", transform, 0, to, durationSeconds);
+}
+Tween* MoveY(Transform* transform, float to, float durationSeconds) {
+    return MoveAxis("MoveY", transform, 1, to, durationSeconds);
+}
+Tween* MoveZ(Transform* transform, float to, float durationSeconds) {
+    return MoveAxis("MoveZ", transform, 2, to, durationSeconds);
+}
 
 Tween* Rotate(Transform* transform, Vector3 eulerDegrees, float durationSeconds) {
     if (!transform) return Refuse("Rotate");
-    return On<Vector3>(transform, [](Transform* t) { return t->eulerAngles(); },
-                       [](Transform* t, Vector3 e) { t->SetEulerAngles(e); }, eulerDegrees, durationSeconds);
+    return On<Vector3>(
+        transform, [](Transform* t) { return t->eulerAngles(); },
+        [](Transform* t, Vector3 e) { t->SetEulerAngles(e); }, eulerDegrees, durationSeconds);
 }
 
 Tween* Rotate(Transform* transform, Quaternion to, float durationSeconds) {
     if (!transform) return Refuse("Rotate");
-    return On<Quaternion>(transform, [](Transform* t) { return t->rotation(); },
-                          [](Transform* t, Quaternion q) { t->SetRotation(q); }, to, durationSeconds);
+    return On<Quaternion>(
+        transform, [](Transform* t) { return t->rotation(); },
+        [](Transform* t, Quaternion q) { t->SetRotation(q); }, to, durationSeconds);
 }
 
 Tween* LocalRotate(Transform* transform, Vector3 eulerDegrees, float durationSeconds) {
     if (!transform) return Refuse("LocalRotate");
-    return On<Vector3>(transform, [](Transform* t) { return t->localEulerAngles(); },
-                       [](Transform* t, Vector3 e) { t->SetLocalEulerAngles(e); }, eulerDegrees, durationSeconds);
+    return On<Vector3>(
+        transform, [](Transform* t) { return t->localEulerAngles(); },
+        [](Transform* t, Vector3 e) { t->SetLocalEulerAngles(e); }, eulerDegrees, durationSeconds);
 }
 
 Tween* LocalRotate(Transform* transform, Quaternion to, float durationSeconds) {
     if (!transform) return Refuse("LocalRotate");
-    return On<Quaternion>(transform, [](Transform* t) { return t->localRotation(); },
-                          [](Transform* t, Quaternion q) { t->SetLocalRotation(q); }, to, durationSeconds);
+    return On<Quaternion>(
+        transform, [](Transform* t) { return t->localRotation(); },
+        [](Transform* t, Quaternion q) { t->SetLocalRotation(q); }, to, durationSeconds);
 }
 
 Tween* Scale(Transform* transform, Vector3 to, float durationSeconds) {
@@ -118,14 +137,16 @@ Tween* Scale(Transform* transform, float to, float durationSeconds) {
     return Scale(transform, Vector3{to, to, to}, durationSeconds);
 }
 
-Tween* PunchPosition(Transform* transform, Vector3 punch, float durationSeconds, int vibrato, float elasticity) {
+Tween* PunchPosition(Transform* transform, Vector3 punch, float durationSeconds, int vibrato,
+                     float elasticity) {
     if (!transform) return Refuse("PunchPosition");
     float e = Mathf::Clamp01(elasticity);
     return Oscillate(transform, durationSeconds, LocalPosition, SetLocalPosition,
                      [punch, vibrato, e](float p) { return punch * Swing(p, vibrato, e); });
 }
 
-Tween* PunchScale(Transform* transform, Vector3 punch, float durationSeconds, int vibrato, float elasticity) {
+Tween* PunchScale(Transform* transform, Vector3 punch, float durationSeconds, int vibrato,
+                  float elasticity) {
     if (!transform) return Refuse("PunchScale");
     float e = Mathf::Clamp01(elasticity);
     return Oscillate(transform, durationSeconds, LocalScale, SetLocalScale,
@@ -136,7 +157,8 @@ Tween* ShakePosition(Transform* transform, float durationSeconds, Vector3 streng
     if (!transform) return Refuse("ShakePosition");
     // Jolt k of the shake is a fixed pseudo-random direction, blended into the
     // next one; the amplitude fades linearly to zero at the end.
-    int jolts = std::max(1, static_cast<int>(std::ceil(durationSeconds * static_cast<float>(vibrato))));
+    int jolts =
+        std::max(1, static_cast<int>(std::ceil(durationSeconds * static_cast<float>(vibrato))));
     uint32_t seed = static_cast<uint32_t>(transform->GetInstanceID() * 2654435761u);
     auto direction = [seed](int k) {
         auto hash = [](uint32_t x) {

@@ -46,6 +46,7 @@ Tween* PunchScale(Transform* transform, Vector3 punch, float durationSeconds, in
 // Random jolts of the local position up to `strength` per axis, fading out and
 // ending where it started; `vibrato` jolts per second. Uses its own generator,
 // so shaking never changes the game's random sequence.
-Tween* ShakePosition(Transform* transform, float durationSeconds, Vector3 strength, int vibrato = 10);
+Tween* ShakePosition(Transform* transform, float durationSeconds, Vector3 strength,
+                     int vibrato = 10);
 
 }  // namespace engine::tweens

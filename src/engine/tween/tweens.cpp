@@ -12,7 +12,8 @@ Tween* Tweens::Register(std::unique_ptr<Tween> tween, bool valid, float duration
         Log::Error("TWEEN", "Tweens::To needs both a getter and a setter; the tween does nothing");
         tween->EndSilently();
     } else if (!(durationSeconds >= 0.0f) || !std::isfinite(durationSeconds)) {
-        Log::Error("TWEEN", "Tweens::To: duration {} s; a duration is 0 s or more, so it completes at once",
+        Log::Error("TWEEN",
+                   "Tweens::To: duration {} s; a duration is 0 s or more, so it completes at once",
                    durationSeconds);
         tween->duration_ = 0.0;
     }

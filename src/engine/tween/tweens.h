@@ -26,19 +26,21 @@
 namespace engine {
 
 class Tweens {
-public:
+  public:
     // Animates the value read by `getter` to `end` over `durationSeconds`, writing it through
     // `setter` each step; T is float, int (rounded), Vector2, Vector3, Color or Quaternion (slerp).
     template <class T>
     static Tween* To(std::function<std::type_identity_t<T>()> getter,
-                     std::function<void(std::type_identity_t<T>)> setter, T end, float durationSeconds);
+                     std::function<void(std::type_identity_t<T>)> setter, T end,
+                     float durationSeconds);
     // The same with T read off the getter, so `To(getAlpha, setAlpha, 0, 0.2f)` is a float tween.
     template <class Getter, class Setter, class End>
-        requires std::invocable<Getter&> && kTweenable<std::decay_t<std::invoke_result_t<Getter&>>>
+    requires std::invocable<Getter&> && kTweenable<std::decay_t<std::invoke_result_t<Getter&>>>
     static Tween* To(Getter&& getter, Setter&& setter, End end, float durationSeconds) {
         using T = std::decay_t<std::invoke_result_t<Getter&>>;
         return To<T>(std::function<T()>(std::forward<Getter>(getter)),
-                     std::function<void(T)>(std::forward<Setter>(setter)), static_cast<T>(end), durationSeconds);
+                     std::function<void(T)>(std::forward<Setter>(setter)), static_cast<T>(end),
+                     durationSeconds);
     }
     // An empty timeline to Append to.
     static Sequence* NewSequence();
@@ -57,23 +59,26 @@ public:
     // Active top-level tweens and sequences of the current world.
     static int ActiveCount();
 
-private:
+  private:
     // Checks the duration and hands the tween to the world (an inert, ended one on bad input).
     static Tween* Register(std::unique_ptr<Tween> tween, bool valid, float durationSeconds);
 };
 
 template <class T>
-Tween* Tweens::To(std::function<std::type_identity_t<T>()> getter, std::function<void(std::type_identity_t<T>)> setter,
-                  T end, float durationSeconds) {
-    static_assert(kTweenable<T>, "Tweens::To animates float, int, Vector2, Vector3, Color or Quaternion");
+Tween* Tweens::To(std::function<std::type_identity_t<T>()> getter,
+                  std::function<void(std::type_identity_t<T>)> setter, T end,
+                  float durationSeconds) {
+    static_assert(kTweenable<T>,
+                  "Tweens::To animates float, int, Vector2, Vector3, Color or Quaternion");
     bool valid = getter && setter;
     if (!valid) {
         // Keeps the chain of setters callable; the tween never runs.
         getter = [] { return T{}; };
         setter = [](T) {};
     }
-    return Register(std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), end, durationSeconds),
-                    valid, durationSeconds);
+    return Register(
+        std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), end, durationSeconds),
+        valid, durationSeconds);
 }
 
 }  // namespace engine

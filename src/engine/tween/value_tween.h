@@ -17,9 +17,9 @@ namespace engine {
 
 // The value types a tween can animate.
 template <class T>
-inline constexpr bool kTweenable = std::is_same_v<T, float> || std::is_same_v<T, int> ||
-                                   std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
-                                   std::is_same_v<T, Color> || std::is_same_v<T, Quaternion>;
+inline constexpr bool kTweenable =
+    std::is_same_v<T, float> || std::is_same_v<T, int> || std::is_same_v<T, Vector2> ||
+    std::is_same_v<T, Vector3> || std::is_same_v<T, Color> || std::is_same_v<T, Quaternion>;
 
 namespace tween_values {
 
@@ -51,8 +51,12 @@ template <class T>
 T Offset(const T& a, const T& change, int count) {
     return a + change * static_cast<float>(count);
 }
-inline int Offset(int a, int change, int count) { return a + change * count; }
-inline Quaternion Change(Quaternion a, Quaternion b) { return (Quaternion::Inverse(a) * b).normalized(); }
+inline int Offset(int a, int change, int count) {
+    return a + change * count;
+}
+inline Quaternion Change(Quaternion a, Quaternion b) {
+    return (Quaternion::Inverse(a) * b).normalized();
+}
 inline Quaternion Offset(Quaternion a, Quaternion change, int count) {
     // change^count through angle and axis, so endless incremental spins stay cheap.
     if (change.w < 0.0f) change = {-change.x, -change.y, -change.z, -change.w};
@@ -60,27 +64,33 @@ inline Quaternion Offset(Quaternion a, Quaternion change, int count) {
     float s = std::sin(halfAngle);
     if (s < 1e-7f) return a;
     Vector3 axis{change.x / s, change.y / s, change.z / s};
-    return (a * Quaternion::AngleAxis(2.0f * halfAngle * Mathf::Rad2Deg * static_cast<float>(count), axis)).normalized();
+    return (a * Quaternion::AngleAxis(2.0f * halfAngle * Mathf::Rad2Deg * static_cast<float>(count),
+                                      axis))
+        .normalized();
 }
 template <class T>
 T Add(const T& a, const T& offset) {
     return a + offset;
 }
-inline Quaternion Add(Quaternion a, Quaternion offset) { return (a * offset).normalized(); }
+inline Quaternion Add(Quaternion a, Quaternion offset) {
+    return (a * offset).normalized();
+}
 
 }  // namespace tween_values
 
 template <class T>
 class ValueTween final : public Tween {
-    static_assert(kTweenable<T>, "a tween animates float, int, Vector2, Vector3, Color or Quaternion");
+    static_assert(kTweenable<T>,
+                  "a tween animates float, int, Vector2, Vector3, Color or Quaternion");
 
-public:
-    ValueTween(std::function<T()> getter, std::function<void(T)> setter, T end, double durationSeconds)
+  public:
+    ValueTween(std::function<T()> getter, std::function<void(T)> setter, T end,
+               double durationSeconds)
         : getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {
         duration_ = durationSeconds;
     }
 
-private:
+  private:
     void Startup() override {
         if (!fromSet_) {
             from_ = getter_();
