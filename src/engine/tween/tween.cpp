@@ -180,7 +180,7 @@ void Tween::Restart() {
         deferred_ = Deferred::Restart;
         return;
     }
-    DoRestart();
+    RestartNow();
 }
 
 bool Tween::IsActive() const {
@@ -213,7 +213,7 @@ void Tween::Finish() {
     if (!killed_) EndWithKill();
 }
 
-void Tween::DoRestart() {
+void Tween::RestartNow() {
     Guarded("Restart", [&] { Rewind(); });
     elapsed_ = 0.0;
     paused_ = false;
@@ -242,7 +242,7 @@ void Tween::Advance(double deltaSeconds) {
     if (deferred == Deferred::Complete)
         Finish();
     else if (deferred == Deferred::Restart)
-        DoRestart();
+        RestartNow();
     else if (ended)
         EndWithKill();
 }

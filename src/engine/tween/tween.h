@@ -179,7 +179,7 @@ class Tween : public Object {
     void EndSilently() { killed_ = true; }
     void EndWithKill();
     void Finish();
-    void DoRestart();
+    void RestartNow();
     // Runs fn; a throw from a getter or setter is logged and ends the tween silently.
     template <class F>
     void Guarded(const char* what, F&& fn);
