@@ -108,6 +108,11 @@ void PhysicsWorld::Impl::Reconcile() {
 }
 
 void PhysicsWorld::Impl::SyncScene() {
+    for (auto& c : colliders) {
+        if (!c->needsValidation) continue;
+        c->needsValidation = false;
+        c->valid = ValidateMesh(c->collider);
+    }
     if (structureDirty) Reconcile();
     for (auto& b : bodies) SyncBodyPose(*b);
     for (auto& c : colliders) SyncColliderPose(*c);
@@ -148,7 +153,9 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyHandle& b) {
     if (!b.inWorld) return;
     btTransform xf = (pose * Pose{b.comOffset, {}}).ToBt();
     b.body->setWorldTransform(xf);
-    b.body->setInterpolationWorldTransform(xf);
+    // A kinematic body moved by game code takes its velocity from the move (it
+    // pushes what it meets); a dynamic one keeps its own velocity through the jump.
+    if (!b.kinematic) b.body->setInterpolationWorldTransform(xf);
     aabbsDirty = true;
 }
 

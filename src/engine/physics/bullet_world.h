@@ -45,6 +45,7 @@ struct ColliderHandle {
     BodyHandle* owner = nullptr;     // null: static
     uint64_t stamp = 0;              // transform chain stamp up to the owner's transform
     bool valid = true;               // false: bad data, kept out of the world
+    bool needsValidation = true;     // checked when it joins the world, so builders may fill it first
     bool objectDirty = true;         // the single object must be rebuilt
     bool builtTrigger = false;       // isTrigger when the handle was last placed
     int layer = 0;

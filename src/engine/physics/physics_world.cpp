@@ -121,7 +121,6 @@ void PhysicsWorld::Register(Collider* c) {
     auto h = std::make_unique<ColliderHandle>();
     h->collider = c;
     h->wheel = dynamic_cast<WheelCollider*>(c);
-    h->valid = Impl::ValidateMesh(c);
     h->layer = c->gameObject()->layer;
     h->builtTrigger = c->isTrigger();
     c->handle_ = h.get();
@@ -190,7 +189,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
 void PhysicsWorld::ColliderChanged(Collider* c) {
     ColliderHandle* h = c->handle_;
     if (!h) return;
-    h->valid = Impl::ValidateMesh(c);
+    h->needsValidation = true;
     h->objectDirty = true;
     if (h->owner) {
         impl_->RemoveFromWorld(*h->owner);

@@ -22,6 +22,7 @@ float TyreForce(const WheelFrictionCurve& curve, float slipVelocity, float refer
 
 struct SubStep {
     float fLong = 0.0f, fLat = 0.0f;
+    float slipRatio = 0.0f, slipAngle = 0.0f;  // the slip the forces answer
     bool locked = false;
 };
 
@@ -38,14 +39,17 @@ SubStep Forces(const WheelDynamics::Input& in, float h, float omega, float vL, f
         if (std::fabs(f) * r * h <= brakeImpulse - std::fabs(omega) * in.inertia) {
             s.locked = true;
             s.fLong = f;
+            s.slipRatio = -vL / std::max(std::fabs(vL), WheelDynamics::kMinSlipSpeed);
         }
     }
     if (!s.locked) {
         float wheelSpeed = omega * r;
         float reference = std::max(std::fabs(vL), std::fabs(wheelSpeed));
         s.fLong = TyreForce(*in.forward, wheelSpeed - vL, reference, in.load, h, r * r / in.inertia + invM);
+        s.slipRatio = (wheelSpeed - vL) / std::max(reference, WheelDynamics::kMinSlipSpeed);
     }
     float slipAngle = std::atan2(std::fabs(vS), std::max(std::fabs(vL), WheelDynamics::kMinSlipSpeed));
+    s.slipAngle = std::atan2(vS, std::max(std::fabs(vL), WheelDynamics::kMinSlipSpeed));
     float latStick = std::fabs(vS) * in.effectiveMass / h;
     s.fLat = -SignOf(vS) * std::min(in.sideways->Evaluate(slipAngle) * in.load, latStick);
     // Both directions share one grip budget.
@@ -66,7 +70,7 @@ WheelDynamics::Output WheelDynamics::Step(const Input& in, float dtSeconds, int 
     float invI = 1.0f / in.inertia;
     float invM = in.load > 0.0f ? 1.0f / in.effectiveMass : 0.0f;
     float vL = in.vLong, vS = in.vLat;
-    float sumLong = 0.0f, sumLat = 0.0f;
+    float sumLong = 0.0f, sumLat = 0.0f, sumSlip = 0.0f, sumAngle = 0.0f;
     for (int i = 0; i < substeps; ++i) {
         // 1. Motor, with the bearing drag taken implicitly (stable for any rate).
         omega = (omega + h * in.motorTorque * invI) / (1.0f + h * in.dampingRate * invI);
@@ -85,14 +89,15 @@ WheelDynamics::Output WheelDynamics::Step(const Input& in, float dtSeconds, int 
         }
         sumLong += s.fLong;
         sumLat += s.fLat;
+        sumSlip += s.slipRatio;
+        sumAngle += s.slipAngle;
     }
     Output out;
-    out.forceLong = sumLong / static_cast<float>(substeps);
-    out.forceLat = sumLat / static_cast<float>(substeps);
-    float wheelSpeed = omega * in.radius;
-    float reference = std::max({std::fabs(vL), std::fabs(wheelSpeed), kMinSlipSpeed});
-    out.slipLong = in.load > 0.0f ? (wheelSpeed - vL) / reference : 0.0f;
-    out.slipLat = in.load > 0.0f ? std::atan2(vS, std::max(std::fabs(vL), kMinSlipSpeed)) : 0.0f;
+    const float n = static_cast<float>(substeps);
+    out.forceLong = sumLong / n;
+    out.forceLat = sumLat / n;
+    out.slipLong = sumSlip / n;
+    out.slipLat = sumAngle / n;
     return out;
 }
 

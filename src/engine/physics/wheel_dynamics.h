@@ -26,8 +26,8 @@ public:
     struct Output {
         float forceLong = 0.0f;  // N, mean over the step, pushing the body forwards
         float forceLat = 0.0f;   // N, mean over the step, along the wheel's right
-        float slipLong = 0.0f;   // slip ratio at the end of the step
-        float slipLat = 0.0f;    // rad, slip angle at the end of the step
+        float slipLong = 0.0f;   // slip ratio the tyre answered, mean over the step
+        float slipLat = 0.0f;    // rad, slip angle the tyre answered, mean over the step
     };
 
     // Advances omega (rad/s) over dtSeconds in `substeps` equal parts.
