@@ -98,10 +98,14 @@ TEST_F(RigidbodyTest, KinematicBodyDoesNotFallButFollowsItsTransform) {
     rb->AddForce({0, 1000, 0}, ForceMode::Impulse);
     Seconds(1);
     EXPECT_EQ(rb->position(), Vector3(0, 5, 0));
-    rb->transform()->SetPosition({3, 5, 0});
+    rb->transform()->SetPosition({0.2f, 5, 0});  // moved: the motion is its velocity
     Steps(1);
-    EXPECT_EQ(rb->position(), Vector3(3, 5, 0));
-    EXPECT_EQ(rb->transform()->position(), Vector3(3, 5, 0));
+    EXPECT_EQ(rb->position(), Vector3(0.2f, 5, 0));
+    EXPECT_NEAR(rb->velocity().x, 0.2f / 0.02f, 1e-3f);
+    rb->SetPosition({30, 5, 0});  // teleported: no velocity
+    Steps(1);
+    EXPECT_EQ(rb->transform()->position(), Vector3(30, 5, 0));
+    EXPECT_NEAR(rb->velocity().magnitude(), 0.0f, 1e-5f);
 }
 
 TEST_F(RigidbodyTest, TeleportThroughTheTransformKeepsTheVelocity) {

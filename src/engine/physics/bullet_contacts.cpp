@@ -82,6 +82,11 @@ ColliderHandle* PhysicsWorld::Impl::ColliderAt(const ObjectRef& ref, int childIn
 }
 
 void PhysicsWorld::Impl::CollectContacts() {
+    GatherTouches();
+    UpdatePairs();
+}
+
+void PhysicsWorld::Impl::GatherTouches() {
     touches.clear();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -117,6 +122,11 @@ void PhysicsWorld::Impl::CollectContacts() {
             t.impulse += cp.normal * pt.getAppliedImpulse();
         }
     }
+}
+
+// Pairs seen now enter or stay; pairs no longer seen exit. Both maps are
+// ordered by instance ids, so callbacks come in the same order every run.
+void PhysicsWorld::Impl::UpdatePairs() {
     events.clear();
     for (auto& [key, touch] : touches) {
         auto it = pairs.find(key);

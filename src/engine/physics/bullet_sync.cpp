@@ -94,11 +94,12 @@ void PhysicsWorld::Impl::Reconcile() {
         ColliderHandle& h = *c;
         BodyHandle* owner = FindOwner(h.collider);
         bool trigger = h.collider->isTrigger();
+        if (h.wheel && !owner && !h.warnedNoBody)
+            Log::Warning("PHYSICS", "WheelCollider '{}' has no Rigidbody above it; it does nothing", h.collider->name());
+        h.warnedNoBody = h.wheel && !owner;
         if (owner == h.owner && trigger == h.builtTrigger) continue;
         if (h.owner) h.owner->needsRebuild = true;
         if (owner) owner->needsRebuild = true;
-        if (!owner && h.wheel)
-            Log::Warning("PHYSICS", "WheelCollider '{}' has no Rigidbody above it; it does nothing", h.collider->name());
         h.owner = owner;
         h.builtTrigger = trigger;
         h.objectDirty = true;
@@ -136,6 +137,8 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyHandle& b) {
     }
     uint64_t stamp = ChainStamp(t, nullptr);
     if (stamp == b.stamp) return;
+    const bool teleport = rb.teleported_;
+    rb.teleported_ = false;
     Pose pose{t->position(), t->rotation()};
     if (!pose.position.IsFinite() || !IsFinite(pose.rotation)) {
         Log::Error("PHYSICS", "Rigidbody '{}' was moved to ({}, {}, {}); it stays at its last valid pose", rb.name(),
@@ -153,9 +156,9 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyHandle& b) {
     if (!b.inWorld) return;
     btTransform xf = (pose * Pose{b.comOffset, {}}).ToBt();
     b.body->setWorldTransform(xf);
-    // A kinematic body moved by game code takes its velocity from the move (it
-    // pushes what it meets); a dynamic one keeps its own velocity through the jump.
-    if (!b.kinematic) b.body->setInterpolationWorldTransform(xf);
+    // A kinematic body whose Transform game code moved takes its velocity from
+    // the move; a teleport, or any jump of a dynamic body, implies none.
+    if (!b.kinematic || teleport) b.body->setInterpolationWorldTransform(xf);
     aabbsDirty = true;
 }
 

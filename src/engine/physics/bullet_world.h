@@ -48,6 +48,7 @@ struct ColliderHandle {
     bool needsValidation = true;     // checked when it joins the world, so builders may fill it first
     bool objectDirty = true;         // the single object must be rebuilt
     bool builtTrigger = false;       // isTrigger when the handle was last placed
+    bool warnedNoBody = false;       // a wheel without a body was reported
     int layer = 0;
     Vector3 builtScale{1, 1, 1};
 
@@ -154,7 +155,9 @@ struct PhysicsWorld::Impl {
     static bool ValidateMesh(const Collider* c);
 
     // ---- contacts (bullet_contacts.cpp) ----
-    void CollectContacts();
+    void CollectContacts();  // fills `touches`, then turns them into `events`
+    void GatherTouches();
+    void UpdatePairs();
     void DeliverEvents();
     ColliderHandle* ColliderAt(const ObjectRef& ref, int childIndex) const;
 

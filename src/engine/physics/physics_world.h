@@ -9,6 +9,14 @@
 //   3. the simulation advances one fixed step;
 //   4. every body writes its Transform;
 //   5. trigger and contact callbacks are delivered, in a stable order.
+//
+// Callbacks are per pair of colliders. Each side's callback goes to every
+// component of its collider's object and, when the collider sits below its
+// body's object, of the body's object too; disabled behaviours hear them as
+// well (so a callback can switch one on). A pair needs a body on at least one
+// side; two solid colliders need a dynamic one. Enter comes on the step the
+// shapes first touch, Stay on every step after, Exit on the first step they
+// no longer do. Bodies never sleep.
 #include <cstdint>
 #include <memory>
 

@@ -148,6 +148,7 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
 void Rigidbody::SetPosition(Vector3 worldPosition) {
     if (!CheckFinite("position", worldPosition)) return;
     transform()->SetPosition(worldPosition);  // the next sync takes it as a teleport
+    teleported_ = true;
 }
 
 void Rigidbody::SetRotation(Quaternion worldRotation) {
@@ -157,6 +158,7 @@ void Rigidbody::SetRotation(Quaternion worldRotation) {
         return;
     }
     transform()->SetRotation(worldRotation);
+    teleported_ = true;
 }
 
 // ---- forces -------------------------------------------------------------------------

@@ -70,8 +70,9 @@ public:
     void SetMaxDepenetrationVelocity(float metresPerSecond);
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool use);
-    // A kinematic body moves only when game code moves its Transform; it
-    // pushes dynamic bodies and reports contacts and triggers like any body.
+    // A kinematic body moves only when game code moves its Transform; its
+    // velocity is then that motion over the step, so it pushes dynamic bodies,
+    // and it reports contacts and triggers like any body.
     bool isKinematic() const { return isKinematic_; }
     void SetIsKinematic(bool kinematic);
     CollisionDetectionMode collisionDetectionMode() const { return detection_; }
@@ -98,7 +99,7 @@ public:
     // The simulated pose of the object (the Transform may show an interpolated one).
     Vector3 position() const { return position_; }
     Quaternion rotation() const { return rotation_; }
-    // Teleports: no velocity is implied by the jump.
+    // Teleports, also for a kinematic body: no velocity is implied by the jump.
     void SetPosition(Vector3 worldPosition);
     void SetRotation(Quaternion worldRotation);
 
@@ -125,6 +126,7 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool autoCenterOfMass_ = true;
+    bool teleported_ = false;  // SetPosition/SetRotation since the last sync
     CollisionDetectionMode detection_ = CollisionDetectionMode::Discrete;
     RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;

@@ -61,7 +61,8 @@ public:
     bool isGrounded() const { return grounded_; }
     // The body's share this wheel carries (kg).
     float sprungMass() const { return sprungMass_; }
-    // Wheel centre and rotation (the object's rotation turned by the wheel's spin).
+    // Wheel centre and rotation (the object's rotation turned by the wheel's
+    // spin), placed from the wheel's Transform so it matches an interpolated body.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
     // False while airborne.
     bool GetGroundHit(WheelHit& hit) const;
