@@ -111,7 +111,10 @@ engine::Routine Fetch(HttpRequest request, TimeCalculator::SuccessCallback succe
     }
     // Owned by this routine: stopping it (the host destroyed) cancels the request.
     auto job = std::make_shared<HttpJob>(std::move(request));
-    co_await engine::WaitUntil{[job] { return job->done(); }};
+    // Named, not a temporary inside the co_await: GCC 12 destroys such
+    // temporaries twice across the suspension.
+    engine::WaitUntil answered{[job] { return job->done(); }};
+    co_await answered;
     const HttpResponse& response = job->response();
     if (!response.ok()) {
         engine::Log::Warning(kModule, "time request failed: {}",

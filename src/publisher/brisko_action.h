@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "publisher/brisko_logger.h"
@@ -21,7 +22,9 @@ class BriskoHandler {
 public:
     using Fn = std::function<void(Args...)>;
 
-    BriskoHandler(std::string method, void (*fn)(Args...)) : method_(std::move(method)), fn_(fn) {
+    template <class F>
+        requires std::is_same_v<F, void (*)(Args...)>
+    BriskoHandler(std::string method, F fn) : method_(std::move(method)), fn_(fn) {
         identity_ = "f" + Bytes(fn);
     }
     template <class C>

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "../support/local_server.h"
+#include "core/time_calculator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "publisher/device_clock.h"
+
+using testing_support::LocalServer;
+using Clock = std::chrono::system_clock;
+
+namespace {
+
+// 1994-11-06 08:49:37 UTC
+const Clock::time_point kMoment = Clock::from_time_t(784111777);
+
+TEST(HttpDateTest, TheThreeFormsAClientMustAcceptAndNothingElse) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"Sun, 06 Nov 1994 08:49:37 GMT", true},   // RFC 1123
+        {"Sunday, 06-Nov-94 08:49:37 GMT", true},  // RFC 850
+        {"Sun Nov  6 08:49:37 1994", true},        // asctime
+        {"Sun, 06 Nov 1994 08:49:37 UTC", false},
+        {"Sun, 6 Nov 1994 08:49:37 GMT", false},
+        {"Sun, 31 Nov 1994 08:49:37 GMT", false},  // no 31 November
+        {"Sun, 06 Nov 1994 24:00:00 GMT", false},
+        {"Sun, 06 Nov 1994 08:49:37 GMT trailing", false},
+        {"1994-11-06T08:49:37Z", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        auto parsed = TimeCalculator::ParseHttpDate(c.text);
+        EXPECT_EQ(parsed.has_value(), c.valid) << c.text;
+        if (c.valid && parsed) {
+            EXPECT_EQ(*parsed, kMoment) << c.text;
+        }
+    }
+    EXPECT_EQ(TimeCalculator::ParseHttpDate("Tue, 29 Feb 2000 00:00:00 GMT").has_value(), true);
+    EXPECT_EQ(TimeCalculator::ParseHttpDate("Thu, 29 Feb 2001 00:00:00 GMT").has_value(), false);
+}
+
+class Host : public engine::Behaviour {};
+
+// The time service on 127.0.0.1; what it answers is set per case.
+class TimeCalculatorTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        server.server().Get("/v2/time", [this](const httplib::Request&, httplib::Response& res) {
+            if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            res.status = status;
+            if (!date.empty()) res.set_header("Date", date);
+            res.set_content("{}", "application/json");
+        });
+        server.Start();
+    }
+    // Runs one request to its end; "ok", "error" or "none".
+    std::string Fetch(double timeoutSeconds = 5.0, bool trust = true) {
+        TimeCalculator calc;
+        calc.TimeUrl = server.Url("/v2/time");
+        calc.caFile = trust ? server.caFile() : std::string();
+        calc.timeoutSeconds = timeoutSeconds;
+        std::string outcome = "none";
+        received.reset();
+        calc.Initialize(host, [&](Clock::time_point t) { outcome = "ok", received = t; }, [&] { outcome = "error"; });
+        for (int i = 0; i < 600 && outcome == "none"; ++i) {
+            world.Frame(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return outcome;
+    }
+
+    engine::World world;
+    Host* host = engine::GameObject::Create("Host")->AddComponent<Host>();
+    LocalServer server{GetParam()};
+    int status = 200;
+    int delayMs = 0;
+    std::string date = "Sun, 06 Nov 1994 08:49:37 GMT";
+    std::optional<Clock::time_point> received;
+};
+
+TEST_P(TimeCalculatorTest, DateHeaderIsTheAnswer) {
+    EXPECT_EQ(Fetch(), "ok");
+    EXPECT_EQ(received, kMoment);
+}
+
+TEST_P(TimeCalculatorTest, FailuresCallOnlyTheErrorCallback) {
+    status = 500;
+    EXPECT_EQ(Fetch(), "error");
+    status = 200;
+    date = "";  // only the server's own Date header would remain: remove it too
+    server.server().set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+        res.headers.erase("Date");
+    });
+    EXPECT_EQ(Fetch(), "error");
+    date = "yesterday at noon";
+    EXPECT_EQ(Fetch(), "error");
+    date = "Sun, 06 Nov 1994 08:49:37 GMT";
+    delayMs = 1200;
+    EXPECT_EQ(Fetch(0.3), "error");
+    EXPECT_FALSE(received.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, TimeCalculatorTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Tls" : "Plain"; });
+
+TEST(TimeCalculatorTlsTest, UntrustedServiceIsAnError) {
+    engine::World world;
+    Host* host = engine::GameObject::Create("Host")->AddComponent<Host>();
+    LocalServer server(true);
+    server.server().Get("/v2/time", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Date", "Sun, 06 Nov 1994 08:49:37 GMT");
+    });
+    server.Start();
+    TimeCalculator calc;
+    calc.TimeUrl = server.Url("/v2/time");
+    std::string outcome = "none";
+    calc.Initialize(host, [&](Clock::time_point) { outcome = "ok"; }, [&] { outcome = "error"; });
+    for (int i = 0; i < 600 && outcome == "none"; ++i) {
+        world.Frame(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(outcome, "error");
+}
+
+TEST(TimeCalculatorOfflineTest, WithoutAServiceTheDeviceClockAnswersNextFrame) {
+    engine::World world;
+    Host* host = engine::GameObject::Create("Host")->AddComponent<Host>();
+    DeviceClock::Set(kMoment);
+    TimeCalculator calc;
+    calc.TimeUrl.clear();
+    std::optional<Clock::time_point> got;
+    calc.Initialize(host, [&](Clock::time_point t) { got = t; }, nullptr);
+    EXPECT_FALSE(got);
+    world.Frame(1.0 / 60);
+    ASSERT_TRUE(got);
+    EXPECT_LT(*got - kMoment, std::chrono::seconds(2));
+    DeviceClock::Reset();
+}
+
+}  // namespace
