@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <ctime>
 #include <system_error>
 
@@ -127,6 +128,13 @@ sqlite3* OpenFile(const std::filesystem::path& file, int& rc) {
     return db;
 }
 
+// Before SQLite's first use in the process: no global allocation counters
+// (a mutex and bookkeeping on every malloc we never read).
+void ConfigureOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 bool CreateEmptyFile(const std::filesystem::path& file, std::string& why) {
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -151,6 +159,7 @@ const char* StoreTypeName(StoreType type) {
 // ---- opening -----------------------------------------------------------------------
 
 std::unique_ptr<ProfileStore> ProfileStore::OpenInMemory() {
+    ConfigureOnce();
     auto store = std::unique_ptr<ProfileStore>(new ProfileStore());
     sqlite3_open_v2(":memory:", &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                     nullptr);
@@ -161,6 +170,7 @@ std::unique_ptr<ProfileStore> ProfileStore::OpenInMemory() {
 }
 
 std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& file) {
+    ConfigureOnce();
     auto memoryFallback = [&](const std::string& why) {
         Log::Error(kModule, "cannot use the profile {}: {}; this run keeps its profile in memory and saves nothing",
                    file.string(), why);
@@ -256,11 +266,33 @@ bool ProfileStore::Prepare() {
                 "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                 &upsert_) &&
            prep("DELETE FROM profile WHERE key = ?1", &delete_) && prep("DELETE FROM profile", &deleteAll_) &&
-           prep("SELECT key, kind, value FROM profile ORDER BY key", &all_);
+           prep("SELECT key, kind, value FROM profile ORDER BY key", &all_) && prep("BEGIN", &begin_) &&
+           prep("COMMIT", &commit_) && Reopen();
+}
+
+// Reads run inside one open transaction, so a get is a lookup and nothing
+// more; every change commits it and opens the next. The lock is ours alone
+// (exclusive mode), so the open snapshot is always the latest state.
+bool ProfileStore::Reopen() {
+    int rc = sqlite3_step(begin_);
+    sqlite3_reset(begin_);
+    return rc == SQLITE_DONE;
+}
+
+bool ProfileStore::Commit(std::string_view what) {
+    int rc = sqlite3_step(commit_);
+    sqlite3_reset(commit_);
+    if (rc != SQLITE_DONE) {
+        Log::Error(kModule, "cannot save {}: {}", what, sqlite3_errmsg(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Reopen();
+    return rc == SQLITE_DONE;
 }
 
 ProfileStore::~ProfileStore() {
-    for (sqlite3_stmt* st : {select_, upsert_, delete_, deleteAll_, all_}) sqlite3_finalize(st);
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    for (sqlite3_stmt* st : {select_, upsert_, delete_, deleteAll_, all_, begin_, commit_}) sqlite3_finalize(st);
     sqlite3_close(db_);
 }
 
@@ -357,7 +389,13 @@ std::vector<StoreEntry> ProfileStore::Entries() {
     return out;
 }
 
-std::string ProfileStore::IntegrityCheck() { return QueryText(db_, "PRAGMA integrity_check"); }
+std::string ProfileStore::IntegrityCheck() {
+    sqlite3_step(commit_);
+    sqlite3_reset(commit_);
+    std::string result = QueryText(db_, "PRAGMA integrity_check");
+    Reopen();
+    return result;
+}
 
 // ---- writes ------------------------------------------------------------------------
 
@@ -373,9 +411,11 @@ bool ProfileStore::Write(std::string_view key, const StoreValue& value) {
     sqlite3_reset(upsert_);
     if (rc != SQLITE_DONE) {
         Log::Error(kModule, "cannot save '{}': {}", key, sqlite3_errmsg(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        Reopen();
         return false;
     }
-    return true;
+    return Commit("'" + std::string(key) + "'");
 }
 
 bool ProfileStore::SetInt(std::string_view key, int value) { return Write(key, value); }
@@ -389,7 +429,7 @@ bool ProfileStore::DeleteKey(std::string_view key) {
     int rc = sqlite3_step(delete_);
     sqlite3_reset(delete_);
     if (rc != SQLITE_DONE) Log::Error(kModule, "cannot delete '{}': {}", key, sqlite3_errmsg(db_));
-    return rc == SQLITE_DONE;
+    return Commit("the deletion of '" + std::string(key) + "'") && rc == SQLITE_DONE;
 }
 
 bool ProfileStore::DeleteAll() {
@@ -397,7 +437,7 @@ bool ProfileStore::DeleteAll() {
     int rc = sqlite3_step(deleteAll_);
     sqlite3_reset(deleteAll_);
     if (rc != SQLITE_DONE) Log::Error(kModule, "cannot clear the profile: {}", sqlite3_errmsg(db_));
-    return rc == SQLITE_DONE;
+    return Commit("the cleared profile") && rc == SQLITE_DONE;
 }
 
 // ---- the run's profile -------------------------------------------------------------

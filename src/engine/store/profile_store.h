@@ -80,6 +80,8 @@ public:
 private:
     ProfileStore() = default;
     bool Prepare();
+    bool Reopen();
+    bool Commit(std::string_view what);
     bool Write(std::string_view key, const StoreValue& value);
     sqlite3_stmt* Lookup(std::string_view key);  // stepped to its row, or null when absent
     void WarnType(std::string_view key, StoreType stored, StoreType asked);
@@ -90,6 +92,8 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     std::filesystem::path path_;
     std::filesystem::path setAside_;
     std::string notice_;
