@@ -14,9 +14,10 @@
 namespace {
 
 class ProfileFixture : public benchmark::Fixture {
-public:
+  public:
     void SetUp(benchmark::State&) override {
-        dir = std::filesystem::temp_directory_path() / ("revline-store-bench-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("revline-store-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         engine::Store::Install(engine::ProfileStore::Open(dir / "profile.db"));
         world = std::make_unique<engine::World>();

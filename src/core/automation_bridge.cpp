@@ -26,7 +26,9 @@ nlohmann::ordered_json AutomationBridge::ProfileValues() {
 nlohmann::ordered_json AutomationBridge::ProfileEntries() {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const auto& e : engine::Store::Current().Entries())
-        out.push_back({{"key", e.key}, {"type", engine::StoreTypeName(e.type())}, {"value", ToJson(e.value)}});
+        out.push_back({{"key", e.key},
+                       {"type", engine::StoreTypeName(e.type())},
+                       {"value", ToJson(e.value)}});
     return out;
 }
 
@@ -40,15 +42,18 @@ std::string AutomationBridge::SetProfileValue(std::string_view key, std::string_
     if (key.empty()) return "setProfile needs a key";
     engine::ProfileStore& store = engine::Store::Current();
     if (type == "int") {
-        if (!value.is_number_integer() || value.get<long long>() < INT32_MIN || value.get<long long>() > INT32_MAX)
-            return "setProfile " + std::string(key) + ": " + value.dump() + " is not a 32-bit integer";
+        if (!value.is_number_integer() || value.get<long long>() < INT32_MIN ||
+            value.get<long long>() > INT32_MAX)
+            return "setProfile " + std::string(key) + ": " + value.dump() +
+                   " is not a 32-bit integer";
         store.SetInt(key, value.get<int>());
     } else if (type == "float") {
         if (!value.is_number() || !std::isfinite(value.get<double>()))
             return "setProfile " + std::string(key) + ": " + value.dump() + " is not a number";
         store.SetFloat(key, value.get<float>());
     } else if (type == "string") {
-        if (!value.is_string()) return "setProfile " + std::string(key) + ": " + value.dump() + " is not a string";
+        if (!value.is_string())
+            return "setProfile " + std::string(key) + ": " + value.dump() + " is not a string";
         store.SetString(key, value.get<std::string>());
     } else {
         return "setProfile type must be int, float or string, not '" + std::string(type) + "'";
@@ -64,10 +69,14 @@ nlohmann::ordered_json AutomationBridge::DrainEvents() {
 
 std::string AutomationBridge::AnswerAd(std::string_view result) {
     BKRewardedAdResult r;
-    if (result == "finished") r = BKRewardedAdResult::Finished;
-    else if (result == "skipped") r = BKRewardedAdResult::Skipped;
-    else if (result == "failed") r = BKRewardedAdResult::Failed;
-    else return "ad result must be finished, skipped or failed, not '" + std::string(result) + "'";
+    if (result == "finished")
+        r = BKRewardedAdResult::Finished;
+    else if (result == "skipped")
+        r = BKRewardedAdResult::Skipped;
+    else if (result == "failed")
+        r = BKRewardedAdResult::Failed;
+    else
+        return "ad result must be finished, skipped or failed, not '" + std::string(result) + "'";
     return BKAdvertisementManager::Instance().Answer(r);
 }
 
@@ -87,19 +96,23 @@ std::string AutomationBridge::AdvanceClock(double seconds) {
 
 std::string AutomationBridge::SetClock(std::string_view localTime) {
     auto moment = DeviceClock::ParseLocal(localTime);
-    if (!moment) return "clock set needs a local time like 2021-03-01T12:00:00, not '" + std::string(localTime) + "'";
+    if (!moment)
+        return "clock set needs a local time like 2021-03-01T12:00:00, not '" +
+               std::string(localTime) + "'";
     DeviceClock::Set(*moment);
     return {};
 }
 
 std::string AutomationBridge::PauseApplication(engine::World& world, double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0) return "pause needs a number of seconds of 0 or more";
+    if (!std::isfinite(seconds) || seconds < 0)
+        return "pause needs a number of seconds of 0 or more";
     world.SetApplicationPause(true);
     DeviceClock::Advance(std::chrono::duration<double>(seconds));
     world.SetApplicationPause(false);
     return {};
 }
 
-int AutomationBridge::PrintOutbox(const std::filesystem::path& outboxFile, std::ostream& out, std::ostream& err) {
+int AutomationBridge::PrintOutbox(const std::filesystem::path& outboxFile, std::ostream& out,
+                                  std::ostream& err) {
     return Outbox::Print(outboxFile, out, err) ? 0 : 1;
 }

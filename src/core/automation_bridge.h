@@ -2,10 +2,9 @@
 // What the automation protocol and `revline --events` need from the core
 // state and the publisher client, as plain calls. Each returns its answer
 // as JSON or an error text (empty on success); none throws.
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +14,7 @@ class World;
 }
 
 class AutomationBridge {
-public:
+  public:
     // `profile`: every stored value {"key": value}, ordered by key.
     static nlohmann::ordered_json ProfileValues();
     // The same with types: [{"key":K,"type":"int"|"float"|"string","value":V}].
@@ -23,7 +22,8 @@ public:
     // `profile` with a key: the value, or null when absent.
     static nlohmann::ordered_json ProfileValue(std::string_view key);
     // `setProfile`: type "int", "float" or "string"; the value must fit the type.
-    static std::string SetProfileValue(std::string_view key, std::string_view type, const nlohmann::json& value);
+    static std::string SetProfileValue(std::string_view key, std::string_view type,
+                                       const nlohmann::json& value);
 
     // `events`: level events, named events and transactions since the last call, in order.
     static nlohmann::ordered_json DrainEvents();
@@ -45,5 +45,6 @@ public:
     static std::string PauseApplication(engine::World& world, double seconds);
 
     // `revline --events`: one JSON line per outbox row; exit code 0, or 1 when there is no outbox.
-    static int PrintOutbox(const std::filesystem::path& outboxFile, std::ostream& out, std::ostream& err);
+    static int PrintOutbox(const std::filesystem::path& outboxFile, std::ostream& out,
+                           std::ostream& err);
 };

@@ -7,7 +7,9 @@
 
 ControllerTime* ControllerTime::Instance = nullptr;
 
-void ControllerTime::Awake() { Instance = this; }
+void ControllerTime::Awake() {
+    Instance = this;
+}
 
 void ControllerTime::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -15,7 +17,8 @@ void ControllerTime::OnDestroy() {
 
 std::string ControllerTime::FormatMinutesSeconds(float seconds) {
     int whole = static_cast<int>(std::floor(std::max(0.0f, seconds)));
-    return std::to_string(whole / 60) + ":" + (whole % 60 < 10 ? "0" : "") + std::to_string(whole % 60);
+    return std::to_string(whole / 60) + ":" + (whole % 60 < 10 ? "0" : "") +
+           std::to_string(whole % 60);
 }
 
 void ControllerTime::SetTimeCounter(float seconds) {

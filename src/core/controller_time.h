@@ -11,7 +11,7 @@
 #include "publisher/brisko_action.h"
 
 class ControllerTime : public engine::Behaviour {
-public:
+  public:
     static ControllerTime* Instance;
 
     // A beat is live while its list has handlers: adding the first switches it
@@ -25,10 +25,11 @@ public:
     bool useTickAwaySystem = false;
     float tickSystemBaseTime = 1.0f;
     float tenTickSystemBaseTime = 10.0f;
-    float tickSystemCurrentTime = 1.0f;     // seconds left until the next beat
+    float tickSystemCurrentTime = 1.0f;  // seconds left until the next beat
     float tenTickSystemCurrentTime = 10.0f;
     // Local device time of the last pause; the minimum until one was seen.
-    std::chrono::system_clock::time_point pauseDateTime = std::chrono::system_clock::time_point::min();
+    std::chrono::system_clock::time_point pauseDateTime =
+        std::chrono::system_clock::time_point::min();
 
     // The countdown, never negative; setting it refreshes the label.
     float TimeCounter() const { return timeCounter_; }
@@ -40,13 +41,13 @@ public:
     // "m:ss", minutes not padded: 125.7 -> "2:05", 600 -> "10:00".
     static std::string FormatMinutesSeconds(float seconds);
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
 
-private:
+  private:
     float timeCounter_ = 0.0f;
     std::string timeText_;
 };

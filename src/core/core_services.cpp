@@ -9,8 +9,9 @@
 
 std::string CoreServices::Start(const CoreStartOptions& options) {
     BriskoLogger::ActivateDevelopmentLogs(options.devLogs);
-    const std::filesystem::path userSettings =
-        options.userSettings.empty() ? options.paths.config / "settings.json" : options.userSettings;
+    const std::filesystem::path userSettings = options.userSettings.empty()
+                                                   ? options.paths.config / "settings.json"
+                                                   : options.userSettings;
     Settings::Install(Settings::Load(options.shippedSettings, userSettings));
     const Settings& s = Settings::Current();
 
@@ -46,4 +47,6 @@ std::string CoreServices::Start(const CoreStartOptions& options) {
     return notice;
 }
 
-void CoreServices::Stop() { Orvex::Stop(); }
+void CoreServices::Stop() {
+    Orvex::Stop();
+}

@@ -8,16 +8,16 @@
 #include "engine/store/data_paths.h"
 
 struct CoreStartOptions {
-    engine::DataPaths paths;                 // DataPaths::FromEnvironment() or DataPaths::Under(--profile DIR)
+    engine::DataPaths paths;  // DataPaths::FromEnvironment() or DataPaths::Under(--profile DIR)
     std::filesystem::path shippedSettings = "assets/settings.json";
-    std::filesystem::path userSettings;      // --settings FILE; empty: paths.config / "settings.json"
-    std::filesystem::path remoteFile;        // --remote FILE; empty: the settings decide
-    bool devLogs = false;                    // --dev-logs
-    bool automation = false;                 // rewarded ads wait for the `ad` command
+    std::filesystem::path userSettings;  // --settings FILE; empty: paths.config / "settings.json"
+    std::filesystem::path remoteFile;    // --remote FILE; empty: the settings decide
+    bool devLogs = false;                // --dev-logs
+    bool automation = false;             // rewarded ads wait for the `ad` command
 };
 
 class CoreServices {
-public:
+  public:
     // Never fails; problems are log lines. Returns the line to show the player
     // when the profile had to be set aside (empty otherwise).
     static std::string Start(const CoreStartOptions& options);

@@ -20,33 +20,46 @@ int GameManager::level = 0, GameManager::dragLevel = 0, GameManager::bonusLevel 
     GameManager::onTheRunLevel = 0, GameManager::eventLevel = 0, GameManager::failCount = 0,
     GameManager::levelStatus = 0, GameManager::tryAgainBoost = 0, GameManager::tutorial = 0,
     GameManager::totalCoin = 0;
-int GameManager::accelerationUpgrade = 0, GameManager::brakeUpgrade = 0, GameManager::coolerUpgrade = 0,
-    GameManager::engineUpgrade = 0, GameManager::speedOfGearUpgrade = 0, GameManager::nitroUpgrade = 0,
+int GameManager::accelerationUpgrade = 0, GameManager::brakeUpgrade = 0,
+    GameManager::coolerUpgrade = 0, GameManager::engineUpgrade = 0,
+    GameManager::speedOfGearUpgrade = 0, GameManager::nitroUpgrade = 0,
     GameManager::transmissionUpgrade = 0;
 float GameManager::nitroPercentage = 0.0f, GameManager::lastIntersititalShowTime = 0.0f;
 int GameManager::chestKey = 0, GameManager::chestKeyinUI = 0, GameManager::chestPrizeKey = 0,
     GameManager::openAllChest = 0;
-int GameManager::noAdsPurchased = 0, GameManager::bundlePurchased = 0, GameManager::eventTicketPurchased = 0,
-    GameManager::inEvent = 0, GameManager::sessionStart = 0, GameManager::lastIntersititalShowLevel = 0;
+int GameManager::noAdsPurchased = 0, GameManager::bundlePurchased = 0,
+    GameManager::eventTicketPurchased = 0, GameManager::inEvent = 0, GameManager::sessionStart = 0,
+    GameManager::lastIntersititalShowLevel = 0;
 int GameManager::soundLevel = 0, GameManager::vibration = 0;
 std::string GameManager::username, GameManager::lastLogin;
 int GameManager::tryThisCar = 0, GameManager::uniq[10] = {};
-int GameManager::joystick = 0, GameManager::driveMode = 0, GameManager::randomLevel = 0, GameManager::oilUpgrade = 0,
-    GameManager::offlineEarningUpgrade = 0, GameManager::newCarReady = 0, GameManager::nitroUsageCount = 0,
+int GameManager::joystick = 0, GameManager::driveMode = 0, GameManager::randomLevel = 0,
+    GameManager::oilUpgrade = 0, GameManager::offlineEarningUpgrade = 0,
+    GameManager::newCarReady = 0, GameManager::nitroUsageCount = 0,
     GameManager::isChestKeyGained = 0, GameManager::offlineOrCooler = 0;
 
 // ---- store access ------------------------------------------------------------------
 
 // A property with an "if absent" value returns it for a missing key; one
 // lookup answers both the has-key question and the value.
-int GameManager::ReadInt(std::string_view key, int absent) { return Store::GetInt(key, absent); }
-float GameManager::ReadFloat(std::string_view key, float absent) { return Store::GetFloat(key, absent); }
+int GameManager::ReadInt(std::string_view key, int absent) {
+    return Store::GetInt(key, absent);
+}
+float GameManager::ReadFloat(std::string_view key, float absent) {
+    return Store::GetFloat(key, absent);
+}
 std::string GameManager::ReadString(std::string_view key, std::string_view absent) {
     return Store::GetString(key, absent);
 }
-void GameManager::WriteInt(std::string_view key, int value) { Store::SetInt(key, value); }
-void GameManager::WriteFloat(std::string_view key, float value) { Store::SetFloat(key, value); }
-void GameManager::WriteString(std::string_view key, std::string_view value) { Store::SetString(key, value); }
+void GameManager::WriteInt(std::string_view key, int value) {
+    Store::SetInt(key, value);
+}
+void GameManager::WriteFloat(std::string_view key, float value) {
+    Store::SetFloat(key, value);
+}
+void GameManager::WriteString(std::string_view key, std::string_view value) {
+    Store::SetString(key, value);
+}
 
 std::string GameManager::CarKey(std::string_view literal) {
     std::string key(literal);
@@ -60,8 +73,8 @@ std::string GameManager::DefaultDateTimeText() {
     localtime_r(&t, &tm);
     int hour12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900, hour12,
-                  tm.tm_min, tm.tm_sec, tm.tm_hour < 12 ? "AM" : "PM");
+    std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_year + 1900, hour12, tm.tm_min, tm.tm_sec, tm.tm_hour < 12 ? "AM" : "PM");
     return buf;
 }
 
@@ -71,22 +84,23 @@ std::string GameManager::LastLogin() {
 
 void GameManager::ResetStatics() {
     instance = nullptr;
-    selectedCarIndex = selectedCountryIndex = selectedCategoryPage = chrsimasTrailActive = selectedRoadIndex =
-        myCarIndex = 0;
-    level = dragLevel = bonusLevel = onTheRunLevel = eventLevel = failCount = levelStatus = tryAgainBoost =
-        tutorial = totalCoin = 0;
-    accelerationUpgrade = brakeUpgrade = coolerUpgrade = engineUpgrade = speedOfGearUpgrade = nitroUpgrade =
-        transmissionUpgrade = 0;
+    selectedCarIndex = selectedCountryIndex = selectedCategoryPage = chrsimasTrailActive =
+        selectedRoadIndex = myCarIndex = 0;
+    level = dragLevel = bonusLevel = onTheRunLevel = eventLevel = failCount = levelStatus =
+        tryAgainBoost = tutorial = totalCoin = 0;
+    accelerationUpgrade = brakeUpgrade = coolerUpgrade = engineUpgrade = speedOfGearUpgrade =
+        nitroUpgrade = transmissionUpgrade = 0;
     nitroPercentage = lastIntersititalShowTime = 0.0f;
     chestKey = chestKeyinUI = chestPrizeKey = openAllChest = 0;
-    noAdsPurchased = bundlePurchased = eventTicketPurchased = inEvent = sessionStart = lastIntersititalShowLevel = 0;
+    noAdsPurchased = bundlePurchased = eventTicketPurchased = inEvent = sessionStart =
+        lastIntersititalShowLevel = 0;
     soundLevel = vibration = 0;
     username.clear();
     lastLogin.clear();
     tryThisCar = 0;
     for (int& u : uniq) u = 0;
-    joystick = driveMode = randomLevel = oilUpgrade = offlineEarningUpgrade = newCarReady = nitroUsageCount =
-        isChestKeyGained = offlineOrCooler = 0;
+    joystick = driveMode = randomLevel = oilUpgrade = offlineEarningUpgrade = newCarReady =
+        nitroUsageCount = isChestKeyGained = offlineOrCooler = 0;
 }
 
 // ---- first start -------------------------------------------------------------------
@@ -120,7 +134,8 @@ void GameManager::WriteFirstStartValues() {
     intIfAbsent("brakeUpgrade", 0);
     intIfAbsent("bundlePurchased", 0);
     intIfAbsent("eventTicketPurchased", 0);
-    if (std::string key = CarKey("nitroPercentage"); !Store::HasKey(key)) Store::SetFloat(key, 0.0f);
+    if (std::string key = CarKey("nitroPercentage"); !Store::HasKey(key))
+        Store::SetFloat(key, 0.0f);
     intIfAbsent("nitroUsageCount", 0);
     intIfAbsent("noAdsPurchased", 0);
     intIfAbsent("chrsimasTrailActive", 0);
@@ -142,7 +157,8 @@ void GameManager::WriteFirstStartValues() {
     intIfAbsent("eventLevel", 1);
     intIfAbsent("inEvent", 0);
     intIfAbsent("lastIntersititalShowLevel", 0);
-    if (!Store::HasKey("lastIntersititalShowTime")) Store::SetFloat("lastIntersititalShowTime", 0.0f);
+    if (!Store::HasKey("lastIntersititalShowTime"))
+        Store::SetFloat("lastIntersititalShowTime", 0.0f);
     intIfAbsent("newCarReady", 0);
     intIfAbsent("randomLevel", 0);
     intIfAbsent("totalCoin", 0);

@@ -16,8 +16,8 @@ RemoteConfigManager* RemoteConfigManager::instance = nullptr;
 
 namespace {
 
-using Field = std::variant<bool RemoteConfigManager::*, int RemoteConfigManager::*, float RemoteConfigManager::*,
-                           std::string RemoteConfigManager::*>;
+using Field = std::variant<bool RemoteConfigManager::*, int RemoteConfigManager::*,
+                           float RemoteConfigManager::*, std::string RemoteConfigManager::*>;
 
 struct Binding {
     const char* key;
@@ -55,13 +55,15 @@ const std::vector<Binding>& Bindings() {
         {"coefficientOfGearBoxCost", &RemoteConfigManager::coefficientOfGearBoxCost},
         {"baseOfCoolerUpgradeCost", &RemoteConfigManager::baseOfCoolerUpgradeCost},
         {"coefficientOfCoolerUpgradeCost", &RemoteConfigManager::coefficientOfCoolerUpgradeCost},
-        {"engineCoolerUpgradeIncreaseAmount", &RemoteConfigManager::engineCoolerUpgradeIncreaseAmount},
+        {"engineCoolerUpgradeIncreaseAmount",
+         &RemoteConfigManager::engineCoolerUpgradeIncreaseAmount},
         {"baseOfBrakeCost", &RemoteConfigManager::baseOfBrakeCost},
         {"coefficentOfBrakeCost", &RemoteConfigManager::coefficentOfBrakeCost},
         {"baseOfAccelerationCost", &RemoteConfigManager::baseOfAccelerationCost},
         {"coefficentOfAccelerationCost", &RemoteConfigManager::coefficentOfAccelerationCost},
         {"baseOfSpeedOfGearUpgradeCost", &RemoteConfigManager::baseOfSpeedOfGearUpgradeCost},
-        {"coefficientOfSpeedOfGearUpgradeCost", &RemoteConfigManager::coefficientOfSpeedOfGearUpgradeCost},
+        {"coefficientOfSpeedOfGearUpgradeCost",
+         &RemoteConfigManager::coefficientOfSpeedOfGearUpgradeCost},
         {"baseOfNitroUpgradeCost", &RemoteConfigManager::baseOfNitroUpgradeCost},
         {"coefficientOfNitroUpgradeCost", &RemoteConfigManager::coefficientOfNitroUpgradeCost},
         {"new_upgrade_panel", &RemoteConfigManager::newUpgradePanel},
@@ -85,7 +87,8 @@ const std::vector<Binding>& Bindings() {
         {"player_customization_on", &RemoteConfigManager::playerCustomization},
         {"levels_excluding_customization", &RemoteConfigManager::customizationsExpectLevel},
         {"new_customization_enemy_act", &RemoteConfigManager::newCustomizationenemyact},
-        {"set_enemy_values_by_player_for_alllevel", &RemoteConfigManager::SetEnemyvaluesbyPlayerforalllevel},
+        {"set_enemy_values_by_player_for_alllevel",
+         &RemoteConfigManager::SetEnemyvaluesbyPlayerforalllevel},
         {"enemyNearActive", &RemoteConfigManager::enemyNearActive},
         {"enemy_while_behind_torque", &RemoteConfigManager::enemywhilebehindTorq},
         {"enemy_while_behind_speedofGear", &RemoteConfigManager::enemywhilebehindSpeedofGear},
@@ -127,7 +130,8 @@ const std::vector<Binding>& Bindings() {
         {"challenge_enemy_power", &RemoteConfigManager::challengeenemypower},
         {"ontherun_open_level_two", &RemoteConfigManager::ontherunopenleveltwo},
         {"leveltwo_challenge_total_time", &RemoteConfigManager::leveltwochallengetotaltime},
-        {"leveltwo_challenge_speed_decrease_timer", &RemoteConfigManager::leveltwochallengespeeddecreasetimer},
+        {"leveltwo_challenge_speed_decrease_timer",
+         &RemoteConfigManager::leveltwochallengespeeddecreasetimer},
         {"leveltwo_challenge_enemy_power", &RemoteConfigManager::leveltwochallengeenemypower},
         {"santaEventActive", &RemoteConfigManager::santaEventActive},
         {"santaEventStartDate", &RemoteConfigManager::santaEventStartDate},
@@ -220,16 +224,19 @@ std::optional<int> RemoteConfigManager::ListEntry(std::string_view list, int ind
         ++begin;
     }
     size_t end = list.find('|', begin);
-    std::string_view entry = list.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+    std::string_view entry =
+        list.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
     while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
     while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
     int value = 0;
     auto [ptr, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
-    if (ec != std::errc() || ptr != entry.data() + entry.size() || entry.empty()) return std::nullopt;
+    if (ec != std::errc() || ptr != entry.data() + entry.size() || entry.empty())
+        return std::nullopt;
     return value;
 }
 
-std::optional<int> RemoteConfigManager::Entry(const std::string& list, const char* field, int index) const {
+std::optional<int> RemoteConfigManager::Entry(const std::string& list, const char* field,
+                                              int index) const {
     std::optional<int> value = ListEntry(list, index);
     if (!value) {
         // Beyond the end is a normal case; a present entry that does not parse is bad data.
@@ -238,8 +245,9 @@ std::optional<int> RemoteConfigManager::Entry(const std::string& list, const cha
             static std::set<std::string> warned;
             std::string id = std::string(field) + "#" + std::to_string(index);
             if (warned.insert(id).second)
-                engine::Log::Warning("REMOTE", "{} entry {} in \"{}\" is not an integer; the neutral value is used",
-                                     field, index + 1, list);
+                engine::Log::Warning(
+                    "REMOTE", "{} entry {} in \"{}\" is not an integer; the neutral value is used",
+                    field, index + 1, list);
         }
     }
     return value;
@@ -267,7 +275,8 @@ int RemoteConfigManager::CustomizationExcluded(int level) const {
 }
 
 int RemoteConfigManager::EnemyValuesByPlayer(int level) const {
-    return Entry(SetEnemyvaluesbyPlayerforalllevel, "SetEnemyvaluesbyPlayerforalllevel", level - 1).value_or(0);
+    return Entry(SetEnemyvaluesbyPlayerforalllevel, "SetEnemyvaluesbyPlayerforalllevel", level - 1)
+        .value_or(0);
 }
 
 int RemoteConfigManager::ChallengeTotalTime(int chaseLevel, int fallback) const {
@@ -275,7 +284,8 @@ int RemoteConfigManager::ChallengeTotalTime(int chaseLevel, int fallback) const 
 }
 
 int RemoteConfigManager::ChallengeSpeedDecreaseTimer(int chaseLevel, int fallback) const {
-    return Entry(challengespeeddecreasetimer, "challengespeeddecreasetimer", chaseLevel - 1).value_or(fallback);
+    return Entry(challengespeeddecreasetimer, "challengespeeddecreasetimer", chaseLevel - 1)
+        .value_or(fallback);
 }
 
 int RemoteConfigManager::ChallengeEnemyPower(int chaseLevel, int fallback) const {
@@ -284,20 +294,23 @@ int RemoteConfigManager::ChallengeEnemyPower(int chaseLevel, int fallback) const
 
 // ---- camera offset and dates ---------------------------------------------------------
 
-engine::Vector3 RemoteConfigManager::StringToVector3(std::string_view text, bool wheelTransformSystem) {
-    const engine::Vector3 fallback =
-        wheelTransformSystem ? engine::Vector3(5.22f, 2.4f, -2.3f) : engine::Vector3(3.5f, 3.0f, -7.0f);
+engine::Vector3 RemoteConfigManager::StringToVector3(std::string_view text,
+                                                     bool wheelTransformSystem) {
+    const engine::Vector3 fallback = wheelTransformSystem ? engine::Vector3(5.22f, 2.4f, -2.3f)
+                                                          : engine::Vector3(3.5f, 3.0f, -7.0f);
     float parts[3];
     int count = 0;
     size_t begin = 0;
     while (true) {
         size_t end = text.find(',', begin);
-        std::string part(text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+        std::string part(text.substr(
+            begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
         if (count == 3) return fallback;
         char* stop = nullptr;
         parts[count] = std::strtof(part.c_str(), &stop);
         while (stop && *stop == ' ') ++stop;
-        if (part.empty() || stop == part.c_str() || *stop != '\0') return fallback;  // a part that is no number
+        if (part.empty() || stop == part.c_str() || *stop != '\0')
+            return fallback;  // a part that is no number
         ++count;
         if (end == std::string_view::npos) break;
         begin = end + 1;
@@ -310,7 +323,8 @@ engine::Vector3 RemoteConfigManager::GameplayCameraOffset() const {
     return StringToVector3(gameplayCameraOffset, wheelTransformSystem);
 }
 
-std::optional<std::chrono::system_clock::time_point> RemoteConfigManager::ParseEventDate(std::string_view text) {
+std::optional<std::chrono::system_clock::time_point> RemoteConfigManager::ParseEventDate(
+    std::string_view text) {
     if (text.size() != 19 || text[10] != ' ') return std::nullopt;
     return DeviceClock::ParseLocal(text);
 }
@@ -321,6 +335,7 @@ std::optional<std::chrono::system_clock::time_point> RemoteConfigManager::SantaE
 std::optional<std::chrono::system_clock::time_point> RemoteConfigManager::SantaEventEnd() const {
     return ParseEventDate(santaEventEndDate);
 }
-std::optional<std::chrono::system_clock::time_point> RemoteConfigManager::SantaEventAnnounce() const {
+std::optional<std::chrono::system_clock::time_point> RemoteConfigManager::SantaEventAnnounce()
+    const {
     return ParseEventDate(santaEventAnnounceDate);
 }

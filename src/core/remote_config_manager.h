@@ -18,7 +18,7 @@
 #include "engine/math/vector3.h"
 
 class RemoteConfigManager : public engine::Behaviour {
-public:
+  public:
     static RemoteConfigManager* instance;
 
     // When false the remote values are not consulted and every field keeps its default.
@@ -28,18 +28,20 @@ public:
 
     // Ads are shown at all.
     bool adsActive = true;
-    // The remove-ads offer is live: the play screen shows its button from `removeAdsOfferPanelStartLevel`
-    // on, the settings panel shows the restore button, and the ad facade takes its ad-free state from the
-    // no-ads purchase.
+    // The remove-ads offer is live: the play screen shows its button from
+    // `removeAdsOfferPanelStartLevel` on, the settings panel shows the restore button, and the ad
+    // facade takes its ad-free state from the no-ads purchase.
     bool removeAdsActive = false;
     // First level at which the play screen shows the remove-ads button.
     int removeAdsOfferPanelStartLevel = 3;
-    // The bundle offer is live: the play screen shows its button from `bundlePackOfferPanelStartLevel` on;
-    // the settings panel shows the restore button when this or `removeAdsActive` is on.
+    // The bundle offer is live: the play screen shows its button from
+    // `bundlePackOfferPanelStartLevel` on; the settings panel shows the restore button when this or
+    // `removeAdsActive` is on.
     bool bundlePacksActive = false;
     // First level at which the play screen shows the bundle button.
     int bundlePackOfferPanelStartLevel = 3;
-    // Seconds that must pass after an interstitial or a completed rewarded ad before the next interstitial.
+    // Seconds that must pass after an interstitial or a completed rewarded ad before the next
+    // interstitial.
     int ad_interval = 30;
     // Levels that must pass between two interstitials.
     int ad_level_interval = 0;
@@ -49,8 +51,8 @@ public:
     bool is_banner_active = true;
     // Global time scale set when the ad facade initialises.
     float time_scale = 1.0f;
-    // When false, the level-end sequence asks for an interstitial just before it opens the victory screen,
-    // on levels where no car or money reward panel takes the screen first.
+    // When false, the level-end sequence asks for an interstitial just before it opens the victory
+    // screen, on levels where no car or money reward panel takes the screen first.
     bool interstitialAdAfterReward = true;
     // The ad-free zone offer is live.
     bool noAdsactive = false;
@@ -106,13 +108,13 @@ public:
     int coefficientOfNitroUpgradeCost = 150;
     // The newer upgrade panel layout.
     bool newUpgradePanel = false;
-    // Pedal levels: on levels other than level 1 and boss levels the car shifts by itself and the player
-    // drives with gas and brake pedals.
+    // Pedal levels: on levels other than level 1 and boss levels the car shifts by itself and the
+    // player drives with gas and brake pedals.
     bool gasBreakSystemActive = false;
     // The pedal control is used on every level, with its own road selection, camera and tutorials.
     bool gasBreakSystemBalance = false;
-    // A brake pedal with its tutorial stands beside the gear knob, and the engine does not overheat in the
-    // top gear.
+    // A brake pedal with its tutorial stands beside the gear knob, and the engine does not overheat
+    // in the top gear.
     bool gearBreakSystemActive = false;
     // Wheel-transformation levels: water, ice and normal road stretches with the wheel switch.
     bool wheelTransformSystem = false;
@@ -134,8 +136,8 @@ public:
     float playerengineTorque = 3.0f;
     // Gear-change speed of the player car.
     float playerspeedOfGear = 1.5f;
-    // Base gear-change speed in the newer shop model, from which the car's own value and its upgrades are
-    // taken off.
+    // Base gear-change speed in the newer shop model, from which the car's own value and its
+    // upgrades are taken off.
     float newShopPanelTorq = 3.0f;
     // Per-gear torque adjustment for player cars of the first class.
     float firstPlayerGearupSpeed = 1.3f;
@@ -143,16 +145,20 @@ public:
     float midPlayerGearupSpeed = 1.6f;
     // The same for boss-class player cars.
     float bossPlayerGearupSpeed = 2.0f;
-    // The player car takes the per-class adjustment above, and rivals copy a share of the player's tuning.
+    // The player car takes the per-class adjustment above, and rivals copy a share of the player's
+    // tuning.
     bool playerCustomization = true;
     // Per-level flag list; 1 excludes the level from the player car adjustment.
-    std::string customizationsExpectLevel = "0|1|0|1|0|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0";
-    // On levels flagged in `SetEnemyvaluesbyPlayerforalllevel`, rivals take the player's gear speed.
+    std::string customizationsExpectLevel =
+        "0|1|0|1|0|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0";
+    // On levels flagged in `SetEnemyvaluesbyPlayerforalllevel`, rivals take the player's gear
+    // speed.
     bool newCustomizationenemyact = false;
     // Per-level flag list for the previous row.
-    std::string SetEnemyvaluesbyPlayerforalllevel = "0|1|0|1|0|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0";
-    // Rivals switch between their behind and ahead tuning as they pass the player. Read with the fallback
-    // true.
+    std::string SetEnemyvaluesbyPlayerforalllevel =
+        "0|1|0|1|0|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0";
+    // Rivals switch between their behind and ahead tuning as they pass the player. Read with the
+    // fallback true.
     bool enemyNearActive = false;
     // Rival engine torque while behind the player.
     float enemywhilebehindTorq = 6.0f;
@@ -165,9 +171,12 @@ public:
     // Every rival gets the hard-rival boost.
     bool hardEnemy = true;
     // Rivals per level.
-    std::string enemyCountInLevel = "0|1|1|1|1|3|3|3|2|2|3|3|3|2|2|3|3|3|2|2|3|3|3|2|2|3|3|3|2|2|3|3|3|2|2|3|3|3|2|2|3|3";
+    std::string enemyCountInLevel =
+        "0|1|1|1|1|3|3|3|2|2|3|3|3|2|2|3|3|3|2|2|3|3|3|2|2|3|3|3|2|2|3|3|3|2|2|3|3|3|2|2|3|3";
     // Rival power per level, in percent.
-    std::string coefficientOfEnemyPower = "100|200|200|200|250|250|300|200|250|150|550|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300";
+    std::string coefficientOfEnemyPower =
+        "100|200|200|200|250|250|300|200|250|150|550|300|300|300|300|300|300|300|300|300|300|300|"
+        "300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300|300";
     // Every this many levels comes a boss level.
     int bossLevelDensity = 5;
     // Follow-camera offset during the race.
@@ -183,13 +192,13 @@ public:
     bool is_level_end_ramp_tap_active = true;
     // Force of one end-ramp push, times 1000.
     int level_end_ramp_tap_force = 5;
-    // The level-end coin reward is `level_end_ramp_coin_base` times the ramp factor reached, instead of the
-    // finish speed divided by 10 times that factor.
+    // The level-end coin reward is `level_end_ramp_coin_base` times the ramp factor reached,
+    // instead of the finish speed divided by 10 times that factor.
     bool ramp_cash_fonction = false;
     // Coins per ramp factor step.
     int level_end_ramp_coin_base = 10;
-    // Level at which the play screen and the name panel time their cross-promotion hooks; the hooks do
-    // nothing.
+    // Level at which the play screen and the name panel time their cross-promotion hooks; the hooks
+    // do nothing.
     int enterNamePanelOpenLevel = 3;
     // The drag race is offered.
     bool dragModeActivation = true;
@@ -209,8 +218,8 @@ public:
     int draglevelstart = 4;
     // Levels between two between-levels drag offers.
     int dragLevelFrequency = 5;
-    // How the between-levels drag offer waits before it opens: for the gift box (on) or until a rewarded ad
-    // is ready (off).
+    // How the between-levels drag offer waits before it opens: for the gift box (on) or until a
+    // rewarded ad is ready (off).
     bool dragShowfirsttime = true;
     // The bonus level is offered.
     bool bonusLevelActivation = false;
@@ -230,7 +239,8 @@ public:
     int ontheRunStartLevel = 4;
     // Chase clock in seconds, per chase level.
     std::string challengetotaltime = "30|27|25";
-    // Remaining seconds of the chase clock at and below which the pursuer slows down, per chase level.
+    // Remaining seconds of the chase clock at and below which the pursuer slows down, per chase
+    // level.
     std::string challengespeeddecreasetimer = "19|18|10";
     // Pursuer engine torque, per chase level.
     std::string challengeenemypower = "3|4|6";
@@ -316,11 +326,11 @@ public:
     int rateUsStartlevel = 3;
     // Levels between prompts after "later".
     int rateUsLaterFrequency = 5;
-    // The prompt that comes after this many "later" answers less one shows a no-thanks button instead of
-    // the later button.
+    // The prompt that comes after this many "later" answers less one shows a no-thanks button
+    // instead of the later button.
     int rateUsLaterCount = 2;
-    // Development build: the settings panel shows its two debug entries, and a number typed as the player
-    // name jumps to that level.
+    // Development build: the settings panel shows its two debug entries, and a number typed as the
+    // player name jumps to that level.
     bool isEditorBuild = false;
     // The debug options panel is set up when the game starts.
     bool level_editor = true;
@@ -360,13 +370,14 @@ public:
     // or (5.22, 2.4, -2.3) when `wheelTransformSystem` is on.
     static engine::Vector3 StringToVector3(std::string_view text, bool wheelTransformSystem);
     // "yyyy-MM-dd HH:mm:ss" in the device's local time.
-    static std::optional<std::chrono::system_clock::time_point> ParseEventDate(std::string_view text);
+    static std::optional<std::chrono::system_clock::time_point> ParseEventDate(
+        std::string_view text);
 
-protected:
+  protected:
     int ExecutionOrder() const override { return -10000; }
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     std::optional<int> Entry(const std::string& list, const char* field, int index) const;
 };

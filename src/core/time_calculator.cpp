@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kModule = "TIME";
 constexpr std::array<const char*, 7> kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr std::array<const char*, 7> kLongDays = {"Sunday", "Monday", "Tuesday", "Wednesday",
+constexpr std::array<const char*, 7> kLongDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -51,9 +51,12 @@ struct Scanner {
     }
 };
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
-std::optional<std::chrono::system_clock::time_point> Make(int year, int month, int day, int h, int m, int s) {
+std::optional<std::chrono::system_clock::time_point> Make(int year, int month, int day, int h,
+                                                          int m, int s) {
     static constexpr int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int monthDays = kDaysIn[month] + (month == 1 && IsLeap(year) ? 1 : 0);
     if (day < 1 || day > monthDays || h > 23 || m > 59 || s > 60) return std::nullopt;
@@ -69,18 +72,22 @@ std::optional<std::chrono::system_clock::time_point> Make(int year, int month, i
 
 }  // namespace
 
-std::optional<std::chrono::system_clock::time_point> TimeCalculator::ParseHttpDate(std::string_view text) {
+std::optional<std::chrono::system_clock::time_point> TimeCalculator::ParseHttpDate(
+    std::string_view text) {
     int wday, day, month, year, h, m, s;
     // IMF-fixdate (RFC 1123): "Sun, 06 Nov 1994 08:49:37 GMT"
-    if (Scanner c{text}; c.Word(kDays, wday) && c.Literal(", ") && c.Digits(2, day) && c.Literal(" ") &&
-                         c.Word(kMonths, month) && c.Literal(" ") && c.Digits(4, year) && c.Literal(" ") &&
-                         c.Time(h, m, s) && c.Literal(" GMT") && c.s.empty())
+    if (Scanner c{text}; c.Word(kDays, wday) && c.Literal(", ") && c.Digits(2, day) &&
+                         c.Literal(" ") && c.Word(kMonths, month) && c.Literal(" ") &&
+                         c.Digits(4, year) && c.Literal(" ") && c.Time(h, m, s) &&
+                         c.Literal(" GMT") && c.s.empty())
         return Make(year, month, day, h, m, s);
     // RFC 850: "Sunday, 06-Nov-94 08:49:37 GMT"
-    if (Scanner c{text}; c.Word(kLongDays, wday) && c.Literal(", ") && c.Digits(2, day) && c.Literal("-") &&
-                         c.Word(kMonths, month) && c.Literal("-") && c.Digits(2, year) && c.Literal(" ") &&
-                         c.Time(h, m, s) && c.Literal(" GMT") && c.s.empty()) {
-        // A two-digit year more than 50 years ahead means the most recent past year with those digits.
+    if (Scanner c{text}; c.Word(kLongDays, wday) && c.Literal(", ") && c.Digits(2, day) &&
+                         c.Literal("-") && c.Word(kMonths, month) && c.Literal("-") &&
+                         c.Digits(2, year) && c.Literal(" ") && c.Time(h, m, s) &&
+                         c.Literal(" GMT") && c.s.empty()) {
+        // A two-digit year more than 50 years ahead means the most recent past year with those
+        // digits.
         std::time_t now = std::time(nullptr);
         std::tm utc{};
         gmtime_r(&now, &utc);
@@ -90,15 +97,18 @@ std::optional<std::chrono::system_clock::time_point> TimeCalculator::ParseHttpDa
         return Make(full, month, day, h, m, s);
     }
     // asctime: "Sun Nov  6 08:49:37 1994"
-    if (Scanner c{text}; c.Word(kDays, wday) && c.Literal(" ") && c.Word(kMonths, month) && c.Literal(" ")) {
+    if (Scanner c{text};
+        c.Word(kDays, wday) && c.Literal(" ") && c.Word(kMonths, month) && c.Literal(" ")) {
         if (c.Literal(" ") ? c.Digits(1, day) : c.Digits(2, day))
-            if (c.Literal(" ") && c.Time(h, m, s) && c.Literal(" ") && c.Digits(4, year) && c.s.empty())
+            if (c.Literal(" ") && c.Time(h, m, s) && c.Literal(" ") && c.Digits(4, year) &&
+                c.s.empty())
                 return Make(year, month, day, h, m, s);
     }
     return std::nullopt;
 }
 
-TimeCalculator::TimeCalculator() : TimeUrl(Settings::Current().timeServiceUrl), caFile(Settings::Current().caFile) {}
+TimeCalculator::TimeCalculator()
+    : TimeUrl(Settings::Current().timeServiceUrl), caFile(Settings::Current().caFile) {}
 
 namespace {
 
@@ -117,8 +127,9 @@ engine::Routine Fetch(HttpRequest request, TimeCalculator::SuccessCallback succe
     co_await answered;
     const HttpResponse& response = job->response();
     if (!response.ok()) {
-        engine::Log::Warning(kModule, "time request failed: {}",
-                             response.error.empty() ? "status " + std::to_string(response.status) : response.error);
+        engine::Log::Warning(
+            kModule, "time request failed: {}",
+            response.error.empty() ? "status " + std::to_string(response.status) : response.error);
         if (error) error();
         co_return;
     }
@@ -143,7 +154,8 @@ void TimeCalculator::Initialize(engine::Behaviour* host, SuccessCallback success
     }
     if (TimeUrl.empty()) {
         static bool told = false;
-        if (!told) engine::Log::Info(kModule, "no time service configured; the device clock is used");
+        if (!told)
+            engine::Log::Info(kModule, "no time service configured; the device clock is used");
         told = true;
     } else if (std::string why = HttpClient::CheckUrl(TimeUrl); !why.empty()) {
         engine::Log::Error(kModule, "TimeUrl {}", why);
@@ -152,5 +164,6 @@ void TimeCalculator::Initialize(engine::Behaviour* host, SuccessCallback success
     request.url = TimeUrl;
     request.caFile = caFile;
     request.timeoutSeconds = timeoutSeconds;
-    host->StartCoroutine(Fetch(std::move(request), std::move(successCallback), std::move(errorCallback)));
+    host->StartCoroutine(
+        Fetch(std::move(request), std::move(successCallback), std::move(errorCallback)));
 }

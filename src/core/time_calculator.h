@@ -15,7 +15,7 @@ class Behaviour;
 }
 
 class TimeCalculator {
-public:
+  public:
     using SuccessCallback = std::function<void(std::chrono::system_clock::time_point)>;
     using ErrorCallback = std::function<void()>;
 
@@ -27,8 +27,10 @@ public:
 
     TimeCalculator();
     // Starts the fetch as a routine of `host` (stopped with it). Either callback may be empty.
-    void Initialize(engine::Behaviour* host, SuccessCallback successCallback, ErrorCallback errorCallback);
+    void Initialize(engine::Behaviour* host, SuccessCallback successCallback,
+                    ErrorCallback errorCallback);
 
     // The moment an HTTP date names, or nothing when it is in none of the three forms.
-    static std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_view text);
+    static std::optional<std::chrono::system_clock::time_point> ParseHttpDate(
+        std::string_view text);
 };

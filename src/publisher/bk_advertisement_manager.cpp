@@ -7,9 +7,12 @@ namespace {
 constexpr const char* kModule = "ADS";
 const char* ResultName(BKRewardedAdResult r) {
     switch (r) {
-        case BKRewardedAdResult::Failed: return "Failed";
-        case BKRewardedAdResult::Skipped: return "Skipped";
-        case BKRewardedAdResult::Finished: return "Finished";
+        case BKRewardedAdResult::Failed:
+            return "Failed";
+        case BKRewardedAdResult::Skipped:
+            return "Skipped";
+        case BKRewardedAdResult::Finished:
+            return "Finished";
     }
     return "?";
 }
@@ -29,7 +32,8 @@ BKAdvertisementManager& BKAdvertisementManager::Instance() {
 
 void BKAdvertisementManager::init(const std::string& appKey) {
     if (initialized_) return;
-    if (appKey.empty()) engine::Log::Warning(kModule, "init without a mediation key; house ads only");
+    if (appKey.empty())
+        engine::Log::Warning(kModule, "init without a mediation key; house ads only");
     initialized_ = true;
     PublisherPump::EnsureInstalled();
     OnBriskoAdsSdkInitializedEvent.Invoke();
@@ -64,9 +68,15 @@ void BKAdvertisementManager::showInterstitial() {
     OnBriskoAdsInterstitialShownEvent.Invoke();
 }
 
-void BKAdvertisementManager::loadBanner() { state_.bannerLoaded = initialized_ && fillBanner_; }
-void BKAdvertisementManager::showBanner() { state_.bannerVisible = state_.bannerLoaded; }
-void BKAdvertisementManager::hideBanner() { state_.bannerVisible = false; }
+void BKAdvertisementManager::loadBanner() {
+    state_.bannerLoaded = initialized_ && fillBanner_;
+}
+void BKAdvertisementManager::showBanner() {
+    state_.bannerVisible = state_.bannerLoaded;
+}
+void BKAdvertisementManager::hideBanner() {
+    state_.bannerVisible = false;
+}
 
 std::string BKAdvertisementManager::Answer(BKRewardedAdResult result) {
     if (state_.showing != HouseAdKind::Rewarded) return "no rewarded ad is on screen";

@@ -27,7 +27,7 @@ struct HouseAdState {
 };
 
 class BKAdvertisementManager {
-public:
+  public:
     static BKAdvertisementManager& Instance();
 
     // Once; raises OnBriskoAdsSdkInitializedEvent. Later calls are ignored.
@@ -57,7 +57,7 @@ public:
     // any). Empty on success, otherwise why nothing was on screen to answer.
     std::string Answer(BKRewardedAdResult result);
     void CloseInterstitial();
-    void ClickAd();      // a tap on the rewarded or interstitial panel
+    void ClickAd();  // a tap on the rewarded or interstitial panel
     void ClickBanner();
 
     // Which kinds have fill; absent arguments keep their value.
@@ -71,7 +71,7 @@ public:
     // Back to the state before init (an application restart, tests).
     void Reset();
 
-private:
+  private:
     void Deliver(BKRewardedAdResult result);
 
     HouseAdState state_;

@@ -19,12 +19,12 @@
 
 template <class... Args>
 class BriskoHandler {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     template <class F>
-        requires std::is_same_v<F, void (*)(Args...)>
-    BriskoHandler(std::string method, F fn) : method_(std::move(method)), fn_(fn) {
+    requires std::is_same_v<F, void (*)(Args...)> BriskoHandler(std::string method, F fn)
+        : method_(std::move(method)), fn_(fn) {
         identity_ = "f" + Bytes(fn);
     }
     template <class C>
@@ -42,7 +42,7 @@ public:
     const std::string& method() const { return method_; }
     bool operator==(const BriskoHandler& other) const { return identity_ == other.identity_; }
 
-private:
+  private:
     template <class T>
     static std::string Bytes(const T& value) {
         std::string out(sizeof value, '\0');
@@ -58,13 +58,14 @@ template <class... Args>
 class BriskoAction {
     static_assert(sizeof...(Args) <= 6, "BriskoAction takes at most six handler arguments");
 
-public:
+  public:
     using Handler = BriskoHandler<Args...>;
     using Ptr = std::shared_ptr<BriskoAction>;
 
     BriskoAction() = default;
 
-    // `list + handler` on a list that may be null: the list (created when null) with the handler appended.
+    // `list + handler` on a list that may be null: the list (created when null) with the handler
+    // appended.
     static Ptr op_Addition(Ptr list, Handler handler) {
         if (!list) list = std::make_shared<BriskoAction>();
         list->Add(std::move(handler));
@@ -113,9 +114,10 @@ public:
         if (onInvokeComplete) onInvokeComplete();
     }
 
-private:
+  private:
     static void LogFailure(const std::string& method, const char* message) {
-        BriskoLogger::ErrorLog("Error Method : " + method + "() | " + message, LogEnvironment::Production);
+        BriskoLogger::ErrorLog("Error Method : " + method + "() | " + message,
+                               LogEnvironment::Production);
     }
     std::vector<Handler> _customAction;
 };

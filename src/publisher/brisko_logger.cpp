@@ -10,9 +10,12 @@ constexpr const char* kModule = "PUBLISHER";
 
 engine::LogLevel LevelOf(LogType type) {
     switch (type) {
-        case LogType::Warning: return engine::LogLevel::Warning;
-        case LogType::Error: return engine::LogLevel::Error;
-        default: return engine::LogLevel::Info;
+        case LogType::Warning:
+            return engine::LogLevel::Warning;
+        case LogType::Error:
+            return engine::LogLevel::Error;
+        default:
+            return engine::LogLevel::Info;
     }
 }
 }  // namespace
@@ -33,5 +36,9 @@ void BriskoLogger::SpecialLog(std::string_view message, LogEnvironment environme
     Log(message, environment, LogType::Special);
 }
 
-void BriskoLogger::ActivateDevelopmentLogs(bool active) { g_developmentLogs = active; }
-bool BriskoLogger::developmentLogsActive() { return g_developmentLogs; }
+void BriskoLogger::ActivateDevelopmentLogs(bool active) {
+    g_developmentLogs = active;
+}
+bool BriskoLogger::developmentLogsActive() {
+    return g_developmentLogs;
+}

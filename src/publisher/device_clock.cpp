@@ -53,10 +53,11 @@ std::optional<DeviceClock::TimePoint> DeviceClock::ParseLocal(std::string_view t
     char sep;
     char tail;
     std::string s(text);
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%c", &y, &mo, &d, &sep, &h, &mi, &sec, &tail) != 7)
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%c", &y, &mo, &d, &sep, &h, &mi, &sec,
+                    &tail) != 7)
         return std::nullopt;
-    if ((sep != 'T' && sep != ' ') || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60 ||
-        h < 0 || mi < 0 || sec < 0)
+    if ((sep != 'T' && sep != ' ') || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 ||
+        sec > 60 || h < 0 || mi < 0 || sec < 0)
         return std::nullopt;
     std::tm tm{};
     tm.tm_year = y - 1900;
@@ -67,7 +68,8 @@ std::optional<DeviceClock::TimePoint> DeviceClock::ParseLocal(std::string_view t
     tm.tm_sec = sec;
     tm.tm_isdst = -1;
     std::time_t t = std::mktime(&tm);
-    if (t == -1 || tm.tm_mday != d || tm.tm_mon != mo - 1) return std::nullopt;  // 31 April and the like
+    if (t == -1 || tm.tm_mday != d || tm.tm_mon != mo - 1)
+        return std::nullopt;  // 31 April and the like
     return std::chrono::system_clock::from_time_t(t);
 }
 
@@ -81,7 +83,8 @@ std::string DeviceClock::FormatLocal(TimePoint moment) {
 }
 
 std::string DeviceClock::FormatUtc(TimePoint moment) {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count();
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count();
     std::time_t t = static_cast<std::time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
     std::tm tm{};
     gmtime_r(&t, &tm);

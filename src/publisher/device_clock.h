@@ -9,7 +9,7 @@
 #include <string_view>
 
 class DeviceClock {
-public:
+  public:
     using TimePoint = std::chrono::system_clock::time_point;
 
     static TimePoint Now();

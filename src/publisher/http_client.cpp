@@ -26,10 +26,13 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     size_t colon = line.find(':');
     if (colon != std::string_view::npos) {
         std::string name(line.substr(0, colon));
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         std::string_view value = line.substr(colon + 1);
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-        while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.remove_prefix(1);
+        while (!value.empty() &&
+               (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
             value.remove_suffix(1);
         response->headers[name] = std::string(value);
     }
@@ -62,7 +65,8 @@ std::string HttpClient::CheckUrl(std::string_view url) {
         std::string s = scheme ? scheme : "", h = host ? host : "";
         bool loopback = h == "127.0.0.1" || h == "localhost" || h == "[::1]";
         if (s != "https" && !(s == "http" && loopback))
-            why = "'" + std::string(url) + "' is not https (plain http is allowed only to the loopback address)";
+            why = "'" + std::string(url) +
+                  "' is not https (plain http is allowed only to the loopback address)";
         curl_free(scheme);
         curl_free(host);
     }
@@ -103,7 +107,8 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<b
     if (request.method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
     } else if (request.method != "GET") {
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
@@ -131,4 +136,6 @@ HttpJob::HttpJob(HttpRequest request) : state_(std::make_shared<State>()) {
     }).detach();
 }
 
-HttpJob::~HttpJob() { state_->cancel = true; }
+HttpJob::~HttpJob() {
+    state_->cancel = true;
+}

@@ -24,16 +24,17 @@ struct HttpResponse {
     long status = 0;                             // 0 when no answer came
     std::map<std::string, std::string> headers;  // names lower-cased
     std::string body;
-    std::string error;                           // network, TLS or URL error; empty when an answer came
+    std::string error;  // network, TLS or URL error; empty when an answer came
 
     bool ok() const { return error.empty() && status >= 200 && status < 300; }
     std::optional<std::string> Header(std::string_view lowerCaseName) const;
 };
 
 class HttpClient {
-public:
+  public:
     // Blocks until the answer, the time limit or `cancel` becoming true; for worker threads.
-    static HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* cancel = nullptr);
+    static HttpResponse Perform(const HttpRequest& request,
+                                const std::atomic<bool>* cancel = nullptr);
     // Empty when the game may request `url`; otherwise why not.
     static std::string CheckUrl(std::string_view url);
 };
@@ -42,7 +43,7 @@ public:
 // Destroying the job cancels the transfer without waiting for it: the
 // thread ends by itself within the request's time limit.
 class HttpJob {
-public:
+  public:
     explicit HttpJob(HttpRequest request);
     ~HttpJob();
     HttpJob(const HttpJob&) = delete;
@@ -52,7 +53,7 @@ public:
     // Valid once done().
     const HttpResponse& response() const { return state_->response; }
 
-private:
+  private:
     struct State {
         std::atomic<bool> cancel{false};
         std::atomic<bool> done{false};

@@ -30,7 +30,8 @@ Outbox& Box() {
     return *c.outbox;
 }
 
-void Record(std::string kind, int level, std::string name, nlohmann::ordered_json params, std::string custom) {
+void Record(std::string kind, int level, std::string name, nlohmann::ordered_json params,
+            std::string custom) {
     MonitoringUtils::GetInstance().SetCurrentLevel(level);
     OutboxRecord r;
     r.time = DeviceClock::FormatUtc(DeviceClock::Now());
@@ -57,8 +58,8 @@ void Orvex::Start(const OrvexOptions& options) {
         return;
     }
     c.uploader = std::make_unique<OutboxUploader>(
-        *c.outbox, UploadOptions{options.analyticsUrl, options.caFile, options.batchSize, options.retrySeconds,
-                                 options.retryMaxSeconds});
+        *c.outbox, UploadOptions{options.analyticsUrl, options.caFile, options.batchSize,
+                                 options.retrySeconds, options.retryMaxSeconds});
 }
 
 void Orvex::Stop() {
@@ -94,7 +95,8 @@ void Orvex::IsIapBanned(std::function<void(bool, std::string)> callback) {
     if (!callback) return;
     const bool banned = State().options.iapBanned;
     std::string message = State().options.iapBannedMessage;
-    PublisherPump::Post([callback = std::move(callback), banned, message] { callback(banned, message); });
+    PublisherPump::Post(
+        [callback = std::move(callback), banned, message] { callback(banned, message); });
 }
 
 std::vector<OutboxRecord> Orvex::DrainRecorded() {
@@ -104,5 +106,9 @@ std::vector<OutboxRecord> Orvex::DrainRecorded() {
     return records;
 }
 
-Outbox& Orvex::outbox() { return Box(); }
-const OrvexOptions& Orvex::options() { return State().options; }
+Outbox& Orvex::outbox() {
+    return Box();
+}
+const OrvexOptions& Orvex::options() {
+    return State().options;
+}

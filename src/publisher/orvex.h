@@ -25,7 +25,7 @@ struct OrvexOptions {
 };
 
 class Orvex {
-public:
+  public:
     // Opens the outbox and starts the uploader; calling it again replaces both.
     static void Start(const OrvexOptions& options);
     // Stops the uploader (pending rows stay for the next run) and closes the outbox.

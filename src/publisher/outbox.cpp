@@ -19,19 +19,23 @@ constexpr int kKeepSent = 20000;
 
 const char* kSchema =
     "CREATE TABLE IF NOT EXISTS outbox("
-    " seq INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, kind TEXT NOT NULL, level INTEGER NOT NULL,"
-    " name TEXT NOT NULL, params TEXT NOT NULL, custom TEXT NOT NULL, sent INTEGER NOT NULL DEFAULT 0);"
+    " seq INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, kind TEXT NOT NULL, level INTEGER "
+    "NOT NULL,"
+    " name TEXT NOT NULL, params TEXT NOT NULL, custom TEXT NOT NULL, sent INTEGER NOT NULL "
+    "DEFAULT 0);"
     "CREATE INDEX IF NOT EXISTS outbox_pending ON outbox(sent, seq);";
 
 std::string Text(sqlite3_stmt* st, int col) {
     const unsigned char* t = sqlite3_column_text(st, col);
-    return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col)) : std::string();
+    return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col))
+             : std::string();
 }
 
 std::string QueryText(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
     std::string out;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
         out = Text(st, 0);
     else
         out = sqlite3_errmsg(db);
@@ -42,7 +46,8 @@ std::string QueryText(sqlite3* db, const char* sql) {
 int QueryInt(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
     int out = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
         out = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
     return out;
@@ -61,7 +66,8 @@ sqlite3* OpenDb(const std::filesystem::path& file) {
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0) ::close(fd);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
     }
@@ -136,27 +142,33 @@ std::unique_ptr<Outbox> Outbox::Open(const std::filesystem::path& file) {
             wal += "-wal";
             walAside += "-wal";
             std::filesystem::rename(wal, walAside, ec);
-            engine::Log::Error(kModule, "the outbox {} was damaged; kept it as {} and started a new one",
+            engine::Log::Error(kModule,
+                               "the outbox {} was damaged; kept it as {} and started a new one",
                                file.string(), aside.string());
             box->db_ = OpenDb(file);
         }
         if (box->db_) {
             bool ok = QueryText(box->db_, "PRAGMA journal_mode=WAL") == "wal" &&
-                      sqlite3_exec(box->db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK;
-            std::string schema = std::string("BEGIN;") + kSchema + "PRAGMA application_id=" +
-                                 std::to_string(kApplicationId) + ";COMMIT;";
-            ok = ok && sqlite3_exec(box->db_, schema.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+                      sqlite3_exec(box->db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                                   nullptr) == SQLITE_OK;
+            std::string schema = std::string("BEGIN;") + kSchema +
+                                 "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                 ";COMMIT;";
+            ok = ok &&
+                 sqlite3_exec(box->db_, schema.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
             if (ok && box->Prepare()) return box;
-            engine::Log::Error(kModule, "cannot use the outbox {}: {}; events of this run stay in memory",
+            engine::Log::Error(kModule,
+                               "cannot use the outbox {}: {}; events of this run stay in memory",
                                file.string(), sqlite3_errmsg(box->db_));
         } else {
-            engine::Log::Error(kModule, "cannot open the outbox {}; events of this run stay in memory",
+            engine::Log::Error(kModule,
+                               "cannot open the outbox {}; events of this run stay in memory",
                                file.string());
         }
         box = std::unique_ptr<Outbox>(new Outbox());
     }
-    sqlite3_open_v2(":memory:", &box->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
+    sqlite3_open_v2(":memory:", &box->db_,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(box->db_, kSchema, nullptr, nullptr, nullptr);
     box->Prepare();
     return box;
@@ -164,15 +176,20 @@ std::unique_ptr<Outbox> Outbox::Open(const std::filesystem::path& file) {
 
 bool Outbox::Prepare() {
     auto prep = [&](const std::string& sql, sqlite3_stmt** st) {
-        return sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK;
+        return sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) ==
+               SQLITE_OK;
     };
     const std::string cols = kColumns;
-    return prep("INSERT INTO outbox(time, kind, level, name, params, custom) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
-                &insert_) &&
+    return prep(
+               "INSERT INTO outbox(time, kind, level, name, params, custom) VALUES(?1, ?2, ?3, ?4, "
+               "?5, ?6)",
+               &insert_) &&
            prep("SELECT " + cols + " FROM outbox WHERE seq > ?1 ORDER BY seq LIMIT ?2", &since_) &&
-           prep("SELECT " + cols + " FROM outbox WHERE sent = 0 ORDER BY seq LIMIT ?1", &pending_) &&
+           prep("SELECT " + cols + " FROM outbox WHERE sent = 0 ORDER BY seq LIMIT ?1",
+                &pending_) &&
            prep("UPDATE outbox SET sent = 1 WHERE seq = ?1", &markSent_) &&
-           prep("DELETE FROM outbox WHERE sent = 1 AND seq <= (SELECT max(seq) FROM outbox) - ?1", &prune_);
+           prep("DELETE FROM outbox WHERE sent = 1 AND seq <= (SELECT max(seq) FROM outbox) - ?1",
+                &prune_);
 }
 
 Outbox::~Outbox() {
@@ -245,7 +262,8 @@ int64_t Outbox::LastSeq() {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* st = nullptr;
     int64_t out = 0;
-    if (sqlite3_prepare_v2(db_, "SELECT coalesce(max(seq), 0) FROM outbox", -1, &st, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(db_, "SELECT coalesce(max(seq), 0) FROM outbox", -1, &st, nullptr) ==
+            SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
         out = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);

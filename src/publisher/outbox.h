@@ -5,12 +5,11 @@
 // connection shared by the main thread and the uploader behind a mutex; the
 // uploader holds it only to read a batch or mark one sent, never across a
 // network call.
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,10 @@ struct sqlite3_stmt;
 
 struct OutboxRecord {
     int64_t seq = 0;
-    std::string time;    // device time, UTC ISO 8601
-    std::string kind;    // "event", "transaction", "levelStarted", "levelCompleted", "levelFailed"
+    std::string time;  // device time, UTC ISO 8601
+    std::string kind;  // "event", "transaction", "levelStarted", "levelCompleted", "levelFailed"
     int level = 0;
-    std::string name;    // the event name; the currency kind of a transaction
+    std::string name;  // the event name; the currency kind of a transaction
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     std::string custom;
     bool sent = false;
@@ -34,7 +33,7 @@ struct OutboxRecord {
 };
 
 class Outbox {
-public:
+  public:
     // Opens (creating, mode 0600) `file`; a damaged file is renamed aside and
     // a fresh one started. An empty path keeps the outbox in memory.
     static std::unique_ptr<Outbox> Open(const std::filesystem::path& file);
@@ -56,7 +55,7 @@ public:
     // message on `err`) when there is no outbox there.
     static bool Print(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
 
-private:
+  private:
     Outbox() = default;
     bool Prepare();
     std::vector<OutboxRecord> Query(sqlite3_stmt* st);

@@ -68,10 +68,11 @@ void OutboxUploader::Run() {
         if (stop_) break;
         ++failures_;
         if (!failing)  // one line per failing stretch, not one per retry
-            engine::Log::Warning("OUTBOX", "upload to {} failed ({}); {} events kept, retrying", options_.url,
-                                 response.error.empty() ? "status " + std::to_string(response.status)
-                                                        : response.error,
-                                 batch.size());
+            engine::Log::Warning(
+                "OUTBOX", "upload to {} failed ({}); {} events kept, retrying", options_.url,
+                response.error.empty() ? "status " + std::to_string(response.status)
+                                       : response.error,
+                batch.size());
         failing = true;
         if (!WaitFor(backoff, false)) break;
         backoff = std::min(backoff * 2.0, options_.retryMaxSeconds);

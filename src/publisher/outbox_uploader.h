@@ -21,7 +21,7 @@ struct UploadOptions {
 };
 
 class OutboxUploader {
-public:
+  public:
     OutboxUploader(Outbox& outbox, UploadOptions options);
     // Stops the thread; an upload in flight is cancelled and stays pending.
     ~OutboxUploader();
@@ -33,7 +33,7 @@ public:
     int64_t batchesSent() const { return batchesSent_; }
     int64_t failures() const { return failures_; }
 
-private:
+  private:
     void Run();
     bool WaitFor(double seconds, bool wakeOnNotify);  // false when stopping
 

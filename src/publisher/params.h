@@ -3,7 +3,6 @@
 // by key, plus one free custom string. Set calls chain; setting a key again
 // replaces its value and keeps its place.
 #include <nlohmann/json_fwd.hpp>
-
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,12 +10,14 @@
 #include <vector>
 
 class Params {
-public:
+  public:
     using Value = std::variant<std::string, int, double>;
 
     static Params New() { return Params(); }
 
-    Params& Set(std::string_view key, std::string_view value) { return Put(key, std::string(value)); }
+    Params& Set(std::string_view key, std::string_view value) {
+        return Put(key, std::string(value));
+    }
     Params& Set(std::string_view key, const char* value) { return Put(key, std::string(value)); }
     Params& Set(std::string_view key, int value) { return Put(key, value); }
     Params& Set(std::string_view key, double value) { return Put(key, value); }
@@ -31,7 +32,7 @@ public:
     // {"key": value, ...} in the order the keys were first set.
     nlohmann::ordered_json ToJson() const;
 
-private:
+  private:
     Params& Put(std::string_view key, Value value);
     std::vector<std::pair<std::string, Value>> values_;
     std::string customString_;

@@ -16,7 +16,8 @@ std::deque<Posted>& Queue() {
 }  // namespace
 
 void PublisherPump::EnsureInstalled() {
-    if (engine::World* world = engine::World::current()) world->GetOrCreateSystem<PublisherPump>(1000);
+    if (engine::World* world = engine::World::current())
+        world->GetOrCreateSystem<PublisherPump>(1000);
 }
 
 void PublisherPump::Post(std::function<void()> fn) {
@@ -25,7 +26,9 @@ void PublisherPump::Post(std::function<void()> fn) {
     Queue().push_back({world ? world->time().frameCount : 0, std::move(fn)});
 }
 
-void PublisherPump::Clear() { Queue().clear(); }
+void PublisherPump::Clear() {
+    Queue().clear();
+}
 
 void PublisherPump::OnUpdate() {
     const engine::TimeState& t = engine::World::instance().time();

@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 
 class PublisherPump : public engine::System {
-public:
+  public:
     // Runs `fn` in the next frame of the current World, after Update.
     static void Post(std::function<void()> fn);
     // Makes sure the current World ticks the pump; harmless without a World.

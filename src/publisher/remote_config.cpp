@@ -39,7 +39,8 @@ void WriteCache(const std::filesystem::path& file, const std::string& text) {
     }
     ::chmod(tmp.c_str(), 0600);
     std::filesystem::rename(tmp, file, ec);
-    if (ec) engine::Log::Warning(kModule, "cannot write the cache {}: {}", file.string(), ec.message());
+    if (ec)
+        engine::Log::Warning(kModule, "cannot write the cache {}: {}", file.string(), ec.message());
 }
 
 bool IsObject(std::string_view text) {
@@ -67,12 +68,15 @@ const nlohmann::json* RemoteConfig::Find(std::string_view key) const {
     return nullptr;
 }
 
-bool RemoteConfig::Has(std::string_view key) const { return Find(key) != nullptr; }
+bool RemoteConfig::Has(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 void RemoteConfig::WarnOnce(std::string_view key, const nlohmann::json& value, const char* wanted) {
     if (warned_.contains(key)) return;
     warned_.emplace(key);
-    engine::Log::Warning(kModule, "'{}' = {} is not {}; its default stands", key, value.dump(), wanted);
+    engine::Log::Warning(kModule, "'{}' = {} is not {}; its default stands", key, value.dump(),
+                         wanted);
 }
 
 std::string RemoteConfig::Get(std::string_view key, std::string_view defaultValue) {
@@ -129,8 +133,9 @@ bool RemoteConfig::LoadDocument(std::string_view text, std::string_view origin) 
     warned_.clear();
     auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        engine::Log::Warning(kModule, "the remote document from {} is not a JSON object; every default stands",
-                             origin);
+        engine::Log::Warning(
+            kModule, "the remote document from {} is not a JSON object; every default stands",
+            origin);
         document_ = nlohmann::json::object();
         origin_ = std::string(origin) + " (unusable)";
         return false;
@@ -166,7 +171,8 @@ void RemoteConfig::LoadAtStart(const RemoteSources& sources) {
         std::string why = !response.error.empty() ? response.error
                           : !response.ok()        ? "status " + std::to_string(response.status)
                                                   : "the answer is not a JSON object";
-        engine::Log::Warning(kModule, "cannot fetch {} ({}); using the last fetched values", sources.url, why);
+        engine::Log::Warning(kModule, "cannot fetch {} ({}); using the last fetched values",
+                             sources.url, why);
         if (!sources.cacheFile.empty())
             if (auto cached = ReadFile(sources.cacheFile)) {
                 LoadDocument(*cached, "cache " + sources.cacheFile.string());

@@ -9,9 +9,8 @@
 // Accepted forms: GetInt an integer (or a whole number, or text of one),
 // GetFloat any number (or text of one), GetBool true/false (or the texts
 // "true"/"false"), Get a string.
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,7 +25,7 @@ struct RemoteSources {
 };
 
 class RemoteConfig {
-public:
+  public:
     static RemoteConfig& GetInstance();
 
     std::string Get(std::string_view key, std::string_view defaultValue);
@@ -51,7 +50,7 @@ public:
     // Where the document of this run came from ("file assets/remote.json", "cache", ...).
     const std::string& origin() const { return origin_; }
 
-private:
+  private:
     const nlohmann::json* Find(std::string_view key) const;
     void WarnOnce(std::string_view key, const nlohmann::json& value, const char* wanted);
 

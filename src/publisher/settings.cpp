@@ -77,7 +77,8 @@ bool ReadObject(const std::filesystem::path& file, nlohmann::json& out, bool req
     }
     out = nlohmann::json::parse(in, nullptr, false);
     if (out.is_discarded() || !out.is_object()) {
-        engine::Log::Error(kModule, "{} is not a JSON object; its values are ignored", file.string());
+        engine::Log::Error(kModule, "{} is not a JSON object; its values are ignored",
+                           file.string());
         return false;
     }
     return true;
@@ -91,13 +92,15 @@ void Settings::Apply(const nlohmann::json& object, const std::string& origin) {
         if (it == Keys().end()) {
             engine::Log::Warning(kModule, "{}: unknown setting '{}' is ignored", origin, key);
         } else if (!it->second(*this, value)) {
-            engine::Log::Warning(kModule, "{}: setting '{}' has the wrong type ({}); the shipped value stands", origin,
-                                 key, value.dump());
+            engine::Log::Warning(
+                kModule, "{}: setting '{}' has the wrong type ({}); the shipped value stands",
+                origin, key, value.dump());
         }
     }
 }
 
-Settings Settings::Load(const std::filesystem::path& shippedFile, const std::filesystem::path& userFile) {
+Settings Settings::Load(const std::filesystem::path& shippedFile,
+                        const std::filesystem::path& userFile) {
     Settings s;
     s.assetsFolder = shippedFile.parent_path();
     nlohmann::json doc;
@@ -113,5 +116,9 @@ Settings& CurrentSlot() {
 }
 }  // namespace
 
-const Settings& Settings::Current() { return CurrentSlot(); }
-void Settings::Install(Settings settings) { CurrentSlot() = std::move(settings); }
+const Settings& Settings::Current() {
+    return CurrentSlot();
+}
+void Settings::Install(Settings settings) {
+    CurrentSlot() = std::move(settings);
+}

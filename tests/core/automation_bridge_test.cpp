@@ -1,8 +1,9 @@
+#include "core/automation_bridge.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "core/automation_bridge.h"
 #include "engine/core/world.h"
 #include "engine/store/profile_store.h"
 #include "publisher/bk_advertisement_manager.h"
@@ -13,7 +14,7 @@
 namespace {
 
 class AutomationBridgeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Store::Install(engine::ProfileStore::OpenInMemory()); }
     void TearDown() override {
         DeviceClock::Reset();
@@ -46,7 +47,8 @@ TEST_F(AutomationBridgeTest, ProfileReadAndWriteKeepTypes) {
         {"bool", true, "type must be int, float or string"},
     };
     for (const auto& c : bad)
-        EXPECT_NE(AutomationBridge::SetProfileValue("k", c.type, c.value).find(c.error), std::string::npos)
+        EXPECT_NE(AutomationBridge::SetProfileValue("k", c.type, c.value).find(c.error),
+                  std::string::npos)
             << c.type << " " << c.value.dump();
     EXPECT_TRUE(AutomationBridge::ProfileValue("k").is_null());
 }

@@ -1,7 +1,8 @@
+#include "core/controller_time.h"
+
 #include <gtest/gtest.h>
 
 #include "core/automation_bridge.h"
-#include "core/controller_time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -10,10 +11,11 @@
 namespace {
 
 class ControllerTimeTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { DeviceClock::Reset(); }
     engine::World world;
-    ControllerTime* clock = engine::GameObject::Create("ControllerTime")->AddComponent<ControllerTime>();
+    ControllerTime* clock =
+        engine::GameObject::Create("ControllerTime")->AddComponent<ControllerTime>();
 };
 
 TEST_F(ControllerTimeTest, FirstBeatComesAfterOneSecondNotAtOnce) {

@@ -1,8 +1,9 @@
+#include "core/game_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "core/game_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/store/profile_store.h"
@@ -12,13 +13,15 @@ using engine::Store;
 namespace {
 
 class GameManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Store::Install(engine::ProfileStore::OpenInMemory());
         GameManager::ResetStatics();
     }
     void TearDown() override { GameManager::ResetStatics(); }
-    GameManager* Spawn() { return engine::GameObject::Create("GameManager")->AddComponent<GameManager>(); }
+    GameManager* Spawn() {
+        return engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    }
     std::map<std::string, engine::StoreValue> Snapshot() {
         std::map<std::string, engine::StoreValue> out;
         for (auto& e : Store::Current().Entries()) out[e.key] = e.value;
@@ -41,10 +44,12 @@ TEST_F(GameManagerTest, FreshProfileReadsTheFirstStartValues) {
     EXPECT_EQ(GameManager::NewCarReady(), 0);
     EXPECT_EQ(GameManager::Joystick(), 1);
     EXPECT_EQ(Store::GetInt("carLocked_0"), 1);
-    for (int i = 1; i <= 32; ++i) EXPECT_EQ(Store::GetInt("carLocked_" + std::to_string(i), -1), 0) << i;
+    for (int i = 1; i <= 32; ++i)
+        EXPECT_EQ(Store::GetInt("carLocked_" + std::to_string(i), -1), 0) << i;
     EXPECT_FALSE(Store::HasKey("carLocked_33"));
     EXPECT_EQ(Store::GetInt("skyboxLocked_0"), 1);
-    for (int i = 1; i <= 7; ++i) EXPECT_EQ(Store::GetInt("skyboxLocked_" + std::to_string(i), -1), 0) << i;
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(Store::GetInt("skyboxLocked_" + std::to_string(i), -1), 0) << i;
     EXPECT_FALSE(Store::HasKey("skyboxLocked_8"));
     // Floats and strings keep their types; keys of other screens exist too.
     EXPECT_EQ(Store::Current().Get("nitroPercentage0"), engine::StoreValue(0.0f));
@@ -100,7 +105,7 @@ TEST_F(GameManagerTest, SecondStartChangesOnlyTheTwoUnconditionalFlags) {
     GameManager::SetLevel(12);
     GameManager::SetTotalCoin(950);
     Store::SetInt("carLocked_5", 1);
-    Store::SetInt("carLocked_0", 0);     // written back by every start
+    Store::SetInt("carLocked_0", 0);  // written back by every start
     Store::SetInt("skyboxLocked_0", 0);
     auto before = Snapshot();
     world.LoadSceneNow(world.AddScene("race", [](engine::World&) {}));

@@ -1,8 +1,9 @@
+#include "core/remote_config_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
 #include "core/game_start_values_in_orvex.h"
-#include "core/remote_config_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -15,17 +16,20 @@ using engine::LogLevel;
 namespace {
 
 class RemoteConfigManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RemoteConfig::GetInstance().Reset(); }
     void TearDown() override { RemoteConfig::GetInstance().Reset(); }
     // The table as a scene builds it: fields set before it wakes.
     RemoteConfigManager* Table(bool orvexActive) {
         engine::World::BuildScope build(world);
-        auto* t = engine::GameObject::Create("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
+        auto* t =
+            engine::GameObject::Create("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
         t->isOrvexActive = orvexActive;
         return t;
     }
-    void Remote(const char* json) { ASSERT_TRUE(RemoteConfig::GetInstance().LoadDocument(json, "test")); }
+    void Remote(const char* json) {
+        ASSERT_TRUE(RemoteConfig::GetInstance().LoadDocument(json, "test"));
+    }
     engine::World world;
 };
 
@@ -44,7 +48,8 @@ TEST_F(RemoteConfigManagerTest, ThreeFlagsFollowWhetherRemoteReadingIsOn) {
 }
 
 TEST_F(RemoteConfigManagerTest, RemoteValuesReplaceDefaultsKeyByKey) {
-    Remote(R"({"ad_level_interval": 4, "nitroMultiplier": 2.5, "gear_Text": "VITES", "adsActive": false,
+    Remote(
+        R"({"ad_level_interval": 4, "nitroMultiplier": 2.5, "gear_Text": "VITES", "adsActive": false,
                "ad_interval": "soon", "bossLevelDensity": 6})");
     LogCapture log;
     auto* t = Table(true);
@@ -140,7 +145,9 @@ TEST_F(RemoteConfigManagerTest, EventDatesAreLocalTime) {
 
 TEST_F(RemoteConfigManagerTest, AutomationValuesArriveWithTheNextSceneLoad) {
     int scene = world.AddScene("race", [](engine::World&) {
-        engine::GameObject::Create("RemoteConfigManager")->AddComponent<RemoteConfigManager>()->SetRemoteValues();
+        engine::GameObject::Create("RemoteConfigManager")
+            ->AddComponent<RemoteConfigManager>()
+            ->SetRemoteValues();
     });
     world.LoadSceneNow(scene);
     EXPECT_EQ(RemoteConfigManager::instance->ad_interval, 30);

@@ -1,9 +1,10 @@
+#include "core/time_calculator.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "../support/local_server.h"
-#include "core/time_calculator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "publisher/device_clock.h"
@@ -25,13 +26,10 @@ TEST(HttpDateTest, TheThreeFormsAClientMustAcceptAndNothingElse) {
         {"Sun, 06 Nov 1994 08:49:37 GMT", true},   // RFC 1123
         {"Sunday, 06-Nov-94 08:49:37 GMT", true},  // RFC 850
         {"Sun Nov  6 08:49:37 1994", true},        // asctime
-        {"Sun, 06 Nov 1994 08:49:37 UTC", false},
-        {"Sun, 6 Nov 1994 08:49:37 GMT", false},
+        {"Sun, 06 Nov 1994 08:49:37 UTC", false}, {"Sun, 6 Nov 1994 08:49:37 GMT", false},
         {"Sun, 31 Nov 1994 08:49:37 GMT", false},  // no 31 November
-        {"Sun, 06 Nov 1994 24:00:00 GMT", false},
-        {"Sun, 06 Nov 1994 08:49:37 GMT trailing", false},
-        {"1994-11-06T08:49:37Z", false},
-        {"", false},
+        {"Sun, 06 Nov 1994 24:00:00 GMT", false}, {"Sun, 06 Nov 1994 08:49:37 GMT trailing", false},
+        {"1994-11-06T08:49:37Z", false},          {"", false},
     };
     for (const auto& c : cases) {
         auto parsed = TimeCalculator::ParseHttpDate(c.text);
@@ -48,7 +46,7 @@ class Host : public engine::Behaviour {};
 
 // The time service on 127.0.0.1; what it answers is set per case.
 class TimeCalculatorTest : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override {
         server.server().Get("/v2/time", [this](const httplib::Request&, httplib::Response& res) {
             if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
@@ -66,7 +64,9 @@ protected:
         calc.timeoutSeconds = timeoutSeconds;
         std::string outcome = "none";
         received.reset();
-        calc.Initialize(host, [&](Clock::time_point t) { outcome = "ok", received = t; }, [&] { outcome = "error"; });
+        calc.Initialize(
+            host, [&](Clock::time_point t) { outcome = "ok", received = t; },
+            [&] { outcome = "error"; });
         for (int i = 0; i < 600 && outcome == "none"; ++i) {
             world.Frame(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -93,9 +93,8 @@ TEST_P(TimeCalculatorTest, FailuresCallOnlyTheErrorCallback) {
     EXPECT_EQ(Fetch(), "error");
     status = 200;
     date = "";  // only the server's own Date header would remain: remove it too
-    server.server().set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
-        res.headers.erase("Date");
-    });
+    server.server().set_post_routing_handler(
+        [](const httplib::Request&, httplib::Response& res) { res.headers.erase("Date"); });
     EXPECT_EQ(Fetch(), "error");
     date = "yesterday at noon";
     EXPECT_EQ(Fetch(), "error");
@@ -119,7 +118,8 @@ TEST(TimeCalculatorTlsTest, UntrustedServiceIsAnError) {
     TimeCalculator calc;
     calc.TimeUrl = server.Url("/v2/time");
     std::string outcome = "none";
-    calc.Initialize(host, [&](Clock::time_point) { outcome = "ok"; }, [&] { outcome = "error"; });
+    calc.Initialize(
+        host, [&](Clock::time_point) { outcome = "ok"; }, [&] { outcome = "error"; });
     for (int i = 0; i < 600 && outcome == "none"; ++i) {
         world.Frame(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -134,7 +134,8 @@ TEST(TimeCalculatorOfflineTest, WithoutAServiceTheDeviceClockAnswersNextFrame) {
     TimeCalculator calc;
     calc.TimeUrl.clear();
     std::optional<Clock::time_point> got;
-    calc.Initialize(host, [&](Clock::time_point t) { got = t; }, nullptr);
+    calc.Initialize(
+        host, [&](Clock::time_point t) { got = t; }, nullptr);
     EXPECT_FALSE(got);
     world.Frame(1.0 / 60);
     ASSERT_TRUE(got);

@@ -21,12 +21,17 @@ namespace {
 
 // The write number n decides key, type and value, so the parent can replay
 // what the child reported.
-std::string KeyOf(uint64_t n) { return "k" + std::to_string(n % 37); }
+std::string KeyOf(uint64_t n) {
+    return "k" + std::to_string(n % 37);
+}
 StoreValue ValueOf(uint64_t n) {
     switch (n % 3) {
-        case 0: return static_cast<int>(n);
-        case 1: return static_cast<float>(n % 100000) + 0.5f;
-        default: return "value-" + std::to_string(n);
+        case 0:
+            return static_cast<int>(n);
+        case 1:
+            return static_cast<float>(n % 100000) + 0.5f;
+        default:
+            return "value-" + std::to_string(n);
     }
 }
 
@@ -39,7 +44,8 @@ StoreValue ValueOf(uint64_t n) {
 }
 
 TEST(ProfileCrashTest, KilledWritersLoseNothingThatWasSet) {
-    const fs::path dir = fs::temp_directory_path() / ("revline-crash-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("revline-crash-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const fs::path file = dir / "profile.db";
     std::mt19937 rng(20240611);
@@ -58,7 +64,8 @@ TEST(ProfileCrashTest, KilledWritersLoseNothingThatWasSet) {
         }
         close(fds[1]);
         // Some kills land while the child is still opening (or creating) the file.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 25000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 25000)(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -70,7 +77,8 @@ TEST(ProfileCrashTest, KilledWritersLoseNothingThatWasSet) {
             ++reported;
         }
         close(fds[0]);
-        const uint64_t inFlight = reported ? n + 1 : next;  // the one setter that may have committed unreported
+        const uint64_t inFlight =
+            reported ? n + 1 : next;  // the one setter that may have committed unreported
 
         auto store = ProfileStore::Open(file);
         ASSERT_TRUE(store->persistent());
@@ -80,7 +88,8 @@ TEST(ProfileCrashTest, KilledWritersLoseNothingThatWasSet) {
             auto stored = store->Get(key);
             ASSERT_TRUE(stored.has_value()) << "round " << round << " lost " << key;
             if (*stored != value) {
-                ASSERT_EQ(key, KeyOf(inFlight)) << "round " << round << " lost the value of " << key;
+                ASSERT_EQ(key, KeyOf(inFlight))
+                    << "round " << round << " lost the value of " << key;
                 ASSERT_EQ(*stored, ValueOf(inFlight));
             }
         }

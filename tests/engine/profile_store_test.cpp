@@ -1,3 +1,5 @@
+#include "engine/store/profile_store.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -5,7 +7,6 @@
 #include <fstream>
 
 #include "engine/core/log.h"
-#include "engine/store/profile_store.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -13,10 +14,11 @@ namespace fs = std::filesystem;
 namespace {
 
 class ProfileStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("revline-store-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("revline-store-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -63,11 +65,12 @@ TEST_F(ProfileStoreTest, AbsentKeysAndWrongTypesReadTheDefault) {
     LogCapture log;
     EXPECT_FLOAT_EQ(store->GetFloat("soundLevel", -1.0f), -1.0f);  // an int is not read as a float
     EXPECT_FLOAT_EQ(store->GetFloat("soundLevel", -1.0f), -1.0f);
-    EXPECT_EQ(store->GetInt("lastIntersititalShowTime", 7), 7);    // nor a float truncated to an int
+    EXPECT_EQ(store->GetInt("lastIntersititalShowTime", 7), 7);  // nor a float truncated to an int
     EXPECT_EQ(store->GetString("soundLevel", "x"), "x");
     EXPECT_TRUE(store->HasKey("soundLevel"));
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);  // once per key, not per read
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "'soundLevel' holds a int but was read as a float"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "'soundLevel' holds a int but was read as a float"));
 }
 
 TEST_F(ProfileStoreTest, DeleteOneAndDeleteAll) {
@@ -127,7 +130,8 @@ TEST_F(ProfileStoreTest, DamagedOrForeignFileIsSetAsideWithOneMessage) {
         EXPECT_TRUE(store->persistent());
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_TRUE(log.Contains(LogLevel::Error, "started a fresh profile"));
-        EXPECT_NE(store->notice().find("new profile was started"), std::string::npos) << store->notice();
+        EXPECT_NE(store->notice().find("new profile was started"), std::string::npos)
+            << store->notice();
         auto aside = Aside();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(aside[0], store->setAside());

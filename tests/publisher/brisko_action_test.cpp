@@ -1,3 +1,5 @@
+#include "publisher/brisko_action.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "publisher/brisko_action.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -25,10 +26,12 @@ struct Listener {
     void Hit(int n) { g_calls.push_back(name + std::to_string(n)); }
 };
 
-void FreeHandler() { g_calls.push_back("free"); }
+void FreeHandler() {
+    g_calls.push_back("free");
+}
 
 class BriskoActionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_calls.clear(); }
 };
 
@@ -49,7 +52,8 @@ TEST_F(BriskoActionTest, CompletionErrorsReachTheCaller) {
     BriskoAction<int> list;
     Listener l{"n"};
     list.Add({"Hit", &l, &Listener::Hit});
-    EXPECT_THROW(list.Invoke(4, [] { throw std::runtime_error("caller sees this"); }), std::runtime_error);
+    EXPECT_THROW(list.Invoke(4, [] { throw std::runtime_error("caller sees this"); }),
+                 std::runtime_error);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"n4"}));
 }
 
@@ -105,8 +109,8 @@ TEST_F(BriskoActionTest, SixArgumentsArePassedThrough) {
     BriskoAction<int, double, std::string, bool, char, long> list;
     std::string seen;
     list += {"All", [&](int a, double b, std::string c, bool d, char e, long f) {
-                 seen = std::to_string(a) + "|" + std::to_string(b).substr(0, 3) + "|" + c + "|" + (d ? "t" : "f") +
-                        "|" + e + "|" + std::to_string(f);
+                 seen = std::to_string(a) + "|" + std::to_string(b).substr(0, 3) + "|" + c + "|" +
+                        (d ? "t" : "f") + "|" + e + "|" + std::to_string(f);
              }};
     list.Invoke(1, 2.5, "three", true, 'v', 6L);
     EXPECT_EQ(seen, "1|2.5|three|t|v|6");

@@ -1,7 +1,8 @@
+#include "publisher/brisko_logger.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "publisher/brisko_logger.h"
 
 using engine::LogCapture;
 using engine::LogLevel;

@@ -8,7 +8,7 @@
 namespace {
 
 class HouseAdsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ads.Reset();
         ads.SetFill(true, true, true);
@@ -60,7 +60,8 @@ TEST_F(HouseAdsTest, ClosingEarlyIsSkippedAndNoFillIsFailed) {
     ads.showRewardedVideo();
     EXPECT_TRUE(results.size() == 1);  // never inside the caller's own call
     world.Frame(1.0 / 60);
-    EXPECT_EQ(results, (std::vector<BKRewardedAdResult>{BKRewardedAdResult::Skipped, BKRewardedAdResult::Failed}));
+    EXPECT_EQ(results, (std::vector<BKRewardedAdResult>{BKRewardedAdResult::Skipped,
+                                                        BKRewardedAdResult::Failed}));
     EXPECT_EQ(ads.state().showing, HouseAdKind::None);
     EXPECT_NE(ads.Answer(BKRewardedAdResult::Finished), "");  // nothing on screen to answer
 }

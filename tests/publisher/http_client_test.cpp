@@ -1,7 +1,8 @@
+#include "publisher/http_client.h"
+
 #include <gtest/gtest.h>
 
 #include "../support/local_server.h"
-#include "publisher/http_client.h"
 
 using testing_support::LocalServer;
 
@@ -27,7 +28,7 @@ TEST(HttpClientTest, OnlyHttpsOrLoopbackPlainHttpIsAllowed) {
 }
 
 class HttpClientServerTest : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override {
         server.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("X-Reply", "yes");
@@ -65,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(PlainAndTls, HttpClientServerTest, ::testing::Values(fa
 
 TEST(HttpClientTlsTest, AnUntrustedCertificateIsRefused) {
     LocalServer server(true);
-    server.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    server.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hi", "text/plain");
+    });
     server.Start();
     HttpRequest request;
     request.url = server.Url("/hello");  // no CA file: the self-made certificate is not trusted

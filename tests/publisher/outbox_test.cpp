@@ -1,3 +1,5 @@
+#include "publisher/outbox.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 
 #include "../support/local_server.h"
 #include "engine/core/log.h"
-#include "publisher/outbox.h"
 #include "publisher/outbox_uploader.h"
 
 using engine::LogCapture;
@@ -27,10 +28,11 @@ OutboxRecord Event(const std::string& name, int level) {
 }
 
 class OutboxTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("revline-outbox-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("revline-outbox-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -51,17 +53,20 @@ TEST_F(OutboxTest, RowsKeepOrderTypesAndSurviveReopen) {
     auto box = Outbox::Open(dir / "outbox.db");
     auto rows = box->Since(0);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].ToAutomationJson().dump(),
-              R"({"kind":"event","name":"user_changedGear","level":4,"params":{"gear":3,"speed":41.5,"car":"red"}})");
-    EXPECT_EQ(rows[1].ToAutomationJson().dump(),
-              R"({"kind":"transaction","type":"coin","level":4,"amount":-250,"finalAmount":9000000000,"source":"upgrade_engine"})");
+    EXPECT_EQ(
+        rows[0].ToAutomationJson().dump(),
+        R"({"kind":"event","name":"user_changedGear","level":4,"params":{"gear":3,"speed":41.5,"car":"red"}})");
+    EXPECT_EQ(
+        rows[1].ToAutomationJson().dump(),
+        R"({"kind":"transaction","type":"coin","level":4,"amount":-250,"finalAmount":9000000000,"source":"upgrade_engine"})");
     EXPECT_EQ(box->Since(1).size(), 1u);
     EXPECT_EQ(box->PendingCount(), 2);
 
     std::ostringstream out, err;
     box.reset();
     EXPECT_TRUE(Outbox::Print(dir / "outbox.db", out, err));
-    EXPECT_NE(out.str().find(R"("seq":1,"time":"2021-03-01T12:00:00.000Z","kind":"event")"), std::string::npos);
+    EXPECT_NE(out.str().find(R"("seq":1,"time":"2021-03-01T12:00:00.000Z","kind":"event")"),
+              std::string::npos);
     const std::string printed = out.str();
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);
     EXPECT_FALSE(Outbox::Print(dir / "none.db", out, err));
@@ -76,7 +81,8 @@ TEST_F(OutboxTest, DamagedOutboxIsSetAsideAndANewOneStarts) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "was damaged"));
     EXPECT_EQ(box->Append(Event("a", 1)), 1);
     int aside = 0;
-    for (auto& e : fs::directory_iterator(dir)) aside += e.path().filename().string().starts_with("outbox.db.damaged-");
+    for (auto& e : fs::directory_iterator(dir))
+        aside += e.path().filename().string().starts_with("outbox.db.damaged-");
     EXPECT_EQ(aside, 1);
 }
 

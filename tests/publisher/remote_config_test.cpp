@@ -1,3 +1,5 @@
+#include "publisher/remote_config.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "../support/local_server.h"
 #include "engine/core/log.h"
-#include "publisher/remote_config.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class RemoteConfigTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         config.Reset();
         dir = fs::temp_directory_path() / ("revline-remote-" + std::to_string(::getpid()));
@@ -39,7 +40,8 @@ TEST_F(RemoteConfigTest, TypedLookupsAcceptTheirFormsAndOtherwiseKeepTheDefault)
         "f": 0.25, "f_int": 3, "f_text": "1.5", "f_bad": [1],
         "b": false, "b_text": "true", "b_num": 1,
         "s": "GEAR", "s_num": 7
-    })", "test"));
+    })",
+                                    "test"));
     LogCapture log;
     EXPECT_EQ(config.GetInt("i", 0), 4);
     EXPECT_EQ(config.GetInt("i_text", 0), 12);
@@ -57,7 +59,8 @@ TEST_F(RemoteConfigTest, TypedLookupsAcceptTheirFormsAndOtherwiseKeepTheDefault)
     EXPECT_EQ(config.Get("s", "x"), "GEAR");
     EXPECT_EQ(config.Get("s_num", "x"), "x");
     EXPECT_EQ(log.Count(LogLevel::Warning), 5);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "'i_word' = \"four\" is not an integer; its default stands"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "'i_word' = \"four\" is not an integer; its default stands"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "'f_bad' = [1] is not a number"));
     config.GetInt("i_word", 9);  // asked again: no second warning
     EXPECT_EQ(log.Count(LogLevel::Warning), 5);
@@ -101,7 +104,8 @@ TEST_F(RemoteConfigTest, OverrideFileWinsAndBundledFileIsTheLastResort) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "missing.json"));
 }
 
-class RemoteConfigFetchTest : public RemoteConfigTest, public ::testing::WithParamInterface<bool> {};
+class RemoteConfigFetchTest : public RemoteConfigTest,
+                              public ::testing::WithParamInterface<bool> {};
 
 TEST_P(RemoteConfigFetchTest, FetchedDocumentIsCachedForAnOfflineStart) {
     LocalServer server(GetParam());

@@ -3,15 +3,15 @@
 // made at test time for the address 127.0.0.1 and is its own authority:
 // clients are told to trust it through their CA-file option.
 #include <httplib.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <chrono>
 #include <thread>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -22,21 +22,24 @@ struct TestCertificate {
         return made;
     }
 
-private:
+  private:
     static TestCertificate Make() {
-        auto dir = std::filesystem::temp_directory_path() / ("revline-cert-" + std::to_string(::getpid()));
+        auto dir =
+            std::filesystem::temp_directory_path() / ("revline-cert-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         TestCertificate c{dir / "cert.pem", dir / "key.pem"};
-        std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1"
-                          " -addext subjectAltName=IP:127.0.0.1 -keyout " +
-                          c.key.string() + " -out " + c.cert.string() + " >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0) throw std::runtime_error("openssl could not make a test certificate");
+        std::string cmd =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1"
+            " -addext subjectAltName=IP:127.0.0.1 -keyout " +
+            c.key.string() + " -out " + c.cert.string() + " >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0)
+            throw std::runtime_error("openssl could not make a test certificate");
         return c;
     }
 };
 
 class LocalServer {
-public:
+  public:
     explicit LocalServer(bool tls) : tls_(tls) {
         if (tls) {
             const auto& c = TestCertificate::Get();
@@ -60,12 +63,15 @@ public:
         }
     }
     std::string Url(const std::string& path) const {
-        return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + path;
+        return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) +
+               path;
     }
-    std::string caFile() const { return tls_ ? TestCertificate::Get().cert.string() : std::string(); }
+    std::string caFile() const {
+        return tls_ ? TestCertificate::Get().cert.string() : std::string();
+    }
     bool tls() const { return tls_; }
 
-private:
+  private:
     bool tls_;
     int port_ = 0;
     std::unique_ptr<httplib::Server> server_;

@@ -10,7 +10,8 @@ std::filesystem::path XdgFolder(const char* variable, const char* homeFallback) 
     // The XDG rules say a relative value is invalid and must be ignored.
     if (value && *value == '/') return std::filesystem::path(value) / "revline";
     const char* home = std::getenv("HOME");
-    std::filesystem::path base = home && *home ? std::filesystem::path(home) : std::filesystem::current_path();
+    std::filesystem::path base =
+        home && *home ? std::filesystem::path(home) : std::filesystem::current_path();
     return base / homeFallback / "revline";
 }
 }  // namespace

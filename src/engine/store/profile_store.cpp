@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <ctime>
+#include <mutex>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -33,7 +33,9 @@ std::string TimeStamp() {
     return buf;
 }
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 // One integer from a pragma or query; the SQLite result code goes to `rc`.
 int QueryInt(sqlite3* db, const char* sql, int& rc) {
@@ -69,7 +71,9 @@ std::string QueryText(sqlite3* db, const char* sql) {
     return out;
 }
 
-bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+bool IsBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
 
 // Looks at an open file and says whether it is our profile. `why` names what is wrong.
 Verdict Probe(sqlite3* db, std::string& why) {
@@ -149,9 +153,12 @@ bool CreateEmptyFile(const std::filesystem::path& file, std::string& why) {
 
 const char* StoreTypeName(StoreType type) {
     switch (type) {
-        case StoreType::Int: return "int";
-        case StoreType::Float: return "float";
-        case StoreType::String: return "string";
+        case StoreType::Int:
+            return "int";
+        case StoreType::Float:
+            return "float";
+        case StoreType::String:
+            return "string";
     }
     return "?";
 }
@@ -161,10 +168,11 @@ const char* StoreTypeName(StoreType type) {
 std::unique_ptr<ProfileStore> ProfileStore::OpenInMemory() {
     ConfigureOnce();
     auto store = std::unique_ptr<ProfileStore>(new ProfileStore());
-    sqlite3_open_v2(":memory:", &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
+    sqlite3_open_v2(":memory:", &store->db_,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Exec(store->db_,
-         "CREATE TABLE profile(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID");
+         "CREATE TABLE profile(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT "
+         "NULL) WITHOUT ROWID");
     store->Prepare();
     return store;
 }
@@ -172,10 +180,13 @@ std::unique_ptr<ProfileStore> ProfileStore::OpenInMemory() {
 std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& file) {
     ConfigureOnce();
     auto memoryFallback = [&](const std::string& why) {
-        Log::Error(kModule, "cannot use the profile {}: {}; this run keeps its profile in memory and saves nothing",
-                   file.string(), why);
+        Log::Error(
+            kModule,
+            "cannot use the profile {}: {}; this run keeps its profile in memory and saves nothing",
+            file.string(), why);
         auto store = OpenInMemory();
-        store->notice_ = "Your profile could not be opened (" + why + "). Progress in this session will not be saved.";
+        store->notice_ = "Your profile could not be opened (" + why +
+                         "). Progress in this session will not be saved.";
         return store;
     };
 
@@ -183,7 +194,9 @@ std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& fi
     const std::filesystem::path folder = file.parent_path();
     if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
         std::filesystem::create_directories(folder, ec);
-        if (ec) return memoryFallback("cannot create the folder " + folder.string() + ": " + ec.message());
+        if (ec)
+            return memoryFallback("cannot create the folder " + folder.string() + ": " +
+                                  ec.message());
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
     }
 
@@ -233,20 +246,28 @@ std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& fi
     store->path_ = file;
     if (!setAside.empty()) {
         store->setAside_ = setAside;
-        store->notice_ = "Your saved profile could not be read (" + asideWhy + "). It was kept as " +
-                         setAside.filename().string() + " and a new profile was started.";
-        Log::Error(kModule, "profile {} could not be used ({}); kept it as {} and started a fresh profile",
+        store->notice_ = "Your saved profile could not be read (" + asideWhy +
+                         "). It was kept as " + setAside.filename().string() +
+                         " and a new profile was started.";
+        Log::Error(kModule,
+                   "profile {} could not be used ({}); kept it as {} and started a fresh profile",
                    file.string(), asideWhy, setAside.string());
     }
     bool ok = QueryText(db, "PRAGMA journal_mode=WAL") == "wal";
     ok = ok && Exec(db, "PRAGMA synchronous=NORMAL");
     if (ok && fresh) {
-        std::string sql = "BEGIN;"
-                          "CREATE TABLE IF NOT EXISTS profile(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
-                          " value NOT NULL) WITHOUT ROWID;"
-                          "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-                          "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
-                          "COMMIT;";
+        std::string sql =
+            "BEGIN;"
+            "CREATE TABLE IF NOT EXISTS profile(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+            "NULL,"
+            " value NOT NULL) WITHOUT ROWID;"
+            "PRAGMA application_id=" +
+            std::to_string(kApplicationId) +
+            ";"
+            "PRAGMA user_version=" +
+            std::to_string(kSchemaVersion) +
+            ";"
+            "COMMIT;";
         ok = Exec(db, sql.c_str());
     }
     if (!ok || !store->Prepare()) {
@@ -259,15 +280,18 @@ std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& fi
 
 bool ProfileStore::Prepare() {
     auto prep = [&](const char* sql, sqlite3_stmt** st) {
-        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK;
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) ==
+               SQLITE_OK;
     };
     return prep("SELECT kind, value FROM profile WHERE key = ?1", &select_) &&
-           prep("INSERT INTO profile(key, kind, value) VALUES(?1, ?2, ?3) "
-                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                &upsert_) &&
-           prep("DELETE FROM profile WHERE key = ?1", &delete_) && prep("DELETE FROM profile", &deleteAll_) &&
-           prep("SELECT key, kind, value FROM profile ORDER BY key", &all_) && prep("BEGIN", &begin_) &&
-           prep("COMMIT", &commit_) && Reopen();
+           prep(
+               "INSERT INTO profile(key, kind, value) VALUES(?1, ?2, ?3) "
+               "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+               &upsert_) &&
+           prep("DELETE FROM profile WHERE key = ?1", &delete_) &&
+           prep("DELETE FROM profile", &deleteAll_) &&
+           prep("SELECT key, kind, value FROM profile ORDER BY key", &all_) &&
+           prep("BEGIN", &begin_) && prep("COMMIT", &commit_) && Reopen();
 }
 
 // Reads run inside one open transaction, so a get is a lookup and nothing
@@ -292,7 +316,8 @@ bool ProfileStore::Commit(std::string_view what) {
 
 ProfileStore::~ProfileStore() {
     if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    for (sqlite3_stmt* st : {select_, upsert_, delete_, deleteAll_, all_, begin_, commit_}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {select_, upsert_, delete_, deleteAll_, all_, begin_, commit_})
+        sqlite3_finalize(st);
     sqlite3_close(db_);
 }
 
@@ -311,8 +336,8 @@ sqlite3_stmt* ProfileStore::Lookup(std::string_view key) {
 void ProfileStore::WarnType(std::string_view key, StoreType stored, StoreType asked) {
     if (typeWarned_.contains(key)) return;
     typeWarned_.emplace(key);
-    Log::Warning(kModule, "'{}' holds a {} but was read as a {}; the default is used", key, StoreTypeName(stored),
-                 StoreTypeName(asked));
+    Log::Warning(kModule, "'{}' holds a {} but was read as a {}; the default is used", key,
+                 StoreTypeName(stored), StoreTypeName(asked));
 }
 
 bool ProfileStore::HasKey(std::string_view key) {
@@ -335,7 +360,8 @@ float ProfileStore::GetFloat(std::string_view key, float defaultValue) {
     sqlite3_stmt* st = Lookup(key);
     if (!st) return defaultValue;
     auto kind = static_cast<StoreType>(sqlite3_column_int(st, 0));
-    float value = kind == StoreType::Float ? static_cast<float>(sqlite3_column_double(st, 1)) : defaultValue;
+    float value =
+        kind == StoreType::Float ? static_cast<float>(sqlite3_column_double(st, 1)) : defaultValue;
     sqlite3_reset(select_);
     if (kind != StoreType::Float) WarnType(key, kind, StoreType::Float);
     return value;
@@ -358,8 +384,10 @@ std::string ProfileStore::GetString(std::string_view key, std::string_view defau
 namespace {
 StoreValue ColumnValue(sqlite3_stmt* st, int kindColumn) {
     switch (static_cast<StoreType>(sqlite3_column_int(st, kindColumn))) {
-        case StoreType::Int: return sqlite3_column_int(st, kindColumn + 1);
-        case StoreType::Float: return static_cast<float>(sqlite3_column_double(st, kindColumn + 1));
+        case StoreType::Int:
+            return sqlite3_column_int(st, kindColumn + 1);
+        case StoreType::Float:
+            return static_cast<float>(sqlite3_column_double(st, kindColumn + 1));
         case StoreType::String: {
             const unsigned char* text = sqlite3_column_text(st, kindColumn + 1);
             return std::string(text ? reinterpret_cast<const char*>(text) : "",
@@ -418,10 +446,18 @@ bool ProfileStore::Write(std::string_view key, const StoreValue& value) {
     return Commit("'" + std::string(key) + "'");
 }
 
-bool ProfileStore::SetInt(std::string_view key, int value) { return Write(key, value); }
-bool ProfileStore::SetFloat(std::string_view key, float value) { return Write(key, value); }
-bool ProfileStore::SetString(std::string_view key, std::string_view value) { return Write(key, std::string(value)); }
-bool ProfileStore::Set(std::string_view key, const StoreValue& value) { return Write(key, value); }
+bool ProfileStore::SetInt(std::string_view key, int value) {
+    return Write(key, value);
+}
+bool ProfileStore::SetFloat(std::string_view key, float value) {
+    return Write(key, value);
+}
+bool ProfileStore::SetString(std::string_view key, std::string_view value) {
+    return Write(key, std::string(value));
+}
+bool ProfileStore::Set(std::string_view key, const StoreValue& value) {
+    return Write(key, value);
+}
 
 bool ProfileStore::DeleteKey(std::string_view key) {
     sqlite3_reset(delete_);
@@ -455,6 +491,8 @@ ProfileStore& Store::Current() {
     return *slot;
 }
 
-void Store::Install(std::unique_ptr<ProfileStore> store) { CurrentSlot() = std::move(store); }
+void Store::Install(std::unique_ptr<ProfileStore> store) {
+    CurrentSlot() = std::move(store);
+}
 
 }  // namespace engine

@@ -36,7 +36,7 @@ struct StoreEntry {
 const char* StoreTypeName(StoreType type);  // "int", "float", "string"
 
 class ProfileStore {
-public:
+  public:
     // Opens `file`, creating it (mode 0600) and its folder (0700) when absent.
     // Never fails: a damaged or foreign file is renamed aside
     // ("<file>.damaged-<time>") and a fresh profile starts, with notice() set;
@@ -77,7 +77,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     bool persistent() const { return !path_.empty(); }
 
-private:
+  private:
     ProfileStore() = default;
     bool Prepare();
     bool Reopen();
@@ -103,19 +103,25 @@ private:
 // The profile of this run, for game code. Until Install() is called it is a
 // profile in memory (so tools and tests never crash on a missing store).
 class Store {
-public:
+  public:
     static ProfileStore& Current();
     static void Install(std::unique_ptr<ProfileStore> store);
 
     static bool HasKey(std::string_view key) { return Current().HasKey(key); }
-    static int GetInt(std::string_view key, int defaultValue = 0) { return Current().GetInt(key, defaultValue); }
-    static float GetFloat(std::string_view key, float defaultValue = 0.0f) { return Current().GetFloat(key, defaultValue); }
+    static int GetInt(std::string_view key, int defaultValue = 0) {
+        return Current().GetInt(key, defaultValue);
+    }
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f) {
+        return Current().GetFloat(key, defaultValue);
+    }
     static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
         return Current().GetString(key, defaultValue);
     }
     static void SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
     static void SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
-    static void SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+    static void SetString(std::string_view key, std::string_view value) {
+        Current().SetString(key, value);
+    }
     static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
     static void DeleteAll() { Current().DeleteAll(); }
 };
