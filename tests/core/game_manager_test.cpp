@@ -109,13 +109,13 @@ TEST_F(GameManagerTest, SecondStartChangesOnlyTheTwoUnconditionalFlags) {
     Store::SetInt("skyboxLocked_0", 0);
     auto before = Snapshot();
     world.LoadSceneNow(world.AddScene("race", [](engine::World&) {}));
-    auto* second = Spawn();
+    const uint64_t second = Spawn()->GetInstanceID();
     auto after = Snapshot();
     before["carLocked_0"] = 1;
     before["skyboxLocked_0"] = 1;
     EXPECT_EQ(after, before);
     world.Frame(1.0 / 60);
-    EXPECT_FALSE(engine::Object::IsAlive(second->GetInstanceID()));  // the duplicate removed itself
+    EXPECT_FALSE(engine::Object::IsAlive(second));  // the duplicate removed itself
     ASSERT_NE(GameManager::instance, nullptr);
     EXPECT_TRUE(GameManager::instance->gameObject()->dontDestroyOnLoad());
 }

@@ -49,9 +49,15 @@ class TimeCalculatorTest : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         server.server().Get("/v2/time", [this](const httplib::Request&, httplib::Response& res) {
-            if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-            res.status = status;
-            if (!date.empty()) res.set_header("Date", date);
+            int answerStatus, delay;
+            std::string answerDate;
+            {
+                std::lock_guard lock(mutex);
+                answerStatus = status, delay = delayMs, answerDate = date;
+            }
+            if (delay) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            res.status = answerStatus;
+            if (!answerDate.empty()) res.set_header("Date", answerDate);
             res.set_content("{}", "application/json");
         });
         server.Start();
@@ -74,13 +80,19 @@ class TimeCalculatorTest : public ::testing::TestWithParam<bool> {
         return outcome;
     }
 
+    void Answer(int newStatus, std::string newDate, int newDelayMs = 0) {
+        std::lock_guard lock(mutex);
+        status = newStatus, date = std::move(newDate), delayMs = newDelayMs;
+    }
+
     engine::World world;
     Host* host = engine::GameObject::Create("Host")->AddComponent<Host>();
-    LocalServer server{GetParam()};
+    std::optional<Clock::time_point> received;
+    std::mutex mutex;  // the server answers on its own threads
     int status = 200;
     int delayMs = 0;
     std::string date = "Sun, 06 Nov 1994 08:49:37 GMT";
-    std::optional<Clock::time_point> received;
+    LocalServer server{GetParam()};  // last: stopped before what its handler reads
 };
 
 TEST_P(TimeCalculatorTest, DateHeaderIsTheAnswer) {
@@ -89,17 +101,13 @@ TEST_P(TimeCalculatorTest, DateHeaderIsTheAnswer) {
 }
 
 TEST_P(TimeCalculatorTest, FailuresCallOnlyTheErrorCallback) {
-    status = 500;
+    Answer(500, "Sun, 06 Nov 1994 08:49:37 GMT");
     EXPECT_EQ(Fetch(), "error");
-    status = 200;
-    date = "";  // only the server's own Date header would remain: remove it too
-    server.server().set_post_routing_handler(
-        [](const httplib::Request&, httplib::Response& res) { res.headers.erase("Date"); });
+    Answer(200, "");
     EXPECT_EQ(Fetch(), "error");
-    date = "yesterday at noon";
+    Answer(200, "yesterday at noon");
     EXPECT_EQ(Fetch(), "error");
-    date = "Sun, 06 Nov 1994 08:49:37 GMT";
-    delayMs = 1200;
+    Answer(200, "Sun, 06 Nov 1994 08:49:37 GMT", 1200);
     EXPECT_EQ(Fetch(0.3), "error");
     EXPECT_FALSE(received.has_value());
 }

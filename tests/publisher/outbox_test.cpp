@@ -91,10 +91,10 @@ TEST_F(OutboxTest, DamagedOutboxIsSetAsideAndANewOneStarts) {
 class UploaderTest : public OutboxTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(UploaderTest, RetriesUntilAcknowledgedAndSendsEachEventOnce) {
-    LocalServer server(GetParam());
     std::mutex mutex;
     std::vector<int64_t> received;
     int attempts = 0;
+    LocalServer server(GetParam());
     server.server().Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex);
         if (++attempts <= 2) {

@@ -108,8 +108,8 @@ class RemoteConfigFetchTest : public RemoteConfigTest,
                               public ::testing::WithParamInterface<bool> {};
 
 TEST_P(RemoteConfigFetchTest, FetchedDocumentIsCachedForAnOfflineStart) {
+    std::atomic<int> status = 200;
     LocalServer server(GetParam());
-    int status = 200;
     server.server().Get("/remote", [&](const httplib::Request&, httplib::Response& res) {
         res.status = status;
         res.set_content(R"({"ad_interval": 77})", "application/json");
