@@ -6,6 +6,7 @@
 #include "app/automation.h"
 #include "app/game_app.h"
 #include "app/options.h"
+#include "core/automation_bridge.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetStderrLevel(options.devLogs ? engine::LogLevel::Debug : engine::LogLevel::Warning);
 
+    if (options.printEvents) {
+        app::GameApp game(options);
+        return AutomationBridge::PrintOutbox(game.paths().data / "outbox.db", std::cout, std::cerr);
+    }
     if (!options.headless) {
         std::fprintf(stderr, "revline: no window in this build yet; run with --headless\n");
         return 2;

@@ -17,6 +17,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--remote", o.remoteFile, "Remote values (JSON object) instead of the remote service");
     cli.add_option("--clock", o.clock, "Device clock, local time such as 2021-03-01T12:00:00");
     cli.add_flag("--dev-logs", o.devLogs, "Print development logs");
+    cli.add_flag("--events", o.printEvents, "Print the analytics outbox (one JSON line per event) and exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

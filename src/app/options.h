@@ -17,6 +17,7 @@ struct Options {
     std::string remoteFile;
     std::string clock;                  // device clock, local time "2021-03-01T12:00:00"
     bool devLogs = false;
+    bool printEvents = false;           // --events: print the analytics outbox and exit
 };
 
 // Parses argv. Returns -1 to go on, or the exit status to leave with (0 after
