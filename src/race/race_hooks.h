@@ -1,0 +1,36 @@
+#pragma once
+// Calls the race makes into screens that later parts of the game bring (the
+// gear knob, the nitro panel, the level-end and cash panels, the explosion
+// panel, sounds and haptics). Each hook is empty until its screen sets it;
+// the race then skips that step and says so in the log (Debug), except the
+// level-end steps, which are logged as Info because a race ends without them.
+#include <functional>
+#include <string>
+
+struct RaceHooks {
+    // ---- gear knob and rev counter ----
+    std::function<void(int gear)> hintFinger;          // show the hint finger on a gear slot
+    std::function<void(float seconds)> killHintFinger;  // fade the hint finger out
+    std::function<void(bool up)> gearTextAnimater;      // flash the gear-up / gear-down hint text
+    std::function<void()> engineStopText;               // show the engine-stopped text
+    std::function<void()> knobToNeutral;                // move the knob to its starting slot
+    std::function<void(bool on)> gaugeFire;             // the rev counter's over-rev glow
+    // ---- nitro ----
+    std::function<void()> closeNitro;        // close the nitro if it is firing
+    std::function<void()> nitroSlowMotion;   // the slow motion after a win
+    // ---- finish ----
+    // Hide the in-race controls: gauge, gearbox, upper-panel element 1, nitro
+    // switch, pedal panel, wheel-transform panel, bonus timer.
+    std::function<void()> hideRaceControls;
+    std::function<void(bool victory, int variant)> completeWith;  // the level-end screen
+    std::function<void(int coins)> setCoin;                      // the cash panel's reward count-up
+    std::function<void()> newCarCheck;                           // the car-offer sequence after a win
+    std::function<void()> destroyExplodeSmoke;
+    std::function<void()> resetEnvironmentPopup;
+    std::function<void()> chestKeyPicked;  // the chest-key counter and its animation
+    // ---- sounds and haptics ----
+    std::function<void(const std::string& sound)> playSound;
+    std::function<void(int milliseconds)> vibrate;
+
+    static RaceHooks& instance();
+};
