@@ -1,0 +1,8 @@
+#pragma once
+// Marks the session as started once the race scene has shown its first frame.
+#include "engine/core/component.h"
+
+class PreLoad : public engine::Behaviour {
+  protected:
+    void Start() override;  // SessionStart = 0
+};
