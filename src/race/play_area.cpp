@@ -1,0 +1,154 @@
+#include "race/play_area.h"
+
+#include <cctype>
+#include <string>
+
+#include "core/game_manager.h"
+#include "core/remote_config_manager.h"
+#include "engine/core/app_statics.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/ui/text.h"
+#include "publisher/orvex.h"
+#include "race/camera_controller.h"
+#include "race/car_context.h"
+#include "race/level_manager.h"
+#include "race/player.h"
+#include "race/progress_panel.h"
+#include "race/race_hooks.h"
+#include "race/race_modes.h"
+#include "race/start_countdown.h"
+
+PlayArea* PlayArea::instance = nullptr;
+bool PlayArea::lockactive = false;
+bool PlayArea::staticsRegistered_ =
+    engine::AppStatics::Register([] { PlayArea::ResetStatics(); });
+
+namespace {
+
+// The first run of digits in a counter text ("1,250" reads 1250; "" reads 0).
+int NumberIn(const std::string& text) {
+    int value = 0;
+    bool seen = false;
+    for (char ch : text) {
+        if (std::isdigit(static_cast<unsigned char>(ch))) {
+            value = value * 10 + (ch - '0');
+            seen = true;
+        } else if (seen && ch != ',' && ch != '.') {
+            break;
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+void PlayArea::ResetStatics() {
+    instance = nullptr;
+    lockactive = false;
+}
+
+void PlayArea::Awake() {
+    instance = this;
+    const RemoteConfigManager& remote = CarRemote();
+    lockactive = false;
+    if (remote.shoplockactivation) {
+        if (shopLockText) shopLockText->text = "LEVEL " + std::to_string(remote.shopUnlockLevel);
+        if (GameManager::Level() < remote.shopUnlockLevel) {
+            lockactive = true;
+            if (shopButton) shopButton->SetActive(false);
+            if (shopLockBadge) shopLockBadge->SetActive(true);
+        }
+    }
+    if (!lockactive && shopLockBadge) shopLockBadge->SetActive(false);
+}
+
+void PlayArea::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PlayArea::Start() {
+    nitroActivateLevelLocal = CarRemote().nitroActivateLevel;
+    if (coinCounter) coinCounter->text = std::to_string(GameManager::TotalCoin());
+    engine::Log::Debug("RACE",
+                       "start screen: the bundle, remove-ads and cross-promotion entries arrive "
+                       "with their offers");
+}
+
+ControlScheme PlayArea::SchemeFor(int level, bool carGasBreakSystemActive, bool eventScene) {
+    const RemoteConfigManager& remote = CarRemote();
+    if (remote.wheelTransformSystem && carGasBreakSystemActive) return ControlScheme::WheelTransform;
+    if (remote.gasBreakSystemBalance ||
+        (level != 1 && level % 5 != 0 && carGasBreakSystemActive && !eventScene) ||
+        LevelManager::emptyGearArea)
+        return ControlScheme::Pedals;
+    return ControlScheme::GearKnob;
+}
+
+void PlayArea::LevelStarter() {
+    const int level = GameManager::Level();
+    // The drag offer's claim and the start-screen widgets of later screens
+    // (upgrade tiles, upper panel, nitro buttons, gift box, ad-free zone,
+    // side-mode entries) are not part of this build; one line says so.
+    engine::Log::Debug("RACE",
+                       "start: no drag claim, upgrade, upper-panel, nitro, gift-box, ad-free or "
+                       "side-mode widgets to hide yet");
+    if (level > 1 && StartCountdown::instance) StartCountdown::instance->CountdownStarter();
+
+    const bool carPedals = Player::instance && Player::instance->gasBreakSystemActive;
+    controlScheme = SchemeFor(level, carPedals, InEventScene());
+    static constexpr const char* kSchemeNames[] = {"none", "gear knob", "pedals",
+                                                   "wheel transformation"};
+    engine::Log::Debug("RACE", "start: level {} uses the {} controls (their panels arrive with them)",
+                       level, kSchemeNames[static_cast<int>(controlScheme)]);
+
+    if (level <= 4 && (!carPedals || InEventScene())) {
+        GameManager::SetTutorial(0);
+        if (RaceHooks::instance().hintFinger) RaceHooks::instance().hintFinger(1);
+    }
+
+    if (startScreen) startScreen->SetActive(false);
+    if (CameraController::instance) CameraController::instance->SetCameraOffset(1, true, 0.3f);
+    if (ProgressPanel::instance) ProgressPanel::instance->Activater(true);
+
+    currentlevelmoney = coinCounter ? NumberIn(coinCounter->text) : GameManager::TotalCoin();
+
+    if (nitroActivateLevelLocal != 0 && level >= nitroActivateLevelLocal)
+        engine::Log::Debug("RACE", "start: no nitro switch yet to show");
+
+    if (RaceModes::DragActivation) return;  // drag races report nothing at their start
+    if (RaceModes::OnTheRunActive)
+        Orvex::LevelStarted(GameManager::OnTheRunLevel(), Params::New().Set("OntheRun", "Level"));
+    else
+        Orvex::LevelStarted(level);
+}
+
+void PlayArea::ShopButtonHandleEvent() {
+    const RemoteConfigManager& remote = CarRemote();
+    engine::GameObject* screen = nullptr;
+    const char* which = "shop";
+    if (remote.gasBreakSystemBalance || remote.wheelTransformSystem) {
+        screen = ShopforBalance;
+        which = "ShopforBalance";
+    } else if (remote.newShopPanel) {
+        screen = Garage;
+        which = "Garage";
+    } else {
+        screen = shopObject;
+    }
+    if (!screen) {
+        engine::Log::Info("RACE", "shop button: the {} screen is not part of this build yet", which);
+        return;
+    }
+    screen->SetActive(true);
+    if (remote.newShopPanel && CamActivation) CamActivation->SetActive(false);
+    Orvex::Event("user_joinedShop", GameManager::Level());
+}
+
+void PlayArea::GarageButtonHandleEvent() {
+    if (!Garage) {
+        engine::Log::Info("RACE", "garage button: the garage screen is not part of this build yet");
+        return;
+    }
+    Garage->SetActive(true);
+}

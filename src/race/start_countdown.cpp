@@ -1,0 +1,59 @@
+#include "race/start_countdown.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/ui/canvas_group.h"
+#include "race/level_manager.h"
+#include "race/player.h"
+#include "race/race_hooks.h"
+#include "race/race_modes.h"
+
+StartCountdown* StartCountdown::instance = nullptr;
+
+void StartCountdown::Awake() { instance = this; }
+
+void StartCountdown::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+const engine::MethodTable* StartCountdown::Methods() const {
+    static const engine::MethodTable t = engine::MethodTable::Of<StartCountdown>(
+        {{"CountdownStarter", &StartCountdown::CountdownStarter},
+         {"TrafficSoundPlay", &StartCountdown::TrafficSoundPlay},
+         {"GameStarter", &StartCountdown::GameStarter}});
+    return &t;
+}
+
+void StartCountdown::CountdownStarter() {
+    if (!animator) {
+        engine::Log::Error("RACE", "StartCountdown on '{}' has no animator: the race cannot start",
+                           gameObject()->name);
+        return;
+    }
+    gameObject()->SetActive(true);
+    animator->SetEnabled(true);
+    animator->Play("StartCountdown");
+}
+
+void StartCountdown::TrafficSoundPlay() {
+    if (RaceHooks::instance().playSound)
+        RaceHooks::instance().playSound("TrafficSound");
+    else
+        engine::Log::Debug("RACE", "countdown: no sound player yet for TrafficSound");
+}
+
+void StartCountdown::GameStarter() {
+    LevelManager::gameState = GameState::Normal;
+    if (Player::instance) {
+        Player::instance->WheelSmoker();
+        Player::instance->BackFireStarter();
+    }
+    // The timed variants show their timer group and start the bonus timer.
+    if (RaceModes::BonusActivation || RaceModes::OnTheRunActive || LevelManager::LevelTwoOnTheRunOn) {
+        if (BonesShow)
+            BonesShow->alpha = 1.0f;
+        else
+            engine::Log::Debug("RACE", "countdown: no bonus timer screen yet to show and start");
+    }
+}

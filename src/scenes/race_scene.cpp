@@ -1,0 +1,248 @@
+#include "scenes/race_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "core/remote_config_manager.h"
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/follow_camera.h"
+#include "engine/render/light.h"
+#include "engine/render/motion_blur.h"
+#include "engine/render/skybox.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/vertical_layout_group.h"
+#include "race/camera_controller.h"
+#include "race/level_manager.h"
+#include "race/level_structure_panel.h"
+#include "race/play_area.h"
+#include "race/pre_load.h"
+#include "race/progress_bar_handle.h"
+#include "race/progress_panel.h"
+#include "race/race_content.h"
+#include "race/start_countdown.h"
+#include "scenes/race_prefabs.h"
+
+using namespace engine;
+
+namespace {
+
+// ---- small UI builders ----------------------------------------------------
+
+RectTransform* Rect(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+// Stretched over its parent.
+RectTransform* Fill(const char* name, GameObject* parent) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    return rt;
+}
+
+Text* Label(const char* name, GameObject* parent, const std::string& text, int fontSize,
+            TextAnchor alignment = TextAnchor::MiddleCenter) {
+    Text* t = Fill(name, parent)->gameObject()->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->alignment = alignment;
+    t->raycastTarget = false;
+    return t;
+}
+
+Button* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                   const char* sprite, const std::string& caption) {
+    RectTransform* rt = Rect(name, parent, anchor, position, size);
+    rt->gameObject()->AddComponent<Image>()->sprite = sprite;
+    if (!caption.empty()) Label("Caption", rt->gameObject(), caption, 56);
+    return rt->gameObject()->AddComponent<Button>();
+}
+
+// A slider with a fill, display only (the player's bar, the level strip).
+Slider* DisplaySlider(GameObject* go, const char* fillSprite) {
+    auto* track = go->AddComponent<Image>();
+    track->sprite = "Other/SliderBack";
+    track->raycastTarget = false;
+    auto* slider = go->AddComponent<Slider>();
+    slider->interactable = false;
+    RectTransform* area = Fill("Fill Area", go);
+    RectTransform* fill = RectTransform::Create("Fill", area->gameObject());
+    fill->SetSizeDelta({0, 0});
+    auto* fillImage = fill->gameObject()->AddComponent<Image>();
+    fillImage->sprite = fillSprite;
+    fillImage->raycastTarget = false;
+    slider->SetFillRect(fill);
+    return slider;
+}
+
+// ---- the 3-D side ---------------------------------------------------------
+
+void BuildManagers() {
+    GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameObject::Create("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
+    GameObject::Create("PreLoad")->AddComponent<PreLoad>();
+}
+
+Skybox* BuildCamera() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0.0f, 3.2f, -2.0f});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->fieldOfView = 60.0f;
+    camera->farClipPlane = 1500.0f;
+    auto* follow = cam->AddComponent<FollowCamera>();
+    follow->lens.fieldOfView = 60.0f;
+    follow->lens.farClipPlane = 1500.0f;
+    cam->AddComponent<MotionBlur>();
+    auto* sky = cam->AddComponent<Skybox>();
+    sky->SetEnabled(false);  // on only for a country environment
+    cam->AddComponent<CameraController>();
+
+    GameObject* sun = GameObject::Create("Directional Light");
+    sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
+    auto* light = sun->AddComponent<Light>();
+    light->intensity = 1.1f;
+    light->shadows = LightShadows::Soft;
+    return sky;
+}
+
+// ---- the canvas -----------------------------------------------------------
+
+void BuildStartScreen(GameObject* canvas) {
+    RectTransform* area = Fill("PlayArea", canvas);
+    auto* play = area->gameObject()->AddComponent<PlayArea>();
+    play->startScreen = area->gameObject();
+
+    RectTransform* coins = Rect("CoinCounter", area->gameObject(), {1, 1}, {-200, -90}, {340, 100});
+    Image* cash = Rect("Icon", coins->gameObject(), {0, 0.5f}, {50, 0}, {80, 80})->gameObject()->AddComponent<Image>();
+    cash->sprite = "Other/Cash";
+    cash->raycastTarget = false;
+    play->coinCounter = Label("Text", coins->gameObject(), "0", 56, TextAnchor::MiddleRight);
+
+    Label("LevelText", Rect("Level", area->gameObject(), {0.5f, 1}, {0, -330}, {700, 110})->gameObject(),
+          "LEVEL " + std::to_string(GameManager::Level()), 72);
+
+    Button* start = MakeButton("StartButton", area->gameObject(), {0.5f, 0}, {0, 420}, {760, 220},
+                               "Other/StartButton", "TAP TO START");
+    start->onClick.AddListener("PlayArea.LevelStarter", [play] { play->LevelStarter(); });
+
+    Button* shop = MakeButton("ShopButton", area->gameObject(), {0, 0}, {170, 170}, {240, 240}, "Other/ShopButton",
+                              "SHOP");
+    shop->onClick.AddListener("PlayArea.ShopButtonHandleEvent", [play] { play->ShopButtonHandleEvent(); });
+    play->shopButton = shop->gameObject();
+    RectTransform* lock = Rect("ShopLock", area->gameObject(), {0, 0}, {170, 170}, {240, 240});
+    lock->gameObject()->AddComponent<Image>()->sprite = "Other/ShopLock";
+    play->shopLockText = Label("Text", lock->gameObject(), "", 40);
+    play->shopLockBadge = lock->gameObject();
+    lock->gameObject()->SetActive(false);
+
+    Button* garage = MakeButton("GarageButton", area->gameObject(), {1, 0}, {-170, 170}, {240, 240},
+                                "Other/GarageButton", "GARAGE");
+    garage->onClick.AddListener("PlayArea.GarageButtonHandleEvent", [play] { play->GarageButtonHandleEvent(); });
+
+    // The level strip sits on the start screen and leaves with it.
+    RectTransform* panel = Rect("LevelStructurePanel", area->gameObject(), {0.5f, 1}, {0, -480}, {900, 170});
+    auto* structure = panel->gameObject()->AddComponent<LevelStructurePanel>();
+    structure->structureSprites = {"Other/BossCircle", "Other/LevelCurrent", "Other/LevelDone",
+                                   "Other/BossCircleNext", "Other/LevelNext"};
+    RectTransform* strip = Fill("Strip", panel->gameObject());
+    RectTransform* bar = Rect("Slider", strip->gameObject(), {0.5f, 0.5f}, {0, 0}, {780, 24});
+    structure->structureSlider = DisplaySlider(bar->gameObject(), "Other/LevelStripFill");
+    RectTransform* circles = Fill("Circles", strip->gameObject());
+    auto* layout = circles->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    layout->childAlignment = TextAnchor::MiddleLeft;
+    structure->structureLayout = layout;
+    strip->gameObject()->SetActive(false);  // shown once the level is built
+}
+
+// "3", "2", "1", "GO" pop up in turn; the race starts as "GO" leaves.
+void BuildCountdown(GameObject* canvas) {
+    RectTransform* root = Fill("StartCountdown", canvas);
+    auto* countdown = root->gameObject()->AddComponent<StartCountdown>();
+    auto* animator = root->gameObject()->AddComponent<Animator>();
+    animator->SetEnabled(false);
+    countdown->animator = animator;
+
+    constexpr float kStep = 0.6f;
+    const char* texts[] = {"3", "2", "1", "GO"};
+    AnimatorState state("StartCountdown");
+    state.SetLength(4 * kStep).AddEvent(0.1f, "TrafficSoundPlay").AddEvent(4 * kStep, "GameStarter");
+    for (int i = 0; i < 4; ++i) {
+        RectTransform* rt = Rect(texts[i], root->gameObject(), {0.5f, 0.5f}, {0, 150}, {600, 400});
+        Text* t = Label("Text", rt->gameObject(), texts[i], 260);
+        t->bold = true;
+        rt->gameObject()->transform()->SetLocalScale({0, 0, 0});
+        Transform* tr = rt->gameObject()->transform();
+        const float a = i * kStep;
+        state.AddTrack(AnimationTrack::Of<Vector3>(
+            std::string(texts[i]) + ".scale", [tr](Vector3 s) { tr->SetLocalScale(s); },
+            {{0.0f, {0, 0, 0}}, {a, {0, 0, 0}}, {a + 0.15f, {1.2f, 1.2f, 1.2f}}, {a + 0.3f, {1, 1, 1}},
+             {a + kStep, {0, 0, 0}}}));
+    }
+    animator->AddState(AnimatorState("Idle"));
+    animator->AddState(std::move(state));
+    root->gameObject()->SetActive(false);  // shown by CountdownStarter
+}
+
+void BuildProgressPanel(GameObject* canvas) {
+    RectTransform* panel = Rect("ProgressPanel", canvas, {0.5f, 1}, {0, -260}, {680, 200});
+    panel->gameObject()->AddComponent<ProgressPanel>();
+    auto* layout = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 10.0f;
+    layout->childAlignment = TextAnchor::UpperCenter;
+    RectTransform* bar = Rect("PlayerBar", panel->gameObject(), {0.5f, 1}, {0, 0}, {640, 34});
+    auto* handle = bar->gameObject()->AddComponent<ProgressBarHandle>();
+    handle->isEnemy = false;
+    handle->mySlider = DisplaySlider(bar->gameObject(), "Other/PlayerSliderFill");
+    bar->gameObject()->SetActive(false);  // the panel shows its bars when the race starts
+}
+
+void BuildContentErrorScreen(const std::vector<std::string>& violations) {
+    Canvas* canvas = Canvas::Create("Canvas");
+    canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});
+    std::string text = "The game content has " + std::to_string(violations.size()) +
+                       (violations.size() == 1 ? " problem" : " problems") + ":\n" + violations.front();
+    Label("ContentError", canvas->gameObject(), text, 36, TextAnchor::UpperLeft);
+}
+
+}  // namespace
+
+void BuildRaceScene(World& world) {
+    RaceContent::Install();
+    RegisterRacePrefabs();
+    std::vector<std::string> violations = RaceContent::Check();
+    World::BuildScope build(world);
+    if (!violations.empty()) {
+        for (const std::string& v : violations) Log::Error("CONTENT", "{}", v);
+        Log::Error("RACE", "the race is not built: the content has {} violation(s)", violations.size());
+        BuildContentErrorScreen(violations);
+        return;
+    }
+    BuildManagers();
+    // The level controller first: its first frame builds the level the panels then read.
+    GameObject* levelObject = GameObject::Create("LevelManager");
+    auto* level = levelObject->AddComponent<LevelManager>();
+    level->skybox = BuildCamera();
+
+    Canvas* canvas = Canvas::Create("Canvas");
+    canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});
+    BuildProgressPanel(canvas->gameObject());
+    BuildStartScreen(canvas->gameObject());
+    BuildCountdown(canvas->gameObject());
+}
