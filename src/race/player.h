@@ -87,10 +87,12 @@ class Player : public engine::Behaviour {
     static bool timerControl;
     // The gauge's flame should show (the rev counter's over-rev glow).
     static bool gaugeFireOn;
-    // Shift hint: the gear the hint finger points at (0 none) and the text animation asked for.
+    // The rev counter calls RPMAngle every frame; until it exists (false) the
+    // car calls it itself, so the stall, hints and overheat watch still run.
+    static bool needleDrivenByGauge;
+    // The gear slot the hint finger points at, 0 for none.
     static int hintFingerGear;
-    static bool hintGearTextUp;
-    // Coins of the race as the level reward (CashPanel.levelMoney once the cash panel exists).
+    // The level reward last credited without the cash panel (its levelMoney).
     static int levelMoney;
 
     // ---- operations ----
@@ -123,6 +125,9 @@ class Player : public engine::Behaviour {
     // Coins of a won race (the finish rule), from the remote table and the race.
     static int FinishCoins(bool rampCashFunction, int base, int finishSpeed, int finishFactor, bool bonusLevel,
                            bool chaseMode, int bonusLevelMoneyFactor, int bonusMoney);
+    // Hands the reward to the cash panel; without one, credits it by the cash
+    // panel's rule (50..2999 added to TotalCoin) with its coin transaction.
+    static void CreditLevelReward(int coins);
 
     // ---- effects ----
     void BackFireStarter();
@@ -157,4 +162,6 @@ class Player : public engine::Behaviour {
     engine::Routine LastStopRoutine();
     engine::Routine GateShiftRoutine(int gearIndex, float delaySeconds);
     engine::Routine Blink();
+
+    int gateSlot_ = 0;  // the gear slot the gate's knob stands on (or travels to)
 };

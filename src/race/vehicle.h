@@ -189,7 +189,7 @@ class Vehicle : public engine::Behaviour {
 
   private:
     engine::Routine TimeAutoGears(int gear);
-    engine::Routine VelocityToZero();
+    void VelocityToZero();
     engine::Routine Blink();
     void Sounds();
     void SetNameLabel();

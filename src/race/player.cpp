@@ -1,0 +1,656 @@
+#include "race/player.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/game_manager.h"
+#include "core/remote_config_manager.h"
+#include "engine/core/app_statics.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/render/follow_camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "publisher/orvex.h"
+#include "race/camera_controller.h"
+#include "race/car_context.h"
+#include "race/finish_block.h"
+#include "race/level_manager.h"
+#include "race/prefab.h"
+#include "race/progress_panel.h"
+#include "race/race_hooks.h"
+#include "race/race_modes.h"
+#include "race/vehicle.h"
+
+using engine::Log;
+using engine::Mathf::Clamp01;
+using engine::Vector3;
+
+Player* Player::instance = nullptr;
+int Player::bonusMoney = 0;
+int Player::Countryındex = 0;
+bool Player::timerControl = false;
+bool Player::gaugeFireOn = false;
+bool Player::needleDrivenByGauge = false;
+int Player::hintFingerGear = 0;
+int Player::levelMoney = 0;
+
+namespace {
+
+const bool staticsRegistered = engine::AppStatics::Register([] {
+    Player::bonusMoney = 0;
+    Player::Countryındex = 0;
+    Player::timerControl = false;
+    Player::gaugeFireOn = false;
+    Player::needleDrivenByGauge = false;
+    Player::hintFingerGear = 0;
+    Player::levelMoney = 0;
+});
+
+RaceHooks& Hooks() { return RaceHooks::instance(); }
+
+// Calls a hook when its screen exists; otherwise says which step was skipped.
+template <class Fn, class... A>
+void CallHook(const Fn& fn, const char* step, A&&... args) {
+    if (fn)
+        fn(std::forward<A>(args)...);
+    else
+        Log::Debug("PLAYER", "{}: no screen for it yet, skipped", step);
+}
+
+void PlaySound(const std::string& name) { CallHook(Hooks().playSound, "sound", name); }
+void Vibrate(int ms) { CallHook(Hooks().vibrate, "haptic pulse", ms); }
+
+std::string SpeedText(float kmh) { return std::to_string(static_cast<int>(kmh)) + " KMh"; }
+
+void SetEmitting(engine::ParticleSystem* ps, bool on) {
+    if (!ps) return;
+    ps->emission.enabled = on;
+    if (on && !ps->isPlaying()) ps->Play(false);
+}
+
+}  // namespace
+
+// ---- set-up ----------------------------------------------------------------
+
+void Player::Awake() {
+    instance = this;
+    if (!vehicle) vehicle = GetComponent<Vehicle>();
+    TakeKey = false;
+    engineBombTime = 5.0f;
+}
+
+void Player::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Player::Start() {
+    levelManager = LevelManager::instance;
+    SetValues();
+    if (RaceModes::BonusActivation) {
+        if (engine::Transform* exhaust = transform()->Find("Exhaust"))
+            if (engine::GameObject* go = Prefabs::Instantiate("Particles/MoneyParical", exhaust->gameObject()))
+                MoneyPatical = go->GetComponent<engine::ParticleSystem>();
+    }
+}
+
+void Player::SetValues() {
+    gasBreakSystemActive = LevelManager::emptyGearArea ? true : CarRemote().gasBreakSystemActive;
+    if (engine::Transform* exhaust = transform()->Find("Exhaust")) {
+        auto effect = [exhaust](int i) {
+            return i < exhaust->childCount() ? exhaust->GetChild(i)->gameObject()->GetComponent<engine::ParticleSystem>()
+                                             : nullptr;
+        };
+        backFireParticles = {effect(0), effect(1)};
+        backSmokeParticle = effect(2);
+        speedLinesParticle = effect(3);
+    }
+    if (engine::Transform* effects = transform()->Find("Effects")) {
+        for (int f = 0; f < 2; ++f) {
+            engine::Transform* anchor = effects->Find("ExhaustAnchor" + std::to_string(f));
+            engine::GameObject* flame =
+                anchor ? Prefabs::Instantiate("Particles/Flamethrower_cartoony_fire", anchor->gameObject()) : nullptr;
+            if (!flame) continue;
+            firePartics[f] = flame->GetComponent<engine::ParticleSystem>();
+            fireParticleEmission[f * 5] = firePartics[f];
+            for (int s = 0; s < 4 && s < flame->transform()->childCount(); ++s)
+                fireParticleEmission[f * 5 + 1 + s] =
+                    flame->transform()->GetChild(s)->gameObject()->GetComponent<engine::ParticleSystem>();
+        }
+        if (engine::Transform* windAnchor = effects->Find("WindAnchor"))
+            if (engine::GameObject* wind = Prefabs::Instantiate("Particles/WindParticle", windAnchor->gameObject()))
+                windParticle = wind->GetComponent<engine::ParticleSystem>();
+        if (engine::GameObject* up = Prefabs::Instantiate("Particles/UpgradeParticle", effects->gameObject()))
+            upgradeParticle = up->GetComponent<engine::ParticleSystem>();
+    }
+    engine::Transform* com = transform()->Find("CenterOfMass");
+    engine::GameObject* comObject = com ? com->gameObject() : gameObject();
+    raycastObj = engine::GameObject::Create("RaycastPos", comObject);
+    raycastObj->transform()->SetLocalPosition(Vector3{0.0f, 0.25f, 2.65f});
+    if (CarRemote().gasBreakSystemActive) {
+        respawnControlObj = engine::GameObject::Create("Respawn Controller", comObject);
+        respawnControlObj->transform()->SetLocalPosition(Vector3{0.0f, 0.0f, -35.0f});
+    }
+}
+
+int Player::TopGear() { return GameManager::TransmissionUpgrade() + 5; }
+
+bool Player::UsesGearKnob() const {
+    const int level = GameManager::Level();
+    return level == 1 || level % 5 == 0 || (!gasBreakSystemActive && !InEventScene());
+}
+
+// ---- every frame ---------------------------------------------------------------
+
+void Player::Update() {
+    if (!vehicle) return;
+    // Until the rev counter exists nothing else reads the needle, and the
+    // stall, hints and overheat watch all follow it.
+    if (!needleDrivenByGauge) RPMAngle();
+    if (LevelManager::gameState == GameState::Normal && UsesGearKnob()) {
+        FireAnimator();
+        Tutorial();
+        if (GameManager::Level() >= 3 && !gasBreakSystemActive) EngineCooler();
+    }
+    if (LevelManager::gameState == GameState::Victory && vehicle->KMh <= 10.0f && !levelOver) LastStop();
+    if (LevelManager::gameState != GameState::Victory) CarAngleControl();
+    if (vehicle->KMh > 90.0f && !windParticleEmission)
+        SpeedWindStarter();
+    else if (vehicle->KMh <= 90.0f && windParticleEmission)
+        SpeedWindCloser();
+}
+
+float Player::RPMAngle() {
+    const float dt = engine::Time::deltaTime();
+    const int g = vehicle->currentGear;
+    if (g < 1 || g > kGearSlots) {
+        devir = Clamp01(devir - 0.8f * dt);
+        lerpDevir = devir;
+    } else {
+        const TorqueAdjustmentClassFree& t = vehicle->_vehicleTorque;
+        const float lo = t.minVelocityGears[g - 1] * t.speedOfGear;
+        const float hi = t.maxVelocityGears[g - 1] * t.speedOfGear;
+        tempDevir = hi != lo ? (vehicle->KMh - lo) / (hi - lo) : 0.0f;
+        lerpDevir += (Clamp01(tempDevir) - lerpDevir) * 0.075f;
+        devir = lerpDevir;
+        if (lerpDevir > 0.98f) {
+            // The needle shivers at the limiter: 20 calls down, 9 up, then back to full.
+            if (pitchFloat > 0.0f) {
+                redlineDevir -= 0.0015f;
+                pitchFloat -= 1.0f;
+            } else {
+                redlineDevir += 0.003f;
+                pitchFloat -= 1.0f;
+                if (pitchFloat <= -9.0f) {
+                    redlineDevir = 1.0f;
+                    pitchFloat = 20.0f;
+                }
+            }
+            devir = redlineDevir;
+        } else {
+            pitchFloat = 20.0f;
+            redlineDevir = 1.0f;
+        }
+    }
+    if (tempDevir < -0.65f && LevelManager::gameState == GameState::Normal && !isEngineStoppedCoroutineWorking)
+        EngineStopper();
+    return 90.0f - 180.0f * devir;
+}
+
+void Player::FireAnimator() {
+    if (devir >= 0.75f && vehicle->currentGear < TopGear()) {
+        fireTimer += engine::Time::deltaTime();
+        if (fireTimer > 1.5f && !fireControl) fireControl = true;
+    } else {
+        fireTimer = 0.0f;
+        fireControl = false;
+    }
+    gaugeFireOn = fireControl;
+    if (Hooks().gaugeFire) Hooks().gaugeFire(fireControl);
+}
+
+void Player::Tutorial() {
+    const RemoteConfigManager& rc = CarRemote();
+    const int g = vehicle->currentGear;
+    const bool quietEarlyLevels = GameManager::Level() <= 4 && rc.gasBreakSystemBalance && rc.wheelTransformSystem;
+    if (devir > 0.75f && g < TopGear() && fireTimer > 1.5f && !quietEarlyLevels) {
+        if (shiftBool || g == notificationGear) {
+            shiftBool = false;
+            return;
+        }
+        shiftBool = true;
+        notificationGear = g;
+        GameManager::SetTutorial(0);
+        hintFingerGear = g + 1;
+        CallHook(Hooks().hintFinger, "shift hint finger", g + 1);
+        CallHook(Hooks().gearTextAnimater, "gear-up hint text", true);
+        fireTimer = 0.0f;
+    } else if (didPlayerShiftGear) {
+        shiftBool = false;
+        fireTimer = 0.0f;
+        notificationGear = 0;
+        didPlayerShiftGear = false;
+        hintFingerGear = 0;
+        CallHook(Hooks().killHintFinger, "hide hint finger", 0.2f);
+    }
+}
+
+void Player::EngineCooler() {
+    const int g = vehicle->currentGear;
+    const int top = TopGear();
+    if (CarRemote().gearBreakSystemActive && g == top) {
+        timerControl = false;
+        return;
+    }
+    if (InEventScene()) return;
+    if (devir >= 0.75f && g < top && !coolerControl) {
+        coolerControl = true;
+        timerControl = true;
+    } else if (devir < 0.75f && coolerControl) {
+        coolerControl = false;
+        timerControl = false;
+    }
+}
+
+void Player::CarAngleControl() {
+    bool grounded = false;
+    for (engine::WheelCollider* w : vehicle->_wheels.wheels) grounded = grounded || (w && w->isGrounded());
+    engine::Rigidbody* body = vehicle->ms_Rigidbody;
+    if (!body) return;
+    if (!grounded) {
+        const Vector3 from = raycastObj ? raycastObj->transform()->position() : transform()->position();
+        if (!engine::Physics::Raycast(from, transform()->forward(), 3.0f, layerMask) &&
+            engine::Mathf::Abs(transform()->rotation().x) > angularAngleLimit) {
+            body->SetAngularVelocity(Vector3{});
+            rayControl = true;
+        }
+    } else if (rayControl) {
+        const Vector3 av = body->angularVelocity();
+        body->SetAngularVelocity(Vector3{-0.5f, av.y, av.z});
+        rayControl = false;
+    }
+}
+
+// ---- stall and start hint -------------------------------------------------------
+
+void Player::EngineStopper() {
+    StartCoroutine(EngineStopRoutine());
+    if (!gasBreakSystemActive) CallHook(Hooks().engineStopText, "engine-stopped text");
+}
+
+engine::Routine Player::EngineStopRoutine() {
+    isEngineStoppedCoroutineWorking = true;
+    co_await engine::WaitForSeconds{0.15f};
+    Orvex::Event("user_engineStop", GameManager::Level(),
+                 Params::New().Set("gear", vehicle->currentGear).Set("currentSpeed", SpeedText(vehicle->KMh)));
+    // The knob goes back to its starting slot, which is neutral with the engine off.
+    if (Hooks().knobToNeutral)
+        Hooks().knobToNeutral();
+    else {
+        gateSlot_ = 0;
+        GearEngage(0);
+    }
+    GameManager::SetTutorial(0);
+    hintFingerGear = 1;
+    CallHook(Hooks().hintFinger, "hint finger on first gear", 1);
+}
+
+void Player::PlayerStartCheck() { StartCoroutine(PlayerStartCheckRoutine()); }
+
+engine::Routine Player::PlayerStartCheckRoutine() {
+    playerStartCheckCoroutineWorking = true;
+    co_await engine::WaitForSeconds{0.5f};
+    hintFingerGear = 1;
+    CallHook(Hooks().hintFinger, "hint finger on first gear", 1);
+    playerStartCheckCoroutineWorking = false;
+}
+
+// ---- manual shifts ----------------------------------------------------------------
+
+void Player::GearEngage(int gearIndex) {
+    vehicle->changinGearsAuto = false;
+    if (gearIndex >= 1 && gearIndex <= 8) {
+        isEngineStoppedCoroutineWorking = false;
+        vehicle->theEngineIsRunning = true;
+        vehicle->currentGear = gearIndex;
+        GameManager::SetTutorial(1);
+        didPlayerShiftGear = true;
+        Vibrate(50);
+        return;
+    }
+    vehicle->theEngineIsRunning = false;
+    vehicle->currentGear = 0;
+    Vibrate(50);
+}
+
+void Player::GateShift(int gearIndex) {
+    const GameState state = LevelManager::gameState;
+    if (state != GameState::BeforeStart && state != GameState::Normal) return;
+    if (gearIndex == gateSlot_) return;  // the knob is already there
+    gateSlot_ = gearIndex;
+    const int from = vehicle->currentGear;
+    Orvex::Event("user_changedGear", GameManager::Level(),
+                 Params::New().Set("currentGear", gearIndex).Set("currentSpeed", SpeedText(vehicle->KMh)));
+    vehicle->changinGearsAuto = true;
+    // The knob travels one leg out of the old slot, one along the neutral line, one into the new slot.
+    float travel = 0.06f;
+    if (gearIndex >= 1 && gearIndex <= 8 && from != 0) {
+        vehicle->currentGear = 0;
+        travel = 0.12f;
+    } else if (gearIndex < 1 || gearIndex > 8) {
+        vehicle->currentGear = 0;
+    }
+    StartCoroutine(GateShiftRoutine(gearIndex, travel));
+    if (GameManager::Level() == 1) LevelManager::gameState = GameState::Normal;
+}
+
+engine::Routine Player::GateShiftRoutine(int gearIndex, float delaySeconds) {
+    co_await engine::WaitForSeconds{delaySeconds};
+    GearEngage(gearIndex);
+}
+
+// ---- pickups and blocks -------------------------------------------------------------
+
+void Player::OnTriggerEnter(engine::Collider* other) {
+    if (!other) return;
+    engine::GameObject* go = other->gameObject();
+    if (go->CompareTag("FinishBlock")) {
+        FinishBlock* block = go->GetComponent<FinishBlock>();
+        if (!block) block = go->GetComponentInParent<FinishBlock>();
+        if (block) {
+            block->ConfettiFire();
+            finishFactor = block->factor;
+        }
+        Vibrate(50);
+    } else if (go->CompareTag("ches")) {
+        TakeKey = true;
+        other->SetIsTrigger(true);
+        engine::Destroy(go);
+        Vibrate(100);
+        CallHook(Hooks().chestKeyPicked, "chest-key counter");
+        PlaySound("Transform");
+    } else if (go->CompareTag("Money")) {
+        other->SetIsTrigger(true);
+        engine::Destroy(go);
+        PlaySound("MoneyCatch");
+        if (MoneyPatical) MoneyPatical->Play();
+        ++bonusMoney;
+    }
+}
+
+void Player::OnCollisionEnter(const engine::Collision& collision) {
+    if (collision.gameObject() && collision.gameObject()->CompareTag("Road"))
+        Orvex::Event("vehicle_hit_the_road", GameManager::Level(),
+                     Params::New().Set("currentSpeed", SpeedText(vehicle->KMh)));
+}
+
+// ---- finish ---------------------------------------------------------------------------
+
+void Player::FinishFunc() {
+    // 1. The race is over for the controls and the camera.
+    CallHook(Hooks().closeNitro, "close the nitro");
+    GameManager::SetTryAgainBoost(0);
+    GameManager::SetTutorial(1);
+    if (CameraController::instance && CameraController::instance->followCam)
+        CameraController::instance->followCam->SetBindingMode(engine::FollowBinding::LockToTargetOnAssign);
+    if (levelManager) levelManager->EnemyFinalAranger();
+    CallHook(Hooks().hideRaceControls, "hide the race controls");
+    if (ProgressPanel::instance) ProgressPanel::instance->Activater(false);
+    BackFireStarter();
+    if (vehicle->nameCanvas) vehicle->nameCanvas->SetActive(false);
+
+    // 2. First in the finishing order wins.
+    const bool won = levelManager && !levelManager->leaderboardList.empty() &&
+                     levelManager->leaderboardList.front() == gameObject();
+    const int level = GameManager::Level();
+    if (!won) {
+        // 3. Lost.
+        if (!RaceModes::DragActivation) {
+            if (RaceModes::OnTheRunActive)
+                Orvex::LevelFailed(GameManager::OnTheRunLevel(), Params::New().Set("OntheRun", "Level"));
+            else
+                Orvex::LevelFailed(level);
+        }
+        LevelManager::gameState = GameState::Failed;
+        if (!(RaceModes::BonusActivation && RaceModes::OnTheRunActive)) GameManager::SetFailCount(GameManager::FailCount() + 1);
+        vehicle->CarEngineCloser(false);
+        if (Hooks().completeWith)
+            Hooks().completeWith(false, 1);
+        else
+            Log::Info("PLAYER", "level {} lost: no level-end screen yet, the failure screen is skipped", level);
+        if (CameraController::instance) CameraController::instance->SetCameraOffset(4, true, 1.5f);
+    } else {
+        // 4. Won.
+        PlaySound("Victory");
+        if (!RaceModes::DragActivation) Orvex::LevelCompleted(level);
+        if (RaceModes::DragActivation)
+            GameManager::SetDragLevel(GameManager::DragLevel() + 1);
+        else if (RaceModes::BonusActivation)
+            GameManager::SetBonusLevel(GameManager::BonusLevel() + 1);
+        else
+            GameManager::SetLevel(level + 1);
+        LevelManager::gameState = GameState::Victory;
+        GameManager::SetFailCount(0);
+        vehicle->CarEngineCloser(true);
+        CallHook(Hooks().nitroSlowMotion, "nitro slow motion");
+        if (CameraController::instance) CameraController::instance->SetCameraOffset(2, true, 0.3f);
+        FireHoleFunc();
+    }
+    // 5. Tidy up.
+    FinishCommon();
+    if (levelManager) levelManager->EnemyStop();
+}
+
+void Player::FinishCommon() {
+    CallHook(Hooks().destroyExplodeSmoke, "explosion smoke");
+    if (!gasBreakSystemActive || InEventScene()) {
+        hintFingerGear = 0;
+        CallHook(Hooks().killHintFinger, "remove hint finger", 0.0f);
+    }
+    CallHook(Hooks().resetEnvironmentPopup, "environment popup show count");
+    Countryındex = GameManager::SelectedCountryIndex();
+}
+
+void Player::OnTheRunFinishFunc() {
+    PlaySound("Victory");
+    Orvex::LevelCompleted(GameManager::OnTheRunLevel(), Params::New().Set("OntheRun", "Level"));
+    if (RaceModes::OnTheRunActive)
+        GameManager::SetOnTheRunLevel(GameManager::OnTheRunLevel() + 1);
+    else if (LevelManager::LevelTwoOnTheRunOn)
+        GameManager::SetLevel(GameManager::Level() + 1);
+    LevelManager::gameState = GameState::Victory;
+    CallHook(Hooks().hideRaceControls, "hide the bonus timer");
+    GameManager::SetFailCount(0);
+    vehicle->CarEngineCloser(true);
+    if (CameraController::instance) CameraController::instance->SetCameraOffset(2, true, 0.3f);
+    if (levelManager) levelManager->EnemyStop();
+    LastStop();
+    CallHook(Hooks().resetEnvironmentPopup, "environment popup show count");
+    Countryındex = GameManager::SelectedCountryIndex();
+}
+
+void Player::EventFinishFunc() {
+    CallHook(Hooks().closeNitro, "close the nitro");
+    GameManager::SetTryAgainBoost(0);
+    GameManager::SetTutorial(1);
+    if (CameraController::instance && CameraController::instance->followCam)
+        CameraController::instance->followCam->SetBindingMode(engine::FollowBinding::LockToTargetOnAssign);
+    // The event scene's controller keeps its own finishing order; until it
+    // exists the scene's level controller is the only one there is.
+    if (levelManager) levelManager->EnemyFinalAranger();
+    if (ProgressPanel::instance) ProgressPanel::instance->Activater(false);
+    BackFireStarter();
+    if (vehicle->nameCanvas) vehicle->nameCanvas->SetActive(false);
+    const bool won = levelManager && !levelManager->leaderboardList.empty() &&
+                     levelManager->leaderboardList.front() == gameObject();
+    const int eventLevel = GameManager::EventLevel();
+    if (!won) {
+        Orvex::LevelFailed(eventLevel);
+        LevelManager::gameState = GameState::Failed;
+        vehicle->CarEngineCloser(false);
+        CallHook(Hooks().completeWith, "failure screen", false, 1);
+        if (CameraController::instance) CameraController::instance->SetCameraOffset(4, true, 1.5f);
+    } else {
+        PlaySound("Victory");
+        Orvex::LevelCompleted(eventLevel);
+        GameManager::SetEventLevel(eventLevel + 1);
+        LevelManager::gameState = GameState::Victory;
+        vehicle->CarEngineCloser(true);
+        CallHook(Hooks().nitroSlowMotion, "nitro slow motion");
+        FireHoleFunc();
+    }
+    hintFingerGear = 0;
+    CallHook(Hooks().killHintFinger, "remove hint finger", 0.0f);
+    if (levelManager) levelManager->EnemyStop();
+}
+
+int Player::FinishCoins(bool rampCashFunction, int base, int speed, int factor, bool bonusLevel, bool chaseMode,
+                        int bonusLevelMoneyFactor, int bonus) {
+    if (chaseMode) return 120;
+    const int perFactor = rampCashFunction ? base : speed / 10;
+    const int coins = perFactor * factor;
+    return bonusLevel ? coins + bonusLevelMoneyFactor * bonus : coins;
+}
+
+void Player::CreditLevelReward(int coins) {
+    if (Hooks().setCoin) {
+        Hooks().setCoin(coins);
+        return;
+    }
+    // The cash panel's rule: the reward is kept within 50..2999 and added to the balance.
+    levelMoney = std::clamp(coins, 50, 2999);
+    GameManager::SetTotalCoin(GameManager::TotalCoin() + levelMoney);
+    Orvex::Transaction("coin", GameManager::Level(), levelMoney, GameManager::TotalCoin(), "levelend");
+    Log::Info("PLAYER", "level reward {} coins credited (balance {}); no cash panel yet, its count-up is skipped",
+              levelMoney, GameManager::TotalCoin());
+}
+
+void Player::LastStop() {
+    levelOver = true;
+    for (engine::WheelCollider* w : vehicle->_wheels.wheels)
+        if (w) w->SetBrakeTorque(10000.0f);
+    StartCoroutine(LastStopRoutine());
+    GameManager::SetLevelStatus(1);
+    if (!RaceModes::OnTheRunActive) {
+        if (Hooks().newCarCheck)
+            Hooks().newCarCheck();
+        else
+            Log::Info("PLAYER", "no car-offer sequence yet: the victory screen it leads to is skipped");
+    }
+    if (CameraController::instance) CameraController::instance->SetCameraDamping(1.0f, 1.0f, 1.0f);
+    const RemoteConfigManager& rc = CarRemote();
+    CreditLevelReward(FinishCoins(rc.ramp_cash_fonction, rc.level_end_ramp_coin_base, finishSpeed, finishFactor,
+                                  RaceModes::BonusActivation, RaceModes::OnTheRunActive, rc.bonuslevelMoneyFactor,
+                                  bonusMoney));
+    if (!gasBreakSystemActive || InEventScene()) {
+        hintFingerGear = 0;
+        CallHook(Hooks().killHintFinger, "remove hint finger", 0.0f);
+    }
+    FireHoleCloserFunc();
+}
+
+engine::Routine Player::LastStopRoutine() {
+    co_await engine::WaitForSeconds{0.3f};
+    if (engine::Rigidbody* body = vehicle->ms_Rigidbody) {
+        body->SetIsKinematic(true);
+        body->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
+    }
+}
+
+// ---- explosion and tumble --------------------------------------------------------------
+
+void Player::EngineExploder() {
+    if (levelManager)
+        for (engine::GameObject* enemy : levelManager->enemyList)
+            if (Vehicle* v = enemy ? enemy->GetComponent<Vehicle>() : nullptr) v->EnemyFreezer(true);
+    if (engine::Rigidbody* body = vehicle->ms_Rigidbody)
+        body->AddForceAtPosition(Vector3{0.0f, 12.0f * 500.0f, 0.0f},
+                                 transform()->position() + transform()->forward() * 1.5f, engine::ForceMode::Impulse);
+    StartCoroutine(ExploderRoutine());
+}
+
+engine::Routine Player::ExploderRoutine() {
+    co_await engine::WaitForSeconds{1.0f};
+    if (engine::Rigidbody* body = vehicle->ms_Rigidbody) {
+        body->SetIsKinematic(true);
+        body->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
+    }
+}
+
+void Player::ters() {
+    if (engine::Rigidbody* body = vehicle->ms_Rigidbody) {
+        body->SetVelocity(Vector3{});
+        body->SetRotation(engine::Quaternion::identity());
+    }
+    transform()->SetRotation(engine::Quaternion::identity());
+    StartCoroutine(Blink());
+}
+
+engine::Routine Player::Blink() {
+    const auto renderers = gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true);
+    auto show = [&renderers](bool on) {
+        for (engine::MeshRenderer* r : renderers) r->SetEnabled(on);
+    };
+    while (true) {
+        show(false);
+        co_await engine::WaitForSeconds{0.2f};
+        show(true);
+        co_await engine::WaitForSeconds{0.2f};
+        if (counter > 2) break;
+        ++counter;
+    }
+    counter = 0;
+    show(true);
+}
+
+// ---- effects ------------------------------------------------------------------------------
+
+void Player::BackFireStarter() {
+    for (engine::ParticleSystem* ps : backFireParticles)
+        if (ps) ps->Play();
+}
+
+void Player::BackSmokeStarter() {
+    if (backSmokeParticle) backSmokeParticle->Play();
+}
+
+void Player::SpeedLineStarter() {
+    if (speedLinesParticle) speedLinesParticle->Play();
+}
+
+void Player::WheelSmoker() {
+    engine::Transform* effects = transform()->Find("Effects");
+    if (!effects) return;
+    for (int i = 0; i < 2; ++i)
+        if (engine::Transform* anchor = effects->Find("ExhaustAnchor" + std::to_string(i)))
+            Prefabs::Instantiate("Particles/Car_smoke", anchor->position(), engine::Quaternion::identity());
+}
+
+void Player::FireHoleFunc() {
+    for (engine::ParticleSystem* ps : fireParticleEmission) SetEmitting(ps, true);
+}
+
+void Player::FireHoleCloserFunc() {
+    for (engine::ParticleSystem* ps : fireParticleEmission)
+        if (ps) ps->emission.enabled = false;
+}
+
+void Player::SpeedWindStarter() {
+    windParticleEmission = true;
+    windBool = true;
+    SetEmitting(windParticle, true);
+}
+
+void Player::SpeedWindCloser() {
+    windParticleEmission = false;
+    windBool = false;
+    if (windParticle) windParticle->emission.enabled = false;
+}
