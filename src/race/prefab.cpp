@@ -24,11 +24,14 @@ engine::GameObject* Prefabs::Instantiate(std::string_view path, engine::GameObje
         engine::Log::Error("RACE", "no prefab at resource path \"{}\"", path);
         return nullptr;
     }
+    // Built in one go: the copy's components wake once it is complete.
+    engine::World::BuildScope build(engine::World::instance());
     return prefab->build(parent);
 }
 
 engine::GameObject* Prefabs::Instantiate(std::string_view path, engine::Vector3 position,
                                          engine::Quaternion rotation, engine::GameObject* parent) {
+    engine::World::BuildScope build(engine::World::instance());
     engine::GameObject* go = Instantiate(path, parent);
     if (go) {
         go->transform()->SetPosition(position);

@@ -5,6 +5,7 @@
 
 #include "content/road_mesh.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -133,6 +134,8 @@ RoadGeometry RoadGeometry::Of(const content::RoadPiece& piece) {
 
 GameObject* RoadBuilder::Build(const content::RoadPiece& piece, const RoadGeometry& geometry,
                                std::shared_ptr<engine::Material> material, GameObject* parent, Vector3 position) {
+    // Built in one go: effects and colliders wake once the lane is complete.
+    engine::World::BuildScope build(engine::World::instance());
     GameObject* road = GameObject::Create(piece.name, parent);
     road->tag = "Road";
     road->transform()->SetPosition(position);

@@ -31,7 +31,6 @@ void StartCountdown::CountdownStarter() {
                            gameObject()->name);
         return;
     }
-    gameObject()->SetActive(true);
     animator->SetEnabled(true);
     animator->Play("StartCountdown");
 }

@@ -197,7 +197,6 @@ void BuildCountdown(GameObject* canvas) {
     }
     animator->AddState(AnimatorState("Idle"));
     animator->AddState(std::move(state));
-    root->gameObject()->SetActive(false);  // shown by CountdownStarter
 }
 
 void BuildProgressPanel(GameObject* canvas) {
