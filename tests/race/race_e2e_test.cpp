@@ -1,0 +1,65 @@
+// A whole race the way a player (here a bot) plays it: the start button,
+// the countdown, gear shifts near each shift point, the finish, the reward.
+#include <gtest/gtest.h>
+
+#include "race/level_manager.h"
+#include "race/player.h"
+#include "race/race_automation.h"
+#include "race/vehicle.h"
+#include "race_fixture.h"
+
+using race_test::RaceFixture;
+
+namespace {
+
+class RaceEndToEndTest : public RaceFixture {
+  protected:
+    // Shifts up whenever the needle nears the top of the gear, until the race is decided.
+    void DriveToTheFinish(float timeoutSeconds) {
+        for (int frame = 0; frame < static_cast<int>(timeoutSeconds * 60); ++frame) {
+            if (LevelManager::gameState == GameState::Victory || LevelManager::gameState == GameState::Failed)
+                return;
+            Player* p = Player::instance;
+            ASSERT_NE(p, nullptr);
+            const int gear = p->vehicle->currentGear;
+            if (LevelManager::gameState == GameState::Normal && gear == 0) {
+                ASSERT_EQ(RaceAutomation::Shift(1), "");
+            } else if (LevelManager::gameState == GameState::Normal && gear < Player::TopGear() &&
+                       p->devir > 0.92f) {
+                ASSERT_EQ(RaceAutomation::Shift(gear + 1), "");
+            }
+            Step(1);
+        }
+    }
+};
+
+TEST_F(RaceEndToEndTest, LevelThreeStartedByTheButtonAndDrivenToAWin) {
+    LevelManager& lm = Load(3);
+    ASSERT_EQ(lm.enemyList.size(), 1u);
+    const int coinsBefore = GameManager::TotalCoin();
+    Orvex::DrainRecorded();
+    ASSERT_TRUE(Tap("PlayArea.LevelStarter").ok);
+    DriveToTheFinish(60.0f);
+    ASSERT_EQ(LevelManager::gameState, GameState::Victory);
+    EXPECT_EQ(GameManager::Level(), 4);
+    ASSERT_FALSE(lm.leaderboardList.empty());
+    EXPECT_EQ(lm.leaderboardList[0], lm.player);
+    EXPECT_EQ(lm.leaderboardList.size(), 2u);  // the rival joined the order at the player's finish
+
+    // The car rolls out over the finish blocks; once it has stopped the reward is paid.
+    StepSeconds(15.0f);
+    EXPECT_TRUE(Player::instance->levelOver);
+    EXPECT_GT(GameManager::TotalCoin(), coinsBefore);
+
+    bool started = false, completed = false, paid = false;
+    for (const OutboxRecord& r : Orvex::DrainRecorded()) {
+        started |= r.kind == "levelStarted" && r.level == 3;
+        completed |= r.kind == "levelCompleted" && r.level == 3;
+        paid |= r.kind == "transaction" && r.name == "coin";
+    }
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(paid);
+}
+
+}  // namespace
