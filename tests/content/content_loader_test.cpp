@@ -19,8 +19,9 @@ TEST(ContentLoaderTest, ShippedContentLoadsIntoTheRecords) {
     EXPECT_EQ(l.playerPrefabs[0].name, "Tamble");
     EXPECT_EQ(l.playerPrefabs[0].vehicle.vehicleMass, 1760);
     EXPECT_EQ(FormatHexColor(l.playerPrefabs[0].body.color), "#D94A3A");
+    EXPECT_FLOAT_EQ(l.playerPrefabs[0].torque.manualAdjustmentOfTorques[0], 1.3f);
     // Fields a record leaves out keep their defaults.
-    EXPECT_FLOAT_EQ(l.playerPrefabs[0].torque.manualAdjustmentOfTorques[0], 1.1f);
+    EXPECT_FLOAT_EQ(l.playerPrefabs[0].torque.stabilVelocityGears[0], 45.0f);
     EXPECT_FLOAT_EQ(l.playerPrefabs[0].brakeForce, 0.3f);
     EXPECT_EQ(l.playerPrefabs[34].tag, "PlayerBoss");
     // Key spawners carry their resolved pickup.
