@@ -1,0 +1,75 @@
+#include "scenes/race_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui_path.h"
+#include "race/race_automation.h"
+#include "race_fixture.h"
+
+using race_test::RaceFixture;
+
+namespace {
+
+class RaceSceneTest : public RaceFixture {};
+
+// The paths docs/ui-paths.md lists, and their handlers.
+TEST_F(RaceSceneTest, DocumentedPathsAndHandlersExist) {
+    Load(3);
+    for (const char* path : {"Canvas/PlayArea", "Canvas/PlayArea/StartButton", "Canvas/PlayArea/ShopButton",
+                             "Canvas/PlayArea/ShopLock", "Canvas/PlayArea/GarageButton", "Canvas/PlayArea/CoinCounter/Text",
+                             "Canvas/PlayArea/Level/LevelText", "Canvas/PlayArea/LevelStructurePanel/Strip/Slider",
+                             "Canvas/PlayArea/LevelStructurePanel/Strip/Circles/Circle5", "Canvas/StartCountdown",
+                             "Canvas/ProgressPanel/PlayerBar"}) {
+        engine::UiLookup found = engine::UiPath::Resolve(path);
+        EXPECT_TRUE(found) << found.error;
+    }
+    for (const char* handler : {"PlayArea.LevelStarter", "PlayArea.ShopButtonHandleEvent",
+                                "PlayArea.GarageButtonHandleEvent"}) {
+        engine::UiLookup found = engine::HandlerTargets::Find(handler);
+        EXPECT_TRUE(found) << found.error;
+    }
+    // The shop and garage screens come later: their buttons say so and change nothing.
+    EXPECT_TRUE(Tap("PlayArea.ShopButtonHandleEvent").ok);
+    EXPECT_TRUE(Tap("PlayArea.GarageButtonHandleEvent").ok);
+    EXPECT_TRUE(engine::UiPath::Resolve("Canvas/PlayArea").object->activeSelf());
+}
+
+TEST_F(RaceSceneTest, ProfileSurvivesReloadsAndTheNextRaceIsBuiltAfresh) {
+    Load(3);
+    GameManager* manager = GameManager::instance;
+    engine::GameObject* firstRoad = LevelManager::instance->roadHolder;
+    EXPECT_EQ(GameManager::SessionStart(), 0);
+    world.LoadScene(0);  // at the end of the frame, as a level-end screen does
+    world.Frame(kFrame);
+    world.Frame(kFrame);
+    EXPECT_EQ(GameManager::instance, manager);
+    ASSERT_NE(LevelManager::instance, nullptr);
+    EXPECT_NE(LevelManager::instance->roadHolder, firstRoad);
+    EXPECT_EQ(LevelManager::gameState, GameState::BeforeStart);
+    int managers = 0;
+    for (engine::GameObject* root : world.roots()) managers += root->GetComponent<GameManager>() != nullptr;
+    EXPECT_EQ(managers, 1);
+}
+
+TEST_F(RaceSceneTest, StateAnswersNullsWithoutARaceAndTheRaceOnceBuilt) {
+    nlohmann::ordered_json none = RaceAutomation::State();
+    EXPECT_TRUE(none["gameState"].is_null());
+    EXPECT_TRUE(none["player"].is_null());
+    EXPECT_TRUE(none["finishZ"].is_null());
+    EXPECT_EQ(RaceAutomation::GameStateName(), std::nullopt);
+
+    LevelManager& lm = Load(6);
+    nlohmann::ordered_json s = RaceAutomation::State();
+    EXPECT_EQ(s["gameState"], "BeforeStart");
+    EXPECT_EQ(s["level"], 6);
+    EXPECT_EQ(s["player"]["gear"], 0);
+    EXPECT_TRUE(s["player"].contains("devir"));
+    ASSERT_EQ(s["rivals"].size(), 3u);
+    EXPECT_EQ(s["rivals"][1]["name"], lm.enemyList[1]->name);
+    EXPECT_EQ(s["rivals"][1]["finished"], false);
+    EXPECT_FLOAT_EQ(s["finishZ"].get<float>(), lm.finishZPos);
+    EXPECT_TRUE(s["leaderboard"].empty());
+    EXPECT_EQ(RaceAutomation::GameStateName(), "BeforeStart");
+}
+
+}  // namespace
