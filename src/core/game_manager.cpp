@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/core/app_statics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/store/profile_store.h"
@@ -37,6 +38,12 @@ int GameManager::joystick = 0, GameManager::driveMode = 0, GameManager::randomLe
     GameManager::oilUpgrade = 0, GameManager::offlineEarningUpgrade = 0,
     GameManager::newCarReady = 0, GameManager::nitroUsageCount = 0,
     GameManager::isChestKeyGained = 0, GameManager::offlineOrCooler = 0;
+
+namespace {
+// An application restart starts without the in-memory selections (a country
+// chosen in the last run is not the first race's environment).
+const bool staticsRegistered = engine::AppStatics::Register([] { GameManager::ResetStatics(); });
+}  // namespace
 
 // ---- store access ------------------------------------------------------------------
 

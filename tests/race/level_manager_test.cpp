@@ -19,6 +19,9 @@
 #include "race/prefab.h"
 #include "race/progress_bar_handle.h"
 #include "race/race_automation.h"
+#include "race/race_modes.h"
+#include "race/level_structure_panel.h"
+#include "engine/ui/horizontal_layout_group.h"
 #include "race/race_content.h"
 #include "race/road_builder.h"
 #include "race_fixture.h"
@@ -157,6 +160,38 @@ TEST_F(LevelFlowTest, CountryEnvironmentTurnsOnTheCameraSkyAndWinterItsRoadAndFo
     EXPECT_EQ(engine::RenderSettings::fogColor, winter.mapPool->ChristmasFog);
     EXPECT_EQ(GameManager::ChrsimasTrailActive(), 1);
     EXPECT_EQ(winter.skybox->material->GetColor("_Color1"), winter.mapPool->CountryMaterial[8].color1);
+}
+
+TEST_F(LevelFlowTest, AfterARestartTheFirstRaceShowsTheLevelsOwnEnvironment) {
+    GameManager::SetSelectedCountryIndex(3);  // chosen in the last run, and stored
+    engine::AppStatics::ResetAll();           // what an application restart resets
+    LevelManager& lm = Load(4);
+    EXPECT_FALSE(lm.skybox->enabled());
+    EXPECT_EQ(engine::RenderSettings::skybox->GetColor("_Color1"), lm.mapPool->skyboxMaterials[0].color1);
+}
+
+TEST_F(LevelFlowTest, AChaseRaceHasNoRivalsReportsItsOwnCounterAndCyclesInThrees) {
+    RaceModes::OnTheRunActive = true;
+    GameManager::SetOnTheRunLevel(2);
+    LevelManager& lm = Load(7);
+    EXPECT_TRUE(lm.enemyList.empty());
+    EXPECT_EQ(Lanes(lm).size(), 1u);
+    EXPECT_EQ(engine::RenderSettings::skybox, engine::Resources::Load<engine::Material>("Skybox/SkyboxOntheRun"));
+    EXPECT_EQ(LevelStructurePanel::instance->structureLayout->transform()->childCount(), 3);
+    Orvex::DrainRecorded();
+    ASSERT_TRUE(Tap("PlayArea.LevelStarter").ok);
+    std::vector<OutboxRecord> events = Orvex::DrainRecorded();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].level, 2);
+    EXPECT_EQ(events[0].params, nlohmann::ordered_json({{"OntheRun", "Level"}}));
+}
+
+TEST_F(LevelFlowTest, RivalCountFollowsTheRemoteListWithThreeBeyondIt) {
+    Remote(R"({"enemyCountInLevel": "0|2|7"})");
+    struct Case {
+        int level, rivals;
+    } cases[] = {{2, 2}, {3, 3}, {4, 3}, {44, 3}, {45, 1}};  // 7 is cut to 3; 4 and 44 are past the list
+    for (const Case& c : cases) EXPECT_EQ(Load(c.level).enemyList.size(), static_cast<size_t>(c.rivals)) << c.level;
 }
 
 TEST_F(LevelFlowTest, DebugColourOverrideUsesTheTextsOrFallsBackToTheGroup) {
