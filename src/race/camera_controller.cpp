@@ -23,7 +23,8 @@ void CameraController::Start() {
     const RemoteConfigManager& remote = CarRemote();
     cameraOffsets[1] = StringToVector3(remote.gameplayCameraOffset);
     if (!followCam) {
-        engine::Log::Error("RACE", "CameraController on '{}' has no follow camera", gameObject()->name);
+        engine::Log::Error("RACE", "CameraController on '{}' has no follow camera",
+                           gameObject()->name);
         return;
     }
     followLens = followCam->lens;

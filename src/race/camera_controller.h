@@ -26,7 +26,8 @@ class CameraController : public engine::Behaviour {
         engine::Vector3{-4.5f, 2.4f, 6.5f}, engine::Vector3{0.0f, 3.0f, -7.0f},
         engine::Vector3{2.5f, 4.5f, -9.0f}};
 
-    // Moves the follow offset to entry `offset`: a tween over `duration` s when `slow`, else at once.
+    // Moves the follow offset to entry `offset`: a tween over `duration` s when `slow`, else at
+    // once.
     void SetCameraOffset(int offset, bool slow, float duration);
     // Follow damping per axis, seconds.
     void SetCameraDamping(float x, float y, float z);

@@ -9,7 +9,8 @@ void FinishBlock::ConfettiFire() {
     engine::Transform* holder = confettiMom->transform();
     for (int i : {2 * factor - 2, 2 * factor - 1}) {
         if (i < 0 || i >= holder->childCount()) {
-            engine::Log::Error("RACE", "finish block '{}' of factor {} has no confetti {} under '{}'",
+            engine::Log::Error("RACE",
+                               "finish block '{}' of factor {} has no confetti {} under '{}'",
                                name(), factor, i, confettiMom->name);
             continue;
         }

@@ -45,7 +45,8 @@ bool LevelManager::emptyGearArea = false;
 std::string LevelManager::debugSkyColor1;
 std::string LevelManager::debugSkyColor2;
 std::string LevelManager::debugFogColor;
-bool LevelManager::staticsRegistered_ = engine::AppStatics::Register([] { LevelManager::ResetStatics(); });
+bool LevelManager::staticsRegistered_ =
+    engine::AppStatics::Register([] { LevelManager::ResetStatics(); });
 
 namespace {
 
@@ -76,7 +77,9 @@ void LevelManager::ResetStatics() {
     debugFogColor.clear();
 }
 
-void LevelManager::Awake() { instance = this; }
+void LevelManager::Awake() {
+    instance = this;
+}
 
 void LevelManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -104,8 +107,9 @@ void LevelManager::Start() {
     const RemoteConfigManager& remote = CarRemote();
     LevelTwoOnTheRunOn = remote.ontherunopenleveltwo && level == 2;
     if (RaceModes::OnTheRunActive || LevelTwoOnTheRunOn)
-        engine::Log::Info("RACE", "level {}: no chase builder in this build; it builds as an ordinary level",
-                          level);
+        engine::Log::Info(
+            "RACE", "level {}: no chase builder in this build; it builds as an ordinary level",
+            level);
     LevelDesigner(true);
 
     if (Rateus)
@@ -145,11 +149,13 @@ void LevelManager::LevelDesigner(bool levelon) {
     // 2-4. The road piece of the level, one copy per lane under "RoadHolder".
     const int level = GameManager::Level();
     const int listSize = static_cast<int>(goroad->size());
-    roadPieceIndex = content::RoadPieceIndex(level, listSize, use, GameManager::DragLevel(), GameManager::BonusLevel());
+    roadPieceIndex = content::RoadPieceIndex(level, listSize, use, GameManager::DragLevel(),
+                                             GameManager::BonusLevel());
     const bool pastTheList = level > listSize;
     if (pastTheList) levelIndex = roadPieceIndex;
     if (roadPieceIndex < 0 || roadPieceIndex >= listSize) {
-        engine::Log::Error("RACE", "level {} needs road piece {} of a list of {}", level, roadPieceIndex, listSize);
+        engine::Log::Error("RACE", "level {} needs road piece {} of a list of {}", level,
+                           roadPieceIndex, listSize);
         return;
     }
     const content::RoadPiece& piece = (*goroad)[roadPieceIndex];
@@ -160,7 +166,8 @@ void LevelManager::LevelDesigner(bool levelon) {
     // 5. Drag lanes: lane 1's texture is offset and its barriers moved aside or removed.
     if (drag && roadHolder->transform()->childCount() > 1) {
         GameObject* lane1 = roadHolder->transform()->GetChild(1)->gameObject();
-        if (auto* r = lane1->GetComponent<engine::MeshRenderer>()) r->material()->SetMainTextureOffset({0.0f, 1.06f});
+        if (auto* r = lane1->GetComponent<engine::MeshRenderer>())
+            r->material()->SetMainTextureOffset({0.0f, 1.06f});
         for (auto* t : std::vector<engine::Transform*>(lane1->transform()->children())) {
             GameObject* part = t->gameObject();
             if (part->CompareTag("Bariyer"))
@@ -175,7 +182,8 @@ void LevelManager::LevelDesigner(bool levelon) {
         const float spacing = drag ? kDragLaneSpacing : kLaneSpacing;
         const engine::Quaternion rotation = engine::Quaternion::Euler(piece.rotation);
         for (int i = 0; i < lanes; ++i)
-            Prefabs::Instantiate("Chrismas/Plane", levelObject->firstRoadPos + Vector3(spacing * i, 0, 0), rotation);
+            Prefabs::Instantiate("Chrismas/Plane",
+                                 levelObject->firstRoadPos + Vector3(spacing * i, 0, 0), rotation);
     }
 
     // 7. Environment.
@@ -192,7 +200,8 @@ void LevelManager::LevelDesigner(bool levelon) {
 
     // 9. The player car's per-gear multipliers from its class.
     const bool customise = remote.playerCustomization && ExpectLevelCustomization() != 1;
-    if (remote.newShopPanel ? (PlayArea::lockactive && customise) : customise) VehicleCustomization();
+    if (remote.newShopPanel ? (PlayArea::lockactive && customise) : customise)
+        VehicleCustomization();
 
     // 10. Rivals and the level strip.
     EnemySpawner();
@@ -207,11 +216,14 @@ void LevelManager::BuildLanes(const content::RoadPiece& piece, int laneCount) {
     const RoadGeometry geometry = RoadGeometry::Of(piece);
     const float spacing = RaceModes::DragActivation ? kDragLaneSpacing : kLaneSpacing;
     for (int i = 0; i < laneCount; ++i)
-        RoadBuilder::Build(piece, geometry, roadMaterial, roadHolder,
-                           levelObject->firstRoadPos + Vector3(spacing * static_cast<float>(i), 0, 0));
+        RoadBuilder::Build(
+            piece, geometry, roadMaterial, roadHolder,
+            levelObject->firstRoadPos + Vector3(spacing * static_cast<float>(i), 0, 0));
 }
 
-void LevelManager::ApplySky(const content::SkyMaterial& sky) { engine::RenderSettings::skybox = SkyMaterialOf(sky); }
+void LevelManager::ApplySky(const content::SkyMaterial& sky) {
+    engine::RenderSettings::skybox = SkyMaterialOf(sky);
+}
 
 void LevelManager::skyboxUpdate() {
     if (!mapPool || mapPool->skyboxMaterials.empty()) {
@@ -235,7 +247,8 @@ void LevelManager::skyboxUpdate() {
         GameManager::SetChrsimasTrailActive(0);
         if (country == 0) {
             if (RaceModes::OnTheRunActive || LevelTwoOnTheRunOn) {
-                engine::RenderSettings::skybox = engine::Resources::Load<engine::Material>("Skybox/SkyboxOntheRun");
+                engine::RenderSettings::skybox =
+                    engine::Resources::Load<engine::Material>("Skybox/SkyboxOntheRun");
             } else {
                 ApplySky(mapPool->skyboxMaterials[g]);
                 if (g < static_cast<int>(mapPool->fogColors.size()))
@@ -247,8 +260,9 @@ void LevelManager::skyboxUpdate() {
     // A country environment: the camera draws the country's sky.
     const int entry = content::CountryMaterialIndex(country);
     if (!skybox || entry < 0 || entry >= static_cast<int>(mapPool->CountryMaterial.size())) {
-        engine::Log::Error("RACE", "country {} has no sky (CountryMaterial entry {}) or the camera has no sky",
-                           country, entry);
+        engine::Log::Error(
+            "RACE", "country {} has no sky (CountryMaterial entry {}) or the camera has no sky",
+            country, entry);
         return;
     }
     skybox->material = SkyMaterialOf(mapPool->CountryMaterial[entry]);
@@ -257,10 +271,12 @@ void LevelManager::skyboxUpdate() {
 
 void LevelManager::DebugColorOverride() {
     if (!mapPool || mapPool->skyboxMaterials.empty()) return;
-    const int g = content::EnvironmentGroup(GameManager::Level(), static_cast<int>(mapPool->skyboxMaterials.size()));
+    const int g = content::EnvironmentGroup(GameManager::Level(),
+                                            static_cast<int>(mapPool->skyboxMaterials.size()));
     const content::SkyMaterial& groupSky = mapPool->skyboxMaterials[g];
-    const engine::Color groupFog =
-        g < static_cast<int>(mapPool->fogColors.size()) ? mapPool->fogColors[g] : mapPool->eventFogColor;
+    const engine::Color groupFog = g < static_cast<int>(mapPool->fogColors.size())
+                                       ? mapPool->fogColors[g]
+                                       : mapPool->eventFogColor;
     // A text that is not a six-digit colour falls back to the group's own colour.
     auto pick = [](const std::string& text, engine::Color fallback) {
         std::string html = "#" + text;
@@ -304,8 +320,9 @@ void LevelManager::FinishLineSpawner(std::string_view roadParentName) {
 void LevelManager::FinishLineSpawner(GameObject* roadParent) {
     if (!roadParent) return;
     // 1. The road mesh: the parent's own, else that of its first child (lane 0).
-    GameObject* lane0 = roadParent->transform()->childCount() > 0 ? roadParent->transform()->GetChild(0)->gameObject()
-                                                                  : roadParent;
+    GameObject* lane0 = roadParent->transform()->childCount() > 0
+                            ? roadParent->transform()->GetChild(0)->gameObject()
+                            : roadParent;
     auto* filter = roadParent->GetComponent<engine::MeshFilter>();
     if (!filter || !filter->mesh) filter = lane0->GetComponent<engine::MeshFilter>();
     if (!filter || !filter->mesh) {
@@ -317,7 +334,8 @@ void LevelManager::FinishLineSpawner(GameObject* roadParent) {
     finishZPos = end.z;
     // 4. Something right behind the end (a ramp's lip, a barrier) would hide the line: raise it.
     float y = end.y;
-    if (engine::Physics::Raycast({end.x, end.y + 0.5f, end.z}, {0, 0, -1}, kFinishProbeMetres)) y += kFinishRaise;
+    if (engine::Physics::Raycast({end.x, end.y + 0.5f, end.z}, {0, 0, -1}, kFinishProbeMetres))
+        y += kFinishRaise;
     // 5. The line itself, shifted by the rival count so it spans the lanes.
     const int rivals = EnemyCountInLevel();
     if (rivals < 0 || rivals > 3) return;
@@ -326,7 +344,8 @@ void LevelManager::FinishLineSpawner(GameObject* roadParent) {
     engine::Transform* line = finishLine->transform();
     line->SetPosition(line->position() + Vector3(kFinishLineShift[rivals], 0, 0));
     if (line->childCount() < 4) {
-        engine::Log::Error("RACE", "\"Other/FinishLine\" has {} parts, needs a base and three markers",
+        engine::Log::Error("RACE",
+                           "\"Other/FinishLine\" has {} parts, needs a base and three markers",
                            line->childCount());
         return;
     }
@@ -342,8 +361,8 @@ void LevelManager::PlayerSpawner() {
     }
     const int index = GameManager::SelectedCarIndex();
     if (index < 0 || index >= static_cast<int>(levelObject->playerPrefabs.size())) {
-        engine::Log::Error("RACE", "selected car {} is not in LevelData.playerPrefabs ({} cars)", index,
-                           levelObject->playerPrefabs.size());
+        engine::Log::Error("RACE", "selected car {} is not in LevelData.playerPrefabs ({} cars)",
+                           index, levelObject->playerPrefabs.size());
         return;
     }
     player = CarBuilder::Build(levelObject->playerPrefabs[index], CarRole::Player);
@@ -354,7 +373,8 @@ void LevelManager::PlayerSpawner() {
     }
     if (specialbuildcartransform) {
         if (engine::Transform* wheels = player->transform()->Find("Wheels/Normal")) {
-            wheels->SetLocalRotation(wheels->localRotation() * engine::Quaternion::Euler({180, 0, 0}));
+            wheels->SetLocalRotation(wheels->localRotation() *
+                                     engine::Quaternion::Euler({180, 0, 0}));
             wheels->SetLocalPosition({0.0f, 0.8f, 0.0f});
         }
         if (engine::Transform* fx = player->transform()->Find("TransformEffects"))

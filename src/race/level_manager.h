@@ -43,8 +43,8 @@ class LevelManager : public engine::Behaviour {
     static std::string debugSkyColor1, debugSkyColor2, debugFogColor;
 
     // ---- scene wiring (set by the scene builder before the object wakes) ----
-    engine::Skybox* skybox = nullptr;       // the camera's own sky, for country environments
-    engine::GameObject* Rateus = nullptr;   // rate-prompt entry; null until that screen exists
+    engine::Skybox* skybox = nullptr;      // the camera's own sky, for country environments
+    engine::GameObject* Rateus = nullptr;  // rate-prompt entry; null until that screen exists
 
     // ---- per race ----
     std::shared_ptr<content::LevelAssetCreate> levelObject;  // "Scriptables/LevelData"
@@ -52,29 +52,30 @@ class LevelManager : public engine::Behaviour {
     std::shared_ptr<content::EnemyAssetCreate> enemyData;    // "Scriptables/EnemyData"
     int levelIndex = 0;      // road piece past the end of the list; also the rival-data row
     bool bossLevel = false;  // Level is a multiple of 5 (the constant, not bossLevelDensity)
-    engine::GameObject* player = nullptr;  // the spawned player car
-    float finishZPos = 0.0f;               // world z of the road's end: the finish
-    std::vector<engine::GameObject*> enemyList;             // spawned rivals, in spawn order
-    std::vector<const content::CarRecord*> enemiesTempList; // rival prototypes not yet used
-    std::vector<ProgressBarHandle*> enemyProgressBars;      // bars of the rivals still racing
-    std::vector<engine::GameObject*> leaderboardList;       // cars in finishing order
-    const content::TextAsset* nameData = nullptr;           // the rival-names text
-    std::vector<std::string> nameDatas;                     // its lines
+    engine::GameObject* player = nullptr;        // the spawned player car
+    float finishZPos = 0.0f;                     // world z of the road's end: the finish
+    std::vector<engine::GameObject*> enemyList;  // spawned rivals, in spawn order
+    std::vector<const content::CarRecord*> enemiesTempList;   // rival prototypes not yet used
+    std::vector<ProgressBarHandle*> enemyProgressBars;        // bars of the rivals still racing
+    std::vector<engine::GameObject*> leaderboardList;         // cars in finishing order
+    const content::TextAsset* nameData = nullptr;             // the rival-names text
+    std::vector<std::string> nameDatas;                       // its lines
     const std::vector<content::RoadPiece>* goroad = nullptr;  // the road list of this level
-    bool isCheatBuild = false;                              // carried, unused
+    bool isCheatBuild = false;                                // carried, unused
 
     // Built by this controller, for the other race components and tests.
-    engine::GameObject* roadHolder = nullptr;  // "RoadHolder": one road copy per lane
-    engine::GameObject* finishLine = nullptr;  // the "Other/FinishLine" copy, or null
+    engine::GameObject* roadHolder = nullptr;        // "RoadHolder": one road copy per lane
+    engine::GameObject* finishLine = nullptr;        // the "Other/FinishLine" copy, or null
     std::shared_ptr<engine::Material> roadMaterial;  // shared by every lane of this race
-    int roadPieceIndex = -1;                   // the piece of goroad this level built
+    int roadPieceIndex = -1;                         // the piece of goroad this level built
 
     // ---- level build (level_manager.cpp) ----
     // Builds the level (returns at once when `levelon` is false).
     void LevelDesigner(bool levelon);
     // Applies the environment of the level: sky, fog, road texture, country sky.
     void skyboxUpdate();
-    // The debug colour override: the debug texts (else the group's colours) on the event sky and fog.
+    // The debug colour override: the debug texts (else the group's colours) on the event sky and
+    // fog.
     void DebugColorOverride();
     // Finds the road's end on `roadParent` (or its first child), sets
     // `finishZPos` and places "Other/FinishLine" there by the rival count.

@@ -21,8 +21,9 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-constexpr int kTransformRivalChoices = 7;  // wheel-transformation rivals are drawn from entries 0..6
-constexpr int kFirstDrawnRival = 3;        // ordinary rivals are drawn from position 3 on
+constexpr int kTransformRivalChoices =
+    7;                               // wheel-transformation rivals are drawn from entries 0..6
+constexpr int kFirstDrawnRival = 3;  // ordinary rivals are drawn from position 3 on
 }  // namespace
 
 int LevelManager::EnemyCountInLevel() const {
@@ -32,9 +33,11 @@ int LevelManager::EnemyCountInLevel() const {
     return CarRemote().EnemyCountInLevel(level);
 }
 
-GameObject* LevelManager::SpawnRival(const content::CarRecord& record, Vector3 offset, const std::string& name) {
+GameObject* LevelManager::SpawnRival(const content::CarRecord& record, Vector3 offset,
+                                     const std::string& name) {
     const bool transforming = CarRemote().wheelTransformSystem && GameManager::Level() != 1;
-    GameObject* enemy = CarBuilder::Build(record, transforming ? CarRole::TransformRival : CarRole::Rival);
+    GameObject* enemy =
+        CarBuilder::Build(record, transforming ? CarRole::TransformRival : CarRole::Rival);
     if (!enemy) return nullptr;
     enemy->transform()->SetPosition(enemy->transform()->position() + offset);
     enemy->name = name;
@@ -62,7 +65,9 @@ void LevelManager::DebugTurnEnemyParts(GameObject* enemy) {
     if (!specialbuildenemytransform) return;
     engine::Transform* effects = enemy->transform()->Find("TransformEffects");
     if (!effects) effects = enemy->transform()->Find("Effects");
-    if (effects) effects->SetLocalRotation(effects->localRotation() * engine::Quaternion::Euler({0, 180, 0}));
+    if (effects)
+        effects->SetLocalRotation(effects->localRotation() *
+                                  engine::Quaternion::Euler({0, 180, 0}));
     if (engine::Transform* wheels = enemy->transform()->Find("Wheels/Normal")) {
         wheels->SetLocalRotation(wheels->localRotation() * engine::Quaternion::Euler({180, 0, 0}));
         wheels->SetLocalPosition({0.0f, 0.8f, 0.0f});
@@ -90,13 +95,14 @@ void LevelManager::EnemySpawner() {
     if (CarRemote().wheelTransformSystem && level != 1) {
         const auto& pool = levelObject->enemyTransformWheelPrefabs;
         if (static_cast<int>(pool.size()) < kTransformRivalChoices) {
-            engine::Log::Error("RACE", "LevelData.enemyTransformWheelPrefabs has {} cars, needs {}", pool.size(),
-                               kTransformRivalChoices);
+            engine::Log::Error("RACE", "LevelData.enemyTransformWheelPrefabs has {} cars, needs {}",
+                               pool.size(), kTransformRivalChoices);
             return;
         }
         for (int j = 0; j < count; ++j) {
             const auto& record = pool[engine::Random::Range(0, kTransformRivalChoices)];
-            if (GameObject* e = SpawnRival(record, {-5.0f * (j + 1), 0, 1}, nameDatas[s - j])) CreateProgressBar(e);
+            if (GameObject* e = SpawnRival(record, {-5.0f * (j + 1), 0, 1}, nameDatas[s - j]))
+                CreateProgressBar(e);
         }
         return;
     }
@@ -104,10 +110,12 @@ void LevelManager::EnemySpawner() {
     if (bossLevel) {
         const auto& bosses = levelObject->bossPrefabs;
         if (bosses.empty()) {
-            engine::Log::Error("RACE", "LevelData.bossPrefabs is empty: level {} needs a boss", level);
+            engine::Log::Error("RACE", "LevelData.bossPrefabs is empty: level {} needs a boss",
+                               level);
             return;
         }
-        const auto& record = bosses[content::BossPrefabIndex(level, static_cast<int>(bosses.size()))];
+        const auto& record =
+            bosses[content::BossPrefabIndex(level, static_cast<int>(bosses.size()))];
         GameObject* boss = SpawnRival(record, {lane, 0, 2}, "Boss " + nameDatas[s]);
         if (!boss) return;
         EnemyDataSenqronizer(boss, true);
@@ -118,10 +126,12 @@ void LevelManager::EnemySpawner() {
     // 5. Ordinary rivals: different cars, never from the first three prototypes.
     for (int j = 0; j < count; ++j) {
         if (static_cast<int>(enemiesTempList.size()) <= kFirstDrawnRival) {
-            engine::Log::Error("RACE", "LevelData.enemyPrefabs ran out of rivals at rival {} of {}", j + 1, count);
+            engine::Log::Error("RACE", "LevelData.enemyPrefabs ran out of rivals at rival {} of {}",
+                               j + 1, count);
             return;
         }
-        const int pick = engine::Random::Range(kFirstDrawnRival, static_cast<int>(enemiesTempList.size()));
+        const int pick =
+            engine::Random::Range(kFirstDrawnRival, static_cast<int>(enemiesTempList.size()));
         const content::CarRecord& record = *enemiesTempList[pick];
         enemiesTempList.erase(enemiesTempList.begin() + pick);
         GameObject* enemy = SpawnRival(record, {lane * (j + 1), 0, 2}, nameDatas[s - j]);

@@ -33,7 +33,9 @@ std::optional<int> BossPictureNumber(int index) {
 
 }  // namespace
 
-void LevelStructurePanel::Awake() { instance = this; }
+void LevelStructurePanel::Awake() {
+    instance = this;
+}
 
 void LevelStructurePanel::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -76,7 +78,8 @@ void LevelStructurePanel::BuildCircles() {
     const int cycle = chase ? 3 : 5;
     const int p = CyclePosition(chase ? GameManager::OnTheRunLevel() : GameManager::Level(), cycle);
     const int last = cycle - 1;
-    if (structureSlider) structureSlider->SetValue(static_cast<float>(p - 1) / static_cast<float>(last));
+    if (structureSlider)
+        structureSlider->SetValue(static_cast<float>(p - 1) / static_cast<float>(last));
 
     const bool showCar = CarRemote().levelStructerShowCar;
     std::optional<int> bossNumber = showCar ? BossPictureNumber(index) : std::nullopt;

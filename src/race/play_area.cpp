@@ -21,8 +21,7 @@
 
 PlayArea* PlayArea::instance = nullptr;
 bool PlayArea::lockactive = false;
-bool PlayArea::staticsRegistered_ =
-    engine::AppStatics::Register([] { PlayArea::ResetStatics(); });
+bool PlayArea::staticsRegistered_ = engine::AppStatics::Register([] { PlayArea::ResetStatics(); });
 
 namespace {
 
@@ -77,7 +76,8 @@ void PlayArea::Start() {
 
 ControlScheme PlayArea::SchemeFor(int level, bool carGasBreakSystemActive, bool eventScene) {
     const RemoteConfigManager& remote = CarRemote();
-    if (remote.wheelTransformSystem && carGasBreakSystemActive) return ControlScheme::WheelTransform;
+    if (remote.wheelTransformSystem && carGasBreakSystemActive)
+        return ControlScheme::WheelTransform;
     if (remote.gasBreakSystemBalance ||
         (level != 1 && level % 5 != 0 && carGasBreakSystemActive && !eventScene) ||
         LevelManager::emptyGearArea)
@@ -99,7 +99,8 @@ void PlayArea::LevelStarter() {
     controlScheme = SchemeFor(level, carPedals, InEventScene());
     static constexpr const char* kSchemeNames[] = {"none", "gear knob", "pedals",
                                                    "wheel transformation"};
-    engine::Log::Debug("RACE", "start: level {} uses the {} controls (their panels arrive with them)",
+    engine::Log::Debug("RACE",
+                       "start: level {} uses the {} controls (their panels arrive with them)",
                        level, kSchemeNames[static_cast<int>(controlScheme)]);
 
     if (level <= 4 && (!carPedals || InEventScene())) {
@@ -137,7 +138,8 @@ void PlayArea::ShopButtonHandleEvent() {
         screen = shopObject;
     }
     if (!screen) {
-        engine::Log::Info("RACE", "shop button: the {} screen is not part of this build yet", which);
+        engine::Log::Info("RACE", "shop button: the {} screen is not part of this build yet",
+                          which);
         return;
     }
     screen->SetActive(true);

@@ -2,4 +2,6 @@
 
 #include "core/game_manager.h"
 
-void PreLoad::Start() { GameManager::SetSessionStart(0); }
+void PreLoad::Start() {
+    GameManager::SetSessionStart(0);
+}

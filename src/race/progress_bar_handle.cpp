@@ -25,7 +25,8 @@ void ProgressBarHandle::Update() {
     if (!isEnemy && LevelManager::instance && LevelManager::instance->player)
         carTransform = LevelManager::instance->player->transform();
     if (LevelManager::gameState != GameState::Normal || !carTransform) return;
-    if (targetZPos <= 0.0f && LevelManager::instance) targetZPos = LevelManager::instance->finishZPos;
+    if (targetZPos <= 0.0f && LevelManager::instance)
+        targetZPos = LevelManager::instance->finishZPos;
     if (targetZPos <= 0.0f) return;  // no finish placed: nothing to measure against
     currentZPos = carTransform->position().z;
     value = currentZPos / targetZPos;

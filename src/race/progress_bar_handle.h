@@ -12,7 +12,8 @@ class ProgressBarHandle : public engine::Behaviour {
   public:
     bool isEnemy = false;   // a rival's bar (set on the "Other/SliderArea" template)
     bool finished = false;  // this car's finish has been handled
-    engine::Transform* carTransform = nullptr;  // the car it follows; the player's bar follows the player
+    engine::Transform* carTransform =
+        nullptr;               // the car it follows; the player's bar follows the player
     float value = 0.0f;        // progress: car z / finish z
     float targetZPos = 0.0f;   // finish z of the scene
     float currentZPos = 0.0f;  // the car's z

@@ -4,7 +4,9 @@
 
 ProgressPanel* ProgressPanel::instance = nullptr;
 
-void ProgressPanel::Awake() { instance = this; }
+void ProgressPanel::Awake() {
+    instance = this;
+}
 
 void ProgressPanel::OnDestroy() {
     if (instance == this) instance = nullptr;

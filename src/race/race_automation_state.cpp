@@ -14,7 +14,10 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 Json CarFields(engine::GameObject* car) {
-    Json j{{"name", car->name}, {"kmh", nullptr}, {"gear", nullptr}, {"z", car->transform()->position().z}};
+    Json j{{"name", car->name},
+           {"kmh", nullptr},
+           {"gear", nullptr},
+           {"z", car->transform()->position().z}};
     if (auto* v = car->GetComponent<Vehicle>()) {
         j["kmh"] = v->KMh;
         j["gear"] = v->currentGear;

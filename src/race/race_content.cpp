@@ -25,8 +25,9 @@ int loadGeneration = 0;  // grows with every fresh read, so a kept check answer 
 // generator names the pattern and its two colours.
 void RegisterTexture(const content::TextureRecord& t) {
     if (t.path.empty()) return;
-    std::string generator = fmt::format("road:{}:{}:{}", t.pattern, content::FormatHexColor(t.baseColor),
-                                        content::FormatHexColor(t.markingColor));
+    std::string generator =
+        fmt::format("road:{}:{}:{}", t.pattern, content::FormatHexColor(t.baseColor),
+                    content::FormatHexColor(t.markingColor));
     engine::Resources::Register<engine::Sprite>(
         t.path, engine::Resources::Provider<engine::Sprite>([path = t.path, generator] {
             auto s = std::make_shared<engine::Sprite>();
@@ -46,7 +47,8 @@ void RegisterTextures(const content::MapPoolAssetCreate& pool) {
 
 std::shared_ptr<content::ContentLoad> SharedLoad() {
     if (auto held = sharedLoad.lock()) return held;
-    auto load = std::make_shared<content::ContentLoad>(content::LoadContent(engine::Resources::root()));
+    auto load =
+        std::make_shared<content::ContentLoad>(content::LoadContent(engine::Resources::root()));
     ++loadGeneration;
     sharedLoad = load;
     if (load->ok()) RegisterTextures(load->content.mapPool);
@@ -56,16 +58,17 @@ std::shared_ptr<content::ContentLoad> SharedLoad() {
 // The loader of one content type: the part of the shared load at its path.
 template <class T>
 void RegisterContentLoader(const char* assetPath, T content::ContentSet::*member) {
-    engine::Resources::RegisterLoader<T>([assetPath, member](const std::string& path) -> std::shared_ptr<T> {
-        if (path != assetPath) return nullptr;
-        std::shared_ptr<content::ContentLoad> load = SharedLoad();
-        if (!load->ok())
-            throw engine::ResourceError(fmt::format("CONTENT: \"{}\" cannot be read: {}{}", path, load->errors[0],
-                                                    load->errors.size() > 1
-                                                        ? fmt::format(" (and {} more)", load->errors.size() - 1)
-                                                        : std::string()));
-        return std::shared_ptr<T>(load, &(load->content.*member));
-    });
+    engine::Resources::RegisterLoader<T>(
+        [assetPath, member](const std::string& path) -> std::shared_ptr<T> {
+            if (path != assetPath) return nullptr;
+            std::shared_ptr<content::ContentLoad> load = SharedLoad();
+            if (!load->ok())
+                throw engine::ResourceError(fmt::format(
+                    "CONTENT: \"{}\" cannot be read: {}{}", path, load->errors[0],
+                    load->errors.size() > 1 ? fmt::format(" (and {} more)", load->errors.size() - 1)
+                                            : std::string()));
+            return std::shared_ptr<T>(load, &(load->content.*member));
+        });
 }
 
 // The sky of the chase levels: a dusk gradient.
@@ -83,16 +86,18 @@ void RaceContent::Install() {
     RegisterContentLoader(kLevelDataPath, &content::ContentSet::levelData);
     RegisterContentLoader(kMapPoolPath, &content::ContentSet::mapPool);
     RegisterContentLoader(kEnemyDataPath, &content::ContentSet::enemyData);
-    engine::Resources::Register<engine::Material>("Skybox/SkyboxOntheRun",
-                                                  engine::Resources::Provider<engine::Material>(ChaseSky));
+    engine::Resources::Register<engine::Material>(
+        "Skybox/SkyboxOntheRun", engine::Resources::Provider<engine::Material>(ChaseSky));
     // The engine sounds and car effects the car records name.
     CarBuilder::RegisterResources();
 }
 
 bool RaceContent::ResourceExists(std::string_view path) {
     try {
-        return engine::Resources::TryLoad<engine::Sprite>(path) || engine::Resources::TryLoad<engine::AudioClip>(path) ||
-               engine::Resources::TryLoad<engine::Material>(path) || engine::Resources::TryLoad<engine::TextAsset>(path);
+        return engine::Resources::TryLoad<engine::Sprite>(path) ||
+               engine::Resources::TryLoad<engine::AudioClip>(path) ||
+               engine::Resources::TryLoad<engine::Material>(path) ||
+               engine::Resources::TryLoad<engine::TextAsset>(path);
     } catch (const engine::ResourceError&) {
         return false;  // there is something, but it is broken: not usable
     }

@@ -33,12 +33,14 @@ std::shared_ptr<engine::Mesh> ToMesh(const content::RoadMesh& m, const char* nam
     for (const Vector3& v : m.vertices) halfWidth = std::max(halfWidth, std::abs(v.x));
     const float width = halfWidth > 0.0f ? 2.0f * halfWidth : 1.0f;
     mesh->uv.reserve(m.vertices.size());
-    for (const Vector3& v : m.vertices) mesh->uv.push_back({v.x / width + 0.5f, v.z / kTextureRepeatMetres});
+    for (const Vector3& v : m.vertices)
+        mesh->uv.push_back({v.x / width + 0.5f, v.z / kTextureRepeatMetres});
     mesh->RecalculateNormals();
     return mesh;
 }
 
-void AddMesh(GameObject* go, std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material) {
+void AddMesh(GameObject* go, std::shared_ptr<engine::Mesh> mesh,
+             std::shared_ptr<engine::Material> material) {
     go->AddComponent<engine::MeshFilter>()->mesh = mesh;
     go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
     go->AddComponent<engine::MeshCollider>()->SetMesh(mesh->vertices, mesh->triangles);
@@ -93,7 +95,8 @@ GameObject* BuildConfetti(const content::RoadPiece& piece, GameObject* road) {
     return holder;
 }
 
-void BuildFinishRamp(const content::RoadPiece& piece, const RoadGeometry& geometry, GameObject* road) {
+void BuildFinishRamp(const content::RoadPiece& piece, const RoadGeometry& geometry,
+                     GameObject* road) {
     GameObject* ramp = Child("FinishRamp", road, {});
     auto rampMaterial = std::make_shared<engine::Material>("Standard");
     rampMaterial->name = "FinishRamp";
@@ -103,8 +106,9 @@ void BuildFinishRamp(const content::RoadPiece& piece, const RoadGeometry& geomet
     GameObject* confetti = BuildConfetti(piece, road);
     for (size_t i = 0; i < piece.finishRamp.blocks.size(); ++i) {
         const int factor = piece.finishRamp.blocks[i].factor;
-        GameObject* go = Child("FinishBlock x" + std::to_string(factor), road,
-                               content::FinishBlockCentre(piece, static_cast<int>(i)), "FinishBlock");
+        GameObject* go =
+            Child("FinishBlock x" + std::to_string(factor), road,
+                  content::FinishBlockCentre(piece, static_cast<int>(i)), "FinishBlock");
         Box(go, content::FinishBlockSize(piece, static_cast<int>(i)), true);
         auto* block = go->AddComponent<FinishBlock>();
         block->factor = factor;
@@ -119,8 +123,9 @@ void BuildMarkers(const content::RoadPiece& piece, GameObject* road) {
     const float width = piece.surface.empty() ? 4.6f : piece.surface.front().width;
     for (const auto& s : piece.stretches) {
         const float mid = (s.zStart + s.zEnd) * 0.5f;
-        GameObject* go = Child(s.tag, road, {0.0f, content::RoadSurfaceHeight(piece, mid) + kTriggerHeight * 0.5f, mid},
-                               s.tag);
+        GameObject* go = Child(
+            s.tag, road,
+            {0.0f, content::RoadSurfaceHeight(piece, mid) + kTriggerHeight * 0.5f, mid}, s.tag);
         Box(go, {width, kTriggerHeight, std::max(0.1f, s.zEnd - s.zStart)}, true);
     }
     for (const auto& b : piece.barriers) Box(Child(b.tag, road, b.position, b.tag), b.size, false);
@@ -129,11 +134,13 @@ void BuildMarkers(const content::RoadPiece& piece, GameObject* road) {
 }  // namespace
 
 RoadGeometry RoadGeometry::Of(const content::RoadPiece& piece) {
-    return {ToMesh(content::BuildRoadMesh(piece), "Road"), ToMesh(content::BuildFinishRampMesh(piece), "FinishRamp")};
+    return {ToMesh(content::BuildRoadMesh(piece), "Road"),
+            ToMesh(content::BuildFinishRampMesh(piece), "FinishRamp")};
 }
 
 GameObject* RoadBuilder::Build(const content::RoadPiece& piece, const RoadGeometry& geometry,
-                               std::shared_ptr<engine::Material> material, GameObject* parent, Vector3 position) {
+                               std::shared_ptr<engine::Material> material, GameObject* parent,
+                               Vector3 position) {
     // Built in one go: effects and colliders wake once the lane is complete.
     engine::World::BuildScope build(engine::World::instance());
     GameObject* road = GameObject::Create(piece.name, parent);

@@ -11,7 +11,9 @@
 
 StartCountdown* StartCountdown::instance = nullptr;
 
-void StartCountdown::Awake() { instance = this; }
+void StartCountdown::Awake() {
+    instance = this;
+}
 
 void StartCountdown::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -49,7 +51,8 @@ void StartCountdown::GameStarter() {
         Player::instance->BackFireStarter();
     }
     // The timed variants show their timer group and start the bonus timer.
-    if (RaceModes::BonusActivation || RaceModes::OnTheRunActive || LevelManager::LevelTwoOnTheRunOn) {
+    if (RaceModes::BonusActivation || RaceModes::OnTheRunActive ||
+        LevelManager::LevelTwoOnTheRunOn) {
         if (BonesShow)
             BonesShow->alpha = 1.0f;
         else

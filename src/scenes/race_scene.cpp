@@ -40,7 +40,8 @@ namespace {
 
 // ---- small UI builders ----------------------------------------------------
 
-RectTransform* Rect(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+RectTransform* Rect(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
+                    Vector2 size) {
     RectTransform* rt = RectTransform::Create(name, parent);
     rt->SetAnchors(anchor, anchor);
     rt->SetAnchoredPosition(position);
@@ -66,8 +67,8 @@ Text* Label(const char* name, GameObject* parent, const std::string& text, int f
     return t;
 }
 
-Button* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                   const char* sprite, const std::string& caption) {
+Button* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
+                   Vector2 size, const char* sprite, const std::string& caption) {
     RectTransform* rt = Rect(name, parent, anchor, position, size);
     rt->gameObject()->AddComponent<Image>()->sprite = sprite;
     if (!caption.empty()) Label("Caption", rt->gameObject(), caption, 56);
@@ -130,21 +131,25 @@ void BuildStartScreen(GameObject* canvas) {
     play->startScreen = area->gameObject();
 
     RectTransform* coins = Rect("CoinCounter", area->gameObject(), {1, 1}, {-200, -90}, {340, 100});
-    Image* cash = Rect("Icon", coins->gameObject(), {0, 0.5f}, {50, 0}, {80, 80})->gameObject()->AddComponent<Image>();
+    Image* cash = Rect("Icon", coins->gameObject(), {0, 0.5f}, {50, 0}, {80, 80})
+                      ->gameObject()
+                      ->AddComponent<Image>();
     cash->sprite = "Other/Cash";
     cash->raycastTarget = false;
     play->coinCounter = Label("Text", coins->gameObject(), "0", 56, TextAnchor::MiddleRight);
 
-    Label("LevelText", Rect("Level", area->gameObject(), {0.5f, 1}, {0, -330}, {700, 110})->gameObject(),
+    Label("LevelText",
+          Rect("Level", area->gameObject(), {0.5f, 1}, {0, -330}, {700, 110})->gameObject(),
           "LEVEL " + std::to_string(GameManager::Level()), 72);
 
     Button* start = MakeButton("StartButton", area->gameObject(), {0.5f, 0}, {0, 420}, {760, 220},
                                "Other/StartButton", "TAP TO START");
     start->onClick.AddListener("PlayArea.LevelStarter", [play] { play->LevelStarter(); });
 
-    Button* shop = MakeButton("ShopButton", area->gameObject(), {0, 0}, {170, 170}, {240, 240}, "Other/ShopButton",
-                              "SHOP");
-    shop->onClick.AddListener("PlayArea.ShopButtonHandleEvent", [play] { play->ShopButtonHandleEvent(); });
+    Button* shop = MakeButton("ShopButton", area->gameObject(), {0, 0}, {170, 170}, {240, 240},
+                              "Other/ShopButton", "SHOP");
+    shop->onClick.AddListener("PlayArea.ShopButtonHandleEvent",
+                              [play] { play->ShopButtonHandleEvent(); });
     play->shopButton = shop->gameObject();
     RectTransform* lock = Rect("ShopLock", area->gameObject(), {0, 0}, {170, 170}, {240, 240});
     lock->gameObject()->AddComponent<Image>()->sprite = "Other/ShopLock";
@@ -154,10 +159,12 @@ void BuildStartScreen(GameObject* canvas) {
 
     Button* garage = MakeButton("GarageButton", area->gameObject(), {1, 0}, {-170, 170}, {240, 240},
                                 "Other/GarageButton", "GARAGE");
-    garage->onClick.AddListener("PlayArea.GarageButtonHandleEvent", [play] { play->GarageButtonHandleEvent(); });
+    garage->onClick.AddListener("PlayArea.GarageButtonHandleEvent",
+                                [play] { play->GarageButtonHandleEvent(); });
 
     // The level strip sits on the start screen and leaves with it.
-    RectTransform* panel = Rect("LevelStructurePanel", area->gameObject(), {0.5f, 1}, {0, -480}, {900, 170});
+    RectTransform* panel =
+        Rect("LevelStructurePanel", area->gameObject(), {0.5f, 1}, {0, -480}, {900, 170});
     auto* structure = panel->gameObject()->AddComponent<LevelStructurePanel>();
     structure->structureSprites = {"Other/BossCircle", "Other/LevelCurrent", "Other/LevelDone",
                                    "Other/BossCircleNext", "Other/LevelNext"};
@@ -182,7 +189,9 @@ void BuildCountdown(GameObject* canvas) {
     constexpr float kStep = 0.6f;
     const char* texts[] = {"3", "2", "1", "GO"};
     AnimatorState state("StartCountdown");
-    state.SetLength(4 * kStep).AddEvent(0.1f, "TrafficSoundPlay").AddEvent(4 * kStep, "GameStarter");
+    state.SetLength(4 * kStep)
+        .AddEvent(0.1f, "TrafficSoundPlay")
+        .AddEvent(4 * kStep, "GameStarter");
     for (int i = 0; i < 4; ++i) {
         RectTransform* rt = Rect(texts[i], root->gameObject(), {0.5f, 0.5f}, {0, 150}, {600, 400});
         Text* t = Label("Text", rt->gameObject(), texts[i], 260);
@@ -190,10 +199,13 @@ void BuildCountdown(GameObject* canvas) {
         rt->gameObject()->transform()->SetLocalScale({0, 0, 0});
         Transform* tr = rt->gameObject()->transform();
         const float a = i * kStep;
-        state.AddTrack(AnimationTrack::Of<Vector3>(
-            std::string(texts[i]) + ".scale", [tr](Vector3 s) { tr->SetLocalScale(s); },
-            {{0.0f, {0, 0, 0}}, {a, {0, 0, 0}}, {a + 0.15f, {1.2f, 1.2f, 1.2f}}, {a + 0.3f, {1, 1, 1}},
-             {a + kStep, {0, 0, 0}}}));
+        state.AddTrack(AnimationTrack::Of<Vector3>(std::string(texts[i]) + ".scale",
+                                                   [tr](Vector3 s) { tr->SetLocalScale(s); },
+                                                   {{0.0f, {0, 0, 0}},
+                                                    {a, {0, 0, 0}},
+                                                    {a + 0.15f, {1.2f, 1.2f, 1.2f}},
+                                                    {a + 0.3f, {1, 1, 1}},
+                                                    {a + kStep, {0, 0, 0}}}));
     }
     animator->AddState(AnimatorState("Idle"));
     animator->AddState(std::move(state));
@@ -216,7 +228,8 @@ void BuildContentErrorScreen(const std::vector<std::string>& violations) {
     Canvas* canvas = Canvas::Create("Canvas");
     canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});
     std::string text = "The game content has " + std::to_string(violations.size()) +
-                       (violations.size() == 1 ? " problem" : " problems") + ":\n" + violations.front();
+                       (violations.size() == 1 ? " problem" : " problems") + ":\n" +
+                       violations.front();
     Label("ContentError", canvas->gameObject(), text, 36, TextAnchor::UpperLeft);
 }
 
@@ -229,7 +242,8 @@ void BuildRaceScene(World& world) {
     World::BuildScope build(world);
     if (!violations.empty()) {
         for (const std::string& v : violations) Log::Error("CONTENT", "{}", v);
-        Log::Error("RACE", "the race is not built: the content has {} violation(s)", violations.size());
+        Log::Error("RACE", "the race is not built: the content has {} violation(s)",
+                   violations.size());
         BuildContentErrorScreen(violations);
         return;
     }

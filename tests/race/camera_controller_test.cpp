@@ -17,7 +17,8 @@ TEST(StringToVector3Test, ThreeNumbersOrTheFallbackOfTheLevelKind) {
         Vector3 want;
     } cases[] = {{"3.5,3,-7", {3.5f, 3, -7}}, {"1,2.25,-9", {1, 2.25f, -9}}, {"4,2", {3.5f, 3, -7}},
                  {"1,2,3,4", {3.5f, 3, -7}},  {"a,b,c", {3.5f, 3, -7}},      {"", {3.5f, 3, -7}}};
-    for (const Case& c : cases) EXPECT_EQ(CameraController::StringToVector3(c.text), c.want) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(CameraController::StringToVector3(c.text), c.want) << c.text;
 }
 
 class CameraTest : public RaceFixture {};

@@ -13,16 +13,16 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/skybox.h"
+#include "engine/ui/horizontal_layout_group.h"
 #include "race/car_builder.h"
 #include "race/finish_block.h"
+#include "race/level_structure_panel.h"
 #include "race/play_area.h"
 #include "race/prefab.h"
 #include "race/progress_bar_handle.h"
 #include "race/race_automation.h"
-#include "race/race_modes.h"
-#include "race/level_structure_panel.h"
-#include "engine/ui/horizontal_layout_group.h"
 #include "race/race_content.h"
+#include "race/race_modes.h"
 #include "race/road_builder.h"
 #include "race_fixture.h"
 #include "scenes/race_prefabs.h"
@@ -60,7 +60,8 @@ TEST_F(LevelFlowTest, EveryFifthLevelIsABossInTheSecondLane) {
         GameObject* boss = lm.enemyList[0];
         EXPECT_EQ(boss->name.rfind("Boss ", 0), 0u) << boss->name;
         const auto& bosses = lm.levelObject->bossPrefabs;
-        const auto& record = bosses[content::BossPrefabIndex(level, static_cast<int>(bosses.size()))];
+        const auto& record =
+            bosses[content::BossPrefabIndex(level, static_cast<int>(bosses.size()))];
         EXPECT_NEAR(boss->transform()->position().x, record.position.x - 5.0f, 1e-3f);
         EXPECT_NEAR(boss->transform()->position().z, record.position.z + 2.0f, 1e-3f);
         ASSERT_EQ(lm.enemyProgressBars.size(), 1u);
@@ -110,7 +111,8 @@ TEST_F(LevelFlowTest, StartButtonHidesTheStartScreenReportsTheStartAndCountsDown
     Orvex::DrainRecorded();
     ASSERT_TRUE(Tap("PlayArea.LevelStarter").ok);
     EXPECT_FALSE(PlayArea::instance->gameObject()->activeSelf());
-    for (ProgressBarHandle* bar : lm.enemyProgressBars) EXPECT_TRUE(bar->gameObject()->activeSelf());
+    for (ProgressBarHandle* bar : lm.enemyProgressBars)
+        EXPECT_TRUE(bar->gameObject()->activeSelf());
     std::vector<OutboxRecord> events = Orvex::DrainRecorded();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, "levelStarted");
@@ -159,7 +161,8 @@ TEST_F(LevelFlowTest, CountryEnvironmentTurnsOnTheCameraSkyAndWinterItsRoadAndFo
     EXPECT_EQ(winter.roadMaterial->mainTexture(), winter.mapPool->SpecialRoadMAT[0].path);
     EXPECT_EQ(engine::RenderSettings::fogColor, winter.mapPool->ChristmasFog);
     EXPECT_EQ(GameManager::ChrsimasTrailActive(), 1);
-    EXPECT_EQ(winter.skybox->material->GetColor("_Color1"), winter.mapPool->CountryMaterial[8].color1);
+    EXPECT_EQ(winter.skybox->material->GetColor("_Color1"),
+              winter.mapPool->CountryMaterial[8].color1);
 }
 
 TEST_F(LevelFlowTest, AfterARestartTheFirstRaceShowsTheLevelsOwnEnvironment) {
@@ -167,7 +170,8 @@ TEST_F(LevelFlowTest, AfterARestartTheFirstRaceShowsTheLevelsOwnEnvironment) {
     engine::AppStatics::ResetAll();           // what an application restart resets
     LevelManager& lm = Load(4);
     EXPECT_FALSE(lm.skybox->enabled());
-    EXPECT_EQ(engine::RenderSettings::skybox->GetColor("_Color1"), lm.mapPool->skyboxMaterials[0].color1);
+    EXPECT_EQ(engine::RenderSettings::skybox->GetColor("_Color1"),
+              lm.mapPool->skyboxMaterials[0].color1);
 }
 
 TEST_F(LevelFlowTest, AChaseRaceHasNoRivalsReportsItsOwnCounterAndCyclesInThrees) {
@@ -176,7 +180,8 @@ TEST_F(LevelFlowTest, AChaseRaceHasNoRivalsReportsItsOwnCounterAndCyclesInThrees
     LevelManager& lm = Load(7);
     EXPECT_TRUE(lm.enemyList.empty());
     EXPECT_EQ(Lanes(lm).size(), 1u);
-    EXPECT_EQ(engine::RenderSettings::skybox, engine::Resources::Load<engine::Material>("Skybox/SkyboxOntheRun"));
+    EXPECT_EQ(engine::RenderSettings::skybox,
+              engine::Resources::Load<engine::Material>("Skybox/SkyboxOntheRun"));
     EXPECT_EQ(LevelStructurePanel::instance->structureLayout->transform()->childCount(), 3);
     Orvex::DrainRecorded();
     ASSERT_TRUE(Tap("PlayArea.LevelStarter").ok);
@@ -190,8 +195,10 @@ TEST_F(LevelFlowTest, RivalCountFollowsTheRemoteListWithThreeBeyondIt) {
     Remote(R"({"enemyCountInLevel": "0|2|7"})");
     struct Case {
         int level, rivals;
-    } cases[] = {{2, 2}, {3, 3}, {4, 3}, {44, 3}, {45, 1}};  // 7 is cut to 3; 4 and 44 are past the list
-    for (const Case& c : cases) EXPECT_EQ(Load(c.level).enemyList.size(), static_cast<size_t>(c.rivals)) << c.level;
+    } cases[] = {
+        {2, 2}, {3, 3}, {4, 3}, {44, 3}, {45, 1}};  // 7 is cut to 3; 4 and 44 are past the list
+    for (const Case& c : cases)
+        EXPECT_EQ(Load(c.level).enemyList.size(), static_cast<size_t>(c.rivals)) << c.level;
 }
 
 TEST_F(LevelFlowTest, DebugColourOverrideUsesTheTextsOrFallsBackToTheGroup) {
@@ -201,7 +208,8 @@ TEST_F(LevelFlowTest, DebugColourOverrideUsesTheTextsOrFallsBackToTheGroup) {
     LevelManager::debugFogColor = "00ff00";
     LevelManager& lm = Load(1);
     EXPECT_EQ(engine::RenderSettings::skybox->GetColor("_Color1"), engine::Color(1, 0, 0));
-    EXPECT_EQ(engine::RenderSettings::skybox->GetColor("_Color2"), lm.mapPool->skyboxMaterials[0].color2);
+    EXPECT_EQ(engine::RenderSettings::skybox->GetColor("_Color2"),
+              lm.mapPool->skyboxMaterials[0].color2);
     EXPECT_EQ(engine::RenderSettings::fogColor, engine::Color(0, 1, 0));
     EXPECT_EQ(lm.mapPool->eventFogColor, engine::Color(0, 1, 0));
     engine::Resources::ClearCache();  // the override wrote into the shared map pool
@@ -217,7 +225,8 @@ class FinishLineTest : public RaceFixture {
         pieces = engine::Resources::Load<content::LevelAssetCreate>(RaceContent::kLevelDataPath);
         const content::RoadPiece& piece = pieces->roadPrefabs[0];
         holder = GameObject::Create("RoadHolder");
-        RoadBuilder::Build(piece, RoadGeometry::Of(piece), std::make_shared<engine::Material>(), holder, {0, 0, 0});
+        RoadBuilder::Build(piece, RoadGeometry::Of(piece), std::make_shared<engine::Material>(),
+                           holder, {0, 0, 0});
         end = content::RoadEndPoint(piece);
         lm = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     }
@@ -264,7 +273,8 @@ TEST_F(FinishLineTest, LineIsRaisedWhenSomethingStandsWithinTenUnitsBehindTheEnd
 
 TEST(FindLastVerticOfRoadTest, HighestVertexOfTheFarthestEdge) {
     // The running maximum starts at 0: vertices behind z = 0 never count.
-    std::vector<Vector3> list = {{0, 5, -3}, {1, 0, 10}, {2, 1, 20}, {3, 4, 20}, {4, 2, 20}, {5, 9, 15}};
+    std::vector<Vector3> list = {{0, 5, -3}, {1, 0, 10}, {2, 1, 20},
+                                 {3, 4, 20}, {4, 2, 20}, {5, 9, 15}};
     Vector3 p = LevelManager::FindLastVerticOfRoad(list, nullptr);
     EXPECT_EQ(p, Vector3(4, 4, 20));  // x of the last candidate, the greatest y at the end
 }
@@ -280,7 +290,10 @@ TEST_F(FinishLineTest, FinishBlocksCarryRisingFactorsAndFireTheirTwoConfetti) {
     engine::Transform* mom = top->confettiMom->transform();
     for (int i = 0; i < mom->childCount(); ++i) {
         bool mine = i == 2 * top->factor - 2 || i == 2 * top->factor - 1;
-        EXPECT_EQ(mom->GetChild(i)->gameObject()->GetComponent<engine::ParticleSystem>()->isPlaying(), mine) << i;
+        EXPECT_EQ(
+            mom->GetChild(i)->gameObject()->GetComponent<engine::ParticleSystem>()->isPlaying(),
+            mine)
+            << i;
     }
 }
 

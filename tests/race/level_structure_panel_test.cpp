@@ -23,13 +23,16 @@ class LevelStripTest : public RaceFixture {
     };
     std::vector<Circle> Circles() {
         std::vector<Circle> out;
-        for (engine::Transform* t : LevelStructurePanel::instance->structureLayout->transform()->children())
+        for (engine::Transform* t :
+             LevelStructurePanel::instance->structureLayout->transform()->children())
             out.push_back({t->gameObject()->GetComponent<engine::Image>()->sprite,
                            t->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta().x,
                            engine::Tweens::IsTweening(t)});
         return out;
     }
-    const std::array<std::string, 5>& Sprites() { return LevelStructurePanel::instance->structureSprites; }
+    const std::array<std::string, 5>& Sprites() {
+        return LevelStructurePanel::instance->structureSprites;
+    }
 };
 
 TEST_F(LevelStripTest, LevelSevenIsTheSecondOfItsFiveWithTheBossAhead) {
@@ -45,7 +48,8 @@ TEST_F(LevelStripTest, LevelSevenIsTheSecondOfItsFiveWithTheBossAhead) {
     EXPECT_EQ(c[4].sprite, Sprites()[3]);  // the upcoming boss
     EXPECT_FLOAT_EQ(c[4].size, 160.0f);
     for (int i : {0, 2, 3, 4}) EXPECT_FALSE(c[i].pulsing) << i;
-    EXPECT_TRUE(LevelStructurePanel::instance->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_TRUE(
+        LevelStructurePanel::instance->transform()->GetChild(0)->gameObject()->activeSelf());
 }
 
 TEST_F(LevelStripTest, LevelTenIsOnTheBossCircle) {
@@ -73,7 +77,8 @@ TEST(LevelStripRules, BossPictureOffsetRisesWithEachCycleOfLevels) {
     struct Case {
         int level, index;
     } cases[] = {{5, 0}, {6, 7}, {11, 8}, {45, 14}, {46, 18}, {56, 20}, {200, 20}};
-    for (const Case& c : cases) EXPECT_EQ(LevelStructurePanel::BossPictureIndex(c.level, 5), c.index) << c.level;
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelStructurePanel::BossPictureIndex(c.level, 5), c.index) << c.level;
     EXPECT_EQ(LevelStructurePanel::CyclePosition(7, 5), 2);
     EXPECT_EQ(LevelStructurePanel::CyclePosition(10, 5), 5);
     EXPECT_EQ(LevelStructurePanel::CyclePosition(6, 3), 3);

@@ -72,7 +72,8 @@ TEST_F(BrokenContentTest, AViolationKeepsTheRaceFromBeingBuiltAndSaysWhy) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "LevelData.playerPrefabs has 34 cars, needs 35"));
     engine::UiLookup screen = engine::UiPath::Resolve("Canvas/ContentError");
     ASSERT_TRUE(screen) << screen.error;
-    EXPECT_NE(screen.object->GetComponent<engine::Text>()->text.find("playerPrefabs has 34 cars"), std::string::npos);
+    EXPECT_NE(screen.object->GetComponent<engine::Text>()->text.find("playerPrefabs has 34 cars"),
+              std::string::npos);
     EXPECT_EQ(RaceContent::Check().size(), 1u);
 }
 

@@ -17,7 +17,8 @@ class RaceEndToEndTest : public RaceFixture {
     // Shifts up whenever the needle nears the top of the gear, until the race is decided.
     void DriveToTheFinish(float timeoutSeconds) {
         for (int frame = 0; frame < static_cast<int>(timeoutSeconds * 60); ++frame) {
-            if (LevelManager::gameState == GameState::Victory || LevelManager::gameState == GameState::Failed)
+            if (LevelManager::gameState == GameState::Victory ||
+                LevelManager::gameState == GameState::Failed)
                 return;
             Player* p = Player::instance;
             ASSERT_NE(p, nullptr);

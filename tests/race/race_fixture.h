@@ -42,7 +42,9 @@ class RaceFixture : public ::testing::Test {
     }
 
     // Remote values for the scene loads that follow.
-    void Remote(const char* json) { ASSERT_TRUE(RemoteConfig::GetInstance().LoadDocument(json, "test")); }
+    void Remote(const char* json) {
+        ASSERT_TRUE(RemoteConfig::GetInstance().LoadDocument(json, "test"));
+    }
 
     // Loads the race scene for `level` and runs its first frame: the level is built.
     LevelManager& Load(int level) {

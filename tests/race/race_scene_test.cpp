@@ -15,11 +15,13 @@ class RaceSceneTest : public RaceFixture {};
 // The paths docs/ui-paths.md lists, and their handlers.
 TEST_F(RaceSceneTest, DocumentedPathsAndHandlersExist) {
     Load(3);
-    for (const char* path : {"Canvas/PlayArea", "Canvas/PlayArea/StartButton", "Canvas/PlayArea/ShopButton",
-                             "Canvas/PlayArea/ShopLock", "Canvas/PlayArea/GarageButton", "Canvas/PlayArea/CoinCounter/Text",
-                             "Canvas/PlayArea/Level/LevelText", "Canvas/PlayArea/LevelStructurePanel/Strip/Slider",
-                             "Canvas/PlayArea/LevelStructurePanel/Strip/Circles/Circle5", "Canvas/StartCountdown",
-                             "Canvas/ProgressPanel/PlayerBar"}) {
+    for (const char* path :
+         {"Canvas/PlayArea", "Canvas/PlayArea/StartButton", "Canvas/PlayArea/ShopButton",
+          "Canvas/PlayArea/ShopLock", "Canvas/PlayArea/GarageButton",
+          "Canvas/PlayArea/CoinCounter/Text", "Canvas/PlayArea/Level/LevelText",
+          "Canvas/PlayArea/LevelStructurePanel/Strip/Slider",
+          "Canvas/PlayArea/LevelStructurePanel/Strip/Circles/Circle5", "Canvas/StartCountdown",
+          "Canvas/ProgressPanel/PlayerBar"}) {
         engine::UiLookup found = engine::UiPath::Resolve(path);
         EXPECT_TRUE(found) << found.error;
     }
@@ -47,7 +49,8 @@ TEST_F(RaceSceneTest, ProfileSurvivesReloadsAndTheNextRaceIsBuiltAfresh) {
     EXPECT_NE(LevelManager::instance->roadHolder, firstRoad);
     EXPECT_EQ(LevelManager::gameState, GameState::BeforeStart);
     int managers = 0;
-    for (engine::GameObject* root : world.roots()) managers += root->GetComponent<GameManager>() != nullptr;
+    for (engine::GameObject* root : world.roots())
+        managers += root->GetComponent<GameManager>() != nullptr;
     EXPECT_EQ(managers, 1);
 }
 
