@@ -117,10 +117,10 @@ GameObject* BuildLevelCircleKnob(GameObject* parent) {
     return knob->gameObject();
 }
 
-// The ground under a lane: a wide plane just below the road surface.
+// The ground under a lane: a lane-wide strip just below the road's slab.
 GameObject* BuildGroundPlane(GameObject* parent) {
     GameObject* plane = GameObject::Create("Plane", parent);
-    Part("Ground", plane, Mesh::Plane(60.0f, 1400.0f, 1, 8), {0.0f, -0.6f, 600.0f},
+    Part("Ground", plane, Mesh::Plane(5.0f, 1400.0f, 1, 8), {0.0f, -0.6f, 600.0f},
          Flat("Ground", Color(0.93f, 0.95f, 0.98f), "Chrismas/Snow"));
     return plane;
 }

@@ -50,13 +50,17 @@ TEST_F(RaceEndToEndTest, LevelThreeStartedByTheButtonAndDrivenToAWin) {
     // The car rolls out over the finish blocks; once it has stopped the reward is paid.
     StepSeconds(15.0f);
     EXPECT_TRUE(Player::instance->levelOver);
-    EXPECT_GT(GameManager::TotalCoin(), coinsBefore);
+    const int earned = GameManager::TotalCoin() - coinsBefore;
+    EXPECT_GT(earned, 0);
+    EXPECT_EQ(earned, Player::levelMoney);
+    EXPECT_GE(Player::instance->finishFactor, 1);  // it stopped on a finish block
 
     bool started = false, completed = false, paid = false;
     for (const OutboxRecord& r : Orvex::DrainRecorded()) {
         started |= r.kind == "levelStarted" && r.level == 3;
         completed |= r.kind == "levelCompleted" && r.level == 3;
-        paid |= r.kind == "transaction" && r.name == "coin";
+        paid |= r.kind == "transaction" && r.name == "coin" &&
+                r.ToAutomationJson().value("amount", 0) == earned;
     }
     EXPECT_TRUE(started);
     EXPECT_TRUE(completed);

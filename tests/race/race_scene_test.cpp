@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/text.h"
 #include "engine/ui/ui_path.h"
+#include "race/play_area.h"
 #include "race/race_automation.h"
 #include "race_fixture.h"
 
@@ -34,6 +36,20 @@ TEST_F(RaceSceneTest, DocumentedPathsAndHandlersExist) {
     EXPECT_TRUE(Tap("PlayArea.ShopButtonHandleEvent").ok);
     EXPECT_TRUE(Tap("PlayArea.GarageButtonHandleEvent").ok);
     EXPECT_TRUE(engine::UiPath::Resolve("Canvas/PlayArea").object->activeSelf());
+}
+
+TEST_F(RaceSceneTest, ALockedShopShowsItsUnlockLevelInsteadOfTheButton) {
+    Remote(R"({"shoplock_on": true, "shop_unlock_level": 4})");
+    Load(3);
+    EXPECT_TRUE(PlayArea::lockactive);
+    EXPECT_FALSE(engine::UiPath::Resolve("Canvas/PlayArea/ShopButton").object->activeSelf());
+    engine::GameObject* badge = engine::UiPath::Resolve("Canvas/PlayArea/ShopLock").object;
+    EXPECT_TRUE(badge->activeSelf());
+    EXPECT_EQ(badge->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>()->text,
+              "LEVEL 4");
+    Load(4);
+    EXPECT_FALSE(PlayArea::lockactive);
+    EXPECT_TRUE(engine::UiPath::Resolve("Canvas/PlayArea/ShopButton").object->activeSelf());
 }
 
 TEST_F(RaceSceneTest, ProfileSurvivesReloadsAndTheNextRaceIsBuiltAfresh) {
