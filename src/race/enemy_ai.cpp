@@ -10,12 +10,17 @@
 #include "race/race_modes.h"
 #include "race/vehicle.h"
 
-void enemyAı::Start() { nearactive = CarRemote().enemyNearActive; }
+void enemyAı::Start() {
+    nearactive = CarRemote().enemyNearActive;
+    level_ = GameManager::Level();
+}
 
 void enemyAı::Update() {
     if (!nearactive || RaceModes::OnTheRunActive || LevelManager::LevelTwoOnTheRunOn) return;
-    if (GameManager::Level() == 1 || LevelManager::gameState != GameState::Normal) return;
-    engine::GameObject* enemy = engine::GameObject::FindWithTag("Enemy");
+    if (level_ == 1 || LevelManager::gameState != GameState::Normal) return;
+    // The rivals of a race are all spawned before it starts, so the first one stays the first.
+    if (!enemy_) enemy_ = engine::GameObject::FindWithTag("Enemy");
+    engine::GameObject* enemy = enemy_.get();
     Vehicle* rival = enemy ? enemy->GetComponent<Vehicle>() : nullptr;
     if (!rival) return;
     const engine::Transform* playerCar = Player::instance ? Player::instance->transform() : transform();

@@ -94,6 +94,8 @@ void Player::OnDestroy() {
 
 void Player::Start() {
     levelManager = LevelManager::instance;
+    raceLevel_ = GameManager::Level();
+    topGear_ = TopGear();
     SetValues();
     if (RaceModes::BonusActivation) {
         if (engine::Transform* exhaust = transform()->Find("Exhaust"))
@@ -144,7 +146,7 @@ void Player::SetValues() {
 int Player::TopGear() { return GameManager::TransmissionUpgrade() + 5; }
 
 bool Player::UsesGearKnob() const {
-    const int level = GameManager::Level();
+    const int level = raceLevel_;
     return level == 1 || level % 5 == 0 || (!gasBreakSystemActive && !InEventScene());
 }
 
@@ -158,7 +160,7 @@ void Player::Update() {
     if (LevelManager::gameState == GameState::Normal && UsesGearKnob()) {
         FireAnimator();
         Tutorial();
-        if (GameManager::Level() >= 3 && !gasBreakSystemActive) EngineCooler();
+        if (raceLevel_ >= 3 && !gasBreakSystemActive) EngineCooler();
     }
     if (LevelManager::gameState == GameState::Victory && vehicle->KMh <= 10.0f && !levelOver) LastStop();
     if (LevelManager::gameState != GameState::Victory) CarAngleControl();
@@ -206,7 +208,7 @@ float Player::RPMAngle() {
 }
 
 void Player::FireAnimator() {
-    if (devir >= 0.75f && vehicle->currentGear < TopGear()) {
+    if (devir >= 0.75f && vehicle->currentGear < topGear_) {
         fireTimer += engine::Time::deltaTime();
         if (fireTimer > 1.5f && !fireControl) fireControl = true;
     } else {
@@ -220,8 +222,8 @@ void Player::FireAnimator() {
 void Player::Tutorial() {
     const RemoteConfigManager& rc = CarRemote();
     const int g = vehicle->currentGear;
-    const bool quietEarlyLevels = GameManager::Level() <= 4 && rc.gasBreakSystemBalance && rc.wheelTransformSystem;
-    if (devir > 0.75f && g < TopGear() && fireTimer > 1.5f && !quietEarlyLevels) {
+    const bool quietEarlyLevels = raceLevel_ <= 4 && rc.gasBreakSystemBalance && rc.wheelTransformSystem;
+    if (devir > 0.75f && g < topGear_ && fireTimer > 1.5f && !quietEarlyLevels) {
         if (shiftBool || g == notificationGear) {
             shiftBool = false;
             return;
@@ -245,7 +247,7 @@ void Player::Tutorial() {
 
 void Player::EngineCooler() {
     const int g = vehicle->currentGear;
-    const int top = TopGear();
+    const int top = topGear_;
     if (CarRemote().gearBreakSystemActive && g == top) {
         timerControl = false;
         return;

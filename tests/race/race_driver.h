@@ -59,6 +59,7 @@ inline RaceOutcome DriveLoadedRace(engine::World& world, ShiftPolicy policy, flo
     double startedAt = -1.0;
     const double giveUp = world.time().time + timeoutSeconds + 5.0;
     int requested = 0;
+    const int top = Player::TopGear();
     std::vector<double> rivalFinish;
     while (world.time().time < giveUp) {
         if (LevelManager* lm = LevelManager::instance; lm && startedAt >= 0.0) {
@@ -74,7 +75,7 @@ inline RaceOutcome DriveLoadedRace(engine::World& world, ShiftPolicy policy, flo
             // A stall puts the knob back in neutral; start again from first gear.
             if (p->vehicle->currentGear == 0 && !p->vehicle->changinGearsAuto) requested = 0;
             if (startedAt < 0.0 && s == GameState::Normal) startedAt = world.time().time;
-            const int want = NextGear(*p->vehicle, requested, policy, Player::TopGear(), shiftPointFactor);
+            const int want = NextGear(*p->vehicle, requested, policy, top, shiftPointFactor);
             if (want != requested) {
                 std::string error = RaceAutomation::Shift(want);
                 if (!error.empty() && out.shiftError.empty()) out.shiftError = error;

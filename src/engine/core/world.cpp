@@ -287,6 +287,8 @@ void World::RunPendingStarts() {
         else waiting.push_back(c);
     }
     pendingStart_ = std::move(waiting);
+    // Components on inactive objects wait here for ever; re-sorting the update list each frame for them costs a lot.
+    if (ready.empty()) return;
     std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
         int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
         return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
