@@ -33,12 +33,14 @@ void BM_RaceLevel6(benchmark::State& state) {
         const double start = world.time().time;
         world.LoadSceneNow(0);
         world.Frame(1.0 / 60.0);
-        const race_test::RaceOutcome r = race_test::DriveLoadedRace(world, race_test::ShiftPolicy::AtShiftPoints);
+        const race_test::RaceOutcome r =
+            race_test::DriveLoadedRace(world, race_test::ShiftPolicy::AtShiftPoints);
         gameSeconds += world.time().time - start;
         won += r.end == GameState::Victory;
         Orvex::DrainRecorded();
     }
-    if (won != static_cast<int>(state.iterations())) state.SkipWithError("a race of level 6 was not won");
+    if (won != static_cast<int>(state.iterations()))
+        state.SkipWithError("a race of level 6 was not won");
     state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     Orvex::Stop();

@@ -51,8 +51,8 @@ void AddMesh(GameObject* go, engine::Mesh mesh, const std::shared_ptr<engine::Ma
 }
 
 // A stopped effect that the car's code plays when its moment comes.
-engine::ParticleSystem* Effect(GameObject* parent, const std::string& name, Vector3 localPosition, Color color,
-                               float rate, float lifetime, float speed, float size) {
+engine::ParticleSystem* Effect(GameObject* parent, const std::string& name, Vector3 localPosition,
+                               Color color, float rate, float lifetime, float speed, float size) {
     GameObject* go = Child(parent, name, localPosition);
     auto* ps = go->AddComponent<engine::ParticleSystem>();
     ps->main.playOnAwake = false;
@@ -70,8 +70,8 @@ engine::ParticleSystem* Effect(GameObject* parent, const std::string& name, Vect
 }
 
 // A one-off puff: bursts at its start, does not loop.
-engine::ParticleSystem* Burst(GameObject* parent, const std::string& name, Vector3 localPosition, Color color,
-                              int count) {
+engine::ParticleSystem* Burst(GameObject* parent, const std::string& name, Vector3 localPosition,
+                              Color color, int count) {
     engine::ParticleSystem* ps = Effect(parent, name, localPosition, color, 0.0f, 0.5f, 2.0f, 0.4f);
     ps->main.looping = false;
     ps->emission.bursts.push_back({0.0f, count});
@@ -85,7 +85,8 @@ void VisualWheel(GameObject* set, int index, Vector3 position, const content::Wh
     GameObject* tyre = Child(wheel, "Tyre");
     tyre->transform()->SetLocalEulerAngles(Vector3{0.0f, 0.0f, 90.0f});
     const int segments = look.style == "tyre" ? 12 : (look.style == "paddle" ? 6 : 10);
-    AddMesh(tyre, engine::Mesh::Cylinder(look.radius, look.width, segments), Paint(look.color, "Wheel_" + look.style));
+    AddMesh(tyre, engine::Mesh::Cylinder(look.radius, look.width, segments),
+            Paint(look.color, "Wheel_" + look.style));
 }
 
 GameObject* WheelSet(GameObject* model, const std::string& name, const content::CarRecord& r,
@@ -106,19 +107,24 @@ void TerrainEffects(GameObject* normal, GameObject* ice, GameObject* water) {
     Effect(ice, "IceEffect", Vector3{0.0f, 0.1f, -1.2f}, spray, 15.0f, 0.4f, 1.0f, 0.2f);
     Effect(ice, "Struggle", Vector3{0.0f, 0.1f, -1.2f}, dust, 25.0f, 0.6f, 2.5f, 0.4f);
     Effect(water, "Struggle", Vector3{0.0f, 0.1f, -1.2f}, dust, 25.0f, 0.6f, 2.5f, 0.4f);
-    Effect(water, "Splash", Vector3{0.0f, 0.1f, 0.0f}, Color{0.3f, 0.6f, 1.0f, 0.8f}, 40.0f, 0.6f, 3.0f, 0.4f);
+    Effect(water, "Splash", Vector3{0.0f, 0.1f, 0.0f}, Color{0.3f, 0.6f, 1.0f, 0.8f}, 40.0f, 0.6f,
+           3.0f, 0.4f);
 }
 
 void BuildBody(GameObject* car, const content::CarRecord& r) {
     const content::CarBody& b = r.body;
     GameObject* body = Child(car, "Body", Vector3{0.0f, b.groundClearance + b.height * 0.5f, 0.0f});
-    AddMesh(body, engine::Mesh::Box(Vector3{b.width, b.height, b.length}), Paint(b.color, "CarPaint"));
-    GameObject* cabin = Child(body, "Cabin", Vector3{0.0f, (b.height + b.cabinHeight) * 0.5f, b.cabinOffset});
+    AddMesh(body, engine::Mesh::Box(Vector3{b.width, b.height, b.length}),
+            Paint(b.color, "CarPaint"));
+    GameObject* cabin =
+        Child(body, "Cabin", Vector3{0.0f, (b.height + b.cabinHeight) * 0.5f, b.cabinOffset});
     AddMesh(cabin, engine::Mesh::Box(Vector3{b.width * 0.86f, b.cabinHeight, b.cabinLength}),
             Paint(b.accentColor, "CarCabin"));
     if (b.spoiler) {
-        GameObject* spoiler = Child(body, "Spoiler", Vector3{0.0f, b.height * 0.5f + 0.25f, -b.length * 0.5f + 0.2f});
-        AddMesh(spoiler, engine::Mesh::Box(Vector3{b.width, 0.06f, 0.35f}), Paint(b.accentColor, "CarSpoiler"));
+        GameObject* spoiler =
+            Child(body, "Spoiler", Vector3{0.0f, b.height * 0.5f + 0.25f, -b.length * 0.5f + 0.2f});
+        AddMesh(spoiler, engine::Mesh::Box(Vector3{b.width, 0.06f, 0.35f}),
+                Paint(b.accentColor, "CarSpoiler"));
     }
     // The hull: solid against other cars and the road, and the volume that
     // meets the trigger colliders of finish blocks, pickups and traps (one
@@ -134,7 +140,8 @@ void BuildWheels(GameObject* car, const content::CarRecord& r, bool threeSets) {
     for (int i = 0; i < 4; ++i) {
         // The collider's centre is the wheel with the suspension fully
         // compressed; it rests about half-way down under the car's weight.
-        GameObject* go = Child(holder, "Wheel" + std::to_string(i), w.positions[i] + Vector3{0.0f, w.suspensionDistance * 0.5f, 0.0f});
+        GameObject* go = Child(holder, "Wheel" + std::to_string(i),
+                               w.positions[i] + Vector3{0.0f, w.suspensionDistance * 0.5f, 0.0f});
         auto* wc = go->AddComponent<engine::WheelCollider>();
         wc->radius = w.radius;
         wc->suspensionDistance = w.suspensionDistance;
@@ -158,7 +165,8 @@ void BuildEffects(GameObject* car, const content::CarRecord& r, bool transforms)
     Burst(exhaust, "BackFire0", p.exhaustAnchors[0] - p.exhaust, fire, 12);
     Burst(exhaust, "BackFire1", p.exhaustAnchors[1] - p.exhaust, fire, 12);
     Burst(exhaust, "BackSmoke", Vector3{}, smoke, 20);
-    engine::ParticleSystem* lines = Effect(exhaust, "SpeedLines", Vector3{0.0f, 0.6f, 2.5f}, Color{1, 1, 1, 0.5f}, 30.0f, 0.4f, 12.0f, 0.08f);
+    engine::ParticleSystem* lines = Effect(exhaust, "SpeedLines", Vector3{0.0f, 0.6f, 2.5f},
+                                           Color{1, 1, 1, 0.5f}, 30.0f, 0.4f, 12.0f, 0.08f);
     lines->main.duration = 1.5f;
     lines->main.looping = false;
     GameObject* effects = Child(car, "Effects");
@@ -168,7 +176,8 @@ void BuildEffects(GameObject* car, const content::CarRecord& r, bool transforms)
     if (transforms) {
         GameObject* te = Child(car, "TransformEffects");
         const Color sparkle[3] = {{1.0f, 1.0f, 1.0f}, {0.7f, 0.9f, 1.0f}, {0.3f, 0.6f, 1.0f}};
-        for (int i = 0; i < 3; ++i) Burst(te, "Effect" + std::to_string(i), Vector3{0.0f, 0.5f, 0.0f}, sparkle[i], 25);
+        for (int i = 0; i < 3; ++i)
+            Burst(te, "Effect" + std::to_string(i), Vector3{0.0f, 0.5f, 0.0f}, sparkle[i], 25);
         Effect(te, "Sinking", Vector3{}, Color{0.25f, 0.5f, 0.9f, 0.7f}, 25.0f, 0.8f, 1.5f, 0.5f);
     }
     GameObject* label = Child(car, "nameCanvas", p.nameLabel);
@@ -219,12 +228,15 @@ GameObject* FlameEffect(GameObject* parent) {
         ps->transform()->SetLocalEulerAngles(Vector3{0.0f, 180.0f, 0.0f});  // out of the back
     };
     emitter(root, Color{1.0f, 0.45f, 0.05f}, 0.35f);
-    const Color tints[4] = {{1.0f, 0.8f, 0.2f}, {1.0f, 0.3f, 0.0f}, {0.9f, 0.9f, 0.9f, 0.5f}, {1.0f, 1.0f, 0.6f}};
-    for (int i = 0; i < 4; ++i) emitter(GameObject::Create("Sub" + std::to_string(i), root), tints[i], 0.2f + 0.05f * i);
+    const Color tints[4] = {
+        {1.0f, 0.8f, 0.2f}, {1.0f, 0.3f, 0.0f}, {0.9f, 0.9f, 0.9f, 0.5f}, {1.0f, 1.0f, 0.6f}};
+    for (int i = 0; i < 4; ++i)
+        emitter(GameObject::Create("Sub" + std::to_string(i), root), tints[i], 0.2f + 0.05f * i);
     return root;
 }
 
-GameObject* LoopingEffect(GameObject* parent, const std::string& name, Color color, float rate, float speed) {
+GameObject* LoopingEffect(GameObject* parent, const std::string& name, Color color, float rate,
+                          float speed) {
     GameObject* go = GameObject::Create(name, parent);
     auto* ps = go->AddComponent<engine::ParticleSystem>();
     ps->main.playOnAwake = false;
@@ -273,7 +285,8 @@ std::shared_ptr<engine::AudioClip> EngineDrone() {
     for (int i = 0; i < rate; ++i) {
         const double t = static_cast<double>(i) / rate;
         const double saw = 2.0 * (t * 55.0 - std::floor(t * 55.0 + 0.5));
-        samples[i] = static_cast<float>(0.35 * saw + 0.15 * std::sin(2.0 * 3.14159265358979 * 110.0 * t));
+        samples[i] =
+            static_cast<float>(0.35 * saw + 0.15 * std::sin(2.0 * 3.14159265358979 * 110.0 * t));
     }
     return engine::AudioClip::Create("Engine_03", rate, 1, std::move(samples), true);
 }
@@ -287,16 +300,26 @@ void CarBuilder::RegisterResources() {
     };
     const Entry entries[] = {
         {"Particles/Flamethrower_cartoony_fire", FlameEffect},
-        {"Particles/WindParticle", [](GameObject* p) { return LoopingEffect(p, "WindParticle", Color{1, 1, 1, 0.4f}, 25.0f, 10.0f); }},
-        {"Particles/UpgradeParticle", [](GameObject* p) { return LoopingEffect(p, "UpgradeParticle", Color{1.0f, 0.9f, 0.3f}, 20.0f, 2.0f); }},
-        {"Particles/MoneyParical", [](GameObject* p) { return LoopingEffect(p, "MoneyParical", Color{1.0f, 0.85f, 0.1f}, 15.0f, 3.0f); }},
+        {"Particles/WindParticle",
+         [](GameObject* p) {
+             return LoopingEffect(p, "WindParticle", Color{1, 1, 1, 0.4f}, 25.0f, 10.0f);
+         }},
+        {"Particles/UpgradeParticle",
+         [](GameObject* p) {
+             return LoopingEffect(p, "UpgradeParticle", Color{1.0f, 0.9f, 0.3f}, 20.0f, 2.0f);
+         }},
+        {"Particles/MoneyParical",
+         [](GameObject* p) {
+             return LoopingEffect(p, "MoneyParical", Color{1.0f, 0.85f, 0.1f}, 15.0f, 3.0f);
+         }},
         {"Particles/Car_smoke", SmokePuff},
         {"Chrismas/SnowTrail", SnowTrail},
     };
     for (const Entry& e : entries)
         if (!Prefabs::Exists(e.path)) Prefabs::Register(e.path, e.build);
     if (!engine::Resources::TryLoad<engine::AudioClip>("Sounds/Engine_03"))
-        engine::Resources::Register<engine::AudioClip>("Sounds/Engine_03", engine::Resources::Provider<engine::AudioClip>(EngineDrone));
+        engine::Resources::Register<engine::AudioClip>(
+            "Sounds/Engine_03", engine::Resources::Provider<engine::AudioClip>(EngineDrone));
 }
 
 GameObject* CarBuilder::Build(const content::CarRecord& r, CarRole role) {

@@ -5,7 +5,8 @@
 // name label, and the drive model with the player's or the rivals' components.
 //
 // Part layout of a built car (names are stable; tests and screens use them):
-//   <car>                 Rigidbody, BoxCollider (the hull; also meets triggers), Vehicle [, Player, enemyAı]
+//   <car>                 Rigidbody, BoxCollider (the hull; also meets triggers), Vehicle [,
+//   Player, enemyAı]
 //     Body                hull mesh;  Body/Cabin, Body/Spoiler
 //     CenterOfMass        marker;     CenterOfMass/RaycastPos (player)
 //     WheelHolder         WheelHolder/Wheel0..Wheel3 (WheelCollider: FL, FR, RL, RR)

@@ -23,7 +23,8 @@ void enemyAı::Update() {
     engine::GameObject* enemy = enemy_.get();
     Vehicle* rival = enemy ? enemy->GetComponent<Vehicle>() : nullptr;
     if (!rival) return;
-    const engine::Transform* playerCar = Player::instance ? Player::instance->transform() : transform();
+    const engine::Transform* playerCar =
+        Player::instance ? Player::instance->transform() : transform();
     const RemoteConfigManager& rc = CarRemote();
     TorqueAdjustmentClassFree& t = rival->_vehicleTorque;
     if (playerCar->position().z > enemy->transform()->position().z + 0.5f) {

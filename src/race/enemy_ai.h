@@ -18,6 +18,6 @@ class enemyAı : public engine::Behaviour {
     void Update() override;
 
   private:
-    int level_ = 1;                        // read once per race
+    int level_ = 1;                          // read once per race
     engine::Ref<engine::GameObject> enemy_;  // the first rival, found once
 };

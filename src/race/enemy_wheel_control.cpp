@@ -40,7 +40,8 @@ void EaseLocal(engine::Transform* t, Vector3 to, float rate, float dt) {
 void EasePitch(engine::Transform* t, float degrees, float rate, float dt) {
     if (!t) return;
     const engine::Quaternion target = engine::Quaternion::Euler(degrees, 0.0f, 0.0f);
-    t->SetLocalRotation(engine::Quaternion::Slerp(t->localRotation(), target, engine::Mathf::Clamp01(rate * dt)));
+    t->SetLocalRotation(
+        engine::Quaternion::Slerp(t->localRotation(), target, engine::Mathf::Clamp01(rate * dt)));
 }
 
 }  // namespace
@@ -59,7 +60,9 @@ void enemywheelcontrol::Start() {
         if (sets_[i] && sets_[i]->activeSelf()) shown_ = static_cast<WheelSet>(i);
 }
 
-engine::GameObject* enemywheelcontrol::SetObject(WheelSet set) const { return sets_[static_cast<int>(set)]; }
+engine::GameObject* enemywheelcontrol::SetObject(WheelSet set) const {
+    return sets_[static_cast<int>(set)];
+}
 
 void enemywheelcontrol::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
@@ -89,15 +92,22 @@ void enemywheelcontrol::OnTriggerExit(engine::Collider* other) {
     if (leaves) stretch_ = Stretch::None;
 }
 
-void enemywheelcontrol::TransformWater() { StartCoroutine(Change(WheelSet::Water)); }
-void enemywheelcontrol::TransformIce() { StartCoroutine(Change(WheelSet::Ice)); }
-void enemywheelcontrol::TransformNormal() { StartCoroutine(Change(WheelSet::Normal)); }
+void enemywheelcontrol::TransformWater() {
+    StartCoroutine(Change(WheelSet::Water));
+}
+void enemywheelcontrol::TransformIce() {
+    StartCoroutine(Change(WheelSet::Ice));
+}
+void enemywheelcontrol::TransformNormal() {
+    StartCoroutine(Change(WheelSet::Normal));
+}
 
 engine::Routine enemywheelcontrol::Change(WheelSet target) {
     co_await engine::WaitForSeconds{time};
     const bool already = shown_ == target;
     for (int i = 0; i < 3; ++i) {
-        engine::ParticleSystem* ps = EffectAt(transform(), ("TransformEffects/Effect" + std::to_string(i)).c_str());
+        engine::ParticleSystem* ps =
+            EffectAt(transform(), ("TransformEffects/Effect" + std::to_string(i)).c_str());
         if (!ps) continue;
         ps->Play();
         if (already) ps->Stop(true, engine::ParticleSystem::StopBehavior::StopEmittingAndClear);
@@ -135,7 +145,9 @@ void enemywheelcontrol::ApplyStretch() {
     }
 }
 
-void enemywheelcontrol::Update() { Visuals(engine::Time::deltaTime()); }
+void enemywheelcontrol::Update() {
+    Visuals(engine::Time::deltaTime());
+}
 
 void enemywheelcontrol::Visuals(float dt) {
     engine::Transform* normal = sets_[0] ? sets_[0]->transform() : nullptr;

@@ -19,7 +19,8 @@ namespace {
 
 Vehicle* VehicleOf(engine::GameObject* car, const char* what) {
     Vehicle* v = car ? car->GetComponent<Vehicle>() : nullptr;
-    if (!v) Log::Error("RACE", "{}: {} has no Vehicle", what, car ? car->name : std::string("no car"));
+    if (!v)
+        Log::Error("RACE", "{}: {} has no Vehicle", what, car ? car->name : std::string("no car"));
     return v;
 }
 
@@ -34,36 +35,43 @@ void LevelManager::EnemyDataSenqronizer(engine::GameObject* enemy, bool /*isBoss
     Vehicle* v = VehicleOf(enemy, "EnemyDataSenqronizer");
     if (!v) return;
     if (!enemyData) {
-        Log::Error("RACE", "EnemyDataSenqronizer: the rival data (\"Scriptables/EnemyData\") is not loaded");
+        Log::Error(
+            "RACE",
+            "EnemyDataSenqronizer: the rival data (\"Scriptables/EnemyData\") is not loaded");
         return;
     }
     const RemoteConfigManager& rc = CarRemote();
     const int level = GameManager::Level();
     const int row = content::RivalDataRow(level);
     const content::EnemyAssetCreate& data = *enemyData;
-    if (!HasRow(data.gearDelayTime, row) || !HasRow(data.speedOfGear, row) || !HasRow(data.engineTorque, row) ||
-        !HasRow(data.numberOfGear, row)) {
-        Log::Error("RACE", "EnemyData has no row {} for level {}: the rival keeps its own tuning", row, level);
+    if (!HasRow(data.gearDelayTime, row) || !HasRow(data.speedOfGear, row) ||
+        !HasRow(data.engineTorque, row) || !HasRow(data.numberOfGear, row)) {
+        Log::Error("RACE", "EnemyData has no row {} for level {}: the rival keeps its own tuning",
+                   row, level);
         return;
     }
     const float k = GetEnemyDataCoefficient();
     TorqueAdjustmentClassFree& t = v->_vehicleTorque;
     levelIndex = row;
     v->gearDelayTime = data.gearDelayTime[row];
-    t.speedOfGear = data.speedOfGear[row] * k + std::clamp(0.0125f * static_cast<float>(level), 0.0f, 1.6f);
-    t.engineTorque = data.engineTorque[row] * k + std::clamp(0.02f * static_cast<float>(level), 0.0f, 2.2f);
+    t.speedOfGear =
+        data.speedOfGear[row] * k + std::clamp(0.0125f * static_cast<float>(level), 0.0f, 1.6f);
+    t.engineTorque =
+        data.engineTorque[row] * k + std::clamp(0.02f * static_cast<float>(level), 0.0f, 2.2f);
     t.numberOfGears = data.numberOfGear[row];
     t.maxVelocityKMh = 130;
 
     Vehicle* playerVehicle = player ? player->GetComponent<Vehicle>() : nullptr;
     if (rc.newCustomizationenemyact && CustomizationEnemy() != 0) {
         if (playerVehicle)
-            t.manualAdjustmentOfTorques.fill(playerVehicle->SpeedOfGear +
-                                             0.02f * static_cast<float>(GameManager::SpeedOfGearUpgrade()));
+            t.manualAdjustmentOfTorques.fill(
+                playerVehicle->SpeedOfGear +
+                0.02f * static_cast<float>(GameManager::SpeedOfGearUpgrade()));
     } else if (rc.playerCustomization && playerVehicle) {
         // A rival keeps nine tenths of the player's gear-up speed, gear by gear.
         for (int i = 0; i < kGearSlots; ++i)
-            t.manualAdjustmentOfTorques[i] = 0.9f * playerVehicle->_vehicleTorque.manualAdjustmentOfTorques[i];
+            t.manualAdjustmentOfTorques[i] =
+                0.9f * playerVehicle->_vehicleTorque.manualAdjustmentOfTorques[i];
     }
     if (rc.hardEnemy) HardEnemy(enemy, 3.0f);
 }
@@ -84,7 +92,9 @@ void LevelManager::HardEnemy(engine::GameObject* enemy, float enginetorq) {
     v->_vehicleTorque.manualAdjustmentOfTorques.fill(2.0f);
 }
 
-int LevelManager::CustomizationEnemy() const { return CarRemote().EnemyValuesByPlayer(GameManager::Level()); }
+int LevelManager::CustomizationEnemy() const {
+    return CarRemote().EnemyValuesByPlayer(GameManager::Level());
+}
 
 int LevelManager::ExpectLevelCustomization() const {
     return CarRemote().CustomizationExcluded(GameManager::Level());
@@ -104,7 +114,10 @@ void LevelManager::VehicleCustomization() {
 
 void LevelManager::EnemyStop() {
     for (engine::GameObject* enemy : enemyList)
-        if (Vehicle* v = enemy ? enemy->GetComponent<Vehicle>() : nullptr) v->CarEngineCloser(false);
+        if (Vehicle* v = enemy ? enemy->GetComponent<Vehicle>() : nullptr)
+            v->CarEngineCloser(false);
 }
 
-int LevelManager::EnemyPower() const { return CarRemote().ChallengeEnemyPower(GameManager::OnTheRunLevel()); }
+int LevelManager::EnemyPower() const {
+    return CarRemote().ChallengeEnemyPower(GameManager::OnTheRunLevel());
+}

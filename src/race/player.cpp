@@ -31,8 +31,8 @@
 #include "race/vehicle.h"
 
 using engine::Log;
-using engine::Mathf::Clamp01;
 using engine::Vector3;
+using engine::Mathf::Clamp01;
 
 Player* Player::instance = nullptr;
 int Player::bonusMoney = 0;
@@ -55,21 +55,22 @@ const bool staticsRegistered = engine::AppStatics::Register([] {
     Player::levelMoney = 0;
 });
 
-RaceHooks& Hooks() { return RaceHooks::instance(); }
-
-// Calls a hook when its screen exists; otherwise says which step was skipped.
-template <class Fn, class... A>
-void CallHook(const Fn& fn, const char* step, A&&... args) {
-    if (fn)
-        fn(std::forward<A>(args)...);
-    else
-        Log::Debug("PLAYER", "{}: no screen for it yet, skipped", step);
+RaceHooks& Hooks() {
+    return RaceHooks::instance();
 }
 
-void PlaySound(const std::string& name) { CallHook(Hooks().playSound, "sound", name); }
-void Vibrate(int ms) { CallHook(Hooks().vibrate, "haptic pulse", ms); }
+template <class Hook, class... A>
+void CallHook(const Hook& hook, const char* step, A&&... args) {
+    CallRaceHook(hook, "PLAYER", step, std::forward<A>(args)...);
+}
 
-std::string SpeedText(float kmh) { return std::to_string(static_cast<int>(kmh)) + " KMh"; }
+void Vibrate(int ms) {
+    CallHook(Hooks().vibrate, "haptic pulse", ms);
+}
+
+std::string SpeedText(float kmh) {
+    return std::to_string(static_cast<int>(kmh)) + " KMh";
+}
 
 void SetEmitting(engine::ParticleSystem* ps, bool on) {
     if (!ps) return;
@@ -99,7 +100,8 @@ void Player::Start() {
     SetValues();
     if (RaceModes::BonusActivation) {
         if (engine::Transform* exhaust = transform()->Find("Exhaust"))
-            if (engine::GameObject* go = Prefabs::Instantiate("Particles/MoneyParical", exhaust->gameObject()))
+            if (engine::GameObject* go =
+                    Prefabs::Instantiate("Particles/MoneyParical", exhaust->gameObject()))
                 MoneyPatical = go->GetComponent<engine::ParticleSystem>();
     }
 }
@@ -108,8 +110,9 @@ void Player::SetValues() {
     gasBreakSystemActive = LevelManager::emptyGearArea ? true : CarRemote().gasBreakSystemActive;
     if (engine::Transform* exhaust = transform()->Find("Exhaust")) {
         auto effect = [exhaust](int i) {
-            return i < exhaust->childCount() ? exhaust->GetChild(i)->gameObject()->GetComponent<engine::ParticleSystem>()
-                                             : nullptr;
+            return i < exhaust->childCount()
+                       ? exhaust->GetChild(i)->gameObject()->GetComponent<engine::ParticleSystem>()
+                       : nullptr;
         };
         backFireParticles = {effect(0), effect(1)};
         backSmokeParticle = effect(2);
@@ -119,18 +122,24 @@ void Player::SetValues() {
         for (int f = 0; f < 2; ++f) {
             engine::Transform* anchor = effects->Find("ExhaustAnchor" + std::to_string(f));
             engine::GameObject* flame =
-                anchor ? Prefabs::Instantiate("Particles/Flamethrower_cartoony_fire", anchor->gameObject()) : nullptr;
+                anchor ? Prefabs::Instantiate("Particles/Flamethrower_cartoony_fire",
+                                              anchor->gameObject())
+                       : nullptr;
             if (!flame) continue;
             firePartics[f] = flame->GetComponent<engine::ParticleSystem>();
             fireParticleEmission[f * 5] = firePartics[f];
             for (int s = 0; s < 4 && s < flame->transform()->childCount(); ++s)
-                fireParticleEmission[f * 5 + 1 + s] =
-                    flame->transform()->GetChild(s)->gameObject()->GetComponent<engine::ParticleSystem>();
+                fireParticleEmission[f * 5 + 1 + s] = flame->transform()
+                                                          ->GetChild(s)
+                                                          ->gameObject()
+                                                          ->GetComponent<engine::ParticleSystem>();
         }
         if (engine::Transform* windAnchor = effects->Find("WindAnchor"))
-            if (engine::GameObject* wind = Prefabs::Instantiate("Particles/WindParticle", windAnchor->gameObject()))
+            if (engine::GameObject* wind =
+                    Prefabs::Instantiate("Particles/WindParticle", windAnchor->gameObject()))
                 windParticle = wind->GetComponent<engine::ParticleSystem>();
-        if (engine::GameObject* up = Prefabs::Instantiate("Particles/UpgradeParticle", effects->gameObject()))
+        if (engine::GameObject* up =
+                Prefabs::Instantiate("Particles/UpgradeParticle", effects->gameObject()))
             upgradeParticle = up->GetComponent<engine::ParticleSystem>();
     }
     engine::Transform* com = transform()->Find("CenterOfMass");
@@ -143,7 +152,9 @@ void Player::SetValues() {
     }
 }
 
-int Player::TopGear() { return GameManager::TransmissionUpgrade() + 5; }
+int Player::TopGear() {
+    return GameManager::TransmissionUpgrade() + 5;
+}
 
 bool Player::UsesGearKnob() const {
     const int level = raceLevel_;
@@ -162,7 +173,8 @@ void Player::Update() {
         Tutorial();
         if (raceLevel_ >= 3 && !gasBreakSystemActive) EngineCooler();
     }
-    if (LevelManager::gameState == GameState::Victory && vehicle->KMh <= 10.0f && !levelOver) LastStop();
+    if (LevelManager::gameState == GameState::Victory && vehicle->KMh <= 10.0f && !levelOver)
+        LastStop();
     if (LevelManager::gameState != GameState::Victory) CarAngleControl();
     if (vehicle->KMh > 90.0f && !windParticleEmission)
         SpeedWindStarter();
@@ -202,7 +214,8 @@ float Player::RPMAngle() {
             redlineDevir = 1.0f;
         }
     }
-    if (tempDevir < -0.65f && LevelManager::gameState == GameState::Normal && !isEngineStoppedCoroutineWorking)
+    if (tempDevir < -0.65f && LevelManager::gameState == GameState::Normal &&
+        !isEngineStoppedCoroutineWorking)
         EngineStopper();
     return 90.0f - 180.0f * devir;
 }
@@ -222,7 +235,8 @@ void Player::FireAnimator() {
 void Player::Tutorial() {
     const RemoteConfigManager& rc = CarRemote();
     const int g = vehicle->currentGear;
-    const bool quietEarlyLevels = raceLevel_ <= 4 && rc.gasBreakSystemBalance && rc.wheelTransformSystem;
+    const bool quietEarlyLevels =
+        raceLevel_ <= 4 && rc.gasBreakSystemBalance && rc.wheelTransformSystem;
     if (devir > 0.75f && g < topGear_ && fireTimer > 1.5f && !quietEarlyLevels) {
         if (shiftBool || g == notificationGear) {
             shiftBool = false;
@@ -264,11 +278,13 @@ void Player::EngineCooler() {
 
 void Player::CarAngleControl() {
     bool grounded = false;
-    for (engine::WheelCollider* w : vehicle->_wheels.wheels) grounded = grounded || (w && w->isGrounded());
+    for (engine::WheelCollider* w : vehicle->_wheels.wheels)
+        grounded = grounded || (w && w->isGrounded());
     engine::Rigidbody* body = vehicle->ms_Rigidbody;
     if (!body) return;
     if (!grounded) {
-        const Vector3 from = raycastObj ? raycastObj->transform()->position() : transform()->position();
+        const Vector3 from =
+            raycastObj ? raycastObj->transform()->position() : transform()->position();
         if (!engine::Physics::Raycast(from, transform()->forward(), 3.0f, layerMask) &&
             engine::Mathf::Abs(transform()->rotation().x) > angularAngleLimit) {
             body->SetAngularVelocity(Vector3{});
@@ -292,7 +308,9 @@ engine::Routine Player::EngineStopRoutine() {
     isEngineStoppedCoroutineWorking = true;
     co_await engine::WaitForSeconds{0.15f};
     Orvex::Event("user_engineStop", GameManager::Level(),
-                 Params::New().Set("gear", vehicle->currentGear).Set("currentSpeed", SpeedText(vehicle->KMh)));
+                 Params::New()
+                     .Set("gear", vehicle->currentGear)
+                     .Set("currentSpeed", SpeedText(vehicle->KMh)));
     // The knob goes back to its starting slot, which is neutral with the engine off.
     if (Hooks().knobToNeutral)
         Hooks().knobToNeutral();
@@ -305,7 +323,9 @@ engine::Routine Player::EngineStopRoutine() {
     CallHook(Hooks().hintFinger, "hint finger on first gear", 1);
 }
 
-void Player::PlayerStartCheck() { StartCoroutine(PlayerStartCheckRoutine()); }
+void Player::PlayerStartCheck() {
+    StartCoroutine(PlayerStartCheckRoutine());
+}
 
 engine::Routine Player::PlayerStartCheckRoutine() {
     playerStartCheckCoroutineWorking = true;
@@ -339,10 +359,12 @@ void Player::GateShift(int gearIndex) {
     if (gearIndex == gateSlot_) return;  // the knob is already there
     gateSlot_ = gearIndex;
     const int from = vehicle->currentGear;
-    Orvex::Event("user_changedGear", GameManager::Level(),
-                 Params::New().Set("currentGear", gearIndex).Set("currentSpeed", SpeedText(vehicle->KMh)));
+    Orvex::Event(
+        "user_changedGear", GameManager::Level(),
+        Params::New().Set("currentGear", gearIndex).Set("currentSpeed", SpeedText(vehicle->KMh)));
     vehicle->changinGearsAuto = true;
-    // The knob travels one leg out of the old slot, one along the neutral line, one into the new slot.
+    // The knob travels one leg out of the old slot, one along the neutral line, one into the new
+    // slot.
     float travel = 0.06f;
     if (gearIndex >= 1 && gearIndex <= 8 && from != 0) {
         vehicle->currentGear = 0;
@@ -378,11 +400,11 @@ void Player::OnTriggerEnter(engine::Collider* other) {
         engine::Destroy(go);
         Vibrate(100);
         CallHook(Hooks().chestKeyPicked, "chest-key counter");
-        PlaySound("Transform");
+        CallHook(Hooks().playSound, "sound", std::string("Transform"));
     } else if (go->CompareTag("Money")) {
         other->SetIsTrigger(true);
         engine::Destroy(go);
-        PlaySound("MoneyCatch");
+        CallHook(Hooks().playSound, "sound", std::string("MoneyCatch"));
         if (MoneyPatical) MoneyPatical->Play();
         ++bonusMoney;
     }
@@ -394,188 +416,17 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
                      Params::New().Set("currentSpeed", SpeedText(vehicle->KMh)));
 }
 
-// ---- finish ---------------------------------------------------------------------------
-
-void Player::FinishFunc() {
-    // 1. The race is over for the controls and the camera.
-    CallHook(Hooks().closeNitro, "close the nitro");
-    GameManager::SetTryAgainBoost(0);
-    GameManager::SetTutorial(1);
-    if (CameraController::instance && CameraController::instance->followCam)
-        CameraController::instance->followCam->SetBindingMode(engine::FollowBinding::LockToTargetOnAssign);
-    if (levelManager) levelManager->EnemyFinalAranger();
-    CallHook(Hooks().hideRaceControls, "hide the race controls");
-    if (ProgressPanel::instance) ProgressPanel::instance->Activater(false);
-    BackFireStarter();
-    if (vehicle->nameCanvas) vehicle->nameCanvas->SetActive(false);
-
-    // 2. First in the finishing order wins.
-    const bool won = levelManager && !levelManager->leaderboardList.empty() &&
-                     levelManager->leaderboardList.front() == gameObject();
-    const int level = GameManager::Level();
-    if (!won) {
-        // 3. Lost.
-        if (!RaceModes::DragActivation) {
-            if (RaceModes::OnTheRunActive)
-                Orvex::LevelFailed(GameManager::OnTheRunLevel(), Params::New().Set("OntheRun", "Level"));
-            else
-                Orvex::LevelFailed(level);
-        }
-        LevelManager::gameState = GameState::Failed;
-        if (!(RaceModes::BonusActivation && RaceModes::OnTheRunActive)) GameManager::SetFailCount(GameManager::FailCount() + 1);
-        vehicle->CarEngineCloser(false);
-        if (Hooks().completeWith)
-            Hooks().completeWith(false, 1);
-        else
-            Log::Info("PLAYER", "level {} lost: no level-end screen yet, the failure screen is skipped", level);
-        if (CameraController::instance) CameraController::instance->SetCameraOffset(4, true, 1.5f);
-    } else {
-        // 4. Won.
-        PlaySound("Victory");
-        if (!RaceModes::DragActivation) Orvex::LevelCompleted(level);
-        if (RaceModes::DragActivation)
-            GameManager::SetDragLevel(GameManager::DragLevel() + 1);
-        else if (RaceModes::BonusActivation)
-            GameManager::SetBonusLevel(GameManager::BonusLevel() + 1);
-        else
-            GameManager::SetLevel(level + 1);
-        LevelManager::gameState = GameState::Victory;
-        GameManager::SetFailCount(0);
-        vehicle->CarEngineCloser(true);
-        CallHook(Hooks().nitroSlowMotion, "nitro slow motion");
-        if (CameraController::instance) CameraController::instance->SetCameraOffset(2, true, 0.3f);
-        FireHoleFunc();
-    }
-    // 5. Tidy up.
-    FinishCommon();
-    if (levelManager) levelManager->EnemyStop();
-}
-
-void Player::FinishCommon() {
-    CallHook(Hooks().destroyExplodeSmoke, "explosion smoke");
-    if (!gasBreakSystemActive || InEventScene()) {
-        hintFingerGear = 0;
-        CallHook(Hooks().killHintFinger, "remove hint finger", 0.0f);
-    }
-    CallHook(Hooks().resetEnvironmentPopup, "environment popup show count");
-    Countryındex = GameManager::SelectedCountryIndex();
-}
-
-void Player::OnTheRunFinishFunc() {
-    PlaySound("Victory");
-    Orvex::LevelCompleted(GameManager::OnTheRunLevel(), Params::New().Set("OntheRun", "Level"));
-    if (RaceModes::OnTheRunActive)
-        GameManager::SetOnTheRunLevel(GameManager::OnTheRunLevel() + 1);
-    else if (LevelManager::LevelTwoOnTheRunOn)
-        GameManager::SetLevel(GameManager::Level() + 1);
-    LevelManager::gameState = GameState::Victory;
-    CallHook(Hooks().hideRaceControls, "hide the bonus timer");
-    GameManager::SetFailCount(0);
-    vehicle->CarEngineCloser(true);
-    if (CameraController::instance) CameraController::instance->SetCameraOffset(2, true, 0.3f);
-    if (levelManager) levelManager->EnemyStop();
-    LastStop();
-    CallHook(Hooks().resetEnvironmentPopup, "environment popup show count");
-    Countryındex = GameManager::SelectedCountryIndex();
-}
-
-void Player::EventFinishFunc() {
-    CallHook(Hooks().closeNitro, "close the nitro");
-    GameManager::SetTryAgainBoost(0);
-    GameManager::SetTutorial(1);
-    if (CameraController::instance && CameraController::instance->followCam)
-        CameraController::instance->followCam->SetBindingMode(engine::FollowBinding::LockToTargetOnAssign);
-    // The event scene's controller keeps its own finishing order; until it
-    // exists the scene's level controller is the only one there is.
-    if (levelManager) levelManager->EnemyFinalAranger();
-    if (ProgressPanel::instance) ProgressPanel::instance->Activater(false);
-    BackFireStarter();
-    if (vehicle->nameCanvas) vehicle->nameCanvas->SetActive(false);
-    const bool won = levelManager && !levelManager->leaderboardList.empty() &&
-                     levelManager->leaderboardList.front() == gameObject();
-    const int eventLevel = GameManager::EventLevel();
-    if (!won) {
-        Orvex::LevelFailed(eventLevel);
-        LevelManager::gameState = GameState::Failed;
-        vehicle->CarEngineCloser(false);
-        CallHook(Hooks().completeWith, "failure screen", false, 1);
-        if (CameraController::instance) CameraController::instance->SetCameraOffset(4, true, 1.5f);
-    } else {
-        PlaySound("Victory");
-        Orvex::LevelCompleted(eventLevel);
-        GameManager::SetEventLevel(eventLevel + 1);
-        LevelManager::gameState = GameState::Victory;
-        vehicle->CarEngineCloser(true);
-        CallHook(Hooks().nitroSlowMotion, "nitro slow motion");
-        FireHoleFunc();
-    }
-    hintFingerGear = 0;
-    CallHook(Hooks().killHintFinger, "remove hint finger", 0.0f);
-    if (levelManager) levelManager->EnemyStop();
-}
-
-int Player::FinishCoins(bool rampCashFunction, int base, int speed, int factor, bool bonusLevel, bool chaseMode,
-                        int bonusLevelMoneyFactor, int bonus) {
-    if (chaseMode) return 120;
-    const int perFactor = rampCashFunction ? base : speed / 10;
-    const int coins = perFactor * factor;
-    return bonusLevel ? coins + bonusLevelMoneyFactor * bonus : coins;
-}
-
-void Player::CreditLevelReward(int coins) {
-    if (Hooks().setCoin) {
-        Hooks().setCoin(coins);
-        return;
-    }
-    // The cash panel's rule: the reward is kept within 50..2999 and added to the balance.
-    levelMoney = std::clamp(coins, 50, 2999);
-    GameManager::SetTotalCoin(GameManager::TotalCoin() + levelMoney);
-    Orvex::Transaction("coin", GameManager::Level(), levelMoney, GameManager::TotalCoin(), "levelend");
-    Log::Info("PLAYER", "level reward {} coins credited (balance {}); no cash panel yet, its count-up is skipped",
-              levelMoney, GameManager::TotalCoin());
-}
-
-void Player::LastStop() {
-    levelOver = true;
-    for (engine::WheelCollider* w : vehicle->_wheels.wheels)
-        if (w) w->SetBrakeTorque(10000.0f);
-    StartCoroutine(LastStopRoutine());
-    GameManager::SetLevelStatus(1);
-    if (!RaceModes::OnTheRunActive) {
-        if (Hooks().newCarCheck)
-            Hooks().newCarCheck();
-        else
-            Log::Info("PLAYER", "no car-offer sequence yet: the victory screen it leads to is skipped");
-    }
-    if (CameraController::instance) CameraController::instance->SetCameraDamping(1.0f, 1.0f, 1.0f);
-    const RemoteConfigManager& rc = CarRemote();
-    CreditLevelReward(FinishCoins(rc.ramp_cash_fonction, rc.level_end_ramp_coin_base, finishSpeed, finishFactor,
-                                  RaceModes::BonusActivation, RaceModes::OnTheRunActive, rc.bonuslevelMoneyFactor,
-                                  bonusMoney));
-    if (!gasBreakSystemActive || InEventScene()) {
-        hintFingerGear = 0;
-        CallHook(Hooks().killHintFinger, "remove hint finger", 0.0f);
-    }
-    FireHoleCloserFunc();
-}
-
-engine::Routine Player::LastStopRoutine() {
-    co_await engine::WaitForSeconds{0.3f};
-    if (engine::Rigidbody* body = vehicle->ms_Rigidbody) {
-        body->SetIsKinematic(true);
-        body->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
-    }
-}
-
 // ---- explosion and tumble --------------------------------------------------------------
 
 void Player::EngineExploder() {
     if (levelManager)
         for (engine::GameObject* enemy : levelManager->enemyList)
-            if (Vehicle* v = enemy ? enemy->GetComponent<Vehicle>() : nullptr) v->EnemyFreezer(true);
+            if (Vehicle* v = enemy ? enemy->GetComponent<Vehicle>() : nullptr)
+                v->EnemyFreezer(true);
     if (engine::Rigidbody* body = vehicle->ms_Rigidbody)
         body->AddForceAtPosition(Vector3{0.0f, 12.0f * 500.0f, 0.0f},
-                                 transform()->position() + transform()->forward() * 1.5f, engine::ForceMode::Impulse);
+                                 transform()->position() + transform()->forward() * 1.5f,
+                                 engine::ForceMode::Impulse);
     StartCoroutine(ExploderRoutine());
 }
 
@@ -633,7 +484,8 @@ void Player::WheelSmoker() {
     if (!effects) return;
     for (int i = 0; i < 2; ++i)
         if (engine::Transform* anchor = effects->Find("ExhaustAnchor" + std::to_string(i)))
-            Prefabs::Instantiate("Particles/Car_smoke", anchor->position(), engine::Quaternion::identity());
+            Prefabs::Instantiate("Particles/Car_smoke", anchor->position(),
+                                 engine::Quaternion::identity());
 }
 
 void Player::FireHoleFunc() {

@@ -31,8 +31,8 @@ class Player : public engine::Behaviour {
     float devir = 0.0f;      // 0..1 shown by the gauge
     float tempDevir = 0.0f;  // unclamped value of the current gear (negative below its lower bound)
     float lerpDevir = 0.0f;
-    float pitchFloat = 20.0f;    // redline wobble counter
-    float redlineDevir = 1.0f;   // redline needle value
+    float pitchFloat = 20.0f;   // redline wobble counter
+    float redlineDevir = 1.0f;  // redline needle value
 
     // ---- effects (parts of the car; see the car builder) ----
     std::array<engine::ParticleSystem*, 2> backFireParticles{};
@@ -50,13 +50,14 @@ class Player : public engine::Behaviour {
     bool levelOver = false;  // LastStop has run
     int finishSpeed = 0;     // KMh (truncated) when crossing the finish line
     int finishFactor = 0;    // factor of the last finish block entered
-    float engineBombTime = 5.0f;  // s in the red zone before the engine explodes (cooler upgrade raises it)
-    bool coolerControl = false;   // the overheat timer has been started
+    float engineBombTime =
+        5.0f;  // s in the red zone before the engine explodes (cooler upgrade raises it)
+    bool coolerControl = false;  // the overheat timer has been started
     float fireTimer = 0.0f;
-    bool fireControl = false;     // the gauge's flame is on
+    bool fireControl = false;  // the gauge's flame is on
     bool windBool = false;
-    float angularAngleLimit = 0.3f;  // tilt limit while airborne
-    int layerMask = ~(1 << 8);       // every layer except 8
+    float angularAngleLimit = 0.3f;            // tilt limit while airborne
+    int layerMask = ~(1 << 8);                 // every layer except 8
     engine::GameObject* raycastObj = nullptr;  // "RaycastPos"
     bool rayControl = false;
     bool shiftBool = false;
@@ -67,7 +68,7 @@ class Player : public engine::Behaviour {
     bool gasBreakSystemActive = false;  // pedals or wheel transformation instead of the gear knob
     engine::GameObject* respawnControlObj = nullptr;  // "Respawn Controller"
     int counter = 0;
-    bool TakeKey = false;  // a chest key was picked up in this race
+    bool TakeKey = false;   // a chest key was picked up in this race
     static int bonusMoney;  // coins picked up since the application started
 
     // Carried, no behaviour beyond being set.
@@ -78,7 +79,8 @@ class Player : public engine::Behaviour {
     bool collisionroad = false;
     engine::Vector3 raycastPos;
 
-    // The environment applied when the last race finished (the environment popup undoes a preview with it).
+    // The environment applied when the last race finished (the environment popup undoes a preview
+    // with it).
     static int Countryındex;
 
     // ---- hooks read by screens of later issues ----
@@ -96,7 +98,8 @@ class Player : public engine::Behaviour {
     static int levelMoney;
 
     // ---- operations ----
-    // Needle angle in degrees (90 at rest, -90 at full); also updates devir and may stall the engine.
+    // Needle angle in degrees (90 at rest, -90 at full); also updates devir and may stall the
+    // engine.
     float RPMAngle();
     // The player crossed the finish line (or the bonus timer ran out).
     void FinishFunc();
@@ -123,8 +126,9 @@ class Player : public engine::Behaviour {
     static int TopGear();
 
     // Coins of a won race (the finish rule), from the remote table and the race.
-    static int FinishCoins(bool rampCashFunction, int base, int finishSpeed, int finishFactor, bool bonusLevel,
-                           bool chaseMode, int bonusLevelMoneyFactor, int bonusMoney);
+    static int FinishCoins(bool rampCashFunction, int base, int finishSpeed, int finishFactor,
+                           bool bonusLevel, bool chaseMode, int bonusLevelMoneyFactor,
+                           int bonusMoney);
     // Hands the reward to the cash panel; without one, credits it by the cash
     // panel's rule (50..2999 added to TotalCoin) with its coin transaction.
     static void CreditLevelReward(int coins);

@@ -6,25 +6,29 @@
 // level-end steps, which are logged as Info because a race ends without them.
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/log.h"
 
 struct RaceHooks {
     // ---- gear knob and rev counter ----
-    std::function<void(int gear)> hintFinger;          // show the hint finger on a gear slot
+    std::function<void(int gear)> hintFinger;           // show the hint finger on a gear slot
     std::function<void(float seconds)> killHintFinger;  // fade the hint finger out
     std::function<void(bool up)> gearTextAnimater;      // flash the gear-up / gear-down hint text
     std::function<void()> engineStopText;               // show the engine-stopped text
     std::function<void()> knobToNeutral;                // move the knob to its starting slot
     std::function<void(bool on)> gaugeFire;             // the rev counter's over-rev glow
     // ---- nitro ----
-    std::function<void()> closeNitro;        // close the nitro if it is firing
-    std::function<void()> nitroSlowMotion;   // the slow motion after a win
+    std::function<void()> closeNitro;       // close the nitro if it is firing
+    std::function<void()> nitroSlowMotion;  // the slow motion after a win
     // ---- finish ----
     // Hide the in-race controls: gauge, gearbox, upper-panel element 1, nitro
     // switch, pedal panel, wheel-transform panel, bonus timer.
     std::function<void()> hideRaceControls;
     std::function<void(bool victory, int variant)> completeWith;  // the level-end screen
-    std::function<void(int coins)> setCoin;                      // the cash panel's reward count-up
-    std::function<void()> newCarCheck;                           // the car-offer sequence after a win
+    std::function<void(int coins)> setCoin;  // the cash panel's reward count-up
+    std::function<void()> newCarCheck;       // the car-offer sequence after a win
     std::function<void()> destroyExplodeSmoke;
     std::function<void()> resetEnvironmentPopup;
     std::function<void()> chestKeyPicked;  // the chest-key counter and its animation
@@ -34,3 +38,13 @@ struct RaceHooks {
 
     static RaceHooks& instance();
 };
+
+// Calls `hook` when its screen has set it; otherwise logs (Debug) the step skipped.
+template <class Hook, class... Args>
+void CallRaceHook(const Hook& hook, std::string_view module, std::string_view step,
+                  Args&&... args) {
+    if (hook)
+        hook(std::forward<Args>(args)...);
+    else
+        engine::Log::Debug(module, "{}: no screen for it yet, skipped", step);
+}

@@ -23,9 +23,9 @@
 #include "race/race_modes.h"
 
 using engine::Log;
+using engine::Vector3;
 using engine::Mathf::Clamp;
 using engine::Mathf::Lerp;
-using engine::Vector3;
 
 bool Vehicle::pedalGasHeld = false;
 bool Vehicle::pedalBrakeHeld = false;
@@ -75,7 +75,9 @@ float Curve(const TorqueAdjustmentClassFree& t, int gear, float argument) {
 
 // ---- set-up ----------------------------------------------------------------
 
-void Vehicle::Awake() { Initialise(); }
+void Vehicle::Awake() {
+    Initialise();
+}
 
 void Vehicle::Initialise() {
     if (initialised_) return;
@@ -84,14 +86,16 @@ void Vehicle::Initialise() {
     currentGear = 0;
     levelManager_ = LevelManager::instance;
     // The newer shop prices torque per car once the shop is open; before that every car is equal.
-    if (!(rc.newShopPanel && !PlayArea::lockactive)) _vehicleTorque.engineTorque = rc.playerengineTorque;
+    if (!(rc.newShopPanel && !PlayArea::lockactive))
+        _vehicleTorque.engineTorque = rc.playerengineTorque;
     if (RaceModes::DragActivation)
         _vehicleTorque.speedOfGear = rc.dragModespeedOfGear;
     else if (rc.newShopPanel)
         _vehicleTorque.speedOfGear =
             PlayArea::lockactive
                 ? rc.playerspeedOfGear
-                : rc.newShopPanelTorq - (SpeedOfGear + 0.06f * static_cast<float>(GameManager::SpeedOfGearUpgrade()));
+                : rc.newShopPanelTorq -
+                      (SpeedOfGear + 0.06f * static_cast<float>(GameManager::SpeedOfGearUpgrade()));
     else
         _vehicleTorque.speedOfGear = rc.playerspeedOfGear;
     SetValues();
@@ -114,10 +118,11 @@ void Vehicle::SetValues() {
     const int level = GameManager::Level();
     const int density = rc.bossLevelDensity;
     const bool bossByDensity = density != 0 && level % density == 0;
-    autoGearForPlayer = (rc.gasBreakSystemBalance && rc.gasBreakSystemActive) ||
-                        (rc.wheelTransformSystem && rc.gasBreakSystemActive) ||
-                        (!isEnemy && !InEventScene() && level != 1 && !bossByDensity && rc.gasBreakSystemActive) ||
-                        LevelManager::emptyGearArea;
+    autoGearForPlayer =
+        (rc.gasBreakSystemBalance && rc.gasBreakSystemActive) ||
+        (rc.wheelTransformSystem && rc.gasBreakSystemActive) ||
+        (!isEnemy && !InEventScene() && level != 1 && !bossByDensity && rc.gasBreakSystemActive) ||
+        LevelManager::emptyGearArea;
     autoGearSpeedMultiplier = rc.autoGearSpeedMultiplier;
 
     ms_Rigidbody = GetComponent<engine::Rigidbody>();
@@ -134,29 +139,38 @@ void Vehicle::SetValues() {
     ms_Rigidbody->SetCenterOfMass(com ? com->localPosition() : Vector3{});
 
     if (engine::Transform* holder = transform()->Find("WheelHolder")) {
-        const auto colliders = holder->gameObject()->GetComponentsInChildren<engine::WheelCollider>(true);
-        for (size_t i = 0; i < _wheels.wheels.size(); ++i) _wheels.wheels[i] = i < colliders.size() ? colliders[i] : nullptr;
+        const auto colliders =
+            holder->gameObject()->GetComponentsInChildren<engine::WheelCollider>(true);
+        for (size_t i = 0; i < _wheels.wheels.size(); ++i)
+            _wheels.wheels[i] = i < colliders.size() ? colliders[i] : nullptr;
     }
     for (engine::WheelCollider* w : _wheels.wheels)
         if (w) w->ConfigureVehicleSubsteps(1000.0f, 20, 20);
-    if (_wheels.wheels[3] == nullptr) Log::Error("RACE", "car '{}' has fewer than four physics wheels under WheelHolder", name());
+    if (_wheels.wheels[3] == nullptr)
+        Log::Error("RACE", "car '{}' has fewer than four physics wheels under WheelHolder", name());
 
-    // The wheel part holds either the four wheels or, on cars that transform, the wheel sets (normal first).
+    // The wheel part holds either the four wheels or, on cars that transform, the wheel sets
+    // (normal first).
     if (engine::Transform* model = transform()->Find("Wheels"); model && model->childCount() > 0) {
         engine::Transform* set = model->GetChild(0)->childCount() > 0 ? model->GetChild(0) : model;
-        for (int i = 0; i < 4; ++i) wheelTransforms[i] = i < set->childCount() ? set->GetChild(i) : nullptr;
+        for (int i = 0; i < 4; ++i)
+            wheelTransforms[i] = i < set->childCount() ? set->GetChild(i) : nullptr;
     }
 
     verticalInput = 0.8f;
     vehicleScale = transform()->lossyScale().y;
 
     if (!isEnemy) {
-        if (!_sounds.engineSound) _sounds.engineSound = engine::Resources::TryLoad<engine::AudioClip>("Sounds/Engine_03");
-        if (!_sounds.engineSound) Log::Error("RACE", "no engine sound at \"Sounds/Engine_03\": the player car runs silent");
+        if (!_sounds.engineSound)
+            _sounds.engineSound = engine::Resources::TryLoad<engine::AudioClip>("Sounds/Engine_03");
+        if (!_sounds.engineSound)
+            Log::Error("RACE",
+                       "no engine sound at \"Sounds/Engine_03\": the player car runs silent");
         speedLerpSound = 5.0f;
         enableEngineSound = true;
         if (!engineSoundAUD) {
-            engine::GameObject* soundObject = engine::GameObject::Create("Sound of engine", gameObject());
+            engine::GameObject* soundObject =
+                engine::GameObject::Create("Sound of engine", gameObject());
             engineSoundAUD = soundObject->AddComponent<engine::AudioSource>();
         }
         engineSoundAUD->SetClip(_sounds.engineSound);
@@ -172,8 +186,8 @@ void Vehicle::AttachSnowTrail() {
     ChrismasRenderer = Prefabs::Instantiate("Chrismas/SnowTrail", wheelPart->gameObject());
 }
 
-float Vehicle::PlayerCurveScale(bool newShopPanel, bool shopLocked, float maxSpeedCoef, int engineUpgrade,
-                                int tryAgainBoost) {
+float Vehicle::PlayerCurveScale(bool newShopPanel, bool shopLocked, float maxSpeedCoef,
+                                int engineUpgrade, int tryAgainBoost) {
     if (tryAgainBoost == 1) return 1.3f;
     const float perLevel = 0.014f * static_cast<float>(engineUpgrade);
     if (newShopPanel && !shopLocked) return maxSpeedCoef + 0.57f + perLevel;
@@ -187,8 +201,8 @@ float Vehicle::RivalCurveScale(int level, bool bossLevel) {
 
 void Vehicle::SetCurveAndLimits() {
     const RemoteConfigManager& rc = CarRemote();
-    const float b = PlayerCurveScale(rc.newShopPanel, PlayArea::lockactive, MaxSpeedcoef, GameManager::EngineUpgrade(),
-                                     GameManager::TryAgainBoost());
+    const float b = PlayerCurveScale(rc.newShopPanel, PlayArea::lockactive, MaxSpeedcoef,
+                                     GameManager::EngineUpgrade(), GameManager::TryAgainBoost());
     for (int g = 0; g < kGearSlots; ++g) {
         _vehicleTorque.gears[g] = ScaledCurve(kPlayerGears[g], b);
         _vehicleTorque.minVelocityGears[g] = kPlayerMin[g] * b;
@@ -204,7 +218,8 @@ void Vehicle::CoefficientOfTorque() {
     for (int g = 0; g < kGearSlots; ++g) {
         _vehicleTorque.gears[g] = ScaledCurve(RivalGear(g + 1), c);
         _vehicleTorque.minVelocityGears[g] = 15.0f * static_cast<float>(g) * c;
-        _vehicleTorque.idealVelocityGears[g] = (g == 0 ? 10.0f : 15.0f * static_cast<float>(g + 1)) * c;
+        _vehicleTorque.idealVelocityGears[g] =
+            (g == 0 ? 10.0f : 15.0f * static_cast<float>(g + 1)) * c;
         _vehicleTorque.maxVelocityGears[g] = (30.0f + 15.0f * static_cast<float>(g)) * c;
     }
 }
@@ -215,9 +230,13 @@ void Vehicle::SetSpeedOfGear() {
     _vehicleTorque.manualAdjustmentOfTorques.fill(value);
 }
 
-void Vehicle::SetGearCount() { GameManager::SetTransmissionUpgrade(GearCount); }
+void Vehicle::SetGearCount() {
+    GameManager::SetTransmissionUpgrade(GearCount);
+}
 
-void Vehicle::SetNitroTime() { nitroSeconds = NitroTime + 0.4f * static_cast<float>(GameManager::NitroUpgrade()); }
+void Vehicle::SetNitroTime() {
+    nitroSeconds = NitroTime + 0.4f * static_cast<float>(GameManager::NitroUpgrade());
+}
 
 // ---- name label --------------------------------------------------------------
 
@@ -229,7 +248,8 @@ void Vehicle::Start() {
 void Vehicle::SetNameLabel() {
     if (!isEnemy) gameObject()->name = GameManager::Username();
     if (!nameCanvas) return;
-    if (auto* text = nameCanvas->GetComponentInChildren<engine::Text>(true)) text->text = gameObject()->name;
+    if (auto* text = nameCanvas->GetComponentInChildren<engine::Text>(true))
+        text->text = gameObject()->name;
     engine::Transform* label = nameCanvas->transform();
     label->LookAt(Vector3{camPos.x, label->position().y, camPos.z});
 }
@@ -240,7 +260,8 @@ void Vehicle::Update() {
     const RemoteConfigManager& rc = CarRemote();
     engineInput = Clamp(verticalInput, 0.0f, 1.0f);
     if (ms_Rigidbody)
-        KMh = ms_Rigidbody->velocity().magnitude() * (RaceModes::DragActivation ? rc.dragModeKmh : rc.kMHcoefficient);
+        KMh = ms_Rigidbody->velocity().magnitude() *
+              (RaceModes::DragActivation ? rc.dragModeKmh : rc.kMHcoefficient);
     for (size_t i = 0; i < wheelTransforms.size(); ++i) {
         if (!wheelTransforms[i] || !_wheels.wheels[i]) continue;
         Vector3 position;
@@ -273,7 +294,8 @@ void Vehicle::Sounds() {
     const float hiGear = _vehicleTorque.maxVelocityGears[g - 1];
     const float v = Clamp(KMh, lo, hiGear * sog);
     velxCurrentRPM = v;
-    const float pitchOfSpeed = sog * hiGear > 0.0f ? engineSoundFactor * top * v / (sog * hiGear) : 0.85f;
+    const float pitchOfSpeed =
+        sog * hiGear > 0.0f ? engineSoundFactor * top * v / (sog * hiGear) : 0.85f;
     float target = pitchOfSpeed;
     if (currentGear >= 1) {
         nextPitchAUD = pitchOfSpeed;
@@ -291,12 +313,15 @@ void Vehicle::Sounds() {
         return;
     }
     if (theEngineIsRunning) {
-        engineSoundAUD->SetVolume(Lerp(engineSoundAUD->volume(), Clamp(engine::Mathf::Abs(engineInput), 0.35f, 0.85f), 5.0f * dt));
+        engineSoundAUD->SetVolume(Lerp(engineSoundAUD->volume(),
+                                       Clamp(engine::Mathf::Abs(engineInput), 0.35f, 0.85f),
+                                       5.0f * dt));
         if (currentGear >= 1)
             engineSoundAUD->SetPitch(Lerp(engineSoundAUD->pitch(), pitchAUD, dt * speedLerpSound));
         else
-            engineSoundAUD->SetPitch(Lerp(engineSoundAUD->pitch(),
-                                          engine::Mathf::Abs(verticalInput) * (0.7f * top - 0.85f) + 0.85f, 5.0f * dt));
+            engineSoundAUD->SetPitch(
+                Lerp(engineSoundAUD->pitch(),
+                     engine::Mathf::Abs(verticalInput) * (0.7f * top - 0.85f) + 0.85f, 5.0f * dt));
     } else if (enableEngineSound) {
         engineSoundAUD->SetVolume(1.0f);
         engineSoundAUD->SetPitch(Lerp(engineSoundAUD->pitch(), 0.7f, dt));
@@ -339,10 +364,13 @@ void Vehicle::AutomaticGears() {
         timeAutoGear = 0.0f;
         StartAutoShift(g + 1);
     }
-    if (!isEnemy && rc.gasBreakSystemActive && LevelManager::gameState == GameState::Normal) theEngineIsRunning = true;
+    if (!isEnemy && rc.gasBreakSystemActive && LevelManager::gameState == GameState::Normal)
+        theEngineIsRunning = true;
 }
 
-void Vehicle::StartAutoShift(int gear) { StartCoroutine(TimeAutoGears(gear)); }
+void Vehicle::StartAutoShift(int gear) {
+    StartCoroutine(TimeAutoGears(gear));
+}
 
 engine::Routine Vehicle::TimeAutoGears(int gear) {
     changinGearsAuto = true;
@@ -373,7 +401,8 @@ float Vehicle::VehicleTorque(engine::WheelCollider* wheelCollider) {
     if (autoGearForPlayer) {
         if (pedalGasHeld || wheelTransformGasHeld) {
             ms_Rigidbody->SetDrag(0.0f);
-            return t.engineTorque * 500.0f * Clamp(engineInput, 0.0f, 1.1f) * Curve(t, g, argument) * autoGearSpeedMultiplier;
+            return t.engineTorque * 500.0f * Clamp(engineInput, 0.0f, 1.1f) *
+                   Curve(t, g, argument) * autoGearSpeedMultiplier;
         }
         ms_Rigidbody->SetDrag(pedalBrakeHeld ? brakeForce : 0.0f);
         return 0.0f;
@@ -401,7 +430,8 @@ void Vehicle::ApplyTorque() {
             ms_Rigidbody->AddForce(forward * 5.0f, engine::ForceMode::Acceleration);
     }
     if (isNitroOnline && currentGear >= 1 && currentGear <= 8) {
-        ms_Rigidbody->AddForce(forward * CarRemote().nitroMultiplier, engine::ForceMode::Acceleration);
+        ms_Rigidbody->AddForce(forward * CarRemote().nitroMultiplier,
+                               engine::ForceMode::Acceleration);
         nitroUsageTime += engine::Time::deltaTime();
     }
 }
@@ -427,7 +457,9 @@ void Vehicle::CarEngineCloser(bool isVictory) {
         w->SetMotorTorque(0.0f);
         if (rampBrake) {
             w->SetBrakeTorque(10000.0f);
-            if (ms_Rigidbody) ms_Rigidbody->SetVelocity(ms_Rigidbody->velocity() - ms_Rigidbody->velocity() / 20.0f);
+            if (ms_Rigidbody)
+                ms_Rigidbody->SetVelocity(ms_Rigidbody->velocity() -
+                                          ms_Rigidbody->velocity() / 20.0f);
         }
     }
 }
@@ -435,8 +467,8 @@ void Vehicle::CarEngineCloser(bool isVictory) {
 void Vehicle::VelocityToZero() {
     engine::Rigidbody* body = ms_Rigidbody;
     if (!body) return;
-    engine::Tweens::To<Vector3>([body] { return body->velocity(); }, [body](Vector3 v) { body->SetVelocity(v); },
-                                Vector3{}, 1.0f)
+    engine::Tweens::To<Vector3>([body] { return body->velocity(); },
+                                [body](Vector3 v) { body->SetVelocity(v); }, Vector3{}, 1.0f)
         ->SetEase(engine::Ease::OutQuad)
         ->SetTarget(body);
 }
@@ -444,8 +476,9 @@ void Vehicle::VelocityToZero() {
 void Vehicle::EnemyFreezer(bool freeze) {
     if (!ms_Rigidbody) return;
     ms_Rigidbody->SetIsKinematic(freeze);
-    ms_Rigidbody->SetCollisionDetectionMode(freeze ? engine::CollisionDetectionMode::ContinuousSpeculative
-                                                   : engine::CollisionDetectionMode::Discrete);
+    ms_Rigidbody->SetCollisionDetectionMode(
+        freeze ? engine::CollisionDetectionMode::ContinuousSpeculative
+               : engine::CollisionDetectionMode::Discrete);
 }
 
 void Vehicle::PlayerTrapDamage() {
@@ -460,7 +493,9 @@ void Vehicle::PlayerTrapDamage() {
     } else if (engine::Physics::Raycast(probe, Vector3::up(), hit, 100.0f)) {
         target = Vector3{here.x, hit.point.y + 5.0f, hit.point.z};
     } else {
-        Log::Warning("RACE", "'{}' hit a trap with no road within 100 units of the respawn probe: it stays where it is",
+        Log::Warning("RACE",
+                     "'{}' hit a trap with no road within 100 units of the respawn probe: it stays "
+                     "where it is",
                      name());
     }
     transform()->SetPosition(target);

@@ -41,20 +41,21 @@ class TorqueAdjustmentClassFree {
     int numberOfGears = 6;      // highest gear the automatic gearbox uses
     float speedOfGear = 1.5f;   // speed divisor: a gear curve is read at KMh / speedOfGear
     // Per-gear torque multiplier; gear g uses entry g - 1.
-    std::array<float, kGearSlots> manualAdjustmentOfTorques = {1.1f, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    std::array<float, kGearSlots> manualAdjustmentOfTorques = {1.1f, 1, 1, 1, 1, 1,
+                                                               1,    1, 1, 1, 1, 1};
     std::array<engine::AnimationCurve, kGearSlots> gears;  // torque factor of gears 1..12
     // Per-gear speeds before multiplying by speedOfGear: lower bound, shift point, upper bound.
     std::array<float, kGearSlots> minVelocityGears{};
     std::array<float, kGearSlots> idealVelocityGears{};
     std::array<float, kGearSlots> maxVelocityGears{};
-    std::array<float, kGearSlots> stabilVelocityGears = {45, 45, 45, 45, 45, 45,
-                                                         45, 45, 45, 45, 45, 45};  // carried, unused
+    std::array<float, kGearSlots> stabilVelocityGears = {45, 45, 45, 45, 45, 45, 45,
+                                                         45, 45, 45, 45, 45};  // carried, unused
 };
 
 class VehicleAdjustmentClassFree {
   public:
-    bool startOn = true;                         // carried, unused
-    int vehicleMass = 2000;                      // kg
+    bool startOn = true;                          // carried, unused
+    int vehicleMass = 2000;                       // kg
     engine::Ref<engine::Transform> centerOfMass;  // the centre-of-mass marker; none: zero
     engine::AnimationCurve angle_x_Velocity{{0.0f, 1.0f}, {500.0f, 0.8f}};  // carried, unused
 };
@@ -93,17 +94,18 @@ class Vehicle : public engine::Behaviour {
     VehicleWheelsClassFree _wheels;
     VehicleSoundsClassFree _sounds;
     WheelClassFree Wheel;
-    std::array<engine::Transform*, 4> wheelTransforms{};  // visual wheels, same order as the physics wheels
+    std::array<engine::Transform*, 4>
+        wheelTransforms{};  // visual wheels, same order as the physics wheels
     engine::Rigidbody* ms_Rigidbody = nullptr;
 
     // ---- state ----
     float KMh = 0.0f;
-    int currentGear = 0;  // 0 neutral, 1..12
+    int currentGear = 0;         // 0 neutral, 1..12
     float verticalInput = 0.8f;  // throttle
     float engineInput = 0.0f;    // verticalInput clamped to 0..1, every frame
     float torqueM = 0.0f, rpmTempTorque = 0.0f, adjustTorque = 1.0f;
-    float vehicleScale = 1.0f;  // world scale on y; multiplies the torque
-    float timeAutoGear = 0.0f;  // s an automatic shift holds the gearbox after changing gear
+    float vehicleScale = 1.0f;   // world scale on y; multiplies the torque
+    float timeAutoGear = 0.0f;   // s an automatic shift holds the gearbox after changing gear
     float gearDelayTime = 0.0f;  // extra s before an automatic shift from gear 3 up
     float mediumRPM = 0.0f;      // signed rpm of wheel 0
     bool changinGearsAuto = false;
@@ -124,7 +126,7 @@ class Vehicle : public engine::Behaviour {
     float MaxSpeedcoef = 0.0f;  // MaxSpeed / 400
     float brakeForce = 0.3f;    // rigid-body drag while the brake pedal is held
     float autoGearSpeedMultiplier = 2.0f;
-    int counter = 0;  // blink counter of the trap respawn
+    int counter = 0;                                  // blink counter of the trap respawn
     engine::GameObject* respawnControlObj = nullptr;  // carried, unused
     engine::GameObject* ChrismasRenderer = nullptr;   // the winter snow trail under the wheel part
     engine::Vector3 camPos;
@@ -170,8 +172,8 @@ class Vehicle : public engine::Behaviour {
     void StartAutoShift(int gear);
 
     // The player's curve scale B and the rivals' scale C.
-    static float PlayerCurveScale(bool newShopPanel, bool shopLocked, float maxSpeedCoef, int engineUpgrade,
-                                  int tryAgainBoost);
+    static float PlayerCurveScale(bool newShopPanel, bool shopLocked, float maxSpeedCoef,
+                                  int engineUpgrade, int tryAgainBoost);
     static float RivalCurveScale(int level, bool bossLevel);
 
     // Pedal inputs of the pedal panel and the wheel-transform panel; the drive

@@ -44,7 +44,8 @@ TEST_F(CarBuilderTest, PlayerCarLayout) {
     EXPECT_FALSE(car->transform()->Find("Wheels/Ice")->gameObject()->activeSelf());
     EXPECT_FALSE(car->transform()->Find("Wheels/Water")->gameObject()->activeSelf());
     const char* exhaust[] = {"BackFire0", "BackFire1", "BackSmoke", "SpeedLines"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(car->transform()->Find("Exhaust")->GetChild(i)->gameObject()->name, exhaust[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(car->transform()->Find("Exhaust")->GetChild(i)->gameObject()->name, exhaust[i]);
     Player* p = car->GetComponent<Player>();
     for (engine::ParticleSystem* ps : p->fireParticleEmission) EXPECT_NE(ps, nullptr);
     EXPECT_NE(p->windParticle, nullptr);
@@ -66,8 +67,11 @@ TEST_F(CarBuilderTest, RivalRoles) {
     EXPECT_TRUE(rival->GetComponent<Vehicle>()->isEnemy);
     EXPECT_EQ(rival->GetComponent<Player>(), nullptr);
     EXPECT_EQ(rival->transform()->Find("Wheels/Ice"), nullptr);
-    EXPECT_EQ(rival->GetComponent<Vehicle>()->nameCanvas->GetComponentInChildren<engine::Text>()->text, "Nadia");
-    EXPECT_EQ(rival->GetComponent<Vehicle>()->_sounds.engineSound, nullptr);  // only the player's engine is heard
+    EXPECT_EQ(
+        rival->GetComponent<Vehicle>()->nameCanvas->GetComponentInChildren<engine::Text>()->text,
+        "Nadia");
+    EXPECT_EQ(rival->GetComponent<Vehicle>()->_sounds.engineSound,
+              nullptr);  // only the player's engine is heard
     EXPECT_NE(transforming->GetComponent<enemywheelcontrol>(), nullptr);
     EXPECT_NE(transforming->transform()->Find("Wheels/Water"), nullptr);
     EXPECT_NE(transforming->transform()->Find("TransformEffects/Sinking"), nullptr);
@@ -80,16 +84,20 @@ TEST_F(CarBuilderTest, EveryCarStandsOnItsFourWheels) {
         car->transform()->SetPosition({0.0f, record.position.y, 50.0f});
         StepSeconds(1.5f);
         Vehicle* v = car->GetComponent<Vehicle>();
-        for (engine::WheelCollider* w : v->_wheels.wheels) EXPECT_TRUE(w->isGrounded()) << record.name;
+        for (engine::WheelCollider* w : v->_wheels.wheels)
+            EXPECT_TRUE(w->isGrounded()) << record.name;
         EXPECT_LT(v->ms_Rigidbody->velocity().magnitude(), 0.2f) << record.name << " settles";
-        EXPECT_LT(engine::Quaternion::Angle(car->transform()->rotation(), engine::Quaternion::identity()), 2.0f)
+        EXPECT_LT(
+            engine::Quaternion::Angle(car->transform()->rotation(), engine::Quaternion::identity()),
+            2.0f)
             << record.name << " stands level";
         engine::World::instance().DestroyImmediate(car);
     };
     for (const content::CarRecord& r : levelData().playerPrefabs) check(r, CarRole::Player);
     for (const content::CarRecord& r : levelData().enemyPrefabs) check(r, CarRole::Rival);
     for (const content::CarRecord& r : levelData().bossPrefabs) check(r, CarRole::Rival);
-    for (const content::CarRecord& r : levelData().enemyTransformWheelPrefabs) check(r, CarRole::TransformRival);
+    for (const content::CarRecord& r : levelData().enemyTransformWheelPrefabs)
+        check(r, CarRole::TransformRival);
 }
 
 }  // namespace

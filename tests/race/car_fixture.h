@@ -46,7 +46,8 @@ class CarFixture : public ::testing::Test {
         Orvex::DrainRecorded();
         engine::Random::InitState(99);
         LevelManager::gameState = GameState::BeforeStart;
-        remote = engine::GameObject::Create("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
+        remote =
+            engine::GameObject::Create("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
     }
     void TearDown() override {
         engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});

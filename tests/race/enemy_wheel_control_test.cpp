@@ -57,7 +57,8 @@ TEST_F(WheelRivalTest, IceWheelsOnANormalStretchAreSlowedUntilTheChange) {
     EXPECT_EQ(rival->shownSet(), Set::Normal);
     EXPECT_TRUE(rival->transform()->Find("Wheels/Normal")->gameObject()->activeSelf());
     EXPECT_FALSE(rival->transform()->Find("Wheels/Ice")->gameObject()->activeSelf());
-    for (engine::WheelCollider* w : rival->vehicle->_wheels.wheels) EXPECT_FLOAT_EQ(w->brakeTorque(), 0.0f);
+    for (engine::WheelCollider* w : rival->vehicle->_wheels.wheels)
+        EXPECT_FLOAT_EQ(w->brakeTorque(), 0.0f);
 }
 
 TEST_F(WheelRivalTest, ARivalBehindThePlayerChangesAtOnce) {

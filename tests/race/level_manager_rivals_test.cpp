@@ -17,7 +17,9 @@ class RivalTuningTest : public RaceFixture {
     static Vehicle* Rival(const LevelManager& lm, size_t i = 0) {
         return lm.enemyList.at(i)->GetComponent<Vehicle>();
     }
-    static Vehicle* PlayerVehicle(const LevelManager& lm) { return lm.player->GetComponent<Vehicle>(); }
+    static Vehicle* PlayerVehicle(const LevelManager& lm) {
+        return lm.player->GetComponent<Vehicle>();
+    }
     static bool AllEqual(const std::array<float, kGearSlots>& a, float v) {
         return std::all_of(a.begin(), a.end(), [v](float x) { return std::fabs(x - v) < 1e-5f; });
     }
@@ -63,27 +65,30 @@ TEST_F(RivalTuningTest, LateLevelsShareTheLastRow) {
         ASSERT_FALSE(lm.enemyList.empty()) << c.level;
         EXPECT_EQ(lm.levelIndex, 33) << c.level;
         EXPECT_FLOAT_EQ(lm.GetEnemyDataCoefficient(), c.k) << c.level;
-        const float expected = lm.enemyData->speedOfGear[33] * c.k + std::min(0.0125f * c.level, 1.6f);
+        const float expected =
+            lm.enemyData->speedOfGear[33] * c.k + std::min(0.0125f * c.level, 1.6f);
         for (size_t i = 0; i < lm.enemyList.size(); ++i)
             EXPECT_NEAR(Rival(lm, i)->_vehicleTorque.speedOfGear, expected, 1e-4f) << c.level;
     }
 }
 
 TEST_F(RivalTuningTest, PlayerCarTunedByItsClass) {
-    Remote(R"({"first_player_gearup_speed": 1.35, "mid_player_gearup_speed": 1.9, "boss_player_gearup_speed": 2.4})");
+    Remote(
+        R"({"first_player_gearup_speed": 1.35, "mid_player_gearup_speed": 1.9, "boss_player_gearup_speed": 2.4})");
     struct Case {
         int car, level;
         float expected;
     } cases[] = {
-        {0, 3, 1.35f},   // "PlayerFirst"
-        {6, 3, 1.9f},    // "PlayerMid"
-        {15, 3, 2.4f},   // "PlayerBoss"
-        {6, 2, 1.6f},    // level 2 is excluded: the car keeps its own values
+        {0, 3, 1.35f},  // "PlayerFirst"
+        {6, 3, 1.9f},   // "PlayerMid"
+        {15, 3, 2.4f},  // "PlayerBoss"
+        {6, 2, 1.6f},   // level 2 is excluded: the car keeps its own values
     };
     for (const Case& c : cases) {
         GameManager::SetSelectedCarIndex(c.car);
         LevelManager& lm = Load(c.level);
-        EXPECT_TRUE(AllEqual(PlayerVehicle(lm)->_vehicleTorque.manualAdjustmentOfTorques, c.expected))
+        EXPECT_TRUE(
+            AllEqual(PlayerVehicle(lm)->_vehicleTorque.manualAdjustmentOfTorques, c.expected))
             << "car " << c.car << " level " << c.level << ": "
             << PlayerVehicle(lm)->_vehicleTorque.manualAdjustmentOfTorques[0];
     }
@@ -105,7 +110,8 @@ TEST_F(RivalTuningTest, EnemyStopBrakesEveryRival) {
     for (size_t i = 0; i < lm.enemyList.size(); ++i) {
         Vehicle* r = Rival(lm, i);
         EXPECT_FALSE(r->theEngineIsRunning);
-        for (engine::WheelCollider* w : r->_wheels.wheels) EXPECT_FLOAT_EQ(w->brakeTorque(), 10000.0f);
+        for (engine::WheelCollider* w : r->_wheels.wheels)
+            EXPECT_FLOAT_EQ(w->brakeTorque(), 10000.0f);
     }
 }
 

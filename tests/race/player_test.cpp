@@ -33,7 +33,8 @@ class PlayerTest : public CarFixture {
     }
     static int CountEvents(const char* name) {
         int n = 0;
-        for (const OutboxRecord& r : Orvex::DrainRecorded()) n += r.kind == "event" && r.name == name;
+        for (const OutboxRecord& r : Orvex::DrainRecorded())
+            n += r.kind == "event" && r.name == name;
         return n;
     }
 };
@@ -61,7 +62,8 @@ TEST_F(PlayerTest, ThirdGearNeedleRangeAndStall) {
     Glide(p->gameObject(), 90.0f);
     Step(1);
     const float full = Needle(p, 200);
-    EXPECT_LE(full, -90.0f + 180.0f * 0.03f);  // full, give or take the redline wobble (down to 0.97)
+    EXPECT_LE(full,
+              -90.0f + 180.0f * 0.03f);  // full, give or take the redline wobble (down to 0.97)
     EXPECT_GE(full, -90.0f);
 
     LevelManager::gameState = GameState::Normal;
@@ -195,7 +197,9 @@ TEST_F(PlayerTest, FinishCoins) {
         {true, 99, 3, true, false, 4, 10 * 3 + 15 * 4},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Player::FinishCoins(c.ramp, 10, c.speed, c.factor, c.bonus, c.chase, 15, c.bonusMoney), c.coins)
+        EXPECT_EQ(
+            Player::FinishCoins(c.ramp, 10, c.speed, c.factor, c.bonus, c.chase, 15, c.bonusMoney),
+            c.coins)
             << c.speed << " km/h, factor " << c.factor;
 }
 
@@ -204,7 +208,9 @@ TEST_F(PlayerTest, LastStopCreditsTheRewardWithoutTheCashPanel) {
         bool ramp;
         int speed, factor;
         int credited;
-    } cases[] = {{false, 143, 5, 70}, {true, 143, 5, 50}, {false, 30, 1, 50}};  // the last one is raised to 50
+    } cases[] = {{false, 143, 5, 70},
+                 {true, 143, 5, 50},
+                 {false, 30, 1, 50}};  // the last one is raised to 50
     for (const Case& c : cases) {
         remote->ramp_cash_fonction = c.ramp;
         Player* p = Spawn();

@@ -25,11 +25,13 @@ TEST_F(ShiftCommandTest, ErrorsName) {
     struct Case {
         int transmission, gear;
         bool ok;
-    } cases[] = {{0, -1, false}, {0, 0, true}, {0, 5, true}, {0, 6, false}, {3, 8, true}, {3, 9, false}};
+    } cases[] = {{0, -1, false}, {0, 0, true}, {0, 5, true},
+                 {0, 6, false},  {3, 8, true}, {3, 9, false}};
     for (const Case& c : cases) {
         GameManager::SetTransmissionUpgrade(c.transmission);
         const std::string error = RaceAutomation::Shift(c.gear);
-        EXPECT_EQ(error.empty(), c.ok) << "gear " << c.gear << " at transmission " << c.transmission << ": " << error;
+        EXPECT_EQ(error.empty(), c.ok)
+            << "gear " << c.gear << " at transmission " << c.transmission << ": " << error;
         if (!c.ok) {
             EXPECT_NE(error.find(std::to_string(c.transmission + 5)), std::string::npos) << error;
         }
@@ -50,7 +52,8 @@ TEST_F(ShiftCommandTest, TheFirstShiftOfLevelOneStartsTheRace) {
     EXPECT_TRUE(v->theEngineIsRunning);
     EXPECT_EQ(GameManager::Tutorial(), 1);
     bool changed = false;
-    for (const OutboxRecord& r : Orvex::DrainRecorded()) changed |= r.name == "user_changedGear" && r.params["currentGear"] == 1;
+    for (const OutboxRecord& r : Orvex::DrainRecorded())
+        changed |= r.name == "user_changedGear" && r.params["currentGear"] == 1;
     EXPECT_TRUE(changed);
 }
 
@@ -81,7 +84,8 @@ TEST_F(ShiftCommandTest, FromAGearTheCarIsInNeutralUntilTheKnobArrives) {
 
 TEST_F(ShiftCommandTest, IgnoredOnceTheRaceIsOver) {
     Vehicle* v = SpawnPlayer();
-    for (GameState s : {GameState::Victory, GameState::Failed, GameState::Pause, GameState::Finish, GameState::KanEmme}) {
+    for (GameState s : {GameState::Victory, GameState::Failed, GameState::Pause, GameState::Finish,
+                        GameState::KanEmme}) {
         LevelManager::gameState = s;
         EXPECT_EQ(RaceAutomation::Shift(2), "");
         Step(10);

@@ -20,7 +20,9 @@ class RaceBalance : public RaceFixture {
         return DriveLoadedRace(world, policy, shiftPointFactor);
     }
     static float FirstRival(const RaceOutcome& r) {
-        return r.rivalSeconds.empty() ? 0.0f : *std::min_element(r.rivalSeconds.begin(), r.rivalSeconds.end());
+        return r.rivalSeconds.empty()
+                   ? 0.0f
+                   : *std::min_element(r.rivalSeconds.begin(), r.rivalSeconds.end());
     }
 };
 
@@ -34,12 +36,14 @@ TEST_F(RaceBalance, ShiftingAtTheShiftPointsWinsTheFirstTenLevels) {
         EXPECT_LE(r.raceSeconds, 30.0f) << "level " << level;
         EXPECT_EQ(r.topGear, Player::TopGear()) << "level " << level;
         const float rival = FirstRival(r);
-        std::printf("%5d  %9.2f  %12.2f  %6.2f\n", level, r.raceSeconds, rival, rival > 0 ? rival - r.raceSeconds : 0.0f);
+        std::printf("%5d  %9.2f  %12.2f  %6.2f\n", level, r.raceSeconds, rival,
+                    rival > 0 ? rival - r.raceSeconds : 0.0f);
     }
 }
 
 TEST_F(RaceBalance, ShiftingNearTheShiftPointsStillWins) {
-    // 5 % early (earlier still stalls fifth gear, whose range starts at fourth's shift point) or 15 % late.
+    // 5 % early (earlier still stalls fifth gear, whose range starts at fourth's shift point) or 15
+    // % late.
     for (float factor : {0.95f, 1.15f})
         for (int level = 2; level <= 10; ++level)
             EXPECT_EQ(Race(level, ShiftPolicy::AtShiftPoints, factor).end, GameState::Victory)
@@ -57,10 +61,12 @@ TEST_F(RaceBalance, NeverLeavingSecondGearLosesEveryLevelWithRivals) {
         EXPECT_EQ(GameManager::Level(), level);
         EXPECT_EQ(GameManager::FailCount(), failsBefore + 1);
         bool failedEvent = false;
-        for (const OutboxRecord& e : Orvex::DrainRecorded()) failedEvent |= e.kind == "levelFailed" && e.level == level;
+        for (const OutboxRecord& e : Orvex::DrainRecorded())
+            failedEvent |= e.kind == "levelFailed" && e.level == level;
         EXPECT_TRUE(failedEvent) << "level " << level;
         const float rival = FirstRival(r);
-        std::printf("%5d  %13.2f  %12.2f  %8.2f\n", level, r.raceSeconds, rival, r.raceSeconds - rival);
+        std::printf("%5d  %13.2f  %12.2f  %8.2f\n", level, r.raceSeconds, rival,
+                    r.raceSeconds - rival);
     }
 }
 
@@ -74,7 +80,8 @@ TEST_F(RaceBalance, ARaceReplaysExactlyWithTheSameSeed) {
         w.LoadSceneNow(0);
         w.Frame(kFrame);
         const RaceOutcome r = DriveLoadedRace(w, ShiftPolicy::AtShiftPoints);
-        std::vector<float> state{r.raceSeconds, r.finishKmh, Player::instance->transform()->position().z};
+        std::vector<float> state{r.raceSeconds, r.finishKmh,
+                                 Player::instance->transform()->position().z};
         state.insert(state.end(), r.rivalZ.begin(), r.rivalZ.end());
         return state;
     };

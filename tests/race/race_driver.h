@@ -24,33 +24,34 @@ enum class ShiftPolicy {
 
 struct RaceOutcome {
     GameState end = GameState::BeforeStart;  // Victory or Failed; BeforeStart/Normal on a timeout
-    float raceSeconds = 0.0f;    // game time from Normal to the player's finish
-    float finishKmh = 0.0f;      // at the finish
-    int topGear = 0;             // highest gear used
-    std::vector<float> rivalZ;   // rivals' z when the player finished
+    float raceSeconds = 0.0f;                // game time from Normal to the player's finish
+    float finishKmh = 0.0f;                  // at the finish
+    int topGear = 0;                         // highest gear used
+    std::vector<float> rivalZ;               // rivals' z when the player finished
     // Game seconds each rival took from the start to the finish line; for a
     // rival still racing when the player finished, estimated from its speed then.
     std::vector<float> rivalSeconds;
     float finishZ = 0.0f;
-    std::string shiftError;      // first error the shift command gave
+    std::string shiftError;  // first error the shift command gave
 };
 
 // The gear the bot wants next, from the gear its knob stands on (the car is in
 // neutral while the knob travels): up one when the speed reaches the gear's
 // shift point (its ideal speed × speed of gear).
 // `shiftPointFactor` moves the shift point (0.9: shifts 10 % early).
-inline int NextGear(const Vehicle& v, int knob, ShiftPolicy policy, int top, float shiftPointFactor = 1.0f) {
+inline int NextGear(const Vehicle& v, int knob, ShiftPolicy policy, int top,
+                    float shiftPointFactor = 1.0f) {
     if (knob == 0) return 1;
     const int limit = policy == ShiftPolicy::SecondGearOnly ? 2 : top;
     if (knob >= limit) return knob;
-    const float shiftPoint =
-        v._vehicleTorque.idealVelocityGears[knob - 1] * v._vehicleTorque.speedOfGear * shiftPointFactor;
+    const float shiftPoint = v._vehicleTorque.idealVelocityGears[knob - 1] *
+                             v._vehicleTorque.speedOfGear * shiftPointFactor;
     return v.KMh >= shiftPoint ? knob + 1 : knob;
 }
 
 // Plays the loaded level (in BeforeStart) to its end or `timeoutSeconds` of game time.
-inline RaceOutcome DriveLoadedRace(engine::World& world, ShiftPolicy policy, float shiftPointFactor = 1.0f,
-                                   float timeoutSeconds = 90.0f) {
+inline RaceOutcome DriveLoadedRace(engine::World& world, ShiftPolicy policy,
+                                   float shiftPointFactor = 1.0f, float timeoutSeconds = 90.0f) {
     RaceOutcome out;
     const double frame = 1.0 / 60.0;
     engine::UiLookup start = engine::HandlerTargets::Find("PlayArea.LevelStarter");
@@ -65,13 +66,15 @@ inline RaceOutcome DriveLoadedRace(engine::World& world, ShiftPolicy policy, flo
         if (LevelManager* lm = LevelManager::instance; lm && startedAt >= 0.0) {
             rivalFinish.resize(lm->enemyList.size(), -1.0);
             for (size_t i = 0; i < lm->enemyList.size(); ++i)
-                if (rivalFinish[i] < 0.0 && lm->enemyList[i]->transform()->position().z >= lm->finishZPos)
+                if (rivalFinish[i] < 0.0 &&
+                    lm->enemyList[i]->transform()->position().z >= lm->finishZPos)
                     rivalFinish[i] = world.time().time - startedAt;
         }
         const GameState s = LevelManager::gameState;
         if (s == GameState::Victory || s == GameState::Failed) break;
         Player* p = Player::instance;
-        if (p && p->vehicle && (s == GameState::Normal || (levelOne && s == GameState::BeforeStart))) {
+        if (p && p->vehicle &&
+            (s == GameState::Normal || (levelOne && s == GameState::BeforeStart))) {
             // A stall puts the knob back in neutral; start again from first gear.
             if (p->vehicle->currentGear == 0 && !p->vehicle->changinGearsAuto) requested = 0;
             if (startedAt < 0.0 && s == GameState::Normal) startedAt = world.time().time;

@@ -1,15 +1,15 @@
 // The drive model: curve scales and semantics, when the wheels get torque,
 // the automatic gearbox and its shift timing, nitro, stopping, freezing and
 // the trap respawn.
-#include "engine/physics/wheel_collider.h"
+#include "race/vehicle.h"
 
 #include <cmath>
 
 #include "car_fixture.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/wheel_collider.h"
 #include "engine/render/mesh_renderer.h"
-#include "race/vehicle.h"
 
 namespace race_test {
 namespace {
@@ -19,7 +19,9 @@ using engine::GameObject;
 class VehicleTest : public CarFixture {
   protected:
     static Vehicle* V(GameObject* car) { return car->GetComponent<Vehicle>(); }
-    static engine::WheelCollider* Wheel(GameObject* car, int i = 0) { return V(car)->_wheels.wheels[i]; }
+    static engine::WheelCollider* Wheel(GameObject* car, int i = 0) {
+        return V(car)->_wheels.wheels[i];
+    }
 };
 
 TEST_F(VehicleTest, CurveScales) {
@@ -29,15 +31,14 @@ TEST_F(VehicleTest, CurveScales) {
         int engineUpgrade, tryAgainBoost;
         float expected;
     } cases[] = {
-        {false, false, 0.0f, 10, 0, 1.14f},
-        {false, false, 0.0f, 0, 1, 1.3f},
+        {false, false, 0.0f, 10, 0, 1.14f}, {false, false, 0.0f, 0, 1, 1.3f},
         {false, false, 0.0f, 25, 1, 1.3f},  // the boost replaces the upgrade
         {true, true, 0.5f, 5, 0, 1.07f},    // locked shop: the car's top speed does not count
         {true, false, 0.43f, 10, 0, 1.14f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(Vehicle::PlayerCurveScale(c.newShopPanel, c.shopLocked, c.maxSpeedCoef, c.engineUpgrade,
-                                              c.tryAgainBoost),
+        EXPECT_NEAR(Vehicle::PlayerCurveScale(c.newShopPanel, c.shopLocked, c.maxSpeedCoef,
+                                              c.engineUpgrade, c.tryAgainBoost),
                     c.expected, 1e-5f)
             << c.engineUpgrade << " " << c.tryAgainBoost;
     EXPECT_NEAR(Vehicle::RivalCurveScale(50, false), 1.12f, 1e-5f);
@@ -65,7 +66,8 @@ TEST_F(VehicleTest, PlayerCurvesFollowTheEngineUpgrade) {
 
 TEST_F(VehicleTest, CurvesBlendBetweenKeysAndHoldTheirEnds) {
     Vehicle* v = V(PlayerCar());
-    const engine::AnimationCurve& second = v->_vehicleTorque.gears[1];  // (5, 0.2) (35, 1) (50, 0.2)
+    const engine::AnimationCurve& second =
+        v->_vehicleTorque.gears[1];  // (5, 0.2) (35, 1) (50, 0.2)
     const float t = 0.25f, s = 3 * t * t - 2 * t * t * t;
     EXPECT_NEAR(second.Evaluate(12.5f), 0.2f + 0.8f * s, 1e-5f);
     EXPECT_NEAR(second.Evaluate(20.0f), 0.6f, 1e-5f);
@@ -76,7 +78,8 @@ TEST_F(VehicleTest, CurvesBlendBetweenKeysAndHoldTheirEnds) {
     GameManager::SetLevel(10);
     Vehicle* r = V(RivalCar());
     const float c = 1.074f;
-    EXPECT_NEAR(r->_vehicleTorque.gears[3].Evaluate(60.0f * c), 1.0f, 1e-5f);  // gear 4 (15, 0) (60, 1) (75, 0)
+    EXPECT_NEAR(r->_vehicleTorque.gears[3].Evaluate(60.0f * c), 1.0f,
+                1e-5f);  // gear 4 (15, 0) (60, 1) (75, 0)
     EXPECT_NEAR(r->_vehicleTorque.gears[3].Evaluate(15.0f * c), 0.0f, 1e-5f);
     EXPECT_NEAR(r->_vehicleTorque.gears[11].Evaluate(180.0f * c), 1.0f, 1e-5f);
     EXPECT_NEAR(r->_vehicleTorque.gears[0].Evaluate(0.0f), 1.5f, 1e-5f);
@@ -94,7 +97,8 @@ TEST_F(VehicleTest, GearKnobTorqueAndItsCutOffs) {
     v->currentGear = 5;
     engine::WheelCollider* w = Wheel(car);
     const float curve = v->_vehicleTorque.gears[4].Evaluate(v->KMh / v->_vehicleTorque.speedOfGear);
-    const float expected = 3.0f * 500.0f * 0.8f * curve * v->_vehicleTorque.manualAdjustmentOfTorques[4] * v->vehicleScale;
+    const float expected = 3.0f * 500.0f * 0.8f * curve *
+                           v->_vehicleTorque.manualAdjustmentOfTorques[4] * v->vehicleScale;
     ASSERT_GT(expected, 0.0f);
     EXPECT_NEAR(v->VehicleTorque(w), expected, 1e-2f);
 
@@ -197,7 +201,8 @@ TEST_F(VehicleTest, AutomaticShiftTiming) {
     Step(1);
     ASSERT_EQ(v->currentGear, 1);  // a rival standing in neutral takes first gear at once
     // Above first gear's shift point: the shift from gear 1 waits 0.4 s and clears the delay.
-    const float upFromFirst = (v->_vehicleTorque.idealVelocityGears[0] + 7.0f) * v->_vehicleTorque.speedOfGear;
+    const float upFromFirst =
+        (v->_vehicleTorque.idealVelocityGears[0] + 7.0f) * v->_vehicleTorque.speedOfGear;
     Glide(car, upFromFirst + 2.0f);
     Step(1);
     EXPECT_TRUE(v->changinGearsAuto);
@@ -213,7 +218,8 @@ TEST_F(VehicleTest, AutomaticShiftTiming) {
     v->currentGear = 3;
     v->changinGearsAuto = false;
     v->gearDelayTime = 1.0f;
-    const float upFromThird = (v->_vehicleTorque.idealVelocityGears[2] + 7.0f) * v->_vehicleTorque.speedOfGear;
+    const float upFromThird =
+        (v->_vehicleTorque.idealVelocityGears[2] + 7.0f) * v->_vehicleTorque.speedOfGear;
     Glide(car, upFromThird + 2.0f);
     StepSeconds(1.3f);
     EXPECT_EQ(v->currentGear, 3);
@@ -250,7 +256,9 @@ TEST_F(VehicleTest, PedalPathGivesTorqueOnlyWhileTheGasIsHeld) {
     Vehicle::pedalGasHeld = true;
     const float curve = v->_vehicleTorque.gears[1].Evaluate(v->KMh / v->_vehicleTorque.speedOfGear);
     EXPECT_NEAR(v->VehicleTorque(w),
-                v->_vehicleTorque.engineTorque * 500.0f * v->engineInput * curve * v->autoGearSpeedMultiplier, 1e-2f);
+                v->_vehicleTorque.engineTorque * 500.0f * v->engineInput * curve *
+                    v->autoGearSpeedMultiplier,
+                1e-2f);
     EXPECT_FLOAT_EQ(v->ms_Rigidbody->drag(), 0.0f);
     Vehicle::pedalGasHeld = false;
 }
@@ -315,7 +323,8 @@ TEST_F(VehicleTest, FreezeAndRelease) {
     Vehicle* v = V(RivalCar());
     v->EnemyFreezer(true);
     EXPECT_TRUE(v->ms_Rigidbody->isKinematic());
-    EXPECT_EQ(v->ms_Rigidbody->collisionDetectionMode(), engine::CollisionDetectionMode::ContinuousSpeculative);
+    EXPECT_EQ(v->ms_Rigidbody->collisionDetectionMode(),
+              engine::CollisionDetectionMode::ContinuousSpeculative);
     v->EnemyFreezer(false);
     EXPECT_FALSE(v->ms_Rigidbody->isKinematic());
     EXPECT_EQ(v->ms_Rigidbody->collisionDetectionMode(), engine::CollisionDetectionMode::Discrete);
@@ -340,7 +349,7 @@ TEST_F(VehicleTest, ARivalThatHitsATrapRespawnsBehindWithABlink) {
     const auto renderers = car->GetComponentsInChildren<engine::MeshRenderer>(true);
     ASSERT_FALSE(renderers.empty());
     EXPECT_FALSE(renderers.front()->enabled());  // hidden for the first 0.2 s
-    StepSeconds(1.7f);                             // four cycles of 0.4 s
+    StepSeconds(1.7f);                           // four cycles of 0.4 s
     for (engine::MeshRenderer* r : renderers) EXPECT_TRUE(r->enabled());
     EXPECT_EQ(v->counter, 0);
 }

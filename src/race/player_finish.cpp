@@ -1,0 +1,222 @@
+// Player: the finish of a race (won or lost, the chase and event variants)
+// and the reward once a winner has rolled to a stop. The rest of the player
+// car is in player.cpp.
+#include <algorithm>
+#include <string>
+
+#include "core/game_manager.h"
+#include "core/remote_config_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/render/follow_camera.h"
+#include "publisher/orvex.h"
+#include "race/camera_controller.h"
+#include "race/car_context.h"
+#include "race/level_manager.h"
+#include "race/player.h"
+#include "race/progress_panel.h"
+#include "race/race_hooks.h"
+#include "race/race_modes.h"
+#include "race/vehicle.h"
+
+using engine::Log;
+
+namespace {
+
+RaceHooks& Hooks() {
+    return RaceHooks::instance();
+}
+
+template <class Hook, class... A>
+void CallHook(const Hook& hook, const char* step, A&&... args) {
+    CallRaceHook(hook, "PLAYER", step, std::forward<A>(args)...);
+}
+
+void PlaySound(const char* name) {
+    CallHook(Hooks().playSound, "sound", std::string(name));
+}
+
+}  // namespace
+
+void Player::FinishFunc() {
+    // 1. The race is over for the controls and the camera.
+    CallHook(Hooks().closeNitro, "close the nitro");
+    GameManager::SetTryAgainBoost(0);
+    GameManager::SetTutorial(1);
+    if (CameraController::instance && CameraController::instance->followCam)
+        CameraController::instance->followCam->SetBindingMode(
+            engine::FollowBinding::LockToTargetOnAssign);
+    if (levelManager) levelManager->EnemyFinalAranger();
+    CallHook(Hooks().hideRaceControls, "hide the race controls");
+    if (ProgressPanel::instance) ProgressPanel::instance->Activater(false);
+    BackFireStarter();
+    if (vehicle->nameCanvas) vehicle->nameCanvas->SetActive(false);
+
+    // 2. First in the finishing order wins.
+    const bool won = levelManager && !levelManager->leaderboardList.empty() &&
+                     levelManager->leaderboardList.front() == gameObject();
+    const int level = GameManager::Level();
+    if (!won) {
+        // 3. Lost.
+        if (!RaceModes::DragActivation) {
+            if (RaceModes::OnTheRunActive)
+                Orvex::LevelFailed(GameManager::OnTheRunLevel(),
+                                   Params::New().Set("OntheRun", "Level"));
+            else
+                Orvex::LevelFailed(level);
+        }
+        LevelManager::gameState = GameState::Failed;
+        if (!(RaceModes::BonusActivation && RaceModes::OnTheRunActive))
+            GameManager::SetFailCount(GameManager::FailCount() + 1);
+        vehicle->CarEngineCloser(false);
+        if (Hooks().completeWith)
+            Hooks().completeWith(false, 1);
+        else
+            Log::Info("PLAYER",
+                      "level {} lost: no level-end screen yet, the failure screen is skipped",
+                      level);
+        if (CameraController::instance) CameraController::instance->SetCameraOffset(4, true, 1.5f);
+    } else {
+        // 4. Won.
+        PlaySound("Victory");
+        if (!RaceModes::DragActivation) Orvex::LevelCompleted(level);
+        if (RaceModes::DragActivation)
+            GameManager::SetDragLevel(GameManager::DragLevel() + 1);
+        else if (RaceModes::BonusActivation)
+            GameManager::SetBonusLevel(GameManager::BonusLevel() + 1);
+        else
+            GameManager::SetLevel(level + 1);
+        LevelManager::gameState = GameState::Victory;
+        GameManager::SetFailCount(0);
+        vehicle->CarEngineCloser(true);
+        CallHook(Hooks().nitroSlowMotion, "nitro slow motion");
+        if (CameraController::instance) CameraController::instance->SetCameraOffset(2, true, 0.3f);
+        FireHoleFunc();
+    }
+    // 5. Tidy up.
+    FinishCommon();
+    if (levelManager) levelManager->EnemyStop();
+}
+
+void Player::FinishCommon() {
+    CallHook(Hooks().destroyExplodeSmoke, "explosion smoke");
+    if (!gasBreakSystemActive || InEventScene()) {
+        hintFingerGear = 0;
+        CallHook(Hooks().killHintFinger, "remove hint finger", 0.0f);
+    }
+    CallHook(Hooks().resetEnvironmentPopup, "environment popup show count");
+    Countryındex = GameManager::SelectedCountryIndex();
+}
+
+void Player::OnTheRunFinishFunc() {
+    PlaySound("Victory");
+    Orvex::LevelCompleted(GameManager::OnTheRunLevel(), Params::New().Set("OntheRun", "Level"));
+    if (RaceModes::OnTheRunActive)
+        GameManager::SetOnTheRunLevel(GameManager::OnTheRunLevel() + 1);
+    else if (LevelManager::LevelTwoOnTheRunOn)
+        GameManager::SetLevel(GameManager::Level() + 1);
+    LevelManager::gameState = GameState::Victory;
+    CallHook(Hooks().hideRaceControls, "hide the bonus timer");
+    GameManager::SetFailCount(0);
+    vehicle->CarEngineCloser(true);
+    if (CameraController::instance) CameraController::instance->SetCameraOffset(2, true, 0.3f);
+    if (levelManager) levelManager->EnemyStop();
+    LastStop();
+    CallHook(Hooks().resetEnvironmentPopup, "environment popup show count");
+    Countryındex = GameManager::SelectedCountryIndex();
+}
+
+void Player::EventFinishFunc() {
+    CallHook(Hooks().closeNitro, "close the nitro");
+    GameManager::SetTryAgainBoost(0);
+    GameManager::SetTutorial(1);
+    if (CameraController::instance && CameraController::instance->followCam)
+        CameraController::instance->followCam->SetBindingMode(
+            engine::FollowBinding::LockToTargetOnAssign);
+    // The event scene's controller keeps its own finishing order; until it
+    // exists the scene's level controller is the only one there is.
+    if (levelManager) levelManager->EnemyFinalAranger();
+    if (ProgressPanel::instance) ProgressPanel::instance->Activater(false);
+    BackFireStarter();
+    if (vehicle->nameCanvas) vehicle->nameCanvas->SetActive(false);
+    const bool won = levelManager && !levelManager->leaderboardList.empty() &&
+                     levelManager->leaderboardList.front() == gameObject();
+    const int eventLevel = GameManager::EventLevel();
+    if (!won) {
+        Orvex::LevelFailed(eventLevel);
+        LevelManager::gameState = GameState::Failed;
+        vehicle->CarEngineCloser(false);
+        CallHook(Hooks().completeWith, "failure screen", false, 1);
+        if (CameraController::instance) CameraController::instance->SetCameraOffset(4, true, 1.5f);
+    } else {
+        PlaySound("Victory");
+        Orvex::LevelCompleted(eventLevel);
+        GameManager::SetEventLevel(eventLevel + 1);
+        LevelManager::gameState = GameState::Victory;
+        vehicle->CarEngineCloser(true);
+        CallHook(Hooks().nitroSlowMotion, "nitro slow motion");
+        FireHoleFunc();
+    }
+    hintFingerGear = 0;
+    CallHook(Hooks().killHintFinger, "remove hint finger", 0.0f);
+    if (levelManager) levelManager->EnemyStop();
+}
+
+int Player::FinishCoins(bool rampCashFunction, int base, int speed, int factor, bool bonusLevel,
+                        bool chaseMode, int bonusLevelMoneyFactor, int bonus) {
+    if (chaseMode) return 120;
+    const int perFactor = rampCashFunction ? base : speed / 10;
+    const int coins = perFactor * factor;
+    return bonusLevel ? coins + bonusLevelMoneyFactor * bonus : coins;
+}
+
+void Player::CreditLevelReward(int coins) {
+    if (Hooks().setCoin) {
+        Hooks().setCoin(coins);
+        return;
+    }
+    // The cash panel's rule: the reward is kept within 50..2999 and added to the balance.
+    levelMoney = std::clamp(coins, 50, 2999);
+    GameManager::SetTotalCoin(GameManager::TotalCoin() + levelMoney);
+    Orvex::Transaction("coin", GameManager::Level(), levelMoney, GameManager::TotalCoin(),
+                       "levelend");
+    Log::Info(
+        "PLAYER",
+        "level reward {} coins credited (balance {}); no cash panel yet, its count-up is skipped",
+        levelMoney, GameManager::TotalCoin());
+}
+
+void Player::LastStop() {
+    levelOver = true;
+    for (engine::WheelCollider* w : vehicle->_wheels.wheels)
+        if (w) w->SetBrakeTorque(10000.0f);
+    StartCoroutine(LastStopRoutine());
+    GameManager::SetLevelStatus(1);
+    if (!RaceModes::OnTheRunActive) {
+        if (Hooks().newCarCheck)
+            Hooks().newCarCheck();
+        else
+            Log::Info("PLAYER",
+                      "no car-offer sequence yet: the victory screen it leads to is skipped");
+    }
+    if (CameraController::instance) CameraController::instance->SetCameraDamping(1.0f, 1.0f, 1.0f);
+    const RemoteConfigManager& rc = CarRemote();
+    CreditLevelReward(FinishCoins(rc.ramp_cash_fonction, rc.level_end_ramp_coin_base, finishSpeed,
+                                  finishFactor, RaceModes::BonusActivation,
+                                  RaceModes::OnTheRunActive, rc.bonuslevelMoneyFactor, bonusMoney));
+    if (!gasBreakSystemActive || InEventScene()) {
+        hintFingerGear = 0;
+        CallHook(Hooks().killHintFinger, "remove hint finger", 0.0f);
+    }
+    FireHoleCloserFunc();
+}
+
+engine::Routine Player::LastStopRoutine() {
+    co_await engine::WaitForSeconds{0.3f};
+    if (engine::Rigidbody* body = vehicle->ms_Rigidbody) {
+        body->SetIsKinematic(true);
+        body->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
+    }
+}
