@@ -13,6 +13,8 @@ class RaceAutomation {
     // level 1 the first shift starts the race). Empty on success, else the
     // reason: no player car, or G outside 0..the gear knob's top gear. A shift
     // while the race is neither BeforeStart nor Normal is ignored, as a tap is.
+    // On success the command answers G: the gear engages 0.06 s (from
+    // neutral) or 0.12 s (from a gear) later, the car in neutral meanwhile.
     static std::string Shift(int gear);
 
     // The game fields of the `state` answer: gameState, the level counters,
