@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "core/remote_config_manager.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/app_statics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -30,6 +31,14 @@ using engine::Mathf::Lerp;
 bool Vehicle::pedalGasHeld = false;
 bool Vehicle::pedalBrakeHeld = false;
 bool Vehicle::wheelTransformGasHeld = false;
+
+namespace {
+const bool pedalStaticsRegistered = engine::AppStatics::Register([] {
+    Vehicle::pedalGasHeld = false;
+    Vehicle::pedalBrakeHeld = false;
+    Vehicle::wheelTransformGasHeld = false;
+});
+}  // namespace
 
 namespace {
 
