@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "core/core_services.h"
+#include "race/race_automation.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/app_statics.h"
 #include "engine/device/application.h"
@@ -11,7 +12,15 @@
 
 namespace app {
 
-GameApp::GameApp(Options options) : options_(std::move(options)) {}
+GameApp::GameApp(Options options) : options_(std::move(options)) {
+    hooks_.state = [] { return RaceAutomation::State(); };
+    hooks_.gameState = [] { return RaceAutomation::GameStateName(); };
+    hooks_.shift = [](const Json& cmd) -> Json {
+        int gear = RequireInt(cmd, "gear");
+        if (std::string error = RaceAutomation::Shift(gear); !error.empty()) throw CommandError(error);
+        return {{"gear", gear}};
+    };
+}
 
 GameApp::~GameApp() { Shutdown(); }
 
@@ -36,7 +45,12 @@ void GameApp::Boot() {
         engine::Log::Error("APP", "no scenes are registered");
         return;
     }
-    world_->LoadSceneNow(0);
+    int first = options_.scene.empty() ? 0 : world_->SceneIndex(options_.scene);
+    if (first < 0) {
+        engine::Log::Error("APP", "no scene named '{}'; starting in '{}'", options_.scene, world_->SceneName(0));
+        first = 0;
+    }
+    world_->LoadSceneNow(first);
 }
 
 void GameApp::Shutdown() {

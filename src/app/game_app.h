@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/automation.h"
 #include "app/options.h"
@@ -53,7 +54,8 @@ private:
 // Binds every protocol command to the application.
 void BindCommands(Automation& automation, GameApp& game);
 
-// The scenes in build order; which exist depends on what is built.
+// The scenes in build order, and their names in that order.
 void RegisterScenes(engine::World& world);
+std::vector<std::string> SceneNames();
 
 }  // namespace app

@@ -1,4 +1,5 @@
 // revline: the game in a window, or headless for tests, bots and benchmarks.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -6,7 +7,10 @@
 #include "app/automation.h"
 #include "app/game_app.h"
 #include "app/options.h"
+#include "content/validate_content_command.h"
 #include "core/automation_bridge.h"
+#include "engine/resources/resources.h"
+#include "race/race_content.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 
@@ -46,6 +50,19 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetStderrLevel(options.devLogs ? engine::LogLevel::Debug : engine::LogLevel::Warning);
 
+    if (!options.scene.empty()) {
+        std::vector<std::string> names = app::SceneNames();
+        if (std::find(names.begin(), names.end(), options.scene) == names.end()) {
+            std::string list;
+            for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+            std::fprintf(stderr, "revline: --scene '%s': no such scene (scenes: %s)\n", options.scene.c_str(), list.c_str());
+            return 2;
+        }
+    }
+    if (options.validateContent) {
+        RaceContent::Install();
+        return content::RunValidateContent(engine::Resources::root(), &RaceContent::ResourceExists, std::cout);
+    }
     if (options.printEvents) {
         app::GameApp game(options);
         return AutomationBridge::PrintOutbox(game.paths().data / "outbox.db", std::cout, std::cerr);

@@ -17,6 +17,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--remote", o.remoteFile, "Remote values (JSON object) instead of the remote service");
     cli.add_option("--clock", o.clock, "Device clock, local time such as 2021-03-01T12:00:00");
     cli.add_flag("--dev-logs", o.devLogs, "Print development logs");
+    cli.add_flag("--validate-content", o.validateContent, "Check the content assets, print each violation, exit 1 on any");
+    cli.add_option("--scene", o.scene, "Start in this scene: race (the game) or demo (the engine demo)");
     cli.add_flag("--events", o.printEvents, "Print the analytics outbox (one JSON line per event) and exit");
     try {
         cli.parse(argc, argv);

@@ -18,6 +18,8 @@ struct Options {
     std::string clock;                  // device clock, local time "2021-03-01T12:00:00"
     bool devLogs = false;
     bool printEvents = false;           // --events: print the analytics outbox and exit
+    bool validateContent = false;       // --validate-content: check the content assets and exit
+    std::string scene;                  // the scene to start in (by name); empty: the first
 };
 
 // Parses argv. Returns -1 to go on, or the exit status to leave with (0 after

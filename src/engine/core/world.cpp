@@ -539,10 +539,19 @@ void World::LoadScene(int buildIndex) {
     pendingScene_ = buildIndex;
 }
 
-void World::LoadScene(std::string_view name) {
+int World::SceneIndex(std::string_view name) const {
     for (int i = 0; i < sceneCount(); ++i)
-        if (scenes_[i].first == name) return LoadScene(i);
-    Log::Error("ENGINE", "no scene named '{}'", name);
+        if (scenes_[i].first == name) return i;
+    return -1;
+}
+
+void World::LoadScene(std::string_view name) {
+    int i = SceneIndex(name);
+    if (i < 0) {
+        Log::Error("ENGINE", "no scene named '{}'", name);
+        return;
+    }
+    LoadScene(i);
 }
 
 void World::LoadSceneNow(int buildIndex) {

@@ -100,6 +100,9 @@ public:
     void LoadSceneNow(int buildIndex);
     SceneInfo activeScene() const { return activeScene_; }
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    // The build index of the scene of that name, or -1.
+    int SceneIndex(std::string_view name) const;
+    const std::string& SceneName(int buildIndex) const { return scenes_.at(buildIndex).first; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
     // Called after every scene load with the scene loaded.
     int OnSceneLoaded(std::function<void(const SceneInfo&)> fn);
