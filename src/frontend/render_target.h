@@ -1,0 +1,36 @@
+#pragma once
+// An offscreen framebuffer: RGBA8 colour (sampled by the post pass) and a
+// depth-stencil buffer. Every frame is drawn into one, on screen or not.
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "frontend/image.h"
+
+namespace frontend {
+
+class RenderTarget {
+public:
+    RenderTarget() = default;
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    // (Re)allocates at width × height when the size changed; false with a reason.
+    bool Ensure(int width, int height, bool withDepth, std::string* error);
+    void Bind() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    GLuint framebuffer() const { return fbo_; }
+    GLuint colorTexture() const { return color_; }
+    // The colour buffer, top row first.
+    Image Read() const;
+
+private:
+    void Release();
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+    bool withDepth_ = false;
+};
+
+}  // namespace frontend
