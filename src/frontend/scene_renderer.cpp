@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "frontend/shaders.h"
 
@@ -14,6 +16,12 @@ using engine::Vector3;
 namespace {
 
 constexpr uint64_t kEvictAfterFrames = 300;
+
+struct GpuVertex {
+    MeshVertex v;
+    Vector3 outlineNormal;
+};
+static_assert(sizeof(GpuVertex) == sizeof(MeshVertex) + sizeof(Vector3), "vertex layout is packed floats");
 
 // The inverse transpose of the model's 3×3 part, for normals under non-uniform scale.
 void NormalMatrix(const Matrix4x4& m, float out[9]) {
@@ -83,21 +91,37 @@ void SceneRenderer::Upload(GpuMesh& mesh, const MeshGeometry& g) {
         if (Vector3::Dot(face, normals) < 0) std::swap(b, c);
         indices.insert(indices.end(), {a, b, c});
     }
+    // Outline normals: the mean normal of every vertex at the same place (to a tenth of a millimetre).
+    std::map<std::tuple<long, long, long>, Vector3> shared;
+    auto place = [](Vector3 p) {
+        return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+    };
+    for (const MeshVertex& v : g.vertices) shared[place(v.position)] += v.normal;
+    std::vector<GpuVertex> vertices;
+    vertices.reserve(n);
+    for (const MeshVertex& v : g.vertices) {
+        Vector3 o = shared[place(v.position)].normalized();
+        if (o.sqrMagnitude() < 0.5f) o = v.normal;
+        vertices.push_back({v, o});
+    }
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(MeshVertex)), g.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(GpuVertex)), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(MeshVertex);
+    const GLsizei stride = sizeof(GpuVertex);
+    auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, color)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, at(sizeof(MeshVertex)));
     glBindVertexArray(0);
     mesh.indexCount = static_cast<GLsizei>(indices.size());
 }

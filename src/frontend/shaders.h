@@ -4,13 +4,15 @@ namespace frontend::shaders {
 
 // Meshes: a directional light over an ambient term, the main texture tinted
 // by _Color, _EmissionColor added after lighting, linear fog by distance.
-// The outline pass reuses it: vertices pushed out along their normals by
-// _Outline, drawn in the outline colour with front faces culled.
+// The outline pass reuses it: vertices pushed out by _Outline along normals
+// averaged over every face meeting at the vertex (so the shell of a faceted
+// box stays closed), drawn in the outline colour with front faces culled.
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec3 aOutlineNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
@@ -22,7 +24,7 @@ out vec4 vColor;
 void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec4 world = uModel * vec4(aPosition, 1.0);
-    world.xyz += n * uOutline;
+    if (uOutline > 0.0) world.xyz += normalize(uNormalMatrix * aOutlineNormal) * uOutline;
     vWorld = world.xyz;
     vNormal = n;
     vUv = aUv;
