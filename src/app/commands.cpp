@@ -3,6 +3,7 @@
 #include "app/game_app.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 
 namespace app {
 
@@ -115,8 +116,29 @@ void BindCommands(Automation& a, GameApp& game) {
     BindHook(a, "ad", &GameHooks::ad, game, "no ad provider in this build yet");
     BindHook(a, "adFill", &GameHooks::adFill, game, "no ad provider in this build yet");
     BindHook(a, "remote", &GameHooks::remote, game, "remote configuration is not in this build yet");
-    BindHook(a, "clock", &GameHooks::clock, game, "the device clock is not in this build yet");
-    BindHook(a, "pause", &GameHooks::pause, game, "application pause is not in this build yet");
+    a.Register("clock", [](const Json& cmd) -> Json {
+        bool hasSet = cmd.contains("set"), hasAdvance = cmd.contains("advance");
+        if (hasSet == hasAdvance) throw CommandError("give exactly one of \"set\" (local time) or \"advance\" (seconds)");
+        if (hasSet) {
+            std::string error;
+            auto moment = engine::Device::ParseLocalTime(RequireString(cmd, "set"), &error);
+            if (!moment) throw CommandError(error);
+            engine::Device::SetClock(*moment);
+        } else {
+            engine::Device::AdvanceClock(RequireNumber(cmd, "advance"));
+        }
+        return {{"now", engine::Device::FormatLocalTime(engine::Device::Now())}};
+    });
+    // The application goes to the background for S seconds of device time: the
+    // pause and resume callbacks see the clock move, as on a phone.
+    a.Register("pause", [&game](const Json& cmd) -> Json {
+        double seconds = RequireNumber(cmd, "seconds");
+        if (seconds < 0) throw CommandError("seconds must not be negative");
+        game.world().SetApplicationPause(true);
+        engine::Device::AdvanceClock(seconds);
+        game.world().SetApplicationPause(false);
+        return {{"now", engine::Device::FormatLocalTime(engine::Device::Now())}};
+    });
     BindHook(a, "shift", &GameHooks::shift, game, "no player car in this scene");
     BindHook(a, "screenshot", &GameHooks::screenshot, game, "no renderer in this build");
 }

@@ -1,6 +1,10 @@
 #include "app/game_app.h"
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/app_statics.h"
+#include "engine/device/application.h"
+#include "engine/render/render_settings.h"
+#include "engine/resources/resources.h"
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 
@@ -25,6 +29,14 @@ void GameApp::Shutdown() { world_.reset(); }
 
 void GameApp::Restart() {
     Shutdown();
+    // What a new process would start without: the engine's own statics, the
+    // loaded-asset cache (in-memory edits to assets last until the app ends)
+    // and every game static registered with AppStatics. The device clock is
+    // the device's, so it stays.
+    engine::RenderSettings::Reset();
+    engine::AudioListener::Reset();
+    engine::Application::Reset();
+    engine::Resources::ClearCache();
     engine::AppStatics::ResetAll();
     Boot();
 }

@@ -17,7 +17,7 @@ namespace app {
 struct GameHooks {
     std::function<Json()> state;                    // game-specific fields of `state`
     std::function<std::optional<std::string>()> gameState;  // LevelManager's state name
-    std::function<Json(const Json&)> profile, setProfile, events, ad, adFill, remote, clock, pause, shift,
+    std::function<Json(const Json&)> profile, setProfile, events, ad, adFill, remote, shift,
         screenshot;
 };
 

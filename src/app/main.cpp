@@ -7,6 +7,7 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/core/log.h"
+#include "engine/device/device.h"
 
 namespace {
 
@@ -33,6 +34,15 @@ int main(int argc, char** argv) {
     app::Options options;
     if (int status = app::ParseOptions(argc, argv, options); status >= 0) return status;
     if (!CheckJsonFile(options.settingsFile, "settings") || !CheckJsonFile(options.remoteFile, "remote")) return 2;
+    if (!options.clock.empty()) {
+        std::string error;
+        auto moment = engine::Device::ParseLocalTime(options.clock, &error);
+        if (!moment) {
+            std::fprintf(stderr, "revline: --clock '%s': %s\n", options.clock.c_str(), error.c_str());
+            return 2;
+        }
+        engine::Device::SetClock(*moment);
+    }
     engine::Log::SetStderrLevel(options.devLogs ? engine::LogLevel::Debug : engine::LogLevel::Warning);
 
     if (!options.headless) {

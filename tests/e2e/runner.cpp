@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
             }
         }
     }
+    std::free(buf);
     std::fclose(out);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -146,3 +146,17 @@ TEST_F(LifecycleTest, FindMatchesNamesPathsAndTagsExactly) {
 }
 
 }  // namespace
+
+namespace {
+TEST(LifecycleRegression, DestroyImmediateThenANewComponentStartsSafely) {
+    World world;
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<Recorder>("a");
+    world.Frame(1.0 / 60);
+    world.DestroyImmediate(a);
+    GameObject::Create("B")->AddComponent<Recorder>("b");
+    g_calls.clear();
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(Only(".Update"), (std::vector<std::string>{"b.Update"}));
+}
+}  // namespace

@@ -272,6 +272,7 @@ void World::ProcessDestroys() {
 // ---- the frame loop ------------------------------------------------------------
 
 void World::SortUpdateList() {
+    std::erase(updateList_, nullptr);  // DestroyImmediate leaves holes
     std::stable_sort(updateList_.begin(), updateList_.end(), [](Component* a, Component* b) {
         int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
         return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
