@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "frontend/window.h"
+
 namespace app {
 
 int ParseOptions(int argc, char** argv, Options& o) {
@@ -17,6 +19,16 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--remote", o.remoteFile, "Remote values (JSON object) instead of the remote service");
     cli.add_option("--clock", o.clock, "Device clock, local time such as 2021-03-01T12:00:00");
     cli.add_flag("--dev-logs", o.devLogs, "Print development logs");
+    cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+    std::string windowed;
+    cli.add_option("--windowed", windowed, "Window size in pixels, WxH (default 540x1170)")
+        ->check([](const std::string& v) {
+            int w, h;
+            return frontend::ParseWindowSize(v, w, h) ? std::string() : "expected WxH such as 720x1560, got '" + v + "'";
+        });
+    bool noVsync = false;
+    cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
+    cli.add_option("--fps-cap", o.fpsCap, "Frames per second at most (0: no cap)")->check(CLI::Range(0, 1000));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -29,6 +41,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "revline: %s (see --help)\n", e.what());
         return 2;
     }
+    if (!windowed.empty()) frontend::ParseWindowSize(windowed, o.windowWidth, o.windowHeight);
+    o.vsync = !noVsync;
     if (o.automation && !o.headless) {
         std::fprintf(stderr, "revline: --automation needs --headless\n");
         return 2;

@@ -96,13 +96,12 @@ void FrontEnd::Frame(engine::World& world) {
 
 void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeconds, bool fromWindow) {
     std::string error;
-    if (!sceneTarget_.Ensure(width, height, true, &error) || !frameTarget_.Ensure(width, height, false, &error)) {
+    if (!frameTarget_.Ensure(width, height, true, &error)) {
         engine::Log::Error("FRONTEND", "cannot draw at {}x{}: {}", width, height, error);
         return;
     }
-    RenderFrame frame;
-    scene_.Draw(frame, sceneTarget_, textures_);
-    scene_.Post(sceneTarget_, frame.motionBlur, frameTarget_);
+    collector_.Collect(world, frame_);
+    scene_.Draw(frame_, frameTarget_, textures_);
     frameTarget_.Bind();
     imgui_.NewFrame(width, height, deltaSeconds, fromWindow);
     debug_.Draw(world);

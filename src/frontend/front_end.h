@@ -16,6 +16,7 @@
 #include "frontend/imgui_layer.h"
 #include "frontend/input_map.h"
 #include "frontend/render_target.h"
+#include "frontend/scene_collector.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/texture_library.h"
 #include "frontend/window.h"
@@ -70,8 +71,10 @@ private:
     std::unique_ptr<Window> window_;
     ImGuiLayer imgui_;
     TextureLibrary textures_;
+    SceneCollector collector_;
     SceneRenderer scene_;
-    RenderTarget sceneTarget_, frameTarget_;
+    RenderFrame frame_;
+    RenderTarget frameTarget_;  // colour and depth: the scene, then the UI over it
     AudioMixer mixer_;
     std::unique_ptr<AudioDevice> audio_;
     InputMap input_;

@@ -29,7 +29,7 @@ struct MeshGeometry {
 struct DrawMaterial {
     engine::Color color = engine::Color::white();     // _Color
     engine::Color emission = engine::Color::black();  // _EmissionColor (rgb added after lighting)
-    float outline = 0.0f;                              // _Outline: shell width in metres; 0 = none
+    float outline = 0.0f;                              // _Outline: rim width as a fraction of the view; 0 = none
     engine::Color outlineColor = engine::Color::black();
     std::string mainTexture;                           // _MainTex: a pattern or sprite name; empty = white
     engine::Vector2 tiling{1, 1};
@@ -57,11 +57,14 @@ struct Billboard {
     bool additive = false;      // flames and sparks glow; smoke and confetti cover
 };
 
+struct TrailPoint {
+    engine::Vector3 position;
+    float width = 0.5f;  // metres
+    engine::Color color = engine::Color::white();
+};
+
 struct TrailRibbon {
-    std::vector<engine::Vector3> points;  // oldest first
-    float startWidth = 0.5f, endWidth = 0.0f;
-    engine::Color startColor = engine::Color::white();
-    engine::Color endColor = engine::Color(1, 1, 1, 0);
+    std::vector<TrailPoint> points;  // oldest first
 };
 
 struct CameraView {

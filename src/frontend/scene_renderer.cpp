@@ -54,7 +54,7 @@ bool SceneRenderer::Init(std::string* error) {
     if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
     if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!billboard_.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment, error)) return false;
-    if (!post_.Build("post", shaders::kPostVertex, shaders::kPostFragment, error)) return false;
+    if (!blur_.Build("blur", shaders::kBlurVertex, shaders::kBlurFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &streamVao_);
     glGenBuffers(1, &streamVbo_);
@@ -233,6 +233,7 @@ void SceneRenderer::Draw(const RenderFrame& f, RenderTarget& target, TextureLibr
     DrawBillboards(f, textures);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    if (f.motionBlur > 0) MotionBlur(target, std::min(f.motionBlur, 1.0f));
     glBindVertexArray(0);
     EvictUnused();
 }
@@ -261,14 +262,12 @@ void SceneRenderer::DrawTrails(const RenderFrame& f, TextureLibrary& textures) {
         if (n < 2) continue;
         std::vector<BillboardVertex> strip;
         for (size_t i = 0; i < n; ++i) {
-            float s = static_cast<float>(i) / static_cast<float>(n - 1);  // 0 oldest, 1 newest
-            Vector3 along = (i + 1 < n ? t.points[i + 1] - t.points[i] : t.points[i] - t.points[i - 1]);
-            Vector3 toCamera = f.camera.position - t.points[i];
-            Vector3 side = Vector3::Cross(along, toCamera).normalized();
-            // The newest point carries the start width and colour, fading towards the oldest.
-            float width = t.endWidth + (t.startWidth - t.endWidth) * s;
-            Color c = Color::LerpUnclamped(t.endColor, t.startColor, s);
-            Vector3 a = t.points[i] - side * (width / 2), b = t.points[i] + side * (width / 2);
+            const TrailPoint& p = t.points[i];
+            Vector3 along = i + 1 < n ? t.points[i + 1].position - p.position : p.position - t.points[i - 1].position;
+            Vector3 toCamera = f.camera.position - p.position;
+            Vector3 side = Vector3::Cross(along, toCamera).normalized() * (p.width / 2);
+            const Color& c = p.color;
+            Vector3 a = p.position - side, b = p.position + side;
             strip.push_back({a.x, a.y, a.z, 0, 0, c.r, c.g, c.b, c.a});
             strip.push_back({b.x, b.y, b.z, 0, 0, c.r, c.g, c.b, c.a});
         }
@@ -325,19 +324,26 @@ void SceneRenderer::DrawBillboards(const RenderFrame& f, TextureLibrary& texture
     }
 }
 
-void SceneRenderer::Post(const RenderTarget& scene, float blur, RenderTarget& out) {
-    out.Bind();
+void SceneRenderer::MotionBlur(RenderTarget& target, float strength) {
+    std::string error;
+    if (!blurCopy_.Ensure(std::max(1, target.width() / 2), std::max(1, target.height() / 2), false, &error)) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blurCopy_.framebuffer());
+    glBlitFramebuffer(0, 0, target.width(), target.height(), 0, 0, blurCopy_.width(), blurCopy_.height(),
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    target.Bind();
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    post_.Use();
-    post_.Set("uScene", 0);
-    post_.Set("uBlur", std::clamp(blur, 0.0f, 1.0f));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    blur_.Use();
+    blur_.Set("uCopy", 0);
+    blur_.Set("uStrength", strength);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
+    glBindTexture(GL_TEXTURE_2D, blurCopy_.colorTexture());
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    glDisable(GL_BLEND);
 }
 
 void SceneRenderer::EvictUnused() {

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a RenderFrame with OpenGL: sky or background, lit meshes with their
-// outlines, transparent meshes back to front, trails, then particles. A post
-// pass copies the picture out, blurred when motion blur is on.
+// outlines, transparent meshes back to front, trails, then particles; motion
+// blur is applied over the result in place, so one full-size target is all a
+// frame needs (memory matters on the software rasteriser).
 #include <epoxy/gl.h>
 
 #include <string>
@@ -24,10 +25,9 @@ public:
 
     // Compiles the programs; false with the reason.
     bool Init(std::string* error);
-    // Replaces the contents of `target` (which needs a depth buffer) with the frame.
+    // Replaces the contents of `target` (which needs a depth buffer) with the
+    // frame, motion blur included.
     void Draw(const RenderFrame& frame, RenderTarget& target, TextureLibrary& textures);
-    // Copies the colour of `scene` into `out`, with the radial blur of strength `blur` (0..1).
-    void Post(const RenderTarget& scene, float blur, RenderTarget& out);
 
     int cachedMeshes() const { return static_cast<int>(meshes_.size()); }
     int lastDrawCalls() const { return lastDrawCalls_; }
@@ -50,8 +50,10 @@ private:
     void DrawBillboards(const RenderFrame& frame, TextureLibrary& textures);
     void StreamDraw(const std::vector<BillboardVertex>& vertices, GLenum mode);
     void EvictUnused();
+    void MotionBlur(RenderTarget& target, float strength);
 
-    GlProgram lit_, sky_, billboard_, post_;
+    GlProgram lit_, sky_, billboard_, blur_;
+    RenderTarget blurCopy_;
     GLuint emptyVao_ = 0;
     GLuint streamVao_ = 0, streamVbo_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;

@@ -4,9 +4,11 @@ namespace frontend::shaders {
 
 // Meshes: a directional light over an ambient term, the main texture tinted
 // by _Color, _EmissionColor added after lighting, linear fog by distance.
-// The outline pass reuses it: vertices pushed out by _Outline along normals
+// The outline pass reuses it: vertices pushed out on screen along normals
 // averaged over every face meeting at the vertex (so the shell of a faceted
-// box stays closed), drawn in the outline colour with front faces culled.
+// box stays closed), by _Outline times the projection's scale, a width that
+// stays the same whatever the distance; drawn in the outline colour with
+// front faces culled so only the rim shows.
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,12 +26,16 @@ out vec4 vColor;
 void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec4 world = uModel * vec4(aPosition, 1.0);
-    if (uOutline > 0.0) world.xyz += normalize(uNormalMatrix * aOutlineNormal) * uOutline;
     vWorld = world.xyz;
     vNormal = n;
     vUv = aUv;
     vColor = aColor;
-    gl_Position = uViewProjection * world;
+    vec4 clip = uViewProjection * world;
+    if (uOutline > 0.0) {
+        vec2 push = (uViewProjection * vec4(normalize(uNormalMatrix * aOutlineNormal), 0.0)).xy;
+        clip.xy += push * uOutline * clip.w;
+    }
+    gl_Position = clip;
 }
 )";
 
@@ -145,9 +151,10 @@ void main() {
 }
 )";
 
-// The post pass: copies the scene, or with motion blur on averages samples
-// along the line to the screen centre, so the edges streak and the middle stays sharp.
-inline constexpr const char* kPostVertex = R"(#version 330 core
+// Motion blur, drawn over the finished scene in place: samples of a
+// half-size copy along the line to the screen centre, blended in more
+// strongly towards the edges, so the edges streak and the middle stays sharp.
+inline constexpr const char* kBlurVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
@@ -156,22 +163,18 @@ void main() {
 }
 )";
 
-inline constexpr const char* kPostFragment = R"(#version 330 core
+inline constexpr const char* kBlurFragment = R"(#version 330 core
 in vec2 vUv;
-uniform sampler2D uScene;
-uniform float uBlur;
+uniform sampler2D uCopy;
+uniform float uStrength;
 out vec4 fragColor;
 void main() {
-    if (uBlur <= 0.0) {
-        fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
-        return;
-    }
     vec2 toCentre = vec2(0.5) - vUv;
-    float reach = uBlur * 0.06 * length(toCentre) * 2.0;
-    vec2 stepUv = normalize(toCentre + 1e-6) * reach / 8.0;
+    float edge = clamp(length(toCentre) * 2.0, 0.0, 1.0);
+    vec2 stepUv = toCentre * uStrength * 0.12 / 12.0;
     vec3 sum = vec3(0.0);
-    for (int i = 0; i < 8; ++i) sum += texture(uScene, vUv + stepUv * float(i)).rgb;
-    fragColor = vec4(sum / 8.0, 1.0);
+    for (int i = 0; i < 12; ++i) sum += texture(uCopy, vUv + stepUv * float(i)).rgb;
+    fragColor = vec4(sum / 12.0, clamp(uStrength * edge * 1.5, 0.0, 1.0));
 }
 )";
 

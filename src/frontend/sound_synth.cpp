@@ -169,15 +169,16 @@ std::vector<float> Click(double seconds, double hz, uint32_t seed) {
 struct Recipe {
     const char* path;
     std::vector<float> (*make)();
+    bool loop = false;
 };
 
 const Recipe kRecipes[] = {
-    {"Sounds/Engine_03", EngineTone},
+    {"Sounds/Engine_03", EngineTone, true},
     {"Sounds/Victory", Victory},
     {"Sounds/victoryPanel", VictoryPanel},
     {"Sounds/MoneyCatch", MoneyCatch},
     {"Sounds/Race Countdown", Countdown},
-    {"Sounds/Siren", Siren},
+    {"Sounds/Siren", Siren, true},
     {"Sounds/Transform", [] { return Whoosh(0.55, 300, 4000, 7, true); }},
     {"Sounds/confetti", [] { return Confetti(11, 900); }},
     {"Sounds/confettiOLDD", [] { return Confetti(23, 600); }},
@@ -191,6 +192,12 @@ const Recipe kRecipes[] = {
 bool SoundSynth::Knows(std::string_view path) {
     for (const Recipe& r : kRecipes)
         if (path == r.path) return true;
+    return false;
+}
+
+bool SoundSynth::IsLoop(std::string_view path) {
+    for (const Recipe& r : kRecipes)
+        if (path == r.path) return r.loop;
     return false;
 }
 

@@ -16,6 +16,8 @@ public:
     static constexpr int kSampleRate = 44100;
 
     static bool Knows(std::string_view path);
+    // Made to repeat without a seam (the engine tone, the siren).
+    static bool IsLoop(std::string_view path);
     static std::vector<std::string> KnownPaths();
     // The sound; null and one error line naming the path when it is unknown.
     static std::shared_ptr<const SoundData> Generate(std::string_view path);

@@ -56,8 +56,10 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (settings.fullscreen && !settings.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  settings.width, settings.height, flags);
+    // A hidden window's own buffers are never shown (frames go to framebuffer
+    // objects), so it is made tiny: its back buffer is memory for nothing.
+    const int w0 = settings.hidden ? 64 : settings.width, h0 = settings.hidden ? 64 : settings.height;
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w0, h0, flags);
     if (!w->window_) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         ReleaseVideo();
@@ -96,9 +98,21 @@ Window::~Window() {
     }
 }
 
-void Window::LogicalSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+void Window::LogicalSize(int& w, int& h) const {
+    if (settings_.hidden) {
+        w = settings_.width, h = settings_.height;
+        return;
+    }
+    SDL_GetWindowSize(window_, &w, &h);
+}
 
-void Window::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
+void Window::DrawableSize(int& w, int& h) const {
+    if (settings_.hidden) {
+        w = settings_.width, h = settings_.height;
+        return;
+    }
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+}
 
 std::string Window::videoDriver() const {
     const char* d = SDL_GetCurrentVideoDriver();

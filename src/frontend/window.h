@@ -16,7 +16,7 @@ struct WindowSettings {
     bool fullscreen = false; // desktop fullscreen
     bool vsync = true;
     int fpsCap = 60;         // frames per second at most; 0 = no cap
-    bool hidden = false;     // never shown: offscreen rendering only
+    bool hidden = false;     // never shown: offscreen rendering only (width and height are the frame size)
     std::string title = "Revline";
 };
 
@@ -30,7 +30,8 @@ public:
 
     SDL_Window* handle() const { return window_; }
     void* glContext() const { return context_; }
-    // Window size in logical pixels and in framebuffer pixels (larger on high-DPI screens).
+    // Window size in logical pixels and in framebuffer pixels (larger on high-DPI
+    // screens); a hidden window reports the frame size it was asked for.
     void LogicalSize(int& w, int& h) const;
     void DrawableSize(int& w, int& h) const;
     bool hidden() const { return settings_.hidden; }

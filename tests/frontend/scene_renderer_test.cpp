@@ -23,7 +23,6 @@ protected:
         std::string error;
         ASSERT_TRUE(renderer.Init(&error)) << error;
         ASSERT_TRUE(scene.Ensure(kW, kH, true, &error)) << error;
-        ASSERT_TRUE(out.Ensure(kW, kH, false, &error)) << error;
         box = BoxGeometry({2, 2, 2});
         // A camera 14 m behind the origin looking down +z (about 7 m of view
         // across at the origin), under a gradient sky.
@@ -46,8 +45,7 @@ protected:
 
     Image Render() {
         renderer.Draw(frame, scene, textures);
-        renderer.Post(scene, frame.motionBlur, out);
-        Image img = out.Read();
+        Image img = scene.Read();
         DumpForInspection(img);
         return img;
     }
@@ -60,7 +58,7 @@ protected:
     std::unique_ptr<Window> window;
     SceneRenderer renderer;
     TextureLibrary textures;
-    RenderTarget scene, out;
+    RenderTarget scene;
     MeshGeometry box;
     RenderFrame frame;
 };
@@ -103,7 +101,7 @@ TEST_F(SceneRendererTest, OutlineEmissionAndTransparency) {
     frame.sky.enabled = false;
     frame.camera.background = Color(1, 1, 1);
     DrawCall outlined = Box({-1.6f, 0, 0}, Color(0.5f, 0.5f, 0.5f), 1);
-    outlined.material.outline = 0.25f;
+    outlined.material.outline = 0.02f;
     outlined.material.outlineColor = Color(0, 0, 0);
     DrawCall glowing = Box({1.6f, 0, 0}, Color(0, 0, 0), 1);
     glowing.material.emission = Color(0, 0, 1);
@@ -142,9 +140,7 @@ TEST_F(SceneRendererTest, ParticlesTrailsAndMotionBlur) {
     flame.additive = true;
     frame.billboards.push_back(flame);
     TrailRibbon trail;
-    trail.points = {{-3, -2, 0}, {0, -2, 0}, {3, -2, 0}};
-    trail.startWidth = trail.endWidth = 0.5f;
-    trail.startColor = trail.endColor = Color(0, 1, 0, 1);
+    for (float x : {-3.0f, 0.0f, 3.0f}) trail.points.push_back({{x, -2, 0}, 0.5f, Color(0, 1, 0, 1)});
     frame.trails.push_back(trail);
     Image img = Render();
     Rgba8 glow = At(img, {0, 2, 0});
