@@ -4,46 +4,47 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/handler_targets.h"
+#include "engine/ui/ui_inspector.h"
+#include "engine/ui/ui_path.h"
 
 namespace app {
 
 namespace {
 
 using engine::GameObject;
-using engine::Transform;
 
 constexpr int kMaxFramesPerCommand = 60 * 60 * 60;  // an hour of simulated time
 
-// The object at a "/"-separated path of names from a root, active or not.
-GameObject* ResolvePath(const std::string& path) {
-    if (path.empty()) throw CommandError("empty path");
-    size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    GameObject* found = nullptr;
-    for (GameObject* r : engine::World::instance().roots())
-        if (r->name == head && !r->destroyRequested()) {
-            found = r;
-            break;
+// The element a command names, by "path" or by "handler" (and "arg").
+GameObject* Target(const Json& cmd) {
+    engine::UiLookup found;
+    if (cmd.contains("path")) {
+        found = engine::UiPath::Resolve(RequireString(cmd, "path"));
+    } else if (cmd.contains("handler")) {
+        std::optional<engine::HandlerArg> arg;
+        if (auto it = cmd.find("arg"); it != cmd.end()) {
+            if (it->is_number_integer()) arg = it->get<int>();
+            else if (it->is_string()) arg = it->get<std::string>();
+            else throw CommandError("\"arg\" must be a whole number or a string, got " + it->dump());
         }
-    if (!found) throw CommandError("no object at '" + path + "': no root object named '" + head + "'");
-    while (slash != std::string::npos) {
-        size_t next = path.find('/', slash + 1);
-        std::string part = path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
-        Transform* child = found->transform()->Find(part);
-        if (!child)
-            throw CommandError("no object at '" + path + "': '" + found->name + "' has no child '" + part + "'");
-        found = child->gameObject();
-        slash = next;
+        found = engine::HandlerTargets::Find(RequireString(cmd, "handler"), arg);
+    } else {
+        throw CommandError("give the element as \"path\" or \"handler\"");
     }
-    return found;
+    if (!found) throw CommandError(found.error);
+    return found.object;
 }
 
-Json TreeOf(GameObject* go) {
-    Json node{{"name", go->name}, {"active", go->activeSelf()}, {"activeInHierarchy", go->activeInHierarchy()}};
-    Json children = Json::array();
-    for (Transform* c : go->transform()->children()) children.push_back(TreeOf(c->gameObject()));
-    if (!children.empty()) node["children"] = std::move(children);
-    return node;
+Json FromUi(const nlohmann::json& j) { return Json::parse(j.dump()); }
+
+// Runs a pointer action and answers with the element's path, or refuses with its reason.
+Json Act(const Json& cmd, engine::UiResult (engine::EventSystem::*action)(GameObject*)) {
+    GameObject* go = Target(cmd);
+    engine::UiResult r = (engine::EventSystem::Get().*action)(go);
+    if (!r.ok) throw CommandError(r.error);
+    return {{"path", engine::UiPath::Of(go)}};
 }
 
 int FramesFor(double seconds) {
@@ -90,8 +91,16 @@ void BindCommands(Automation& a, GameApp& game) {
             game.Step(1);
         }
     });
-    a.Register("tree", [](const Json& cmd) -> Json {
-        return {{"tree", TreeOf(ResolvePath(RequireString(cmd, "path")))}};
+    a.Register("tree", [](const Json& cmd) -> Json { return {{"tree", FromUi(engine::UiInspector::Tree(Target(cmd)))}}; });
+    a.Register("ui", [](const Json& cmd) -> Json { return FromUi(engine::UiInspector::Describe(Target(cmd))); });
+    a.Register("tap", [](const Json& cmd) { return Act(cmd, &engine::EventSystem::Tap); });
+    a.Register("down", [](const Json& cmd) { return Act(cmd, &engine::EventSystem::Press); });
+    a.Register("up", [](const Json& cmd) { return Act(cmd, &engine::EventSystem::Release); });
+    a.Register("type", [](const Json& cmd) -> Json {
+        GameObject* go = Target(cmd);
+        engine::UiResult r = engine::EventSystem::Get().Type(go, RequireString(cmd, "text"));
+        if (!r.ok) throw CommandError(r.error);
+        return {{"path", engine::UiPath::Of(go)}};
     });
     a.Register("state", [&game](const Json&) -> Json {
         engine::World& w = game.world();

@@ -5,8 +5,9 @@
 //   {"cmd":"step","frames":3}          a command, sent as is
 //   < {"ok":true,"frame":3}            the answer to the last command must
 //                                      contain these fields with these values
-//                                      (objects compare field by field, so
-//                                      an expectation names only what matters)
+//                                      (objects compare field by field and
+//                                      arrays element by element, so an
+//                                      expectation names only what matters)
 //   <! error text                      the answer is ok:false and its error
 //                                      contains this text
 //
@@ -26,7 +27,8 @@ using Json = nlohmann::json;
 
 namespace {
 
-// Every field of `want` is in `got` with an equal value; arrays compare whole.
+// Every field of `want` is in `got` with an equal value; arrays must have the
+// same length, and their elements compare the same way.
 bool Contains(const Json& got, const Json& want, std::string& where) {
     if (want.is_object()) {
         if (!got.is_object()) return false;
@@ -41,6 +43,12 @@ bool Contains(const Json& got, const Json& want, std::string& where) {
                 return false;
             }
         }
+        return true;
+    }
+    if (want.is_array()) {
+        if (!got.is_array() || got.size() != want.size()) return false;
+        for (size_t i = 0; i < want.size(); ++i)
+            if (!Contains(got[i], want[i], where)) return false;
         return true;
     }
     if (want.is_number() && got.is_number()) return std::abs(want.get<double>() - got.get<double>()) < 1e-6;

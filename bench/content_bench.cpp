@@ -1,0 +1,36 @@
+// Reading and checking the shipped content: the start-up cost of the content
+// assets (loaded once per run and shared by every scene load).
+#include <benchmark/benchmark.h>
+
+#include "content/content_loader.h"
+#include "content/content_validator.h"
+#include "content/road_mesh.h"
+
+namespace {
+
+const char* kAssets = REVLINE_ASSETS_DIR;
+
+void BM_LoadContent(benchmark::State& state) {
+    for (auto _ : state) {
+        content::ContentLoad load = content::LoadContent(kAssets);
+        benchmark::DoNotOptimize(load.content.levelData.playerPrefabs.data());
+    }
+}
+BENCHMARK(BM_LoadContent)->Unit(benchmark::kMillisecond);
+
+void BM_ValidateLoadedContent(benchmark::State& state) {
+    content::ContentLoad load = content::LoadContent(kAssets);
+    auto exists = [](std::string_view) { return true; };
+    for (auto _ : state) benchmark::DoNotOptimize(content::ValidateContent(load.content, exists));
+}
+BENCHMARK(BM_ValidateLoadedContent)->Unit(benchmark::kMicrosecond);
+
+// One lane's road mesh, as the level builder makes it for each lane.
+void BM_BuildRoadMesh(benchmark::State& state) {
+    content::ContentLoad load = content::LoadContent(kAssets);
+    const content::RoadPiece& piece = load.content.levelData.roadPrefabs[34];
+    for (auto _ : state) benchmark::DoNotOptimize(content::BuildRoadMesh(piece).vertices.data());
+}
+BENCHMARK(BM_BuildRoadMesh)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,1 @@
+target_link_libraries(tween_bench PRIVATE engine)

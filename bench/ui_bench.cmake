@@ -1,0 +1,1 @@
+target_link_libraries(ui_bench PRIVATE engine)

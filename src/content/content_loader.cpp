@@ -1,0 +1,56 @@
+#include "content/content_loader.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "content/json_reader.h"
+#include "content/prefab_library.h"
+
+namespace content {
+
+namespace {
+
+template <class F>
+void ReadAsset(const std::string& assetsDir, const std::string& label,
+               std::vector<std::string>& errors, F&& read) {
+    std::optional<Json> doc = ParseJsonFile(assetsDir + "/" + label, label, errors);
+    if (!doc) return;
+    JsonReader r(*doc, label, "", errors);
+    if (!r.ExpectObject()) return;
+    read(r);
+    r.RejectUnknownKeys();
+}
+
+}  // namespace
+
+ContentLoad LoadContent(const std::string& assetsDir) {
+    ContentLoad load;
+    std::vector<std::string>& errors = load.errors;
+    PrefabLibrary prefabs;
+    prefabs.LoadFolder(assetsDir + "/Prefabs", "Prefabs", errors);
+
+    LevelAssetCreate& level = load.content.levelData;
+    ReadAsset(assetsDir, "Scriptables/LevelData.json", errors,
+              [&](JsonReader& r) { ReadLevelAssetCreate(r, prefabs, level); });
+    ReadAsset(assetsDir, "Scriptables/MapPool.json", errors,
+              [&](JsonReader& r) { ReadMapPoolAssetCreate(r, load.content.mapPool); });
+    ReadAsset(assetsDir, "Scriptables/EnemyData.json", errors,
+              [&](JsonReader& r) { ReadEnemyAssetCreate(r, load.content.enemyData); });
+
+    if (level.textFile.path.empty()) {
+        errors.push_back(
+            "Scriptables/LevelData.json: textFile is missing: the rival names need a text file");
+    } else {
+        std::string file = assetsDir + "/" + level.textFile.path + ".txt";
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            errors.push_back("Scriptables/LevelData.json: textFile names \"" + level.textFile.path +
+                             "\", but " + level.textFile.path + ".txt cannot be read");
+        else
+            level.textFile.text.assign(std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>());
+    }
+    return load;
+}
+
+}  // namespace content
