@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/device/application.h"
 #include "engine/device/device.h"
+#include "engine/ui/ui_system.h"
 #include "frontend/front_end.h"
 #include "frontend/generated_assets.h"
 
@@ -49,8 +50,8 @@ int RunWindowed(app::GameApp& game, const app::Options& options) {
     return 0;
 }
 
-// `screenshot` under automation: the current frame drawn offscreen at the
-// device's screen size, the front end made on the first request.
+// `screenshot` under automation: the current frame drawn offscreen at the size
+// the UI is laid out for (where taps land), the front end made on the first request.
 void BindScreenshot(app::GameApp& game, std::unique_ptr<frontend::FrontEnd>& offscreen) {
     game.hooks().screenshot = [&game, &offscreen](const app::Json& cmd) -> app::Json {
         std::string file = app::RequireString(cmd, "file");
@@ -64,6 +65,10 @@ void BindScreenshot(app::GameApp& game, std::unique_ptr<frontend::FrontEnd>& off
             if (!offscreen) throw app::CommandError("no offscreen renderer: " + error);
         }
         int w = engine::Device::screenWidth(), h = engine::Device::screenHeight();
+        if (engine::UiSystem* ui = engine::UiSystem::Find()) {
+            w = static_cast<int>(ui->screenSize().x);
+            h = static_cast<int>(ui->screenSize().y);
+        }
         if (!offscreen->Screenshot(game.world(), file, w, h)) throw app::CommandError("cannot write '" + file + "'");
         return {{"file", file}, {"width", w}, {"height", h}};
     };

@@ -3,11 +3,16 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/ui_system.h"
 
 namespace frontend {
 
@@ -67,10 +72,93 @@ bool FrontEnd::PollEvents(engine::World& world) {
                 if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which))
                     SDL_GameControllerClose(c);
                 break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: HandlePointer(e); break;
+            case SDL_TEXTINPUT: HandleTyping(e); break;
+            case SDL_KEYDOWN:
+                // While a text field has focus, keys type rather than drive the car.
+                if (engine::EventSystem* es = engine::EventSystem::Find(); es && es->focusedInputField()) {
+                    HandleTyping(e);
+                    break;
+                }
+                input_.Handle(e);
+                break;
             default: input_.Handle(e); break;
         }
     }
+    // The platform's text entry (an on-screen keyboard on phones) follows the focused field.
+    engine::EventSystem* es = engine::EventSystem::Find();
+    bool typing = es && es->focusedInputField();
+    if (typing != static_cast<bool>(SDL_IsTextInputActive())) typing ? SDL_StartTextInput() : SDL_StopTextInput();
     return !quit_;
+}
+
+engine::Vector2 FrontEnd::ToScreen(float x, float y) const {
+    int lw = 1, lh = 1, dw = 1, dh = 1;
+    window_->LogicalSize(lw, lh);
+    window_->DrawableSize(dw, dh);
+    return {x * static_cast<float>(dw) / std::max(lw, 1), y * static_cast<float>(dh) / std::max(lh, 1)};
+}
+
+void FrontEnd::HandlePointer(const SDL_Event& e) {
+    engine::EventSystem& es = engine::EventSystem::Get();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches arrive as finger events too; their mouse copies are dropped.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            engine::Vector2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                if (imgui_.wantsPointer()) return;  // a click on the debug panel
+                es.PointerDown(p, engine::EventSystem::kMousePointer);
+            } else {
+                es.PointerUp(p, engine::EventSystem::kMousePointer);
+            }
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            es.PointerMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                           engine::EventSystem::kMousePointer);
+            return;
+        default: break;
+    }
+    // Fingers: positions are fractions of the window; each finger is its own pointer.
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    engine::Vector2 p{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)};
+    if (e.type == SDL_FINGERDOWN) {
+        int id = 1;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [id](auto& f) { return f.second == id; })) ++id;
+        fingers_[e.tfinger.fingerId] = id;
+        es.PointerDown(p, id);
+        return;
+    }
+    auto it = fingers_.find(e.tfinger.fingerId);
+    if (it == fingers_.end()) return;
+    if (e.type == SDL_FINGERMOTION) {
+        es.PointerMove(p, it->second);
+    } else {
+        es.PointerUp(p, it->second);
+        fingers_.erase(it);
+    }
+}
+
+void FrontEnd::HandleTyping(const SDL_Event& e) {
+    engine::EventSystem* es = engine::EventSystem::Find();
+    engine::InputField* field = es ? es->focusedInputField() : nullptr;
+    if (!field) return;
+    if (e.type == SDL_TEXTINPUT) {
+        field->InsertText(e.text.text);
+    } else if (e.type == SDL_KEYDOWN) {
+        SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_BACKSPACE) field->Backspace();
+        if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE) field->DeactivateInputField();
+    }
 }
 
 void FrontEnd::Frame(engine::World& world) {
@@ -78,10 +166,17 @@ void FrontEnd::Frame(engine::World& world) {
     uint64_t now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - lastTicks_) / static_cast<double>(freq);
     lastTicks_ = now;
-    world.Frame(dt);
-    uint64_t simulated = SDL_GetPerformanceCounter();
+    // The game lays its UI out for the window it is really shown in.
     int w = 0, h = 0;
     window_->DrawableSize(w, h);
+    if (w > 0 && h > 0) {
+        float dpi = 96.0f, unused;
+        SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_->handle()), &dpi, &unused, &unused);
+        engine::Device::SetScreen(w, h, dpi > 0 ? dpi : 96.0f);
+        engine::UiSystem::Get().SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    }
+    world.Frame(dt);
+    uint64_t simulated = SDL_GetPerformanceCounter();
     Draw(world, w, h, static_cast<float>(dt), true);
     if (screenshotPending_) {
         screenshotPending_ = false;
@@ -104,6 +199,8 @@ void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeco
     scene_.Draw(frame_, frameTarget_, textures_);
     frameTarget_.Bind();
     imgui_.NewFrame(width, height, deltaSeconds, fromWindow);
+    ui_.Draw(imgui_.background(), {imgui_.uiFont(), imgui_.uiBoldFont()}, textures_, static_cast<float>(width),
+             static_cast<float>(height));
     debug_.Draw(world);
     imgui_.Render();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -118,7 +215,7 @@ void FrontEnd::PresentToWindow(int width, int height) {
     window_->Present();
 }
 
-Image FrontEnd::Capture(engine::World& world, int width, int height) {
+Bitmap FrontEnd::Capture(engine::World& world, int width, int height) {
     Draw(world, width, height, 1.0f / 60.0f, false);
     return frameTarget_.Read();
 }

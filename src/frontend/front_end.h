@@ -6,24 +6,29 @@
 // Every frame is drawn into an offscreen target first; the window shows a
 // copy, and a screenshot reads the same pixels.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+
+#include "engine/math/vector2.h"
 
 #include "frontend/audio_device.h"
 #include "frontend/audio_mixer.h"
 #include "frontend/debug_overlay.h"
-#include "frontend/image.h"
+#include "frontend/bitmap.h"
 #include "frontend/imgui_layer.h"
 #include "frontend/input_map.h"
 #include "frontend/render_target.h"
 #include "frontend/scene_collector.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/texture_library.h"
+#include "frontend/ui_renderer.h"
 #include "frontend/window.h"
 
 namespace engine {
 class World;
 }
+union SDL_Event;
 
 namespace frontend {
 
@@ -49,7 +54,7 @@ public:
     void Frame(engine::World& world);
     // Draws the world as it is now (no simulation) at width × height pixels and
     // returns the picture, top row first.
-    Image Capture(engine::World& world, int width, int height);
+    Bitmap Capture(engine::World& world, int width, int height);
     // Capture written as a PNG; false (logged) when it cannot be written.
     bool Screenshot(engine::World& world, const std::string& file, int width, int height);
 
@@ -66,6 +71,10 @@ private:
     void Draw(engine::World& world, int width, int height, float deltaSeconds, bool fromWindow);
     void PresentToWindow(int width, int height);
     void HandleFocus(engine::World& world, bool focused);
+    void HandlePointer(const SDL_Event& event);
+    void HandleTyping(const SDL_Event& event);
+    // Window pixels (SDL's units) to framebuffer pixels, where the UI lives.
+    engine::Vector2 ToScreen(float x, float y) const;
     std::string NextScreenshotName() const;
 
     std::unique_ptr<Window> window_;
@@ -74,6 +83,8 @@ private:
     SceneCollector collector_;
     SceneRenderer scene_;
     RenderFrame frame_;
+    UiRenderer ui_;
+    std::map<int64_t, int> fingers_;  // SDL finger id → pointer id
     RenderTarget frameTarget_;  // colour and depth: the scene, then the UI over it
     AudioMixer mixer_;
     std::unique_ptr<AudioDevice> audio_;

@@ -31,7 +31,7 @@ ImGuiLayer::~ImGuiLayer() {
 }
 
 bool ImGuiLayer::Init(Window& window, std::string* error) {
-    for (const char* f : {kFontRegular, kFontArabic})
+    for (const char* f : {kFontRegular, kFontBold, kFontArabic, kFontArabicBold})
         if (!std::filesystem::exists(f)) {
             if (error) *error = std::string("font file missing: ") + f + " (install fonts-dejavu-core, fonts-noto-core)";
             return false;
@@ -56,11 +56,13 @@ bool ImGuiLayer::Init(Window& window, std::string* error) {
     ImFontConfig arabic = ui;
     arabic.MergeMode = true;
     io.Fonts->AddFontFromFileTTF(kFontArabic, kUiFontPixels, &arabic, kArabicRanges);
+    uiBoldFont_ = io.Fonts->AddFontFromFileTTF(kFontBold, kUiFontPixels, &ui, kLatinRanges);
+    io.Fonts->AddFontFromFileTTF(kFontArabicBold, kUiFontPixels, &arabic, kArabicRanges);
 
     ImFontConfig dbg;
     dbg.OversampleH = 2;
     debugFont_ = io.Fonts->AddFontFromFileTTF(kFontRegular, kDebugFontPixels * pixelScale_, &dbg, kLatinRanges);
-    if (!uiFont_ || !debugFont_) {
+    if (!uiFont_ || !uiBoldFont_ || !debugFont_) {
         if (error) *error = "the UI fonts did not load";
         ImGui::DestroyContext();
         return false;

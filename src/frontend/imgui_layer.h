@@ -34,6 +34,7 @@ public:
     void Render();
 
     ImFont* uiFont() const { return uiFont_; }
+    ImFont* uiBoldFont() const { return uiBoldFont_; }
     ImFont* debugFont() const { return debugFont_; }
     ImDrawList* background() const;
     // True while the pointer is over a debug window, so taps go to it, not to the game.
@@ -43,6 +44,7 @@ public:
 private:
     Window* window_ = nullptr;
     ImFont* uiFont_ = nullptr;
+    ImFont* uiBoldFont_ = nullptr;
     ImFont* debugFont_ = nullptr;
     float pixelScale_ = 1.0f;
     bool initialised_ = false;

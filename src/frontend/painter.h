@@ -1,10 +1,10 @@
 #pragma once
-// Anti-aliased 2D drawing into an Image for the generated art: every shape
+// Anti-aliased 2D drawing into an Bitmap for the generated art: every shape
 // is a signed distance, so edges are smooth at any size with no library.
 #include <string_view>
 #include <vector>
 
-#include "frontend/image.h"
+#include "frontend/bitmap.h"
 
 namespace frontend {
 
@@ -22,7 +22,7 @@ struct Paint {
 
 class Painter {
 public:
-    explicit Painter(Image& target) : img_(target) {}
+    explicit Painter(Bitmap& target) : img_(target) {}
 
     void Clear(Rgba8 c);
     void FillCircle(float cx, float cy, float r, Paint p);
@@ -42,7 +42,7 @@ private:
     template <class Sdf>
     void Cover(float x0, float y0, float x1, float y1, Paint p, Sdf&& sdf);
     void Blend(int x, int y, Rgba8 c, float coverage);
-    Image& img_;
+    Bitmap& img_;
 };
 
 // Colour helpers for the palette.

@@ -4,11 +4,11 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/core/log.h"
-#include "frontend/image.h"
+#include "frontend/bitmap.h"
 
 namespace frontend {
 
-bool WritePng(const std::string& path, const Image& image) {
+bool WritePng(const std::string& path, const Bitmap& image) {
     if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
         engine::Log::Error("FRONTEND", "screenshot '{}': the image is empty", path);
         return false;

@@ -55,8 +55,8 @@ void RenderTarget::Bind() const {
     glViewport(0, 0, width_, height_);
 }
 
-Image RenderTarget::Read() const {
-    Image img(width_, height_);
+Bitmap RenderTarget::Read() const {
+    Bitmap img(width_, height_);
     if (!fbo_) return img;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

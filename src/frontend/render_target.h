@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frontend/image.h"
+#include "frontend/bitmap.h"
 
 namespace frontend {
 
@@ -24,7 +24,7 @@ public:
     GLuint framebuffer() const { return fbo_; }
     GLuint colorTexture() const { return color_; }
     // The colour buffer, top row first.
-    Image Read() const;
+    Bitmap Read() const;
 
 private:
     void Release();

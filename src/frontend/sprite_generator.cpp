@@ -276,16 +276,16 @@ std::vector<std::string> SpriteGenerator::KnownPaths() {
     return out;
 }
 
-std::optional<Image> SpriteGenerator::Generate(std::string_view path) {
+std::optional<Bitmap> SpriteGenerator::Generate(std::string_view path) {
     if (const Entry* e = FindEntry(path)) {
-        Image img(e->width, e->height);
+        Bitmap img(e->width, e->height);
         Painter p(img);
         e->draw(p, static_cast<float>(e->width), static_cast<float>(e->height));
         return img;
     }
     int index = 0;
     if (const Family* f = FindFamily(path, index)) {
-        Image img(f->width, f->height);
+        Bitmap img(f->width, f->height);
         Painter p(img);
         f->draw(p, static_cast<float>(f->width), static_cast<float>(f->height), index);
         return img;

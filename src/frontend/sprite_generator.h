@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/image.h"
+#include "frontend/bitmap.h"
 
 namespace frontend {
 
@@ -21,7 +21,7 @@ public:
     // The picture's size in pixels; false for an unknown path.
     static bool Size(std::string_view path, int& width, int& height);
     // Draws the picture; nullopt and one error line naming the path when it is unknown.
-    static std::optional<Image> Generate(std::string_view path);
+    static std::optional<Bitmap> Generate(std::string_view path);
 };
 
 }  // namespace frontend

@@ -10,7 +10,7 @@ TextureLibrary::~TextureLibrary() {
     for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
 }
 
-GLuint TextureLibrary::Upload(const Image& image, bool repeat, bool mipmaps) {
+GLuint TextureLibrary::Upload(const Bitmap& image, bool repeat, bool mipmaps) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -26,7 +26,7 @@ GLuint TextureLibrary::Upload(const Image& image, bool repeat, bool mipmaps) {
     return id;
 }
 
-TextureInfo TextureLibrary::Keep(const std::string& key, const Image& image, bool repeat, bool mipmaps) {
+TextureInfo TextureLibrary::Keep(const std::string& key, const Bitmap& image, bool repeat, bool mipmaps) {
     TextureInfo t{Upload(image, repeat, mipmaps), image.width, image.height};
     bytes_ += image.pixels.size() * (mipmaps ? 4 : 3) / 3;
     textures_[key] = t;
@@ -35,7 +35,7 @@ TextureInfo TextureLibrary::Keep(const std::string& key, const Image& image, boo
 
 GLuint TextureLibrary::White() {
     if (auto it = textures_.find("#white"); it != textures_.end()) return it->second.id;
-    Image img(1, 1);
+    Bitmap img(1, 1);
     img.Set(0, 0, {255, 255, 255, 255});
     return Keep("#white", img, true, false).id;
 }
@@ -44,7 +44,7 @@ TextureInfo TextureLibrary::Sprite(std::string_view path) {
     std::string key = "sprite:" + std::string(path);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     if (reported_.count(key)) return {};
-    std::optional<Image> img = SpriteGenerator::Generate(path);  // logs an unknown path
+    std::optional<Bitmap> img = SpriteGenerator::Generate(path);  // logs an unknown path
     if (!img) {
         reported_.insert(key);
         return {};
@@ -57,7 +57,7 @@ GLuint TextureLibrary::MainTexture(std::string_view name) {
     std::string key = "main:" + std::string(name);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.id;
     if (reported_.count(key)) return White();
-    std::optional<Image> img = GeneratePattern(name);
+    std::optional<Bitmap> img = GeneratePattern(name);
     if (!img && SpriteGenerator::Knows(name)) img = SpriteGenerator::Generate(name);
     if (!img) {
         engine::Log::Error("FRONTEND", "main texture '{}' is neither a pattern nor a sprite; drawn white", name);

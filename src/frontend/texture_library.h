@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/image.h"
+#include "frontend/bitmap.h"
 
 namespace frontend {
 
@@ -37,10 +37,10 @@ public:
     size_t bytes() const { return bytes_; }
     int count() const { return static_cast<int>(textures_.size()); }
 
-    static GLuint Upload(const Image& image, bool repeat, bool mipmaps);
+    static GLuint Upload(const Bitmap& image, bool repeat, bool mipmaps);
 
 private:
-    TextureInfo Keep(const std::string& key, const Image& image, bool repeat, bool mipmaps);
+    TextureInfo Keep(const std::string& key, const Bitmap& image, bool repeat, bool mipmaps);
     std::map<std::string, TextureInfo, std::less<>> textures_;
     std::set<std::string, std::less<>> reported_;
     size_t bytes_ = 0;

@@ -42,8 +42,8 @@ float Fbm(int px, int py, uint32_t seed) {
     return sum / norm;
 }
 
-Image Noisy(Rgba8 dark, Rgba8 light, uint32_t seed) {
-    Image img(kSize, kSize);
+Bitmap Noisy(Rgba8 dark, Rgba8 light, uint32_t seed) {
+    Bitmap img(kSize, kSize);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             float t = Fbm(x, y, seed);
@@ -54,8 +54,8 @@ Image Noisy(Rgba8 dark, Rgba8 light, uint32_t seed) {
 }
 
 // Asphalt with edge lines and a dashed centre line; u runs across the road, v along it.
-Image Road() {
-    Image img = Noisy(Hex(0x3B3F47), Hex(0x555A63), 3);
+Bitmap Road() {
+    Bitmap img = Noisy(Hex(0x3B3F47), Hex(0x555A63), 3);
     Painter p(img);
     p.FillRect(kSize * 0.03f, 0, kSize * 0.06f, kSize, Hex(0xF2F2F2));
     p.FillRect(kSize * 0.94f, 0, kSize * 0.97f, kSize, Hex(0xF2F2F2));
@@ -63,8 +63,8 @@ Image Road() {
     return img;
 }
 
-Image Checker() {
-    Image img(kSize, kSize);
+Bitmap Checker() {
+    Bitmap img(kSize, kSize);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             bool dark = ((x / 32) + (y / 32)) % 2 == 0;
@@ -73,15 +73,15 @@ Image Checker() {
     return img;
 }
 
-Image Stripes(Rgba8 a, Rgba8 b) {
-    Image img(kSize, kSize);
+Bitmap Stripes(Rgba8 a, Rgba8 b) {
+    Bitmap img(kSize, kSize);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) img.Set(x, y, ((x + y) / 32) % 2 ? a : b);
     return img;
 }
 
-Image Water() {
-    Image img = Noisy(Hex(0x1D6FB8), Hex(0x4FB3E8), 17);
+Bitmap Water() {
+    Bitmap img = Noisy(Hex(0x1D6FB8), Hex(0x4FB3E8), 17);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             float ripple = 0.5f + 0.5f * std::sin((x + 12 * std::sin(y * 6.2831853f / kSize * 2)) * 6.2831853f / 32);
@@ -92,7 +92,7 @@ Image Water() {
 
 struct Pattern {
     const char* name;
-    Image (*make)();
+    Bitmap (*make)();
 };
 
 const Pattern kPatterns[] = {
@@ -117,15 +117,15 @@ std::vector<std::string> KnownPatterns() {
     return out;
 }
 
-std::optional<Image> GeneratePattern(std::string_view name) {
+std::optional<Bitmap> GeneratePattern(std::string_view name) {
     for (const Pattern& p : kPatterns)
         if (name == p.name) return p.make();
     return std::nullopt;
 }
 
-Image GenerateParticleAtlas() {
+Bitmap GenerateParticleAtlas() {
     const int cell = 64;
-    Image img(cell * 4, cell);
+    Bitmap img(cell * 4, cell);
     for (int y = 0; y < cell; ++y)
         for (int x = 0; x < cell; ++x) {
             float dx = (x + 0.5f) / cell * 2 - 1, dy = (y + 0.5f) / cell * 2 - 1;

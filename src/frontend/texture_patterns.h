@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/image.h"
+#include "frontend/bitmap.h"
 
 namespace frontend {
 
 std::vector<std::string> KnownPatterns();
 // The pattern (tiling seamlessly), or nullopt for an unknown name.
-std::optional<Image> GeneratePattern(std::string_view name);
+std::optional<Bitmap> GeneratePattern(std::string_view name);
 // Four particle shapes side by side (soft puff, flame, spark, square), 64 pixels each.
-Image GenerateParticleAtlas();
+Bitmap GenerateParticleAtlas();
 
 }  // namespace frontend

@@ -70,7 +70,7 @@ TEST_F(FrontEndTest, DrawsTheEngineSceneWhereTheCameraSaysItIs) {
     const Color colours[] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)};
     for (int i = 0; i < 3; ++i) Cube(spots[i], colours[i]);
 
-    Image img = fe->Capture(world, kW, kH);
+    Bitmap img = fe->Capture(world, kW, kH);
     DumpForInspection(img);
     ASSERT_EQ(img.width, kW);
     ASSERT_EQ(img.height, kH);

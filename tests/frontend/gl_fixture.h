@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/math/matrix4x4.h"
-#include "frontend/image.h"
+#include "frontend/bitmap.h"
 #include "frontend/render_frame.h"
 #include "frontend/window.h"
 
@@ -56,7 +56,7 @@ inline MeshGeometry BoxGeometry(engine::Vector3 size) {
 }
 
 // With REVLINE_TEST_PNG set to a folder, pictures are written there under the test's name to look at.
-inline void DumpForInspection(const Image& img) {
+inline void DumpForInspection(const Bitmap& img) {
     const char* dir = std::getenv("REVLINE_TEST_PNG");
     if (!dir) return;
     static int n = 0;

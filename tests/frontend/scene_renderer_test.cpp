@@ -43,14 +43,14 @@ protected:
         return c;
     }
 
-    Image Render() {
+    Bitmap Render() {
         renderer.Draw(frame, scene, textures);
-        Image img = scene.Read();
+        Bitmap img = scene.Read();
         DumpForInspection(img);
         return img;
     }
 
-    Rgba8 At(const Image& img, Vector3 world) {
+    Rgba8 At(const Bitmap& img, Vector3 world) {
         Vector3 p = PixelOf(frame, world, kW, kH);
         return img.At(static_cast<int>(p.x), static_cast<int>(p.y));
     }
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(SceneRendererTest, LitBoxUnderAGradientSky) {
     frame.draws.push_back(Box({0, 0, 0}, Color(0.8f, 0.1f, 0.1f)));
-    Image img = Render();
+    Bitmap img = Render();
 
     std::set<uint32_t> colours;
     for (size_t i = 0; i < img.pixels.size(); i += 4)
@@ -90,7 +90,7 @@ TEST_F(SceneRendererTest, FogHidesFarObjectsInTheFogColour) {
     frame.camera.position = {0, 0, -8};
     frame.draws.push_back(Box({-1, 0, 0}, Color(0.1f, 0.8f, 0.1f), 1));  // 7 m: before the fog starts
     frame.draws.push_back(Box({1.5f, 0, 60}, Color(0.1f, 0.8f, 0.1f), 1));  // 67 m: past its end
-    Image img = Render();
+    Bitmap img = Render();
     Rgba8 nearFace = At(img, {-1, 0, -1});
     Rgba8 farFace = At(img, {1.5f, 0, 59});
     EXPECT_GT(nearFace.g, 200);
@@ -106,7 +106,7 @@ TEST_F(SceneRendererTest, OutlineEmissionAndTransparency) {
     DrawCall glowing = Box({1.6f, 0, 0}, Color(0, 0, 0), 1);
     glowing.material.emission = Color(0, 0, 1);
     frame.draws = {outlined, glowing};
-    Image img = Render();
+    Bitmap img = Render();
     // Just outside the box's silhouette the shell shows its colour; the box itself stays grey.
     Rgba8 rim = At(img, {-1.6f, 1.12f, -1});
     EXPECT_LT(Distance(rim, {0, 0, 0, 255}), 10);
@@ -142,7 +142,7 @@ TEST_F(SceneRendererTest, ParticlesTrailsAndMotionBlur) {
     TrailRibbon trail;
     for (float x : {-3.0f, 0.0f, 3.0f}) trail.points.push_back({{x, -2, 0}, 0.5f, Color(0, 1, 0, 1)});
     frame.trails.push_back(trail);
-    Image img = Render();
+    Bitmap img = Render();
     Rgba8 glow = At(img, {0, 2, 0});
     EXPECT_GT(glow.r, 200);
     EXPECT_GT(glow.g, 90);
@@ -157,9 +157,9 @@ TEST_F(SceneRendererTest, ParticlesTrailsAndMotionBlur) {
     DrawCall edge = Box({0, 0, 0}, Color(0, 0, 0), 1);
     edge.model = engine::Matrix4x4::TRS({0, 7.5f, 0}, {}, {4, 0.1f, 1});
     frame.draws.push_back(edge);
-    Image sharp = Render();
+    Bitmap sharp = Render();
     frame.motionBlur = 1.0f;
-    Image blurred = Render();
+    Bitmap blurred = Render();
     EXPECT_EQ(sharp.At(kW / 2, kH / 2), blurred.At(kW / 2, kH / 2));
     int changed = 0;
     for (int x = 0; x < kW; ++x)

@@ -6,13 +6,13 @@
 
 #include "engine/core/log.h"
 
-using frontend::Image;
+using frontend::Bitmap;
 using frontend::SpriteGenerator;
 
 namespace {
 
 // Share of pixels that are not fully transparent.
-double Coverage(const Image& img) {
+double Coverage(const Bitmap& img) {
     size_t drawn = 0;
     for (size_t i = 3; i < img.pixels.size(); i += 4) drawn += img.pixels[i] > 0;
     return static_cast<double>(drawn) / (img.pixels.size() / 4);
@@ -26,7 +26,7 @@ TEST(SpriteGeneratorTest, EveryCataloguePathDrawsAPictureOfItsSize) {
     for (const std::string& path : paths) {
         int w = 0, h = 0;
         ASSERT_TRUE(SpriteGenerator::Size(path, w, h)) << path;
-        std::optional<Image> img = SpriteGenerator::Generate(path);
+        std::optional<Bitmap> img = SpriteGenerator::Generate(path);
         ASSERT_TRUE(img) << path;
         EXPECT_EQ(img->width, w) << path;
         EXPECT_EQ(img->height, h) << path;
@@ -69,8 +69,8 @@ TEST(SpriteGeneratorTest, UnknownPathsAreErrorsNamingThePath) {
 }
 
 TEST(SpriteGeneratorTest, CarPicturesDifferByCar) {
-    std::optional<Image> a = SpriteGenerator::Generate("BossSprites/Boss1");
-    std::optional<Image> b = SpriteGenerator::Generate("BossSprites/Boss2");
+    std::optional<Bitmap> a = SpriteGenerator::Generate("BossSprites/Boss1");
+    std::optional<Bitmap> b = SpriteGenerator::Generate("BossSprites/Boss2");
     ASSERT_TRUE(a && b);
     EXPECT_NE(a->pixels, b->pixels);
     // The same path draws the same picture every time.

@@ -12,13 +12,13 @@ struct Rgba8 {
     bool operator==(const Rgba8&) const = default;
 };
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4 bytes
 
-    Image() = default;
-    Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
+    Bitmap() = default;
+    Bitmap(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
     bool empty() const { return width <= 0 || height <= 0; }
     Rgba8 At(int x, int y) const {
         const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
@@ -31,6 +31,6 @@ struct Image {
 };
 
 // Writes a PNG; false (and one log line naming the file) when it cannot.
-bool WritePng(const std::string& path, const Image& image);
+bool WritePng(const std::string& path, const Bitmap& image);
 
 }  // namespace frontend
