@@ -7,6 +7,7 @@
 #include "app/automation.h"
 #include "app/game_app.h"
 #include "engine/core/world.h"
+#include "engine/tween/tweens.h"
 
 namespace {
 
@@ -19,17 +20,25 @@ public:
     }
 };
 
-void BM_FrameOf2000UpdatingObjects(benchmark::State& state) {
+// 2,000 objects with one updating component each, and 200 endless tweens.
+void BM_FrameOf2000ObjectsAnd200Tweens(benchmark::State& state) {
     engine::World world;
+    static float values[200];
     for (int i = 0; i < 2000; ++i) {
         engine::GameObject* go = engine::GameObject::Create("Obj" + std::to_string(i));
         go->AddComponent<Spinner>();
     }
+    for (int i = 0; i < 200; ++i) {
+        float* v = &values[i];
+        engine::Tweens::To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + i * 0.01f)
+            ->SetLoops(-1, engine::LoopType::Yoyo);
+    }
     world.Frame(1.0 / 60);
     for (auto _ : state) world.Frame(1.0 / 60);
     state.counters["objects"] = 2000;
+    state.counters["tweens"] = engine::Tweens::ActiveCount();
 }
-BENCHMARK(BM_FrameOf2000UpdatingObjects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOf2000ObjectsAnd200Tweens)->Unit(benchmark::kMicrosecond);
 
 void BM_ProtocolRoundTrip(benchmark::State& state) {
     app::Options options;

@@ -6,7 +6,7 @@
 #include "engine/device/device.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/handler_targets.h"
-#include "engine/ui/ui_inspector.h"
+#include "engine/ui/ui_query.h"
 #include "engine/ui/ui_path.h"
 
 namespace app {
@@ -91,8 +91,8 @@ void BindCommands(Automation& a, GameApp& game) {
             game.Step(1);
         }
     });
-    a.Register("tree", [](const Json& cmd) -> Json { return {{"tree", FromUi(engine::UiInspector::Tree(Target(cmd)))}}; });
-    a.Register("ui", [](const Json& cmd) -> Json { return FromUi(engine::UiInspector::Describe(Target(cmd))); });
+    a.Register("tree", [](const Json& cmd) -> Json { return {{"tree", FromUi(engine::UiQuery::Tree(Target(cmd)))}}; });
+    a.Register("ui", [](const Json& cmd) -> Json { return FromUi(engine::UiQuery::Describe(Target(cmd))); });
     a.Register("tap", [](const Json& cmd) { return Act(cmd, &engine::EventSystem::Tap); });
     a.Register("down", [](const Json& cmd) { return Act(cmd, &engine::EventSystem::Press); });
     a.Register("up", [](const Json& cmd) { return Act(cmd, &engine::EventSystem::Release); });

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/physics_demo.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -29,6 +30,7 @@ public:
 
 void BuildDemoScene(engine::World& world) {
     using namespace engine;
+    BuildPhysicsDemo(world);
     Canvas* canvas = Canvas::Create("Canvas");
     canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});
 

@@ -6,7 +6,7 @@ namespace engine {
 
 class GameObject;
 
-class UiInspector {
+class UiQuery {
   public:
     // {"path", "active" (in the hierarchy), "activeSelf", "visible" (active,
     // canvases enabled, groups above alpha 0), "alpha" (of the groups), and as

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_inspector.h"
+#include "engine/ui/ui_query.h"
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
@@ -30,7 +30,7 @@ nlohmann::json ColorJson(Color c) {
 
 }  // namespace
 
-nlohmann::json UiInspector::Describe(const GameObject* go) {
+nlohmann::json UiQuery::Describe(const GameObject* go) {
     if (!go) return nullptr;
     nlohmann::json j;
     float alpha = CanvasGroup::Resolve(go).alpha;
@@ -60,7 +60,7 @@ nlohmann::json UiInspector::Describe(const GameObject* go) {
     return j;
 }
 
-nlohmann::json UiInspector::Tree(const GameObject* go) {
+nlohmann::json UiQuery::Tree(const GameObject* go) {
     if (!go) return nullptr;
     nlohmann::json children = nlohmann::json::array();
     for (const Transform* c : go->transform()->children())

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_inspector.h"
+#include "engine/ui/ui_query.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using nlohmann::json;
 
 namespace {
 
-class UiInspectorTest : public UiFixture {
+class UiQueryTest : public UiFixture {
   protected:
     RectTransform* playArea = Panel("PlayArea", root(), {540, 960}, {1080, 1920});
     Button* start = MakeButton("StartButton", playArea->gameObject(), {540, 300}, {300, 120});
@@ -23,7 +23,7 @@ class UiInspectorTest : public UiFixture {
                       ->AddComponent<Text>();
 };
 
-TEST_F(UiInspectorTest, PathsResolveBothWays) {
+TEST_F(UiQueryTest, PathsResolveBothWays) {
     UiLookup found = UiPath::Resolve("Canvas/PlayArea/StartButton");
     ASSERT_TRUE(found) << found.error;
     EXPECT_EQ(found.object, start->gameObject());
@@ -43,10 +43,10 @@ TEST_F(UiInspectorTest, PathsResolveBothWays) {
     EXPECT_EQ(UiPath::Resolve("").error, "empty UI path");
 }
 
-TEST_F(UiInspectorTest, DescribeReportsWhatApplies) {
+TEST_F(UiQueryTest, DescribeReportsWhatApplies) {
     label->text = "PLAY";
     start->interactable = false;
-    json button = UiInspector::Describe(start->gameObject());
+    json button = UiQuery::Describe(start->gameObject());
     EXPECT_EQ(button["path"], "Canvas/PlayArea/StartButton");
     EXPECT_EQ(button["active"], true);
     EXPECT_EQ(button["visible"], true);
@@ -61,7 +61,7 @@ TEST_F(UiInspectorTest, DescribeReportsWhatApplies) {
     bar->type = Image::Type::Filled;
     bar->SetFillAmount(1.5f);
     bar->color = {1, 0.5f, 0, 1};
-    json image = UiInspector::Describe(bar->gameObject());
+    json image = UiQuery::Describe(bar->gameObject());
     EXPECT_EQ(image["sprite"], "Other/NitroBar");
     EXPECT_EQ(image["fill"], 1.0f);
     EXPECT_EQ(image["color"], json({1.0f, 0.5f, 0.0f, 1.0f}));
@@ -72,18 +72,18 @@ TEST_F(UiInspectorTest, DescribeReportsWhatApplies) {
                            ->AddComponent<Slider>();
     progress->SetValue(0.25f);
     playArea->gameObject()->AddComponent<CanvasGroup>()->alpha = 0;
-    json slider = UiInspector::Describe(progress->gameObject());
+    json slider = UiQuery::Describe(progress->gameObject());
     EXPECT_EQ(slider["value"], 0.25f);
     EXPECT_EQ(slider["visible"], false);
     EXPECT_EQ(slider["alpha"], 0.0f);
 
-    EXPECT_TRUE(UiInspector::Describe(nullptr).is_null());
+    EXPECT_TRUE(UiQuery::Describe(nullptr).is_null());
 }
 
-TEST_F(UiInspectorTest, TreeListsDescendantsWithTheirActiveFlags) {
+TEST_F(UiQueryTest, TreeListsDescendantsWithTheirActiveFlags) {
     label->gameObject()->SetActive(false);
     playArea->gameObject()->SetActive(false);
-    json tree = UiInspector::Tree(playArea->gameObject());
+    json tree = UiQuery::Tree(playArea->gameObject());
     json expected = {{"name", "PlayArea"},
                      {"active", false},
                      {"activeSelf", false},

@@ -1,0 +1,1 @@
+target_link_libraries(physics_bench PRIVATE engine)

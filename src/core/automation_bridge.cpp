@@ -1,0 +1,118 @@
+#include "core/automation_bridge.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "engine/core/world.h"
+#include "engine/store/profile_store.h"
+#include "publisher/bk_advertisement_manager.h"
+#include "publisher/device_clock.h"
+#include "publisher/orvex.h"
+#include "publisher/outbox.h"
+#include "publisher/remote_config.h"
+
+namespace {
+nlohmann::ordered_json ToJson(const engine::StoreValue& v) {
+    return std::visit([](const auto& x) { return nlohmann::ordered_json(x); }, v);
+}
+}  // namespace
+
+nlohmann::ordered_json AutomationBridge::ProfileValues() {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& e : engine::Store::Current().Entries()) out[e.key] = ToJson(e.value);
+    return out;
+}
+
+nlohmann::ordered_json AutomationBridge::ProfileEntries() {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const auto& e : engine::Store::Current().Entries())
+        out.push_back({{"key", e.key},
+                       {"type", engine::StoreTypeName(e.type())},
+                       {"value", ToJson(e.value)}});
+    return out;
+}
+
+nlohmann::ordered_json AutomationBridge::ProfileValue(std::string_view key) {
+    auto v = engine::Store::Current().Get(key);
+    return v ? ToJson(*v) : nlohmann::ordered_json(nullptr);
+}
+
+std::string AutomationBridge::SetProfileValue(std::string_view key, std::string_view type,
+                                              const nlohmann::json& value) {
+    if (key.empty()) return "setProfile needs a key";
+    engine::ProfileStore& store = engine::Store::Current();
+    if (type == "int") {
+        if (!value.is_number_integer() || value.get<long long>() < INT32_MIN ||
+            value.get<long long>() > INT32_MAX)
+            return "setProfile " + std::string(key) + ": " + value.dump() +
+                   " is not a 32-bit integer";
+        store.SetInt(key, value.get<int>());
+    } else if (type == "float") {
+        if (!value.is_number() || !std::isfinite(value.get<double>()))
+            return "setProfile " + std::string(key) + ": " + value.dump() + " is not a number";
+        store.SetFloat(key, value.get<float>());
+    } else if (type == "string") {
+        if (!value.is_string())
+            return "setProfile " + std::string(key) + ": " + value.dump() + " is not a string";
+        store.SetString(key, value.get<std::string>());
+    } else {
+        return "setProfile type must be int, float or string, not '" + std::string(type) + "'";
+    }
+    return {};
+}
+
+nlohmann::ordered_json AutomationBridge::DrainEvents() {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const auto& r : Orvex::DrainRecorded()) out.push_back(r.ToAutomationJson());
+    return out;
+}
+
+std::string AutomationBridge::AnswerAd(std::string_view result) {
+    BKRewardedAdResult r;
+    if (result == "finished")
+        r = BKRewardedAdResult::Finished;
+    else if (result == "skipped")
+        r = BKRewardedAdResult::Skipped;
+    else if (result == "failed")
+        r = BKRewardedAdResult::Failed;
+    else
+        return "ad result must be finished, skipped or failed, not '" + std::string(result) + "'";
+    return BKAdvertisementManager::Instance().Answer(r);
+}
+
+void AutomationBridge::SetAdFill(std::optional<bool> rewarded, std::optional<bool> interstitial) {
+    BKAdvertisementManager::Instance().SetFill(rewarded, interstitial);
+}
+
+std::string AutomationBridge::SetRemoteValues(const nlohmann::json& values) {
+    return RemoteConfig::GetInstance().StageOverrides(values);
+}
+
+std::string AutomationBridge::AdvanceClock(double seconds) {
+    if (!std::isfinite(seconds)) return "clock advance must be a number of seconds";
+    DeviceClock::Advance(std::chrono::duration<double>(seconds));
+    return {};
+}
+
+std::string AutomationBridge::SetClock(std::string_view localTime) {
+    auto moment = DeviceClock::ParseLocal(localTime);
+    if (!moment)
+        return "clock set needs a local time like 2021-03-01T12:00:00, not '" +
+               std::string(localTime) + "'";
+    DeviceClock::Set(*moment);
+    return {};
+}
+
+std::string AutomationBridge::PauseApplication(engine::World& world, double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0)
+        return "pause needs a number of seconds of 0 or more";
+    world.SetApplicationPause(true);
+    DeviceClock::Advance(std::chrono::duration<double>(seconds));
+    world.SetApplicationPause(false);
+    return {};
+}
+
+int AutomationBridge::PrintOutbox(const std::filesystem::path& outboxFile, std::ostream& out,
+                                  std::ostream& err) {
+    return Outbox::Print(outboxFile, out, err) ? 0 : 1;
+}

@@ -1,0 +1,6 @@
+#include "publisher/monitoring_utils.h"
+
+MonitoringUtils& MonitoringUtils::GetInstance() {
+    static MonitoringUtils instance;
+    return instance;
+}

@@ -1,0 +1,298 @@
+#include "publisher/outbox.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <ostream>
+
+#include "engine/core/log.h"
+
+namespace {
+
+constexpr const char* kModule = "OUTBOX";
+constexpr int kApplicationId = 0x52564C4F;  // "RVLO"
+// Acknowledged rows kept for `--events`; older ones are pruned.
+constexpr int kKeepSent = 20000;
+
+const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS outbox("
+    " seq INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL, kind TEXT NOT NULL, level INTEGER "
+    "NOT NULL,"
+    " name TEXT NOT NULL, params TEXT NOT NULL, custom TEXT NOT NULL, sent INTEGER NOT NULL "
+    "DEFAULT 0);"
+    "CREATE INDEX IF NOT EXISTS outbox_pending ON outbox(sent, seq);";
+
+std::string Text(sqlite3_stmt* st, int col) {
+    const unsigned char* t = sqlite3_column_text(st, col);
+    return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col))
+             : std::string();
+}
+
+std::string QueryText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        out = Text(st, 0);
+    else
+        out = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    return out;
+}
+
+int QueryInt(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    int out = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        out = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return out;
+}
+
+// Ours, or a file with nothing in it yet.
+bool Usable(sqlite3* db) {
+    int appId = QueryInt(db, "PRAGMA application_id");
+    int tables = QueryInt(db, "SELECT count(*) FROM sqlite_master");
+    if (appId < 0 || tables < 0) return false;
+    if (appId == 0 && tables == 0) return true;
+    return appId == kApplicationId && QueryText(db, "PRAGMA quick_check") == "ok";
+}
+
+sqlite3* OpenDb(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    return db;
+}
+
+OutboxRecord Row(sqlite3_stmt* st) {
+    OutboxRecord r;
+    r.seq = sqlite3_column_int64(st, 0);
+    r.time = Text(st, 1);
+    r.kind = Text(st, 2);
+    r.level = sqlite3_column_int(st, 3);
+    r.name = Text(st, 4);
+    r.params = nlohmann::ordered_json::parse(Text(st, 5), nullptr, false);
+    if (r.params.is_discarded()) r.params = nlohmann::ordered_json::object();
+    r.custom = Text(st, 6);
+    r.sent = sqlite3_column_int(st, 7) != 0;
+    return r;
+}
+
+constexpr const char* kColumns = "seq, time, kind, level, name, params, custom, sent";
+
+}  // namespace
+
+nlohmann::ordered_json OutboxRecord::ToAutomationJson() const {
+    nlohmann::ordered_json j;
+    j["kind"] = kind;
+    if (kind == "transaction") {
+        j["type"] = name;
+        j["level"] = level;
+        j["amount"] = params.value("amount", int64_t{0});
+        j["finalAmount"] = params.value("finalAmount", int64_t{0});
+        j["source"] = params.value("source", std::string());
+        return j;
+    }
+    if (kind == "event") j["name"] = name;
+    j["level"] = level;
+    j["params"] = params;
+    if (!custom.empty()) j["custom"] = custom;
+    return j;
+}
+
+nlohmann::ordered_json OutboxRecord::ToJson() const {
+    nlohmann::ordered_json j;
+    j["seq"] = seq;
+    j["time"] = time;
+    const nlohmann::ordered_json fields = ToAutomationJson();
+    for (auto it = fields.begin(); it != fields.end(); ++it) j[it.key()] = *it;
+    j["sent"] = sent;
+    return j;
+}
+
+std::unique_ptr<Outbox> Outbox::Open(const std::filesystem::path& file) {
+    auto box = std::unique_ptr<Outbox>(new Outbox());
+    if (!file.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        box->db_ = OpenDb(file);
+        if (box->db_ && !Usable(box->db_)) {
+            sqlite3_close(box->db_);
+            box->db_ = nullptr;
+            char stamp[32];
+            std::time_t now = std::time(nullptr);
+            std::tm tm{};
+            localtime_r(&now, &tm);
+            std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+            std::filesystem::path aside = file;
+            aside += std::string(".damaged-") + stamp;
+            std::filesystem::rename(file, aside, ec);
+            std::filesystem::path wal = file, walAside = aside;
+            wal += "-wal";
+            walAside += "-wal";
+            std::filesystem::rename(wal, walAside, ec);
+            engine::Log::Error(kModule,
+                               "the outbox {} was damaged; kept it as {} and started a new one",
+                               file.string(), aside.string());
+            box->db_ = OpenDb(file);
+        }
+        if (box->db_) {
+            bool ok = QueryText(box->db_, "PRAGMA journal_mode=WAL") == "wal" &&
+                      sqlite3_exec(box->db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                                   nullptr) == SQLITE_OK;
+            std::string schema = std::string("BEGIN;") + kSchema +
+                                 "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                 ";COMMIT;";
+            ok = ok &&
+                 sqlite3_exec(box->db_, schema.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (ok && box->Prepare()) return box;
+            engine::Log::Error(kModule,
+                               "cannot use the outbox {}: {}; events of this run stay in memory",
+                               file.string(), sqlite3_errmsg(box->db_));
+        } else {
+            engine::Log::Error(kModule,
+                               "cannot open the outbox {}; events of this run stay in memory",
+                               file.string());
+        }
+        box = std::unique_ptr<Outbox>(new Outbox());
+    }
+    sqlite3_open_v2(":memory:", &box->db_,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(box->db_, kSchema, nullptr, nullptr, nullptr);
+    box->Prepare();
+    return box;
+}
+
+bool Outbox::Prepare() {
+    auto prep = [&](const std::string& sql, sqlite3_stmt** st) {
+        return sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) ==
+               SQLITE_OK;
+    };
+    const std::string cols = kColumns;
+    return prep(
+               "INSERT INTO outbox(time, kind, level, name, params, custom) VALUES(?1, ?2, ?3, ?4, "
+               "?5, ?6)",
+               &insert_) &&
+           prep("SELECT " + cols + " FROM outbox WHERE seq > ?1 ORDER BY seq LIMIT ?2", &since_) &&
+           prep("SELECT " + cols + " FROM outbox WHERE sent = 0 ORDER BY seq LIMIT ?1",
+                &pending_) &&
+           prep("UPDATE outbox SET sent = 1 WHERE seq = ?1", &markSent_) &&
+           prep("DELETE FROM outbox WHERE sent = 1 AND seq <= (SELECT max(seq) FROM outbox) - ?1",
+                &prune_);
+}
+
+Outbox::~Outbox() {
+    for (sqlite3_stmt* st : {insert_, since_, pending_, markSent_, prune_}) sqlite3_finalize(st);
+    sqlite3_close(db_);
+}
+
+int64_t Outbox::Append(OutboxRecord r) {
+    std::lock_guard lock(mutex_);
+    std::string params = r.params.dump();
+    sqlite3_reset(insert_);
+    sqlite3_bind_text(insert_, 1, r.time.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert_, 2, r.kind.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert_, 3, r.level);
+    sqlite3_bind_text(insert_, 4, r.name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert_, 5, params.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert_, 6, r.custom.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    if (rc != SQLITE_DONE) {
+        engine::Log::Error(kModule, "cannot record '{}': {}", r.name, sqlite3_errmsg(db_));
+        return 0;
+    }
+    return sqlite3_last_insert_rowid(db_);
+}
+
+std::vector<OutboxRecord> Outbox::Query(sqlite3_stmt* st) {
+    std::vector<OutboxRecord> out;
+    while (sqlite3_step(st) == SQLITE_ROW) out.push_back(Row(st));
+    sqlite3_reset(st);
+    return out;
+}
+
+std::vector<OutboxRecord> Outbox::Since(int64_t afterSeq, int limit) {
+    std::lock_guard lock(mutex_);
+    sqlite3_reset(since_);
+    sqlite3_bind_int64(since_, 1, afterSeq);
+    sqlite3_bind_int(since_, 2, limit);
+    return Query(since_);
+}
+
+std::vector<OutboxRecord> Outbox::Pending(int limit) {
+    std::lock_guard lock(mutex_);
+    sqlite3_reset(pending_);
+    sqlite3_bind_int(pending_, 1, limit);
+    return Query(pending_);
+}
+
+void Outbox::MarkSent(const std::vector<int64_t>& seqs) {
+    std::lock_guard lock(mutex_);
+    // One transaction: a batch is acknowledged whole or not at all.
+    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    for (int64_t seq : seqs) {
+        sqlite3_reset(markSent_);
+        sqlite3_bind_int64(markSent_, 1, seq);
+        sqlite3_step(markSent_);
+    }
+    sqlite3_reset(markSent_);
+    sqlite3_reset(prune_);
+    sqlite3_bind_int(prune_, 1, kKeepSent);
+    sqlite3_step(prune_);
+    sqlite3_reset(prune_);
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        engine::Log::Error(kModule, "cannot mark a sent batch: {}", sqlite3_errmsg(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+int64_t Outbox::LastSeq() {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* st = nullptr;
+    int64_t out = 0;
+    if (sqlite3_prepare_v2(db_, "SELECT coalesce(max(seq), 0) FROM outbox", -1, &st, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        out = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return out;
+}
+
+int64_t Outbox::PendingCount() {
+    std::lock_guard lock(mutex_);
+    return QueryInt(db_, "SELECT count(*) FROM outbox WHERE sent = 0");
+}
+
+bool Outbox::Print(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+    sqlite3* db = nullptr;
+    if (!std::filesystem::exists(file) ||
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        err << "no outbox at " << file.string() << " (no events recorded yet)\n";
+        return false;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_stmt* st = nullptr;
+    std::string sql = std::string("SELECT ") + kColumns + " FROM outbox ORDER BY seq";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        err << file.string() << " is not an outbox: " << sqlite3_errmsg(db) << "\n";
+        sqlite3_close(db);
+        return false;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) out << Row(st).ToJson().dump() << "\n";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return true;
+}

@@ -1,0 +1,146 @@
+#include "publisher/outbox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../support/local_server.h"
+#include "engine/core/log.h"
+#include "publisher/outbox_uploader.h"
+
+using engine::LogCapture;
+using engine::LogLevel;
+using testing_support::LocalServer;
+namespace fs = std::filesystem;
+
+namespace {
+
+OutboxRecord Event(const std::string& name, int level) {
+    OutboxRecord r;
+    r.time = "2021-03-01T12:00:00.000Z";
+    r.kind = "event";
+    r.level = level;
+    r.name = name;
+    r.params = {{"gear", 3}, {"speed", 41.5}, {"car", "red"}};
+    return r;
+}
+
+class OutboxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("revline-outbox-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(OutboxTest, RowsKeepOrderTypesAndSurviveReopen) {
+    {
+        auto box = Outbox::Open(dir / "outbox.db");
+        EXPECT_EQ(box->Append(Event("user_changedGear", 4)), 1);
+        OutboxRecord t;
+        t.kind = "transaction";
+        t.level = 4;
+        t.name = "coin";
+        t.params = {{"amount", -250}, {"finalAmount", 9000000000LL}, {"source", "upgrade_engine"}};
+        EXPECT_EQ(box->Append(t), 2);
+    }
+    auto box = Outbox::Open(dir / "outbox.db");
+    auto rows = box->Since(0);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(
+        rows[0].ToAutomationJson().dump(),
+        R"({"kind":"event","name":"user_changedGear","level":4,"params":{"gear":3,"speed":41.5,"car":"red"}})");
+    EXPECT_EQ(
+        rows[1].ToAutomationJson().dump(),
+        R"({"kind":"transaction","type":"coin","level":4,"amount":-250,"finalAmount":9000000000,"source":"upgrade_engine"})");
+    EXPECT_EQ(box->Since(1).size(), 1u);
+    EXPECT_EQ(box->PendingCount(), 2);
+
+    std::ostringstream out, err;
+    box.reset();
+    EXPECT_TRUE(Outbox::Print(dir / "outbox.db", out, err));
+    EXPECT_NE(out.str().find(R"("seq":1,"time":"2021-03-01T12:00:00.000Z","kind":"event")"),
+              std::string::npos);
+    const std::string printed = out.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);
+    EXPECT_FALSE(Outbox::Print(dir / "none.db", out, err));
+    EXPECT_NE(err.str().find("no events recorded"), std::string::npos);
+}
+
+TEST_F(OutboxTest, DamagedOutboxIsSetAsideAndANewOneStarts) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "outbox.db") << std::string(4096, 'z');
+    LogCapture log;
+    auto box = Outbox::Open(dir / "outbox.db");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "was damaged"));
+    EXPECT_EQ(box->Append(Event("a", 1)), 1);
+    int aside = 0;
+    for (auto& e : fs::directory_iterator(dir))
+        aside += e.path().filename().string().starts_with("outbox.db.damaged-");
+    EXPECT_EQ(aside, 1);
+}
+
+// The endpoint answers 500 to the first attempts: nothing may be lost or
+// marked sent before a 2xx, and every event arrives.
+class UploaderTest : public OutboxTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UploaderTest, RetriesUntilAcknowledgedAndSendsEachEventOnce) {
+    std::mutex mutex;
+    std::vector<int64_t> received;
+    int attempts = 0;
+    LocalServer server(GetParam());
+    server.server().Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        if (++attempts <= 2) {
+            res.status = 500;
+            return;
+        }
+        const nlohmann::json body = nlohmann::json::parse(req.body);
+        for (const auto& e : body.at("events")) received.push_back(e.at("seq").get<int64_t>());
+    });
+    server.Start();
+    auto box = Outbox::Open(dir / "outbox.db");
+    for (int i = 0; i < 7; ++i) box->Append(Event("e" + std::to_string(i), i));
+    {
+        LogCapture log;
+        OutboxUploader uploader(*box, {server.Url("/collect"), server.caFile(), 3, 0.05, 0.2, 5.0});
+        for (int i = 0; i < 400 && box->PendingCount() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(box->PendingCount(), 0);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);  // one line for the failing stretch
+        box->Append(Event("late", 9));
+        uploader.Notify();
+        for (int i = 0; i < 400 && box->PendingCount() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(box->PendingCount(), 0);
+    }
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(received, (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, UploaderTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Tls" : "Plain"; });
+
+TEST_F(OutboxTest, UnreachableEndpointKeepsEverythingAndStopsPromptly) {
+    auto box = Outbox::Open(dir / "outbox.db");
+    for (int i = 0; i < 3; ++i) box->Append(Event("e", i));
+    LogCapture log;
+    auto start = std::chrono::steady_clock::now();
+    {
+        // Port 9 on the loopback address: connection refused at once.
+        OutboxUploader uploader(*box, {"http://127.0.0.1:9/collect", "", 50, 10.0, 60.0, 2.0});
+        for (int i = 0; i < 200 && uploader.failures() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GE(uploader.failures(), 1);
+    }  // stops in the middle of a 10 s backoff
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(box->PendingCount(), 3);
+}
+
+}  // namespace
