@@ -27,6 +27,7 @@ bool FrontEnd::Init(const FrontEndSettings& settings, std::string* error) {
     if (!window_) return false;
     if (!imgui_.Init(*window_, error)) return false;
     if (!scene_.Init(error)) return false;
+    collector_.AddDresser(&demo_);
     if (settings.audio) {
         audio_ = std::make_unique<AudioDevice>(mixer_);
         audio_->Open();
@@ -213,6 +214,11 @@ void FrontEnd::PresentToWindow(int width, int height) {
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     window_->Present();
+}
+
+void FrontEnd::DrawOffscreen(engine::World& world, int width, int height) {
+    Draw(world, width, height, 1.0f / 60.0f, false);
+    glFinish();
 }
 
 Bitmap FrontEnd::Capture(engine::World& world, int width, int height) {

@@ -15,6 +15,7 @@
 #include "frontend/audio_device.h"
 #include "frontend/audio_mixer.h"
 #include "frontend/debug_overlay.h"
+#include "frontend/demo_dressing.h"
 #include "frontend/bitmap.h"
 #include "frontend/imgui_layer.h"
 #include "frontend/input_map.h"
@@ -52,8 +53,10 @@ public:
     // One frame of the windowed game: World::Frame with the real time elapsed,
     // then draw and present. A hidden front end draws but presents nothing.
     void Frame(engine::World& world);
-    // Draws the world as it is now (no simulation) at width × height pixels and
-    // returns the picture, top row first.
+    // Draws the world as it is now (no simulation) at width × height pixels
+    // offscreen and waits for the drawing to finish.
+    void DrawOffscreen(engine::World& world, int width, int height);
+    // DrawOffscreen, then the picture, top row first.
     Bitmap Capture(engine::World& world, int width, int height);
     // Capture written as a PNG; false (logged) when it cannot be written.
     bool Screenshot(engine::World& world, const std::string& file, int width, int height);
@@ -81,6 +84,7 @@ private:
     ImGuiLayer imgui_;
     TextureLibrary textures_;
     SceneCollector collector_;
+    DemoDressing demo_;
     SceneRenderer scene_;
     RenderFrame frame_;
     UiRenderer ui_;

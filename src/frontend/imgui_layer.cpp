@@ -1,6 +1,7 @@
 #include "frontend/imgui_layer.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
@@ -28,6 +29,7 @@ ImGuiLayer::~ImGuiLayer() {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
 }
 
 bool ImGuiLayer::Init(Window& window, std::string* error) {
@@ -78,8 +80,36 @@ bool ImGuiLayer::Init(Window& window, std::string* error) {
         ImGui::DestroyContext();
         return false;
     }
+    UploadFontAtlas();
     initialised_ = true;
     return true;
+}
+
+// The GL backend would upload the atlas as RGBA, four times the memory of its
+// one channel. We upload the alpha ourselves (the shader reads white, alpha
+// from red) and let the backend make its objects against a tiny stand-in atlas.
+void ImGuiLayer::UploadFontAtlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    io.Fonts->ClearTexData();
+
+    ImFontAtlas* real = io.Fonts;
+    ImFontAtlas standIn;
+    io.Fonts = &standIn;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = real;
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
 }
 
 void ImGuiLayer::ProcessEvent(const SDL_Event& event) {
@@ -112,11 +142,6 @@ void ImGuiLayer::Render() {
     ImGui::Render();
     inFrame_ = false;
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    // The atlas lives on the GPU now; the CPU copy (several MB) can go.
-    if (!atlasCleared_) {
-        ImGui::GetIO().Fonts->ClearTexData();
-        atlasCleared_ = true;
-    }
 }
 
 ImDrawList* ImGuiLayer::background() const { return ImGui::GetBackgroundDrawList(); }

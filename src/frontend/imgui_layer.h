@@ -42,6 +42,7 @@ public:
     float pixelScale() const { return pixelScale_; }
 
 private:
+    void UploadFontAtlas();
     Window* window_ = nullptr;
     ImFont* uiFont_ = nullptr;
     ImFont* uiBoldFont_ = nullptr;
@@ -49,7 +50,7 @@ private:
     float pixelScale_ = 1.0f;
     bool initialised_ = false;
     bool inFrame_ = false;
-    bool atlasCleared_ = false;
+    unsigned fontTexture_ = 0;  // GL texture name
 };
 
 }  // namespace frontend

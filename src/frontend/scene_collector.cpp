@@ -133,6 +133,22 @@ const SceneCollector::CachedMesh* SceneCollector::Geometry(const std::shared_ptr
     return &c;
 }
 
+void SceneCollector::Add(RenderFrame& frame, const CachedMesh& mesh, const engine::Matrix4x4& model,
+                         const DrawMaterial& material) {
+    DrawCall call;
+    call.meshKey = mesh.key;
+    call.meshVersion = mesh.version;
+    call.geometry = &mesh.geometry;
+    call.model = model;
+    call.material = material;
+    frame.draws.push_back(std::move(call));
+}
+
+void SceneCollector::AddMesh(RenderFrame& frame, const std::shared_ptr<engine::Mesh>& mesh,
+                             const engine::Matrix4x4& model, const DrawMaterial& material) {
+    if (const CachedMesh* m = Geometry(mesh)) Add(frame, *m, model, material);
+}
+
 void SceneCollector::AddParticles(const engine::ParticleSystem& ps, RenderFrame& frame) {
     if (ps.particles().empty()) return;
     BillboardShape shape;
@@ -180,15 +196,8 @@ void SceneCollector::Visit(engine::GameObject* go, RenderFrame& frame) {
             if (!mesh) continue;
             engine::Matrix4x4 model = go->transform()->localToWorldMatrix();
             // More materials than sub-meshes draw the mesh again with each, as extra passes.
-            for (const auto& material : r->sharedMaterials()) {
-                DrawCall call;
-                call.meshKey = mesh->key;
-                call.meshVersion = mesh->version;
-                call.geometry = &mesh->geometry;
-                call.model = model;
-                call.material = material ? MaterialOf(*material) : DrawMaterial{};
-                frame.draws.push_back(std::move(call));
-            }
+            for (const auto& material : r->sharedMaterials())
+                Add(frame, *mesh, model, material ? MaterialOf(*material) : DrawMaterial{});
         } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c)) {
             AddParticles(*ps, frame);
         } else if (auto* trail = dynamic_cast<engine::TrailRenderer*>(c)) {
@@ -211,7 +220,9 @@ void SceneCollector::Collect(engine::World& world, RenderFrame& frame) {
     frame.fog.end = engine::RenderSettings::fogEndDistance;
     frame.light.ambient = engine::RenderSettings::ambientLight;
 
-    if (engine::Camera* cam = DrawingCamera()) {
+    engine::Camera* cam = DrawingCamera();
+    sceneHasCamera_ = cam != nullptr;
+    if (cam) {
         const engine::Transform* t = cam->transform();
         frame.camera.position = t->position();
         frame.camera.rotation = t->rotation();
@@ -247,9 +258,11 @@ void SceneCollector::Collect(engine::World& world, RenderFrame& frame) {
             lit = true;
         }
     }
+    sceneHasLight_ = lit;
     if (!lit) frame.light.intensity = 0.0f;  // ambient only, as an unlit scene looks
 
     for (engine::GameObject* root : world.roots()) Visit(root, frame);
+    for (SceneDresser* d : dressers_) d->Dress(world, frame, *this);
 
     // Forget meshes nobody holds any more.
     for (auto it = meshes_.begin(); it != meshes_.end();)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "frontend/render_frame.h"
 
@@ -19,10 +20,29 @@ class GameObject;
 
 namespace frontend {
 
+class SceneCollector;
+
+// Adds what the scene shows but has no renderer for (a demo built from
+// physics objects only); runs after the scene's own renderers are gathered.
+class SceneDresser {
+public:
+    virtual ~SceneDresser() = default;
+    virtual void Dress(engine::World& world, RenderFrame& frame, SceneCollector& collector) = 0;
+};
+
 class SceneCollector {
 public:
     // Fills `frame` from the world as it is now.
     void Collect(engine::World& world, RenderFrame& frame);
+    // The dresser (not owned) runs at the end of every Collect.
+    void AddDresser(SceneDresser* dresser) { dressers_.push_back(dresser); }
+
+    // Adds a draw of `mesh` (kept alive by the caller) for dressers.
+    void AddMesh(RenderFrame& frame, const std::shared_ptr<engine::Mesh>& mesh, const engine::Matrix4x4& model,
+                 const DrawMaterial& material);
+    // Whether the last Collect found a camera in the scene.
+    bool sceneHasCamera() const { return sceneHasCamera_; }
+    bool sceneHasLight() const { return sceneHasLight_; }
 
     // Converts an engine material (a missing property keeps the default, silently).
     static DrawMaterial MaterialOf(const engine::Material& m);
@@ -41,9 +61,12 @@ private:
     const CachedMesh* Geometry(const std::shared_ptr<engine::Mesh>& mesh);
     void Visit(engine::GameObject* object, RenderFrame& frame);
     void AddParticles(const engine::ParticleSystem& ps, RenderFrame& frame);
+    void Add(RenderFrame& frame, const CachedMesh& mesh, const engine::Matrix4x4& model, const DrawMaterial& material);
 
     std::unordered_map<const engine::Mesh*, CachedMesh> meshes_;
+    std::vector<SceneDresser*> dressers_;
     uint64_t nextKey_ = 1;
+    bool sceneHasCamera_ = false, sceneHasLight_ = false;
 };
 
 }  // namespace frontend
