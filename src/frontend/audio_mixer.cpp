@@ -62,6 +62,11 @@ void AudioMixer::SetLoop(VoiceId id, bool loop) {
     if (Voice* v = Find(id)) v->loop = loop;
 }
 
+void AudioMixer::SetHeld(VoiceId id, bool held) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = Find(id)) v->held = held;
+}
+
 bool AudioMixer::IsPlaying(VoiceId id) const {
     std::lock_guard lock(mutex_);
     return Find(id) != nullptr;
@@ -98,6 +103,7 @@ void AudioMixer::Mix(float* out, int frames) {
     std::lock_guard lock(mutex_);
     if (paused_ || frames <= 0) return;
     for (Voice& v : voices_) {
+        if (v.held) continue;
         const float* s = v.sound->samples.data();
         const size_t n = v.sound->frames();
         const size_t ch = static_cast<size_t>(v.sound->channels);

@@ -41,6 +41,8 @@ public:
     void SetVolume(VoiceId voice, float volume);
     void SetPitch(VoiceId voice, float pitch);
     void SetLoop(VoiceId voice, bool loop);
+    // A held voice is silent and keeps its place until released.
+    void SetHeld(VoiceId voice, bool held);
     bool IsPlaying(VoiceId voice) const;
     // Seconds into the voice's sound; 0 once it is gone.
     double Position(VoiceId voice) const;
@@ -63,6 +65,7 @@ private:
         double position;  // in source frames
         float volume, pitch;
         bool loop;
+        bool held = false;
     };
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;

@@ -177,6 +177,8 @@ void FrontEnd::Frame(engine::World& world) {
         engine::UiSystem::Get().SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
     }
     world.Frame(dt);
+    audioBridge_.Sync(world);
+    mixer_.SetPaused(world.applicationPaused());
     uint64_t simulated = SDL_GetPerformanceCounter();
     Draw(world, w, h, static_cast<float>(dt), true);
     if (screenshotPending_) {

@@ -12,6 +12,7 @@
 
 #include "engine/math/vector2.h"
 
+#include "frontend/audio_bridge.h"
 #include "frontend/audio_device.h"
 #include "frontend/audio_mixer.h"
 #include "frontend/debug_overlay.h"
@@ -91,6 +92,7 @@ private:
     std::map<int64_t, int> fingers_;  // SDL finger id → pointer id
     RenderTarget frameTarget_;  // colour and depth: the scene, then the UI over it
     AudioMixer mixer_;
+    AudioBridge audioBridge_{mixer_};
     std::unique_ptr<AudioDevice> audio_;
     InputMap input_;
     DebugOverlay debug_;
