@@ -1,5 +1,6 @@
 #include "frontend/front_end.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,10 +12,16 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "gl_fixture.h"
 
 using namespace engine;
 using namespace frontend;
+using frontend::Bitmap;
 using frontend::testing::Distance;
 using frontend::testing::DumpForInspection;
 
@@ -96,4 +103,90 @@ TEST_F(FrontEndTest, ScreenshotWritesAPng) {
     EXPECT_GT(std::filesystem::file_size(file), 100u);
     std::filesystem::remove(file);
     EXPECT_FALSE(fe->Screenshot(world, "/no/such/folder/shot.png", 200, 300));
+}
+
+namespace {
+
+SDL_Event MouseButton(bool down, float x, float y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(x);
+    e.button.y = static_cast<int>(y);
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x / kW;
+    e.tfinger.y = y / kH;
+    return e;
+}
+
+SDL_Event WindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event Key(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+}  // namespace
+
+TEST_F(FrontEndTest, PointersTouchesFocusAndKeysReachTheGame) {
+    Canvas* canvas = Canvas::Create("Canvas");
+    canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});
+    RectTransform* rt = RectTransform::Create("Button", canvas->gameObject());
+    rt->SetSizeDelta({400, 200});
+    rt->gameObject()->AddComponent<engine::Image>();
+    int clicks = 0;
+    rt->gameObject()->AddComponent<Button>()->onClick.AddListener("Test.Click", [&clicks] { ++clicks; });
+    fe->Frame(world);  // lays the UI out for the window
+    Rect r = rt->ScreenRect({kW, kH});
+    Vector2 c = r.center();
+
+    for (SDL_Event e : {MouseButton(true, c.x, c.y), MouseButton(false, c.x, c.y)}) SDL_PushEvent(&e);
+    EXPECT_TRUE(fe->PollEvents(world));
+    EXPECT_EQ(clicks, 1);
+    for (SDL_Event e : {Finger(SDL_FINGERDOWN, c.x, c.y), Finger(SDL_FINGERUP, c.x, c.y)}) SDL_PushEvent(&e);
+    fe->PollEvents(world);
+    EXPECT_EQ(clicks, 2);
+    // A press that leaves the button before it is released is no click.
+    for (SDL_Event e : {MouseButton(true, c.x, c.y), MouseButton(false, 2, 2)}) SDL_PushEvent(&e);
+    fe->PollEvents(world);
+    EXPECT_EQ(clicks, 2);
+
+    // Losing focus pauses the application; coming back resumes it.
+    SDL_Event lost = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    SDL_PushEvent(&lost);
+    fe->PollEvents(world);
+    EXPECT_TRUE(world.applicationPaused());
+    EXPECT_FALSE(world.applicationFocused());
+    SDL_Event gained = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    SDL_PushEvent(&gained);
+    fe->PollEvents(world);
+    EXPECT_FALSE(world.applicationPaused());
+
+    // F1 shows the debug panel; actions the game binds get their keys.
+    bool nitro = false;
+    fe->input().Bind("Nitro", [&nitro](bool pressed) { nitro = pressed; });
+    for (SDL_Event e : {Key(SDLK_F1, true), Key(SDLK_F1, false), Key(SDLK_x, true)}) SDL_PushEvent(&e);
+    fe->PollEvents(world);
+    EXPECT_TRUE(fe->debug().visible());
+    EXPECT_TRUE(nitro);
+    fe->Frame(world);  // draws with the panel open
+    DumpForInspection(fe->Capture(world, kW, kH));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(fe->PollEvents(world));
 }
