@@ -1,8 +1,11 @@
 #include "frontend/texture_library.h"
 
 #include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "engine/resources/sprite.h"
 #include "frontend/sprite_generator.h"
 #include "frontend/texture_patterns.h"
+#include "frontend/texture_spec.h"
 
 namespace frontend {
 
@@ -40,12 +43,35 @@ GLuint TextureLibrary::White() {
     return Keep("#white", img, true, false).id;
 }
 
+std::optional<Bitmap> TextureLibrary::Picture(std::string_view path, std::string& why) {
+    // What the game registered under the path comes first: pixels, or a generator the front end draws.
+    std::shared_ptr<engine::Sprite> sprite;
+    try {
+        sprite = engine::Resources::TryLoad<engine::Sprite>(path);
+    } catch (const std::exception& e) {
+        why = e.what();
+        return std::nullopt;
+    }
+    if (sprite && sprite->hasPixels()) {
+        Bitmap img(sprite->width, sprite->height);
+        img.pixels = sprite->pixels;
+        return img;
+    }
+    if (sprite && !sprite->generator.empty()) return GenerateFromSpec(sprite->generator, &why);
+    if (std::optional<Bitmap> pattern = GeneratePattern(path)) return pattern;
+    if (SpriteGenerator::Knows(path)) return SpriteGenerator::Generate(path);
+    why = sprite ? "its sprite has neither pixels nor a generator" : "nothing is registered there and the generated art has no such picture";
+    return std::nullopt;
+}
+
 TextureInfo TextureLibrary::Sprite(std::string_view path) {
     std::string key = "sprite:" + std::string(path);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     if (reported_.count(key)) return {};
-    std::optional<Bitmap> img = SpriteGenerator::Generate(path);  // logs an unknown path
+    std::string why;
+    std::optional<Bitmap> img = Picture(path, why);
     if (!img) {
+        engine::Log::Error("FRONTEND", "no picture for sprite '{}': {}", path, why);
         reported_.insert(key);
         return {};
     }
@@ -57,10 +83,10 @@ GLuint TextureLibrary::MainTexture(std::string_view name) {
     std::string key = "main:" + std::string(name);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.id;
     if (reported_.count(key)) return White();
-    std::optional<Bitmap> img = GeneratePattern(name);
-    if (!img && SpriteGenerator::Knows(name)) img = SpriteGenerator::Generate(name);
+    std::string why;
+    std::optional<Bitmap> img = Picture(name, why);
     if (!img) {
-        engine::Log::Error("FRONTEND", "main texture '{}' is neither a pattern nor a sprite; drawn white", name);
+        engine::Log::Error("FRONTEND", "main texture '{}': {}; drawn white", name, why);
         reported_.insert(key);
         return White();
     }

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -27,9 +28,11 @@ public:
 
     // An opaque white pixel: the texture of untextured materials and plain images.
     GLuint White();
-    // The generated sprite at `path`; id 0 for an unknown path (reported once per path).
+    // The picture at `path`: the Sprite resource registered there (its pixels,
+    // or its generator, see texture_spec.h), else a pattern or a catalogue
+    // picture of that name. Id 0 when there is none (reported once per path).
     TextureInfo Sprite(std::string_view path);
-    // A main texture: a pattern name or a sprite path; white when it is neither (reported once).
+    // The same picture, repeating, for a material's main texture; white when there is none.
     GLuint MainTexture(std::string_view name);
     GLuint ParticleAtlas();
 
@@ -40,6 +43,7 @@ public:
     static GLuint Upload(const Bitmap& image, bool repeat, bool mipmaps);
 
 private:
+    static std::optional<Bitmap> Picture(std::string_view path, std::string& why);
     TextureInfo Keep(const std::string& key, const Bitmap& image, bool repeat, bool mipmaps);
     std::map<std::string, TextureInfo, std::less<>> textures_;
     std::set<std::string, std::less<>> reported_;
