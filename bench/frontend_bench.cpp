@@ -82,7 +82,12 @@ void BM_DemoSceneFrame(benchmark::State& state) {
     state.counters["width"] = kWidth;
     state.counters["height"] = kHeight;
 }
-BENCHMARK(BM_DemoSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DemoSceneFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(30)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The part of a frame that reads the engine: gathering meshes, particles,
 // camera and lights into the plain frame the renderer draws.
@@ -98,6 +103,9 @@ void BM_DemoSceneCollect(benchmark::State& state) {
     }
     state.counters["draws"] = static_cast<double>(frame.draws.size());
 }
-BENCHMARK(BM_DemoSceneCollect)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DemoSceneCollect)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

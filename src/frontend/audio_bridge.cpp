@@ -10,7 +10,8 @@
 
 namespace frontend {
 
-std::shared_ptr<const SoundData> AudioBridge::Sound(const std::shared_ptr<const engine::AudioClip>& clip) {
+std::shared_ptr<const SoundData> AudioBridge::Sound(
+    const std::shared_ptr<const engine::AudioClip>& clip) {
     auto it = sounds_.find(clip.get());
     if (it != sounds_.end() && it->second.first.lock() == clip) return it->second.second;
     auto data = std::make_shared<SoundData>();
@@ -71,7 +72,8 @@ void AudioBridge::SyncSource(engine::AudioSource& s, SourceVoices& v) {
             id = best->second;
             old.erase(best);
         } else {
-            id = mixer_.Play(Sound(shot.clip), {volume * shot.volumeScale, s.pitch(), false, shot.time});
+            id = mixer_.Play(Sound(shot.clip),
+                             {volume * shot.volumeScale, s.pitch(), false, shot.time});
         }
         mixer_.SetVolume(id, volume * shot.volumeScale);
         mixer_.SetPitch(id, s.pitch());
@@ -86,7 +88,8 @@ void AudioBridge::Sync(engine::World& world) {
     for (auto& [id, v] : sources_) v.seen = false;
     for (engine::GameObject* root : world.roots())
         for (engine::AudioSource* s : root->GetComponentsInChildren<engine::AudioSource>())
-            if (s->enabled() && !s->destroyRequested()) SyncSource(*s, sources_[s->GetInstanceID()]);
+            if (s->enabled() && !s->destroyRequested())
+                SyncSource(*s, sources_[s->GetInstanceID()]);
     // Sources that are gone, disabled or inactive fall silent.
     for (auto it = sources_.begin(); it != sources_.end();) {
         if (it->second.seen) {
@@ -103,7 +106,8 @@ void AudioBridge::Sync(engine::World& world) {
 
 int AudioBridge::voiceCount() const {
     int n = 0;
-    for (const auto& [id, v] : sources_) n += (v.clip ? 1 : 0) + static_cast<int>(v.oneShots.size());
+    for (const auto& [id, v] : sources_)
+        n += (v.clip ? 1 : 0) + static_cast<int>(v.oneShots.size());
     return n;
 }
 

@@ -15,12 +15,12 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class World;
-}
+}  // namespace engine
 
 namespace frontend {
 
 class AudioBridge {
-public:
+  public:
     // Drift (seconds) past which a voice is moved back to its source's playhead.
     static constexpr double kMaxDriftSeconds = 0.1;
 
@@ -29,7 +29,7 @@ public:
     void Sync(engine::World& world);
     int voiceCount() const;
 
-private:
+  private:
     struct SourceVoices {
         AudioMixer::VoiceId clip = 0;
         const engine::AudioClip* clipOf = nullptr;
@@ -42,7 +42,8 @@ private:
     AudioMixer& mixer_;
     std::map<uint64_t, SourceVoices> sources_;  // by the source's instance id
     // Mixer copies of the engine's clips, dropped with the clip.
-    std::map<const engine::AudioClip*, std::pair<std::weak_ptr<const engine::AudioClip>, std::shared_ptr<SoundData>>>
+    std::map<const engine::AudioClip*,
+             std::pair<std::weak_ptr<const engine::AudioClip>, std::shared_ptr<SoundData>>>
         sounds_;
 };
 

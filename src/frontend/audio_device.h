@@ -8,7 +8,7 @@
 namespace frontend {
 
 class AudioDevice {
-public:
+  public:
     explicit AudioDevice(AudioMixer& mixer) : mixer_(mixer) {}
     ~AudioDevice() { Close(); }
     AudioDevice(const AudioDevice&) = delete;
@@ -19,7 +19,7 @@ public:
     void Close();
     bool open() const { return device_ != 0; }
 
-private:
+  private:
     static void Callback(void* self, uint8_t* stream, int bytes);
     AudioMixer& mixer_;
     uint32_t device_ = 0;

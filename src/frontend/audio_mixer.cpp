@@ -6,8 +6,12 @@
 namespace frontend {
 
 namespace {
-float ClampPitch(float p) { return std::isfinite(p) ? std::clamp(p, 0.0f, 8.0f) : 1.0f; }
-float ClampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float ClampPitch(float p) {
+    return std::isfinite(p) ? std::clamp(p, 0.0f, 8.0f) : 1.0f;
+}
+float ClampVolume(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 }  // namespace
 
 AudioMixer::AudioMixer(int outputRate) : outputRate_(outputRate > 0 ? outputRate : 48000) {}
@@ -24,7 +28,8 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
     return nullptr;
 }
 
-AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const SoundData> sound, const VoiceSettings& s) {
+AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const SoundData> sound,
+                                     const VoiceSettings& s) {
     if (!sound || sound->frames() == 0 || sound->sampleRate <= 0) return 0;
     std::lock_guard lock(mutex_);
     double start = std::max(0.0, s.startSeconds) * sound->sampleRate;
@@ -32,14 +37,16 @@ AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const SoundData> sound, con
     if (start >= length) start = s.loop ? std::fmod(start, length) : length;
     VoiceId id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
-    voices_.push_back({id, std::move(sound), start, ClampVolume(s.volume), ClampPitch(s.pitch), s.loop});
+    voices_.push_back(
+        {id, std::move(sound), start, ClampVolume(s.volume), ClampPitch(s.pitch), s.loop});
     return id;
 }
 
 void AudioMixer::Stop(VoiceId id) {
     std::lock_guard lock(mutex_);
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; }),
+        voices_.end());
 }
 
 void AudioMixer::StopAll() {
@@ -129,7 +136,8 @@ void AudioMixer::Mix(float* out, int frames) {
     }
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                  [](const Voice& v) {
-                                     return !v.loop && v.position >= static_cast<double>(v.sound->frames());
+                                     return !v.loop &&
+                                            v.position >= static_cast<double>(v.sound->frames());
                                  }),
                   voices_.end());
     for (int k = 0; k < frames * kChannels; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);

@@ -15,8 +15,12 @@ struct SoundData {
     int sampleRate = 44100;
     int channels = 1;
     std::vector<float> samples;
-    size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
-    double seconds() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
+    size_t frames() const {
+        return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+    }
+    double seconds() const {
+        return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0;
+    }
 };
 
 struct VoiceSettings {
@@ -27,7 +31,7 @@ struct VoiceSettings {
 };
 
 class AudioMixer {
-public:
+  public:
     using VoiceId = uint32_t;  // 0 is never a voice
     static constexpr int kChannels = 2;
 
@@ -58,7 +62,7 @@ public:
     int outputRate() const { return outputRate_; }
     int voiceCount() const;
 
-private:
+  private:
     struct Voice {
         VoiceId id;
         std::shared_ptr<const SoundData> sound;

@@ -45,13 +45,16 @@ void DebugOverlay::RecordFrame(float frameMs, float simulationMs, float renderMs
 
 void DebugOverlay::DrawTree(engine::GameObject* go) {
     ImGuiTreeNodeFlags flags = go->transform()->childCount() == 0 ? ImGuiTreeNodeFlags_Leaf : 0;
-    if (!go->activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(140, 140, 140, 255));
-    bool open = ImGui::TreeNodeEx(reinterpret_cast<void*>(static_cast<uintptr_t>(go->GetInstanceID())), flags, "%s",
-                                  go->name.c_str());
+    if (!go->activeInHierarchy())
+        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(140, 140, 140, 255));
+    bool open =
+        ImGui::TreeNodeEx(reinterpret_cast<void*>(static_cast<uintptr_t>(go->GetInstanceID())),
+                          flags, "%s", go->name.c_str());
     if (!go->activeInHierarchy()) ImGui::PopStyleColor();
     if (ImGui::IsItemHovered()) {
         ImGui::BeginTooltip();
-        ImGui::Text("tag %s, layer %d, %s", go->tag.c_str(), go->layer, go->activeSelf() ? "active" : "inactive");
+        ImGui::Text("tag %s, layer %d, %s", go->tag.c_str(), go->layer,
+                    go->activeSelf() ? "active" : "inactive");
         for (const auto& c : go->components()) ImGui::BulletText("%s", c->TypeName().c_str());
         ImGui::EndTooltip();
     }
@@ -65,7 +68,8 @@ void DebugOverlay::Draw(engine::World& world) {
     if (!visible_) return;
     ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.8f, io.DisplaySize.y * 0.5f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.8f, io.DisplaySize.y * 0.5f),
+                             ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.85f);
     if (!ImGui::Begin("Debug (F1)", &visible_)) {
         ImGui::End();
@@ -78,16 +82,18 @@ void DebugOverlay::Draw(engine::World& world) {
         float last = ordered[kHistory - 1];
         ImGui::Text("frame %.2f ms (%.0f fps), simulation %.2f ms, render %.2f ms", last,
                     last > 0 ? 1000.0f / last : 0.0f, simulationMs_, renderMs_);
-        ImGui::PlotLines("##frames", ordered.data(), kHistory, 0, nullptr, 0.0f, std::max(worst, 20.0f),
-                         ImVec2(-1, 50 * io.DisplaySize.y / 1170.0f + 30));
+        ImGui::PlotLines("##frames", ordered.data(), kHistory, 0, nullptr, 0.0f,
+                         std::max(worst, 20.0f), ImVec2(-1, 50 * io.DisplaySize.y / 1170.0f + 30));
         const engine::TimeState& t = world.time();
-        ImGui::Text("frame %llu, time %.2f s, scale %.2f, objects %zu", static_cast<unsigned long long>(t.frameCount),
-                    t.time, t.timeScale, world.objectCount());
+        ImGui::Text("frame %llu, time %.2f s, scale %.2f, objects %zu",
+                    static_cast<unsigned long long>(t.frameCount), t.time, t.timeScale,
+                    world.objectCount());
     }
     for (Registered& r : Sections())
         if (ImGui::CollapsingHeader(r.name.c_str())) r.section();
     if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) {
-        ImGui::Text("scene '%s' (%d)", world.activeScene().name.c_str(), world.activeScene().buildIndex);
+        ImGui::Text("scene '%s' (%d)", world.activeScene().name.c_str(),
+                    world.activeScene().buildIndex);
         for (engine::GameObject* root : world.roots())
             if (!root->destroyRequested()) DrawTree(root);
     }

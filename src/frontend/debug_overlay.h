@@ -8,18 +8,19 @@
 namespace engine {
 class World;
 class GameObject;
-}
+}  // namespace engine
 
 namespace frontend {
 
 class DebugOverlay {
-public:
+  public:
     // A section drawn with ImGui widgets (front-end code only).
     using Section = std::function<void()>;
     // A section of plain text, for code that must not see ImGui (the application's game state).
     using TextSection = std::function<std::string()>;
 
-    // Adds a section to every panel; returns true so a static can register next to the code it shows.
+    // Adds a section to every panel; returns true so a static can register next to the code it
+    // shows.
     static bool Register(std::string name, Section section);
     static bool RegisterText(std::string name, TextSection section);
 
@@ -34,7 +35,7 @@ public:
 
     static constexpr int kHistory = 120;
 
-private:
+  private:
     void DrawTree(engine::GameObject* object);
     bool visible_ = false;
     std::array<float, kHistory> frameMs_{};

@@ -53,15 +53,20 @@ void DemoDressing::Dress(engine::World& world, RenderFrame& frame, SceneCollecto
             collector.AddMesh(frame, cube_, m, Paint(Color(0.32f, 0.33f, 0.36f)));
             // The surface: a strip on the top face, the road pattern repeating every road width.
             Vector3 size = box->size();
-            Vector3 top = road->transform()->TransformPoint(box->center() + Vector3{0, size.y / 2 + 0.01f, -size.z / 2});
-            Matrix4x4 surface = Matrix4x4::TRS(top, road->transform()->rotation(), {size.x, 1, size.z});
+            Vector3 top = road->transform()->TransformPoint(
+                box->center() + Vector3{0, size.y / 2 + 0.01f, -size.z / 2});
+            Matrix4x4 surface =
+                Matrix4x4::TRS(top, road->transform()->rotation(), {size.x, 1, size.z});
             DrawMaterial asphalt = Paint(Color::white(), 0, "Pattern/Road");
             asphalt.tiling = {1, size.z / size.x};
             collector.AddMesh(frame, strip_, surface, asphalt);
             DrawMaterial grass = Paint(Color::white(), 0, "Pattern/Grass");
             grass.tiling = {40, 40 * size.z / 400};
-            Vector3 ground = road->transform()->TransformPoint(box->center() + Vector3{0, size.y / 2 - 0.02f, 0});
-            collector.AddMesh(frame, grass_, Matrix4x4::TRS(ground, road->transform()->rotation(), {400, 1, size.z}), grass);
+            Vector3 ground = road->transform()->TransformPoint(box->center() +
+                                                               Vector3{0, size.y / 2 - 0.02f, 0});
+            collector.AddMesh(
+                frame, grass_,
+                Matrix4x4::TRS(ground, road->transform()->rotation(), {400, 1, size.z}), grass);
         }
     if (Bare(ramp))
         if (auto* box = ramp->GetComponent<engine::BoxCollider>()) {
@@ -91,16 +96,19 @@ void DemoDressing::Dress(engine::World& world, RenderFrame& frame, SceneCollecto
                 collector.AddMesh(frame, cube_, toWorld * Matrix4x4::TRS(back, {}, lamp), tail);
             }
         }
-        // Wheels at their world pose, so they turn with the wheel model; the bar across the hub shows the spin.
+        // Wheels at their world pose, so they turn with the wheel model; the bar across the hub
+        // shows the spin.
         for (engine::WheelCollider* w : car->GetComponentsInChildren<engine::WheelCollider>()) {
             Vector3 at;
             Quaternion spin;
             w->GetWorldPose(at, spin);
-            Quaternion axle = spin * Quaternion::Euler(0, 0, 90);  // the cylinder's axis along the axle (x)
+            Quaternion axle =
+                spin * Quaternion::Euler(0, 0, 90);  // the cylinder's axis along the axle (x)
             float r = w->radius;
             collector.AddMesh(frame, wheel_, Matrix4x4::TRS(at, axle, {r, 0.26f, r}),
                               Paint(Color(0.12f, 0.12f, 0.14f), 0.003f));
-            collector.AddMesh(frame, hubBar_, Matrix4x4::TRS(at, spin, {0.28f, r * 1.3f, r * 0.25f}),
+            collector.AddMesh(frame, hubBar_,
+                              Matrix4x4::TRS(at, spin, {0.28f, r * 1.3f, r * 0.25f}),
                               Paint(Color(0.8f, 0.82f, 0.86f)));
         }
     }

@@ -15,11 +15,11 @@ class Mesh;
 namespace frontend {
 
 class DemoDressing final : public SceneDresser {
-public:
+  public:
     DemoDressing();
     void Dress(engine::World& world, RenderFrame& frame, SceneCollector& collector) override;
 
-private:
+  private:
     std::shared_ptr<engine::Mesh> cube_, wheel_, hubBar_, strip_, grass_;
 };
 

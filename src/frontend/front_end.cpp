@@ -60,14 +60,17 @@ bool FrontEnd::PollEvents(engine::World& world) {
     while (SDL_PollEvent(&e)) {
         imgui_.ProcessEvent(e);
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) HandleFocus(world, false);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) HandleFocus(world, true);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
-                    engine::Log::Info("FRONTEND", "game controller '{}'", SDL_GameControllerName(c));
+                    engine::Log::Info("FRONTEND", "game controller '{}'",
+                                      SDL_GameControllerName(c));
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which))
@@ -78,23 +81,31 @@ bool FrontEnd::PollEvents(engine::World& world) {
             case SDL_MOUSEMOTION:
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
-            case SDL_FINGERMOTION: HandlePointer(e); break;
-            case SDL_TEXTINPUT: HandleTyping(e); break;
+            case SDL_FINGERMOTION:
+                HandlePointer(e);
+                break;
+            case SDL_TEXTINPUT:
+                HandleTyping(e);
+                break;
             case SDL_KEYDOWN:
                 // While a text field has focus, keys type rather than drive the car.
-                if (engine::EventSystem* es = engine::EventSystem::Find(); es && es->focusedInputField()) {
+                if (engine::EventSystem* es = engine::EventSystem::Find();
+                    es && es->focusedInputField()) {
                     HandleTyping(e);
                     break;
                 }
                 input_.Handle(e);
                 break;
-            default: input_.Handle(e); break;
+            default:
+                input_.Handle(e);
+                break;
         }
     }
     // The platform's text entry (an on-screen keyboard on phones) follows the focused field.
     engine::EventSystem* es = engine::EventSystem::Find();
     bool typing = es && es->focusedInputField();
-    if (typing != static_cast<bool>(SDL_IsTextInputActive())) typing ? SDL_StartTextInput() : SDL_StopTextInput();
+    if (typing != static_cast<bool>(SDL_IsTextInputActive()))
+        typing ? SDL_StartTextInput() : SDL_StopTextInput();
     return !quit_;
 }
 
@@ -102,7 +113,8 @@ engine::Vector2 FrontEnd::ToScreen(float x, float y) const {
     int lw = 1, lh = 1, dw = 1, dh = 1;
     window_->LogicalSize(lw, lh);
     window_->DrawableSize(dw, dh);
-    return {x * static_cast<float>(dw) / std::max(lw, 1), y * static_cast<float>(dh) / std::max(lh, 1)};
+    return {x * static_cast<float>(dw) / std::max(lw, 1),
+            y * static_cast<float>(dh) / std::max(lh, 1)};
 }
 
 void FrontEnd::HandlePointer(const SDL_Event& e) {
@@ -112,7 +124,8 @@ void FrontEnd::HandlePointer(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             // Touches arrive as finger events too; their mouse copies are dropped.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-            engine::Vector2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            engine::Vector2 p =
+                ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 if (imgui_.wantsPointer()) return;  // a click on the debug panel
                 es.PointerDown(p, engine::EventSystem::kMousePointer);
@@ -126,7 +139,8 @@ void FrontEnd::HandlePointer(const SDL_Event& e) {
             es.PointerMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
                            engine::EventSystem::kMousePointer);
             return;
-        default: break;
+        default:
+            break;
     }
     // Fingers: positions are fractions of the window; each finger is its own pointer.
     int w = 0, h = 0;
@@ -134,7 +148,9 @@ void FrontEnd::HandlePointer(const SDL_Event& e) {
     engine::Vector2 p{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)};
     if (e.type == SDL_FINGERDOWN) {
         int id = 1;
-        while (std::any_of(fingers_.begin(), fingers_.end(), [id](auto& f) { return f.second == id; })) ++id;
+        while (
+            std::any_of(fingers_.begin(), fingers_.end(), [id](auto& f) { return f.second == id; }))
+            ++id;
         fingers_[e.tfinger.fingerId] = id;
         es.PointerDown(p, id);
         return;
@@ -158,7 +174,8 @@ void FrontEnd::HandleTyping(const SDL_Event& e) {
     } else if (e.type == SDL_KEYDOWN) {
         SDL_Keycode k = e.key.keysym.sym;
         if (k == SDLK_BACKSPACE) field->Backspace();
-        if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE) field->DeactivateInputField();
+        if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE)
+            field->DeactivateInputField();
     }
 }
 
@@ -184,15 +201,19 @@ void FrontEnd::Frame(engine::World& world) {
     if (screenshotPending_) {
         screenshotPending_ = false;
         std::string file = NextScreenshotName();
-        if (WritePng(file, frameTarget_.Read())) engine::Log::Info("FRONTEND", "screenshot {}", file);
+        if (WritePng(file, frameTarget_.Read()))
+            engine::Log::Info("FRONTEND", "screenshot {}", file);
     }
     uint64_t drawn = SDL_GetPerformanceCounter();
     if (!window_->hidden()) PresentToWindow(w, h);
-    auto ms = [freq](uint64_t a, uint64_t b) { return static_cast<float>(1000.0 * (b - a) / freq); };
+    auto ms = [freq](uint64_t a, uint64_t b) {
+        return static_cast<float>(1000.0 * (b - a) / freq);
+    };
     debug_.RecordFrame(static_cast<float>(dt * 1000.0), ms(now, simulated), ms(simulated, drawn));
 }
 
-void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeconds, bool fromWindow) {
+void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeconds,
+                    bool fromWindow) {
     std::string error;
     if (!frameTarget_.Ensure(width, height, true, &error)) {
         engine::Log::Error("FRONTEND", "cannot draw at {}x{}: {}", width, height, error);
@@ -202,8 +223,8 @@ void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeco
     scene_.Draw(frame_, frameTarget_, textures_);
     frameTarget_.Bind();
     imgui_.NewFrame(width, height, deltaSeconds, fromWindow);
-    ui_.Draw(imgui_.background(), {imgui_.uiFont(), imgui_.uiBoldFont()}, textures_, static_cast<float>(width),
-             static_cast<float>(height));
+    ui_.Draw(imgui_.background(), {imgui_.uiFont(), imgui_.uiBoldFont()}, textures_,
+             static_cast<float>(width), static_cast<float>(height));
     debug_.Draw(world);
     imgui_.Render();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -212,8 +233,8 @@ void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeco
 void FrontEnd::PresentToWindow(int width, int height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget_.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frameTarget_.width(), frameTarget_.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, frameTarget_.width(), frameTarget_.height(), 0, 0, width, height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     window_->Present();
 }

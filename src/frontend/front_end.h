@@ -11,13 +11,12 @@
 #include <string>
 
 #include "engine/math/vector2.h"
-
 #include "frontend/audio_bridge.h"
 #include "frontend/audio_device.h"
 #include "frontend/audio_mixer.h"
+#include "frontend/bitmap.h"
 #include "frontend/debug_overlay.h"
 #include "frontend/demo_dressing.h"
-#include "frontend/bitmap.h"
 #include "frontend/imgui_layer.h"
 #include "frontend/input_map.h"
 #include "frontend/render_target.h"
@@ -40,7 +39,7 @@ struct FrontEndSettings {
 };
 
 class FrontEnd {
-public:
+  public:
     // Opens the window, the GL context and the renderer, or returns null with the reason.
     static std::unique_ptr<FrontEnd> Create(const FrontEndSettings& settings, std::string* error);
     ~FrontEnd();
@@ -69,7 +68,7 @@ public:
     // Framebuffer size of the window, in pixels.
     void DrawableSize(int& width, int& height) const { window_->DrawableSize(width, height); }
 
-private:
+  private:
     FrontEnd() = default;
     bool Init(const FrontEndSettings& settings, std::string* error);
     void Draw(engine::World& world, int width, int height, float deltaSeconds, bool fromWindow);
@@ -90,7 +89,7 @@ private:
     RenderFrame frame_;
     UiRenderer ui_;
     std::map<int64_t, int> fingers_;  // SDL finger id → pointer id
-    RenderTarget frameTarget_;  // colour and depth: the scene, then the UI over it
+    RenderTarget frameTarget_;        // colour and depth: the scene, then the UI over it
     AudioMixer mixer_;
     AudioBridge audioBridge_{mixer_};
     std::unique_ptr<AudioDevice> audio_;

@@ -24,12 +24,14 @@ void RegisterGeneratedAssets() {
     }
     for (const std::string& path : SoundSynth::KnownPaths()) {
         engine::Resources::Register<engine::AudioClip>(
-            path, engine::Resources::Provider<engine::AudioClip>([path]() -> std::shared_ptr<engine::AudioClip> {
-                auto sound = SoundSynth::Generate(path);
-                if (!sound) return nullptr;
-                return engine::AudioClip::Create(path, sound->sampleRate, sound->channels, sound->samples,
-                                                 SoundSynth::IsLoop(path));
-            }));
+            path, engine::Resources::Provider<engine::AudioClip>(
+                      [path]() -> std::shared_ptr<engine::AudioClip> {
+                          auto sound = SoundSynth::Generate(path);
+                          if (!sound) return nullptr;
+                          return engine::AudioClip::Create(path, sound->sampleRate, sound->channels,
+                                                           sound->samples,
+                                                           SoundSynth::IsLoop(path));
+                      }));
     }
 }
 

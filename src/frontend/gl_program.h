@@ -13,14 +13,15 @@
 namespace frontend {
 
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
     // Compiles and links; false with the compiler's log (prefixed by `name`) in `error`.
-    bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string* error);
+    bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+               std::string* error);
     bool valid() const { return id_ != 0; }
     void Use() const { glUseProgram(id_); }
 
@@ -28,11 +29,17 @@ public:
     void Set(const char* uniform, float v) { glUniform1f(Location(uniform), v); }
     void Set(const char* uniform, int v) { glUniform1i(Location(uniform), v); }
     void Set(const char* uniform, float x, float y) { glUniform2f(Location(uniform), x, y); }
-    void Set(const char* uniform, engine::Vector3 v) { glUniform3f(Location(uniform), v.x, v.y, v.z); }
-    void Set(const char* uniform, engine::Color c) { glUniform4f(Location(uniform), c.r, c.g, c.b, c.a); }
-    void Set(const char* uniform, const engine::Matrix4x4& m) { glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, m.m); }
+    void Set(const char* uniform, engine::Vector3 v) {
+        glUniform3f(Location(uniform), v.x, v.y, v.z);
+    }
+    void Set(const char* uniform, engine::Color c) {
+        glUniform4f(Location(uniform), c.r, c.g, c.b, c.a);
+    }
+    void Set(const char* uniform, const engine::Matrix4x4& m) {
+        glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, m.m);
+    }
 
-private:
+  private:
     GLuint id_ = 0;
     std::unordered_map<std::string, GLint> locations_;
 };

@@ -35,7 +35,9 @@ ImGuiLayer::~ImGuiLayer() {
 bool ImGuiLayer::Init(Window& window, std::string* error) {
     for (const char* f : {kFontRegular, kFontBold, kFontArabic, kFontArabicBold})
         if (!std::filesystem::exists(f)) {
-            if (error) *error = std::string("font file missing: ") + f + " (install fonts-dejavu-core, fonts-noto-core)";
+            if (error)
+                *error = std::string("font file missing: ") + f +
+                         " (install fonts-dejavu-core, fonts-noto-core)";
             return false;
         }
     window_ = &window;
@@ -63,7 +65,8 @@ bool ImGuiLayer::Init(Window& window, std::string* error) {
 
     ImFontConfig dbg;
     dbg.OversampleH = 2;
-    debugFont_ = io.Fonts->AddFontFromFileTTF(kFontRegular, kDebugFontPixels * pixelScale_, &dbg, kLatinRanges);
+    debugFont_ = io.Fonts->AddFontFromFileTTF(kFontRegular, kDebugFontPixels * pixelScale_, &dbg,
+                                              kLatinRanges);
     if (!uiFont_ || !uiBoldFont_ || !debugFont_) {
         if (error) *error = "the UI fonts did not load";
         ImGui::DestroyContext();
@@ -126,7 +129,8 @@ void ImGuiLayer::NewFrame(int width, int height, float deltaSeconds, bool fromWi
         // backend reports the mouse in window units.
         float sx = io.DisplaySize.x > 0 ? width / io.DisplaySize.x : 1.0f;
         float sy = io.DisplaySize.y > 0 ? height / io.DisplaySize.y : 1.0f;
-        if (io.MousePos.x > -FLT_MAX / 2) io.MousePos = ImVec2(io.MousePos.x * sx, io.MousePos.y * sy);
+        if (io.MousePos.x > -FLT_MAX / 2)
+            io.MousePos = ImVec2(io.MousePos.x * sx, io.MousePos.y * sy);
     } else {
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
     }
@@ -144,8 +148,12 @@ void ImGuiLayer::Render() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-ImDrawList* ImGuiLayer::background() const { return ImGui::GetBackgroundDrawList(); }
+ImDrawList* ImGuiLayer::background() const {
+    return ImGui::GetBackgroundDrawList();
+}
 
-bool ImGuiLayer::wantsPointer() const { return initialised_ && ImGui::GetIO().WantCaptureMouse; }
+bool ImGuiLayer::wantsPointer() const {
+    return initialised_ && ImGui::GetIO().WantCaptureMouse;
+}
 
 }  // namespace frontend

@@ -13,7 +13,7 @@ namespace frontend {
 class Window;
 
 class ImGuiLayer {
-public:
+  public:
     // Pixel size the UI font is baked at; text is drawn scaled from it.
     static constexpr float kUiFontPixels = 48.0f;
     static constexpr float kDebugFontPixels = 15.0f;
@@ -41,7 +41,7 @@ public:
     bool wantsPointer() const;
     float pixelScale() const { return pixelScale_; }
 
-private:
+  private:
     void UploadFontAtlas();
     Window* window_ = nullptr;
     ImFont* uiFont_ = nullptr;

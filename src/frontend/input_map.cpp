@@ -7,7 +7,8 @@
 namespace frontend {
 
 namespace {
-// Trigger travel (of 32767) past which an axis counts as pressed, and back under which it is released.
+// Trigger travel (of 32767) past which an axis counts as pressed, and back under which it is
+// released.
 constexpr int kAxisPress = 16000;
 constexpr int kAxisRelease = 8000;
 }  // namespace
@@ -39,11 +40,14 @@ InputMap::InputMap(std::span<const InputBinding> bindings) {
         if (auto* table = TableFor(b.input, code))
             table->emplace(code, b.action);
         else
-            engine::Log::Error("INPUT", "binding '{}' -> '{}': unknown input name", b.input, b.action);
+            engine::Log::Error("INPUT", "binding '{}' -> '{}': unknown input name", b.input,
+                               b.action);
     }
 }
 
-void InputMap::Bind(std::string_view action, Handler handler) { handlers_[std::string(action)] = std::move(handler); }
+void InputMap::Bind(std::string_view action, Handler handler) {
+    handlers_[std::string(action)] = std::move(handler);
+}
 
 void InputMap::Unbind(std::string_view action) {
     auto it = handlers_.find(action);
@@ -90,7 +94,8 @@ bool InputMap::Handle(const SDL_Event& e) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return any;
 }

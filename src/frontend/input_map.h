@@ -15,30 +15,50 @@ union SDL_Event;
 namespace frontend {
 
 struct InputBinding {
-    const char* input;   // "key:<SDL key name>", "button:<controller button>", "axis:<controller axis>"
+    const char*
+        input;  // "key:<SDL key name>", "button:<controller button>", "axis:<controller axis>"
     const char* action;
 };
 
 // The shipped table. Gear slots 1–8 and N, space for the next gear, arrows for
 // gas and brake, A/W/S for the normal, water and ice wheels, X for nitro.
 inline constexpr InputBinding kDefaultBindings[] = {
-    {"key:1", "Gear1"},        {"key:2", "Gear2"},          {"key:3", "Gear3"},
-    {"key:4", "Gear4"},        {"key:5", "Gear5"},          {"key:6", "Gear6"},
-    {"key:7", "Gear7"},        {"key:8", "Gear8"},          {"key:N", "Neutral"},
-    {"key:Space", "NextGear"}, {"key:Up", "Gas"},           {"key:Down", "Brake"},
-    {"key:A", "WheelNormal"},  {"key:W", "WheelWater"},     {"key:S", "WheelIce"},
-    {"key:X", "Nitro"},        {"key:Escape", "Pause"},     {"key:F1", "DebugPanel"},
+    {"key:1", "Gear1"},
+    {"key:2", "Gear2"},
+    {"key:3", "Gear3"},
+    {"key:4", "Gear4"},
+    {"key:5", "Gear5"},
+    {"key:6", "Gear6"},
+    {"key:7", "Gear7"},
+    {"key:8", "Gear8"},
+    {"key:N", "Neutral"},
+    {"key:Space", "NextGear"},
+    {"key:Up", "Gas"},
+    {"key:Down", "Brake"},
+    {"key:A", "WheelNormal"},
+    {"key:W", "WheelWater"},
+    {"key:S", "WheelIce"},
+    {"key:X", "Nitro"},
+    {"key:Escape", "Pause"},
+    {"key:F1", "DebugPanel"},
     {"key:F12", "Screenshot"},
     // The controller, mapped the same way.
-    {"button:a", "NextGear"},  {"button:x", "Neutral"},     {"button:b", "Nitro"},
-    {"button:start", "Pause"}, {"button:back", "DebugPanel"},
-    {"button:dpup", "Gas"},    {"button:dpdown", "Brake"},
-    {"button:dpleft", "WheelNormal"}, {"button:y", "WheelWater"}, {"button:dpright", "WheelIce"},
-    {"axis:righttrigger", "Gas"}, {"axis:lefttrigger", "Brake"},
+    {"button:a", "NextGear"},
+    {"button:x", "Neutral"},
+    {"button:b", "Nitro"},
+    {"button:start", "Pause"},
+    {"button:back", "DebugPanel"},
+    {"button:dpup", "Gas"},
+    {"button:dpdown", "Brake"},
+    {"button:dpleft", "WheelNormal"},
+    {"button:y", "WheelWater"},
+    {"button:dpright", "WheelIce"},
+    {"axis:righttrigger", "Gas"},
+    {"axis:lefttrigger", "Brake"},
 };
 
 class InputMap {
-public:
+  public:
     using Handler = std::function<void(bool pressed)>;
 
     // Resolves the table's input names through SDL; an unknown name is logged and skipped.
@@ -54,9 +74,11 @@ public:
     bool IsHeld(std::string_view action) const;
     // The actions an input names, for the debug panel and tests.
     std::vector<std::string> ActionsFor(std::string_view input);
-    int bindingCount() const { return static_cast<int>(keys_.size() + buttons_.size() + axes_.size()); }
+    int bindingCount() const {
+        return static_cast<int>(keys_.size() + buttons_.size() + axes_.size());
+    }
 
-private:
+  private:
     void Edge(const std::string& action, bool pressed);
     std::multimap<int, std::string>* TableFor(std::string_view input, int& code);
 

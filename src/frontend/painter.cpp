@@ -20,9 +20,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
-uint8_t Mix8(uint8_t a, uint8_t b, float t) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); }
+uint8_t Mix8(uint8_t a, uint8_t b, float t) {
+    return static_cast<uint8_t>(std::lround(a + (b - a) * t));
+}
 
 float SegmentDistance(float px, float py, Point a, Point b) {
     float dx = b.x - a.x, dy = b.y - a.y;
@@ -54,7 +58,8 @@ const LabelFont& Font() {
 }  // namespace
 
 Rgba8 Hex(unsigned rgb, uint8_t alpha) {
-    return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), alpha};
+    return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+            static_cast<uint8_t>(rgb), alpha};
 }
 
 Rgba8 Shade(Rgba8 c, float f) {
@@ -74,12 +79,24 @@ Rgba8 FromHsv(float h, float s, float v) {
         float f = hh - std::floor(hh);
         float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
         switch (i) {
-            case 0: r = v, g = t, b = p; break;
-            case 1: r = q, g = v, b = p; break;
-            case 2: r = p, g = v, b = t; break;
-            case 3: r = p, g = q, b = v; break;
-            case 4: r = t, g = p, b = v; break;
-            default: r = v, g = p, b = q; break;
+            case 0:
+                r = v, g = t, b = p;
+                break;
+            case 1:
+                r = q, g = v, b = p;
+                break;
+            case 2:
+                r = p, g = v, b = t;
+                break;
+            case 3:
+                r = p, g = q, b = v;
+                break;
+            case 4:
+                r = t, g = p, b = v;
+                break;
+            default:
+                r = v, g = p, b = q;
+                break;
         }
     }
     auto u = [](float x) { return static_cast<uint8_t>(std::lround(Clamp01(x) * 255)); };
@@ -111,8 +128,8 @@ void Painter::Cover(float x0, float y0, float x1, float y1, Paint p, Sdf&& sdf) 
     float span = std::max(1.0f, y1 - y0);
     for (int y = iy0; y <= iy1; ++y) {
         float t = Clamp01((y + 0.5f - y0) / span);
-        Rgba8 c{Mix8(p.top.r, p.bottom.r, t), Mix8(p.top.g, p.bottom.g, t), Mix8(p.top.b, p.bottom.b, t),
-                Mix8(p.top.a, p.bottom.a, t)};
+        Rgba8 c{Mix8(p.top.r, p.bottom.r, t), Mix8(p.top.g, p.bottom.g, t),
+                Mix8(p.top.b, p.bottom.b, t), Mix8(p.top.a, p.bottom.a, t)};
         for (int x = ix0; x <= ix1; ++x) {
             float d = sdf(x + 0.5f, y + 0.5f);
             float coverage = Clamp01(0.5f - d);
@@ -127,7 +144,8 @@ void Painter::Clear(Rgba8 c) {
 }
 
 void Painter::FillCircle(float cx, float cy, float r, Paint p) {
-    Cover(cx - r, cy - r, cx + r, cy + r, p, [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
+    Cover(cx - r, cy - r, cx + r, cy + r, p,
+          [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
 }
 
 void Painter::Ring(float cx, float cy, float r, float thickness, Paint p) {
@@ -187,7 +205,8 @@ void Painter::Line(float x0, float y0, float x1, float y1, float thickness, Pain
           [=](float x, float y) { return SegmentDistance(x, y, a, b) - h; });
 }
 
-void Painter::Text(std::string_view utf8, float cx, float cy, float pixelHeight, Rgba8 c, float maxWidth) {
+void Painter::Text(std::string_view utf8, float cx, float cy, float pixelHeight, Rgba8 c,
+                   float maxWidth) {
     const LabelFont& f = Font();
     if (!f.ok || utf8.empty()) return;
     std::vector<uint32_t> cps = DecodeUtf8(utf8);
@@ -198,7 +217,8 @@ void Painter::Text(std::string_view utf8, float cx, float cy, float pixelHeight,
             stbtt_GetCodepointHMetrics(&f.info, static_cast<int>(cps[i]), &adv, &lsb);
             w += adv * scale;
             if (i + 1 < cps.size())
-                w += scale * stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(cps[i]), static_cast<int>(cps[i + 1]));
+                w += scale * stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(cps[i]),
+                                                           static_cast<int>(cps[i + 1]));
         }
         return w;
     };
@@ -213,14 +233,15 @@ void Painter::Text(std::string_view utf8, float cx, float cy, float pixelHeight,
     // Centre the cap height rather than the full line, so labels sit visually mid-shape.
     int capX0, capY0, capX1, capY1;
     float baseline = cy;
-    if (stbtt_GetCodepointBox(&f.info, 'H', &capX0, &capY0, &capX1, &capY1)) baseline = cy + capY1 * scale / 2;
+    if (stbtt_GetCodepointBox(&f.info, 'H', &capX0, &capY0, &capX1, &capY1))
+        baseline = cy + capY1 * scale / 2;
     float pen = cx - width / 2;
     for (size_t i = 0; i < cps.size(); ++i) {
         int cp = static_cast<int>(cps[i]);
         int gw = 0, gh = 0, xoff = 0, yoff = 0;
         float subX = pen - std::floor(pen);
-        unsigned char* bmp =
-            stbtt_GetCodepointBitmapSubpixel(&f.info, scale, scale, subX, 0, cp, &gw, &gh, &xoff, &yoff);
+        unsigned char* bmp = stbtt_GetCodepointBitmapSubpixel(&f.info, scale, scale, subX, 0, cp,
+                                                              &gw, &gh, &xoff, &yoff);
         int ox = static_cast<int>(std::floor(pen)) + xoff;
         int oy = static_cast<int>(std::lround(baseline)) + yoff;
         for (int y = 0; y < gh; ++y)
@@ -233,7 +254,8 @@ void Painter::Text(std::string_view utf8, float cx, float cy, float pixelHeight,
         int adv = 0, lsb = 0;
         stbtt_GetCodepointHMetrics(&f.info, cp, &adv, &lsb);
         pen += adv * scale;
-        if (i + 1 < cps.size()) pen += scale * stbtt_GetCodepointKernAdvance(&f.info, cp, static_cast<int>(cps[i + 1]));
+        if (i + 1 < cps.size())
+            pen += scale * stbtt_GetCodepointKernAdvance(&f.info, cp, static_cast<int>(cps[i + 1]));
     }
 }
 

@@ -21,7 +21,7 @@ struct Paint {
 };
 
 class Painter {
-public:
+  public:
     explicit Painter(Bitmap& target) : img_(target) {}
 
     void Clear(Rgba8 c);
@@ -29,16 +29,19 @@ public:
     void Ring(float cx, float cy, float r, float thickness, Paint p);
     // An arc of a ring from a0 to a1 degrees, clockwise from 12 o'clock.
     void Arc(float cx, float cy, float r, float thickness, float a0Deg, float a1Deg, Paint p);
-    void FillRect(float x0, float y0, float x1, float y1, Paint p) { FillRoundedRect(x0, y0, x1, y1, 0, p); }
+    void FillRect(float x0, float y0, float x1, float y1, Paint p) {
+        FillRoundedRect(x0, y0, x1, y1, 0, p);
+    }
     void FillRoundedRect(float x0, float y0, float x1, float y1, float radius, Paint p);
     // Any simple polygon (even-odd rule).
     void FillPolygon(const std::vector<Point>& points, Paint p);
     void Line(float x0, float y0, float x1, float y1, float thickness, Paint p);
     // UTF-8 text in the bold label font, centred on (cx, cy); pixelHeight is the em size.
     // Shrinks to fit maxWidth when that is positive.
-    void Text(std::string_view utf8, float cx, float cy, float pixelHeight, Rgba8 c, float maxWidth = 0);
+    void Text(std::string_view utf8, float cx, float cy, float pixelHeight, Rgba8 c,
+              float maxWidth = 0);
 
-private:
+  private:
     template <class Sdf>
     void Cover(float x0, float y0, float x1, float y1, Paint p, Sdf&& sdf);
     void Blend(int x, int y, Rgba8 c, float coverage);

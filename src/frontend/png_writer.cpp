@@ -9,11 +9,13 @@
 namespace frontend {
 
 bool WritePng(const std::string& path, const Bitmap& image) {
-    if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
+    if (image.empty() ||
+        image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
         engine::Log::Error("FRONTEND", "screenshot '{}': the image is empty", path);
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(),
+                        image.width * 4)) {
         engine::Log::Error("FRONTEND", "cannot write PNG '{}'", path);
         return false;
     }

@@ -29,9 +29,9 @@ struct MeshGeometry {
 struct DrawMaterial {
     engine::Color color = engine::Color::white();     // _Color
     engine::Color emission = engine::Color::black();  // _EmissionColor (rgb added after lighting)
-    float outline = 0.0f;                              // _Outline: rim width as a fraction of the view; 0 = none
+    float outline = 0.0f;  // _Outline: rim width as a fraction of the view; 0 = none
     engine::Color outlineColor = engine::Color::black();
-    std::string mainTexture;                           // _MainTex: a pattern or sprite name; empty = white
+    std::string mainTexture;  // _MainTex: a pattern or sprite name; empty = white
     engine::Vector2 tiling{1, 1};
     engine::Vector2 offset{0, 0};
     bool transparent = false;
@@ -39,8 +39,8 @@ struct DrawMaterial {
 };
 
 struct DrawCall {
-    uint64_t meshKey = 0;                 // identity of the geometry, for the GPU cache
-    uint64_t meshVersion = 0;             // grows when the geometry changes
+    uint64_t meshKey = 0;      // identity of the geometry, for the GPU cache
+    uint64_t meshVersion = 0;  // grows when the geometry changes
     const MeshGeometry* geometry = nullptr;
     engine::Matrix4x4 model;
     DrawMaterial material;
@@ -50,11 +50,11 @@ enum class BillboardShape { Soft, Flame, Spark, Square };
 
 struct Billboard {
     engine::Vector3 position;
-    float size = 1.0f;          // metres across
+    float size = 1.0f;  // metres across
     float rotationDeg = 0.0f;
     engine::Color color = engine::Color::white();
     BillboardShape shape = BillboardShape::Soft;
-    bool additive = false;      // flames and sparks glow; smoke and confetti cover
+    bool additive = false;  // flames and sparks glow; smoke and confetti cover
 };
 
 struct TrailPoint {
@@ -77,8 +77,8 @@ struct CameraView {
 
 struct SkyGradient {
     bool enabled = false;
-    engine::Color top = engine::Color(0.3f, 0.55f, 0.95f, 1);    // _Color1
-    engine::Color bottom = engine::Color(0.85f, 0.9f, 1, 1);     // _Color2
+    engine::Color top = engine::Color(0.3f, 0.55f, 0.95f, 1);  // _Color1
+    engine::Color bottom = engine::Color(0.85f, 0.9f, 1, 1);   // _Color2
 };
 
 struct FogSettings {

@@ -10,7 +10,7 @@
 namespace frontend {
 
 class RenderTarget {
-public:
+  public:
     RenderTarget() = default;
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
@@ -26,7 +26,7 @@ public:
     // The colour buffer, top row first.
     Bitmap Read() const;
 
-private:
+  private:
     void Release();
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;

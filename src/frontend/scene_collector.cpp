@@ -37,13 +37,17 @@ engine::Camera* DrawingCamera() {
     if (engine::Camera* c = engine::Camera::main()) return c;
     engine::Camera* best = nullptr;
     for (engine::Camera* c : engine::Camera::allCameras())
-        if (!c->destroyRequested() && c->gameObject()->activeInHierarchy() && (!best || c->depth < best->depth)) best = c;
+        if (!c->destroyRequested() && c->gameObject()->activeInHierarchy() &&
+            (!best || c->depth < best->depth))
+            best = c;
     return best;
 }
 
-// A changed mesh (rebuilt by its owner) is noticed by its counts, so a cheap check runs every frame.
+// A changed mesh (rebuilt by its owner) is noticed by its counts, so a cheap check runs every
+// frame.
 uint64_t VersionOf(const engine::Mesh& m) {
-    return static_cast<uint64_t>(m.vertices.size()) << 32 ^ static_cast<uint64_t>(m.triangles.size());
+    return static_cast<uint64_t>(m.vertices.size()) << 32 ^
+           static_cast<uint64_t>(m.triangles.size());
 }
 
 // Stable pseudo-random value in [0, 1) per particle, for confetti colours and spins.
@@ -66,7 +70,8 @@ DrawMaterial SceneCollector::MaterialOf(const engine::Material& m) {
     Find(colors, "_OutlineColor", d.outlineColor);
     // "_Outline" is a width; a colour of that name (some materials write one) sets the rim colour.
     Color outlineAsColor;
-    if (!Find(floats, "_Outline", d.outline) && Find(colors, "_Outline", outlineAsColor)) d.outlineColor = outlineAsColor;
+    if (!Find(floats, "_Outline", d.outline) && Find(colors, "_Outline", outlineAsColor))
+        d.outlineColor = outlineAsColor;
     auto tex = m.textures().find("_MainTex");
     if (tex != m.textures().end()) {
         d.mainTexture = tex->second.texture;
@@ -82,7 +87,8 @@ DrawMaterial SceneCollector::MaterialOf(const engine::Material& m) {
 
 void SceneCollector::ParticleLook(const std::string& name, BillboardShape& shape, bool& additive) {
     std::string n = name;
-    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(n.begin(), n.end(), n.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     // Keyword → look, first match wins; the names are the effects' resource names.
     struct Rule {
         const char* keyword;
@@ -108,11 +114,13 @@ void SceneCollector::ParticleLook(const std::string& name, BillboardShape& shape
     additive = false;
 }
 
-const SceneCollector::CachedMesh* SceneCollector::Geometry(const std::shared_ptr<engine::Mesh>& mesh) {
+const SceneCollector::CachedMesh* SceneCollector::Geometry(
+    const std::shared_ptr<engine::Mesh>& mesh) {
     if (!mesh || mesh->vertices.empty() || mesh->triangles.size() < 3) return nullptr;
     CachedMesh& c = meshes_[mesh.get()];
     uint64_t version = VersionOf(*mesh);
-    // A new mesh at the address of a dead one gets a new key, so the GPU never reuses stale buffers.
+    // A new mesh at the address of a dead one gets a new key, so the GPU never reuses stale
+    // buffers.
     if (c.key == 0 || c.mesh.expired() || c.mesh.lock() != mesh || c.version != version) {
         if (c.key == 0 || c.mesh.lock() != mesh) c.key = nextKey_++;
         c.mesh = mesh;
@@ -127,7 +135,8 @@ const SceneCollector::CachedMesh* SceneCollector::Geometry(const std::shared_ptr
         }
         c.geometry.indices.clear();
         for (int t : mesh->triangles)
-            c.geometry.indices.push_back(t >= 0 && static_cast<size_t>(t) < n ? static_cast<uint32_t>(t) : 0u);
+            c.geometry.indices.push_back(
+                t >= 0 && static_cast<size_t>(t) < n ? static_cast<uint32_t>(t) : 0u);
         c.geometry.indices.resize(c.geometry.indices.size() / 3 * 3);
     }
     return &c;
@@ -233,7 +242,8 @@ void SceneCollector::Collect(engine::World& world, RenderFrame& frame) {
         if (cam->clearFlags == engine::CameraClearFlags::Skybox) {
             if (auto sky = cam->skyMaterial()) {
                 Color top, bottom;
-                bool hasTop = Find(sky->colors(), "_Color1", top), hasBottom = Find(sky->colors(), "_Color2", bottom);
+                bool hasTop = Find(sky->colors(), "_Color1", top),
+                     hasBottom = Find(sky->colors(), "_Color2", bottom);
                 if (hasTop || hasBottom) {
                     frame.sky.enabled = true;
                     frame.sky.top = hasTop ? top : bottom;

@@ -16,7 +16,7 @@ class Mesh;
 class Material;
 class ParticleSystem;
 class GameObject;
-}
+}  // namespace engine
 
 namespace frontend {
 
@@ -25,21 +25,21 @@ class SceneCollector;
 // Adds what the scene shows but has no renderer for (a demo built from
 // physics objects only); runs after the scene's own renderers are gathered.
 class SceneDresser {
-public:
+  public:
     virtual ~SceneDresser() = default;
     virtual void Dress(engine::World& world, RenderFrame& frame, SceneCollector& collector) = 0;
 };
 
 class SceneCollector {
-public:
+  public:
     // Fills `frame` from the world as it is now.
     void Collect(engine::World& world, RenderFrame& frame);
     // The dresser (not owned) runs at the end of every Collect.
     void AddDresser(SceneDresser* dresser) { dressers_.push_back(dresser); }
 
     // Adds a draw of `mesh` (kept alive by the caller) for dressers.
-    void AddMesh(RenderFrame& frame, const std::shared_ptr<engine::Mesh>& mesh, const engine::Matrix4x4& model,
-                 const DrawMaterial& material);
+    void AddMesh(RenderFrame& frame, const std::shared_ptr<engine::Mesh>& mesh,
+                 const engine::Matrix4x4& model, const DrawMaterial& material);
     // Whether the last Collect found a camera in the scene.
     bool sceneHasCamera() const { return sceneHasCamera_; }
     bool sceneHasLight() const { return sceneHasLight_; }
@@ -51,7 +51,7 @@ public:
 
     int cachedMeshes() const { return static_cast<int>(meshes_.size()); }
 
-private:
+  private:
     struct CachedMesh {
         std::weak_ptr<const engine::Mesh> mesh;
         uint64_t key = 0;
@@ -61,7 +61,8 @@ private:
     const CachedMesh* Geometry(const std::shared_ptr<engine::Mesh>& mesh);
     void Visit(engine::GameObject* object, RenderFrame& frame);
     void AddParticles(const engine::ParticleSystem& ps, RenderFrame& frame);
-    void Add(RenderFrame& frame, const CachedMesh& mesh, const engine::Matrix4x4& model, const DrawMaterial& material);
+    void Add(RenderFrame& frame, const CachedMesh& mesh, const engine::Matrix4x4& model,
+             const DrawMaterial& material);
 
     std::unordered_map<const engine::Mesh*, CachedMesh> meshes_;
     std::vector<SceneDresser*> dressers_;

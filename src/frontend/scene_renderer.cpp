@@ -21,7 +21,8 @@ struct GpuVertex {
     MeshVertex v;
     Vector3 outlineNormal;
 };
-static_assert(sizeof(GpuVertex) == sizeof(MeshVertex) + sizeof(Vector3), "vertex layout is packed floats");
+static_assert(sizeof(GpuVertex) == sizeof(MeshVertex) + sizeof(Vector3),
+              "vertex layout is packed floats");
 
 // The inverse transpose of the model's 3×3 part, for normals under non-uniform scale.
 void NormalMatrix(const Matrix4x4& m, float out[9]) {
@@ -32,8 +33,8 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
 
 float ViewDepth(const Matrix4x4& viewProjection, const Matrix4x4& model) {
     Vector3 centre{model(0, 3), model(1, 3), model(2, 3)};
-    float w = viewProjection(3, 0) * centre.x + viewProjection(3, 1) * centre.y + viewProjection(3, 2) * centre.z +
-              viewProjection(3, 3);
+    float w = viewProjection(3, 0) * centre.x + viewProjection(3, 1) * centre.y +
+              viewProjection(3, 2) * centre.z + viewProjection(3, 3);
     return w;
 }
 
@@ -53,7 +54,9 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string* error) {
     if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error)) return false;
     if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-    if (!billboard_.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment, error)) return false;
+    if (!billboard_.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment,
+                          error))
+        return false;
     if (!blur_.Build("blur", shaders::kBlurVertex, shaders::kBlurFragment, error)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &streamVao_);
@@ -64,9 +67,11 @@ bool SceneRenderer::Init(std::string* error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
     return true;
 }
@@ -91,10 +96,12 @@ void SceneRenderer::Upload(GpuMesh& mesh, const MeshGeometry& g) {
         if (Vector3::Dot(face, normals) < 0) std::swap(b, c);
         indices.insert(indices.end(), {a, b, c});
     }
-    // Outline normals: the mean normal of every vertex at the same place (to a tenth of a millimetre).
+    // Outline normals: the mean normal of every vertex at the same place (to a tenth of a
+    // millimetre).
     std::map<std::tuple<long, long, long>, Vector3> shared;
     auto place = [](Vector3 p) {
-        return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+        return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f),
+                               std::lround(p.z * 1e4f));
     };
     for (const MeshVertex& v : g.vertices) shared[place(v.position)] += v.normal;
     std::vector<GpuVertex> vertices;
@@ -106,9 +113,11 @@ void SceneRenderer::Upload(GpuMesh& mesh, const MeshGeometry& g) {
     }
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(GpuVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(GpuVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     const GLsizei stride = sizeof(GpuVertex);
     auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
@@ -147,7 +156,8 @@ void SceneRenderer::SetSceneUniforms(GlProgram& p, const RenderFrame& f) {
     p.Set("uFogRange", f.fog.start, f.fog.end);
 }
 
-void SceneRenderer::DrawMesh(const DrawCall& call, const GpuMesh& mesh, TextureLibrary& textures, bool outline) {
+void SceneRenderer::DrawMesh(const DrawCall& call, const GpuMesh& mesh, TextureLibrary& textures,
+                             bool outline) {
     const DrawMaterial& m = call.material;
     lit_.Set("uModel", call.model);
     float normal[9];
@@ -220,7 +230,8 @@ void SceneRenderer::Draw(const RenderFrame& f, RenderTarget& target, TextureLibr
     glCullFace(GL_BACK);
 
     // 3. Transparent meshes, far to near, blended over what is there.
-    std::sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](auto& a, auto& b) { return a.first > b.first; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -242,8 +253,8 @@ void SceneRenderer::StreamDraw(const std::vector<BillboardVertex>& v, GLenum mod
     if (v.empty()) return;
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BillboardVertex)), v.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BillboardVertex)),
+                 v.data(), GL_STREAM_DRAW);
     glDrawArrays(mode, 0, static_cast<GLsizei>(v.size()));
     ++lastDrawCalls_;
 }
@@ -263,7 +274,8 @@ void SceneRenderer::DrawTrails(const RenderFrame& f, TextureLibrary& textures) {
         std::vector<BillboardVertex> strip;
         for (size_t i = 0; i < n; ++i) {
             const TrailPoint& p = t.points[i];
-            Vector3 along = i + 1 < n ? t.points[i + 1].position - p.position : p.position - t.points[i - 1].position;
+            Vector3 along = i + 1 < n ? t.points[i + 1].position - p.position
+                                      : p.position - t.points[i - 1].position;
             Vector3 toCamera = f.camera.position - p.position;
             Vector3 side = Vector3::Cross(along, toCamera).normalized() * (p.width / 2);
             const Color& c = p.color;
@@ -273,7 +285,8 @@ void SceneRenderer::DrawTrails(const RenderFrame& f, TextureLibrary& textures) {
         }
         // Strips joined into one triangle list.
         for (size_t i = 0; i + 3 < strip.size(); i += 2)
-            v.insert(v.end(), {strip[i], strip[i + 1], strip[i + 2], strip[i + 1], strip[i + 3], strip[i + 2]});
+            v.insert(v.end(), {strip[i], strip[i + 1], strip[i + 2], strip[i + 1], strip[i + 3],
+                               strip[i + 2]});
     }
     StreamDraw(v, GL_TRIANGLES);
 }
@@ -292,7 +305,8 @@ void SceneRenderer::DrawBillboards(const RenderFrame& f, TextureLibrary& texture
     std::vector<const Billboard*> order;
     for (const Billboard& b : f.billboards) order.push_back(&b);
     std::sort(order.begin(), order.end(), [&](const Billboard* a, const Billboard* b) {
-        return Vector3::Dot(a->position - f.camera.position, forward) > Vector3::Dot(b->position - f.camera.position, forward);
+        return Vector3::Dot(a->position - f.camera.position, forward) >
+               Vector3::Dot(b->position - f.camera.position, forward);
     });
     for (int additive = 0; additive < 2; ++additive) {
         std::vector<BillboardVertex> v;
@@ -319,18 +333,21 @@ void SceneRenderer::DrawBillboards(const RenderFrame& f, TextureLibrary& texture
         if (additive)
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
         StreamDraw(v, GL_TRIANGLES);
     }
 }
 
 void SceneRenderer::MotionBlur(RenderTarget& target, float strength) {
     std::string error;
-    if (!blurCopy_.Ensure(std::max(1, target.width() / 2), std::max(1, target.height() / 2), false, &error)) return;
+    if (!blurCopy_.Ensure(std::max(1, target.width() / 2), std::max(1, target.height() / 2), false,
+                          &error))
+        return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blurCopy_.framebuffer());
-    glBlitFramebuffer(0, 0, target.width(), target.height(), 0, 0, blurCopy_.width(), blurCopy_.height(),
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, target.width(), target.height(), 0, 0, blurCopy_.width(),
+                      blurCopy_.height(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
     target.Bind();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

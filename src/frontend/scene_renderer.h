@@ -17,7 +17,7 @@
 namespace frontend {
 
 class SceneRenderer {
-public:
+  public:
     SceneRenderer() = default;
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -32,7 +32,7 @@ public:
     int cachedMeshes() const { return static_cast<int>(meshes_.size()); }
     int lastDrawCalls() const { return lastDrawCalls_; }
 
-private:
+  private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -44,7 +44,8 @@ private:
     };
     GpuMesh* Mesh(const DrawCall& call);
     void Upload(GpuMesh& mesh, const MeshGeometry& geometry);
-    void DrawMesh(const DrawCall& call, const GpuMesh& mesh, TextureLibrary& textures, bool outline);
+    void DrawMesh(const DrawCall& call, const GpuMesh& mesh, TextureLibrary& textures,
+                  bool outline);
     void SetSceneUniforms(GlProgram& program, const RenderFrame& frame);
     void DrawTrails(const RenderFrame& frame, TextureLibrary& textures);
     void DrawBillboards(const RenderFrame& frame, TextureLibrary& textures);

@@ -20,18 +20,21 @@ struct Noise {
     }
 };
 
-std::vector<float> Silence(double seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
+std::vector<float> Silence(double seconds) {
+    return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f);
+}
 
 // Adds a tone with a quick attack and an exponential decay at `at` seconds.
-void Note(std::vector<float>& s, double at, double hz, double seconds, float amp, double decay = 6.0,
-          bool bright = false) {
+void Note(std::vector<float>& s, double at, double hz, double seconds, float amp,
+          double decay = 6.0, bool bright = false) {
     size_t start = static_cast<size_t>(at * kRate);
     size_t count = static_cast<size_t>(seconds * kRate);
     for (size_t k = 0; k < count && start + k < s.size(); ++k) {
         double t = static_cast<double>(k) / kRate;
         double env = std::min(1.0, t / 0.005) * std::exp(-decay * t);
         double ph = kTwoPi * hz * t;
-        double v = std::sin(ph) + (bright ? 0.35 * std::sin(2 * ph) + 0.15 * std::sin(3 * ph) : 0.0);
+        double v =
+            std::sin(ph) + (bright ? 0.35 * std::sin(2 * ph) + 0.15 * std::sin(3 * ph) : 0.0);
         s[start + k] += static_cast<float>(amp * env * v);
     }
 }
@@ -52,8 +55,9 @@ std::vector<float> EngineTone() {
         double t = static_cast<double>(k) / kRate;
         double ph = kTwoPi * f * t;
         // Firing pulses (4 cylinders: 2 per revolution) over a rumbling fundamental.
-        double v = 0.55 * std::sin(ph) + 0.3 * std::sin(2 * ph + 0.4) + 0.18 * std::sin(3 * ph + 1.1) +
-                   0.12 * std::sin(4 * ph + 0.2) + 0.06 * std::sin(6 * ph);
+        double v = 0.55 * std::sin(ph) + 0.3 * std::sin(2 * ph + 0.4) +
+                   0.18 * std::sin(3 * ph + 1.1) + 0.12 * std::sin(4 * ph + 0.2) +
+                   0.06 * std::sin(6 * ph);
         double wobble = 1.0 + 0.08 * std::sin(kTwoPi * 3.0 * t);  // 3 whole cycles per loop
         s[k] = static_cast<float>(v * wobble);
     }
@@ -64,7 +68,8 @@ std::vector<float> EngineTone() {
 std::vector<float> Victory() {
     auto s = Silence(1.6);
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};
-    for (int i = 0; i < 4; ++i) Note(s, i * 0.12, notes[i], i == 3 ? 1.2 : 0.3, 0.5f, i == 3 ? 2.5 : 8.0, true);
+    for (int i = 0; i < 4; ++i)
+        Note(s, i * 0.12, notes[i], i == 3 ? 1.2 : 0.3, 0.5f, i == 3 ? 2.5 : 8.0, true);
     Note(s, 0.36, 783.99, 1.2, 0.3f, 2.5, true);
     Note(s, 0.36, 659.25, 1.2, 0.3f, 2.5, true);
     Normalize(s, 0.8f);
@@ -160,7 +165,8 @@ std::vector<float> Click(double seconds, double hz, uint32_t seed) {
     Noise n{seed};
     for (size_t k = 0; k < s.size(); ++k) {
         double t = static_cast<double>(k) / kRate;
-        s[k] = static_cast<float>((0.5 * n.Next() + std::sin(kTwoPi * hz * t)) * std::exp(-t * 120));
+        s[k] =
+            static_cast<float>((0.5 * n.Next() + std::sin(kTwoPi * hz * t)) * std::exp(-t * 120));
     }
     Normalize(s, 0.6f);
     return s;
@@ -215,7 +221,8 @@ std::shared_ptr<const SoundData> SoundSynth::Generate(std::string_view path) {
             d->samples = r.make();
             return d;
         }
-    engine::Log::Error("FRONTEND", "no sound at '{}': it is not among the synthesised sounds", path);
+    engine::Log::Error("FRONTEND", "no sound at '{}': it is not among the synthesised sounds",
+                       path);
     return nullptr;
 }
 

@@ -12,7 +12,7 @@
 namespace frontend {
 
 class SoundSynth {
-public:
+  public:
     static constexpr int kSampleRate = 44100;
 
     static bool Knows(std::string_view path);

@@ -23,8 +23,12 @@ const Rgba8 kSlate = Hex(0x5B6577);
 const Rgba8 kGold = Hex(0xFFC83D);
 
 // A distinct, stable body colour per car index (golden-ratio hue walk).
-Rgba8 CarColour(int index) { return FromHsv(0.02f + index * 0.618034f, 0.72f, 0.92f); }
-float CarShape(int index) { return std::fmod(index * 0.37f + 0.15f, 1.0f); }
+Rgba8 CarColour(int index) {
+    return FromHsv(0.02f + index * 0.618034f, 0.72f, 0.92f);
+}
+float CarShape(int index) {
+    return std::fmod(index * 0.37f + 0.15f, 1.0f);
+}
 
 using Draw = void (*)(Painter&, float w, float h);
 using DrawIndexed = void (*)(Painter&, float w, float h, int index);
@@ -49,7 +53,8 @@ void NitroButton(Painter& p, float w, float h, bool on, bool round) {
         Disc(p, w / 2, h / 2, w * 0.48f, base);
     else
         Badge(p, w * 0.04f, h * 0.04f, w * 0.96f, h * 0.96f, w * 0.18f, base);
-    Flame(p, w / 2, h * 0.42f, w * 0.5f, on ? Hex(0xFFE14D) : Hex(0xA8B0BE), on ? Hex(0xFFFFFF) : Hex(0xD6DAE2));
+    Flame(p, w / 2, h * 0.42f, w * 0.5f, on ? Hex(0xFFE14D) : Hex(0xA8B0BE),
+          on ? Hex(0xFFFFFF) : Hex(0xD6DAE2));
     p.Text("NOS", w / 2, h * 0.78f, h * 0.16f, on ? kWhite : Hex(0xD6DAE2));
 }
 
@@ -57,7 +62,8 @@ void NitroButton(Painter& p, float w, float h, bool on, bool round) {
 // narrower for the harder gauges; the scene rotates it onto the dial.
 void GaugeZone(Painter& p, float w, float h, float spanDeg, bool lit) {
     Rgba8 c = lit ? Hex(0x5CFF6E) : Hex(0x1E6B2A);
-    if (lit) p.Arc(w / 2, h / 2, w * 0.42f, w * 0.14f, -spanDeg / 2, spanDeg / 2, Hex(0x5CFF6E, 80));
+    if (lit)
+        p.Arc(w / 2, h / 2, w * 0.42f, w * 0.14f, -spanDeg / 2, spanDeg / 2, Hex(0x5CFF6E, 80));
     p.Arc(w / 2, h / 2, w * 0.42f, w * 0.08f, -spanDeg / 2, spanDeg / 2, c);
 }
 
@@ -198,7 +204,8 @@ const Family kFamilies[] = {
     // The chase ladder's cars: the caught car of each step.
     {"OntherRunCar/Boss", 1, 4, 512, 256,
      [](Painter& p, float w, float h, int i) {
-         CarSide(p, w * 0.04f, h * 0.16f, w * 0.96f, h * 0.94f, FromHsv(0.58f + i * 0.09f, 0.6f, 0.85f), 0.3f, true);
+         CarSide(p, w * 0.04f, h * 0.16f, w * 0.96f, h * 0.94f,
+                 FromHsv(0.58f + i * 0.09f, 0.6f, 0.85f), 0.3f, true);
          p.Text(std::to_string(i), w * 0.12f, h * 0.16f, h * 0.2f, kWhite);
      }},
     // The environments of the environment screen (9 is the winter one), and their revised art.
@@ -209,7 +216,8 @@ const Family kFamilies[] = {
          Rgba8 bottom = winter ? Hex(0xE8F2FF) : FromHsv(0.08f + i * 0.03f, 0.35f, 1.0f);
          Rgba8 hills = winter ? Hex(0xF4F8FF) : FromHsv(0.22f + i * 0.07f, 0.55f, 0.7f);
          Landscape(p, w, h, top, bottom, hills, winter);
-         p.FillRoundedRect(w * 0.03f, h * 0.05f, w * 0.2f, h * 0.25f, h * 0.05f, Hex(0x000000, 110));
+         p.FillRoundedRect(w * 0.03f, h * 0.05f, w * 0.2f, h * 0.25f, h * 0.05f,
+                           Hex(0x000000, 110));
          p.Text(std::to_string(i), w * 0.115f, h * 0.15f, h * 0.14f, kWhite);
      }},
     {"CountryRevise/", 1, 9, 512, 320,
@@ -221,7 +229,8 @@ const Family kFamilies[] = {
          Landscape(p, w, h, top, bottom, hills, winter);
          p.FillRoundedRect(w * 0.62f, h * 0.05f, w * 0.97f, h * 0.25f, h * 0.08f, kRed);
          p.Text("NEW", w * 0.795f, h * 0.15f, h * 0.13f, kWhite);
-         p.FillRoundedRect(w * 0.03f, h * 0.05f, w * 0.2f, h * 0.25f, h * 0.05f, Hex(0x000000, 110));
+         p.FillRoundedRect(w * 0.03f, h * 0.05f, w * 0.2f, h * 0.25f, h * 0.05f,
+                           Hex(0x000000, 110));
          p.Text(std::to_string(i), w * 0.115f, h * 0.15f, h * 0.14f, kWhite);
      }},
 };
@@ -290,7 +299,8 @@ std::optional<Bitmap> SpriteGenerator::Generate(std::string_view path) {
         f->draw(p, static_cast<float>(f->width), static_cast<float>(f->height), index);
         return img;
     }
-    engine::Log::Error("FRONTEND", "no sprite at '{}': it is not in the generated art catalogue", path);
+    engine::Log::Error("FRONTEND", "no sprite at '{}': it is not in the generated art catalogue",
+                       path);
     return std::nullopt;
 }
 

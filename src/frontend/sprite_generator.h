@@ -13,7 +13,7 @@
 namespace frontend {
 
 class SpriteGenerator {
-public:
+  public:
     // True when the catalogue has a picture for `path`.
     static bool Knows(std::string_view path);
     // Every path of the catalogue, numbered families expanded, in a stable order.

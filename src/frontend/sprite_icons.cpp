@@ -43,9 +43,12 @@ void Flame(Painter& p, float cx, float cy, float s, Rgba8 outer, Rgba8 inner) {
 void Bottle(Painter& p, float cx, float cy, float s, Rgba8 body, Rgba8 glow) {
     float w = s * 0.42f, h = s * 0.78f;
     float top = cy - h / 2;
-    p.FillRoundedRect(cx - w / 2, top + h * 0.18f, cx + w / 2, top + h, w * 0.35f, Paint(Shade(body, 1.2f), body));
-    p.FillRoundedRect(cx - w * 0.18f, top, cx + w * 0.18f, top + h * 0.24f, w * 0.06f, Hex(0x9AA4B5));
-    p.FillRoundedRect(cx - w * 0.3f, top + h * 0.45f, cx + w * 0.3f, top + h * 0.75f, w * 0.08f, glow);
+    p.FillRoundedRect(cx - w / 2, top + h * 0.18f, cx + w / 2, top + h, w * 0.35f,
+                      Paint(Shade(body, 1.2f), body));
+    p.FillRoundedRect(cx - w * 0.18f, top, cx + w * 0.18f, top + h * 0.24f, w * 0.06f,
+                      Hex(0x9AA4B5));
+    p.FillRoundedRect(cx - w * 0.3f, top + h * 0.45f, cx + w * 0.3f, top + h * 0.75f, w * 0.08f,
+                      glow);
     p.Text("N2O", cx, top + h * 0.6f, w * 0.32f, kInk, w * 0.55f);
 }
 
@@ -67,20 +70,27 @@ void Coin(Painter& p, float cx, float cy, float s) {
 
 void Banknote(Painter& p, float cx, float cy, float s) {
     float w = s * 0.86f, h = s * 0.5f;
-    p.FillRoundedRect(cx - w / 2 + s * 0.06f, cy - h / 2 - s * 0.08f, cx + w / 2 + s * 0.06f, cy + h / 2 - s * 0.08f,
-                      s * 0.05f, Hex(0x2E9E57));
-    p.FillRoundedRect(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, s * 0.05f, Paint(Hex(0x7BE08F), Hex(0x45C06A)));
+    p.FillRoundedRect(cx - w / 2 + s * 0.06f, cy - h / 2 - s * 0.08f, cx + w / 2 + s * 0.06f,
+                      cy + h / 2 - s * 0.08f, s * 0.05f, Hex(0x2E9E57));
+    p.FillRoundedRect(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, s * 0.05f,
+                      Paint(Hex(0x7BE08F), Hex(0x45C06A)));
     p.Ring(cx, cy, h * 0.3f, s * 0.03f, Hex(0x2E9E57));
     p.Text("$", cx, cy, h * 0.5f, Hex(0x1F7A40));
 }
 
 void AdScreen(Painter& p, float cx, float cy, float s) {
     float w = s * 0.84f, h = s * 0.6f;
-    p.FillRoundedRect(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, s * 0.08f, Paint(Hex(0xB06CFF), Hex(0x7A3BE0)));
-    p.FillRoundedRect(cx - w * 0.42f, cy - h * 0.38f, cx + w * 0.42f, cy + h * 0.38f, s * 0.05f, Hex(0x3A1F73));
-    p.FillPolygon({{cx - s * 0.1f, cy - s * 0.15f}, {cx + s * 0.17f, cy}, {cx - s * 0.1f, cy + s * 0.15f}}, kWhite);
-    p.Line(cx - s * 0.12f, cy + h / 2, cx - s * 0.2f, cy + h / 2 + s * 0.1f, s * 0.05f, Hex(0x7A3BE0));
-    p.Line(cx + s * 0.12f, cy + h / 2, cx + s * 0.2f, cy + h / 2 + s * 0.1f, s * 0.05f, Hex(0x7A3BE0));
+    p.FillRoundedRect(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, s * 0.08f,
+                      Paint(Hex(0xB06CFF), Hex(0x7A3BE0)));
+    p.FillRoundedRect(cx - w * 0.42f, cy - h * 0.38f, cx + w * 0.42f, cy + h * 0.38f, s * 0.05f,
+                      Hex(0x3A1F73));
+    p.FillPolygon(
+        {{cx - s * 0.1f, cy - s * 0.15f}, {cx + s * 0.17f, cy}, {cx - s * 0.1f, cy + s * 0.15f}},
+        kWhite);
+    p.Line(cx - s * 0.12f, cy + h / 2, cx - s * 0.2f, cy + h / 2 + s * 0.1f, s * 0.05f,
+           Hex(0x7A3BE0));
+    p.Line(cx + s * 0.12f, cy + h / 2, cx + s * 0.2f, cy + h / 2 + s * 0.1f, s * 0.05f,
+           Hex(0x7A3BE0));
 }
 
 void CheckeredFlag(Painter& p, float cx, float cy, float s) {
@@ -92,7 +102,8 @@ void CheckeredFlag(Painter& p, float cx, float cy, float s) {
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < m; ++j)
             if ((i + j) % 2 == 0)
-                p.FillRect(fx0 + fw * i / n, fy0 + fh * j / m, fx0 + fw * (i + 1) / n, fy0 + fh * (j + 1) / m, kInk);
+                p.FillRect(fx0 + fw * i / n, fy0 + fh * j / m, fx0 + fw * (i + 1) / n,
+                           fy0 + fh * (j + 1) / m, kInk);
 }
 
 void CheckerDisc(Painter& p, float cx, float cy, float r) {
@@ -108,7 +119,8 @@ void CheckerDisc(Painter& p, float cx, float cy, float r) {
             const int steps = 6;
             for (int k = 0; k <= steps; ++k) poly.push_back({x0 + cell * k / steps, y0});
             for (int k = 0; k <= steps; ++k) poly.push_back({x0 + cell, y0 + cell * k / steps});
-            for (int k = 0; k <= steps; ++k) poly.push_back({x0 + cell - cell * k / steps, y0 + cell});
+            for (int k = 0; k <= steps; ++k)
+                poly.push_back({x0 + cell - cell * k / steps, y0 + cell});
             for (int k = 0; k <= steps; ++k) poly.push_back({x0, y0 + cell - cell * k / steps});
             for (Point& q : poly) {
                 float dx = q.x - cx, dy = q.y - cy, d = std::hypot(dx, dy);
@@ -134,8 +146,10 @@ void Cross(Painter& p, float cx, float cy, float s, Rgba8 c) {
 void Speaker(Painter& p, float cx, float cy, float s, Rgba8 c, bool on) {
     float x = cx - s * 0.14f;
     p.FillRect(x - s * 0.24f, cy - s * 0.12f, x - s * 0.06f, cy + s * 0.12f, c);
-    p.FillPolygon({{x - s * 0.08f, cy - s * 0.12f}, {x + s * 0.14f, cy - s * 0.32f},
-                   {x + s * 0.14f, cy + s * 0.32f}, {x - s * 0.08f, cy + s * 0.12f}},
+    p.FillPolygon({{x - s * 0.08f, cy - s * 0.12f},
+                   {x + s * 0.14f, cy - s * 0.32f},
+                   {x + s * 0.14f, cy + s * 0.32f},
+                   {x - s * 0.08f, cy + s * 0.12f}},
                   c);
     if (on) {
         p.Arc(x + s * 0.16f, cy, s * 0.16f, s * 0.06f, 40, 140, c);
@@ -173,19 +187,26 @@ void Star(Painter& p, float cx, float cy, float s, Rgba8 c) {
 }
 
 void Crown(Painter& p, float cx, float cy, float s, Rgba8 c) {
-    p.FillPolygon({{cx - s * 0.38f, cy + s * 0.26f}, {cx - s * 0.42f, cy - s * 0.22f}, {cx - s * 0.18f, cy},
-                   {cx, cy - s * 0.32f}, {cx + s * 0.18f, cy}, {cx + s * 0.42f, cy - s * 0.22f},
+    p.FillPolygon({{cx - s * 0.38f, cy + s * 0.26f},
+                   {cx - s * 0.42f, cy - s * 0.22f},
+                   {cx - s * 0.18f, cy},
+                   {cx, cy - s * 0.32f},
+                   {cx + s * 0.18f, cy},
+                   {cx + s * 0.42f, cy - s * 0.22f},
                    {cx + s * 0.38f, cy + s * 0.26f}},
                   c);
-    for (float x : {-0.42f, 0.0f, 0.42f}) p.FillCircle(cx + x * s, cy - (x == 0 ? 0.34f : 0.24f) * s, s * 0.05f, c);
+    for (float x : {-0.42f, 0.0f, 0.42f})
+        p.FillCircle(cx + x * s, cy - (x == 0 ? 0.34f : 0.24f) * s, s * 0.05f, c);
 }
 
 void Mask(Painter& p, float cx, float cy, float s) {
     p.FillCircle(cx, cy, s * 0.4f, Hex(0xF2C7A0));
-    p.FillRoundedRect(cx - s * 0.44f, cy - s * 0.14f, cx + s * 0.44f, cy + s * 0.06f, s * 0.1f, kInk);
+    p.FillRoundedRect(cx - s * 0.44f, cy - s * 0.14f, cx + s * 0.44f, cy + s * 0.06f, s * 0.1f,
+                      kInk);
     p.FillCircle(cx - s * 0.16f, cy - s * 0.04f, s * 0.06f, kWhite);
     p.FillCircle(cx + s * 0.16f, cy - s * 0.04f, s * 0.06f, kWhite);
-    p.FillRoundedRect(cx - s * 0.42f, cy - s * 0.44f, cx + s * 0.42f, cy - s * 0.22f, s * 0.1f, kInk);
+    p.FillRoundedRect(cx - s * 0.42f, cy - s * 0.44f, cx + s * 0.42f, cy - s * 0.22f, s * 0.1f,
+                      kInk);
     p.Arc(cx, cy + s * 0.12f, s * 0.12f, s * 0.04f, 120, 240, Hex(0x8A4B3A));
 }
 
@@ -197,10 +218,13 @@ void Key(Painter& p, float cx, float cy, float s, Rgba8 c) {
 }
 
 void Chest(Painter& p, float cx, float cy, float s) {
-    p.FillRoundedRect(cx - s * 0.42f, cy - s * 0.3f, cx + s * 0.42f, cy + s * 0.02f, s * 0.12f, Hex(0xB5651D));
-    p.FillRoundedRect(cx - s * 0.42f, cy - s * 0.02f, cx + s * 0.42f, cy + s * 0.34f, s * 0.04f, Hex(0x8E4A12));
+    p.FillRoundedRect(cx - s * 0.42f, cy - s * 0.3f, cx + s * 0.42f, cy + s * 0.02f, s * 0.12f,
+                      Hex(0xB5651D));
+    p.FillRoundedRect(cx - s * 0.42f, cy - s * 0.02f, cx + s * 0.42f, cy + s * 0.34f, s * 0.04f,
+                      Hex(0x8E4A12));
     p.FillRect(cx - s * 0.42f, cy - s * 0.04f, cx + s * 0.42f, cy + s * 0.02f, Hex(0xFFD23F));
-    p.FillRoundedRect(cx - s * 0.07f, cy - s * 0.08f, cx + s * 0.07f, cy + s * 0.1f, s * 0.02f, Hex(0xFFD23F));
+    p.FillRoundedRect(cx - s * 0.07f, cy - s * 0.08f, cx + s * 0.07f, cy + s * 0.1f, s * 0.02f,
+                      Hex(0xFFD23F));
 }
 
 void Gift(Painter& p, float cx, float cy, float s) {
@@ -213,15 +237,20 @@ void Gift(Painter& p, float cx, float cy, float s) {
 
 void Hand(Painter& p, float cx, float cy, float s) {
     const Rgba8 skin = Hex(0xFFD9B3), edge = Hex(0xC98F62);
-    p.FillRoundedRect(cx - s * 0.09f, cy - s * 0.46f, cx + s * 0.07f, cy + s * 0.1f, s * 0.08f, edge);
-    p.FillRoundedRect(cx - s * 0.07f, cy - s * 0.44f, cx + s * 0.05f, cy + s * 0.1f, s * 0.06f, skin);
-    p.FillRoundedRect(cx - s * 0.2f, cy - s * 0.04f, cx + s * 0.3f, cy + s * 0.44f, s * 0.14f, edge);
-    p.FillRoundedRect(cx - s * 0.18f, cy - s * 0.02f, cx + s * 0.28f, cy + s * 0.42f, s * 0.12f, skin);
+    p.FillRoundedRect(cx - s * 0.09f, cy - s * 0.46f, cx + s * 0.07f, cy + s * 0.1f, s * 0.08f,
+                      edge);
+    p.FillRoundedRect(cx - s * 0.07f, cy - s * 0.44f, cx + s * 0.05f, cy + s * 0.1f, s * 0.06f,
+                      skin);
+    p.FillRoundedRect(cx - s * 0.2f, cy - s * 0.04f, cx + s * 0.3f, cy + s * 0.44f, s * 0.14f,
+                      edge);
+    p.FillRoundedRect(cx - s * 0.18f, cy - s * 0.02f, cx + s * 0.28f, cy + s * 0.42f, s * 0.12f,
+                      skin);
 }
 
 void Pedal(Painter& p, float cx, float cy, float s, Rgba8 c, bool wide) {
     float w = wide ? s * 0.7f : s * 0.46f, h = s * 0.86f;
-    p.FillRoundedRect(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, s * 0.08f, Paint(Shade(c, 1.2f), c));
+    p.FillRoundedRect(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, s * 0.08f,
+                      Paint(Shade(c, 1.2f), c));
     for (int i = 0; i < 5; ++i) {
         float y = cy - h * 0.36f + i * h * 0.18f;
         p.Line(cx - w * 0.32f, y, cx + w * 0.32f, y, s * 0.035f, Shade(c, 0.6f));
@@ -234,7 +263,8 @@ void Wheel(Painter& p, float cx, float cy, float r, Rgba8 tyre, Rgba8 hub) {
     p.FillCircle(cx, cy, r * 0.18f, Shade(hub, 0.6f));
 }
 
-void CarSide(Painter& p, float x0, float y0, float x1, float y1, Rgba8 body, float shape, bool siren) {
+void CarSide(Painter& p, float x0, float y0, float x1, float y1, Rgba8 body, float shape,
+             bool siren) {
     float w = x1 - x0, h = y1 - y0;
     float ground = y1 - h * 0.08f;
     float wheelR = h * (0.17f + 0.04f * shape);
@@ -243,59 +273,97 @@ void CarSide(Painter& p, float x0, float y0, float x1, float y1, Rgba8 body, flo
     float nose = x1 - w * 0.02f, tail = x0 + w * 0.03f;
     float sill = ground - wheelR * 0.9f;
     // Shadow, lower body, cabin, windows, wheels, lights.
-    p.FillRoundedRect(tail + w * 0.02f, ground - h * 0.03f, nose - w * 0.02f, ground + h * 0.04f, h * 0.04f, kShadow);
-    p.FillPolygon({{tail, sill}, {tail, bodyTop + h * 0.06f}, {tail + w * 0.05f, bodyTop}, {nose - w * 0.2f, bodyTop + h * 0.02f},
-                   {nose, bodyTop + h * 0.14f}, {nose, sill}},
+    p.FillRoundedRect(tail + w * 0.02f, ground - h * 0.03f, nose - w * 0.02f, ground + h * 0.04f,
+                      h * 0.04f, kShadow);
+    p.FillPolygon({{tail, sill},
+                   {tail, bodyTop + h * 0.06f},
+                   {tail + w * 0.05f, bodyTop},
+                   {nose - w * 0.2f, bodyTop + h * 0.02f},
+                   {nose, bodyTop + h * 0.14f},
+                   {nose, sill}},
                   Paint(Shade(body, 1.15f), Shade(body, 0.8f)));
     float cabin0 = tail + w * (0.22f - 0.04f * shape), cabin1 = nose - w * (0.36f - 0.06f * shape);
-    p.FillPolygon({{cabin0 - w * 0.06f, bodyTop + 1}, {cabin0 + w * 0.04f, roof}, {cabin1 - w * 0.02f, roof},
+    p.FillPolygon({{cabin0 - w * 0.06f, bodyTop + 1},
+                   {cabin0 + w * 0.04f, roof},
+                   {cabin1 - w * 0.02f, roof},
                    {cabin1 + w * 0.1f, bodyTop + 1}},
                   Shade(body, 0.95f));
-    p.FillPolygon({{cabin0 - w * 0.02f, bodyTop - h * 0.01f}, {cabin0 + w * 0.06f, roof + h * 0.04f},
-                   {(cabin0 + cabin1) / 2 - w * 0.01f, roof + h * 0.04f}, {(cabin0 + cabin1) / 2 - w * 0.01f, bodyTop - h * 0.01f}},
+    p.FillPolygon({{cabin0 - w * 0.02f, bodyTop - h * 0.01f},
+                   {cabin0 + w * 0.06f, roof + h * 0.04f},
+                   {(cabin0 + cabin1) / 2 - w * 0.01f, roof + h * 0.04f},
+                   {(cabin0 + cabin1) / 2 - w * 0.01f, bodyTop - h * 0.01f}},
                   Hex(0x9FD8FF));
-    p.FillPolygon({{(cabin0 + cabin1) / 2 + w * 0.01f, bodyTop - h * 0.01f}, {(cabin0 + cabin1) / 2 + w * 0.01f, roof + h * 0.04f},
-                   {cabin1 - w * 0.03f, roof + h * 0.04f}, {cabin1 + w * 0.06f, bodyTop - h * 0.01f}},
+    p.FillPolygon({{(cabin0 + cabin1) / 2 + w * 0.01f, bodyTop - h * 0.01f},
+                   {(cabin0 + cabin1) / 2 + w * 0.01f, roof + h * 0.04f},
+                   {cabin1 - w * 0.03f, roof + h * 0.04f},
+                   {cabin1 + w * 0.06f, bodyTop - h * 0.01f}},
                   Hex(0x7CC4F0));
-    p.Line(tail + w * 0.04f, (bodyTop + sill) / 2, nose - w * 0.06f, (bodyTop + sill) / 2 + h * 0.02f, h * 0.025f,
-           Shade(body, 1.35f));
+    p.Line(tail + w * 0.04f, (bodyTop + sill) / 2, nose - w * 0.06f,
+           (bodyTop + sill) / 2 + h * 0.02f, h * 0.025f, Shade(body, 1.35f));
     Wheel(p, tail + w * 0.22f, ground - wheelR, wheelR, kInk, Hex(0xC8CED8));
     Wheel(p, nose - w * 0.2f, ground - wheelR, wheelR, kInk, Hex(0xC8CED8));
-    p.FillRoundedRect(nose - w * 0.035f, bodyTop + h * 0.12f, nose, bodyTop + h * 0.19f, h * 0.02f, Hex(0xFFF3B0));
-    p.FillRoundedRect(tail, bodyTop + h * 0.08f, tail + w * 0.025f, bodyTop + h * 0.15f, h * 0.02f, Hex(0xFF3B3B));
+    p.FillRoundedRect(nose - w * 0.035f, bodyTop + h * 0.12f, nose, bodyTop + h * 0.19f, h * 0.02f,
+                      Hex(0xFFF3B0));
+    p.FillRoundedRect(tail, bodyTop + h * 0.08f, tail + w * 0.025f, bodyTop + h * 0.15f, h * 0.02f,
+                      Hex(0xFF3B3B));
     if (siren) {
         float mid = (cabin0 + cabin1) / 2;
-        p.FillRoundedRect(mid - w * 0.07f, roof - h * 0.07f, mid, roof + 1, h * 0.02f, Hex(0xFF3B3B));
-        p.FillRoundedRect(mid, roof - h * 0.07f, mid + w * 0.07f, roof + 1, h * 0.02f, Hex(0x3B7BFF));
+        p.FillRoundedRect(mid - w * 0.07f, roof - h * 0.07f, mid, roof + 1, h * 0.02f,
+                          Hex(0xFF3B3B));
+        p.FillRoundedRect(mid, roof - h * 0.07f, mid + w * 0.07f, roof + 1, h * 0.02f,
+                          Hex(0x3B7BFF));
     }
 }
 
 void CarFront(Painter& p, float cx, float cy, float s, Rgba8 body) {
     float w = s * 0.8f, h = s * 0.5f;
     float top = cy - h * 0.35f;
-    p.FillRoundedRect(cx - w * 0.34f, top - h * 0.42f, cx + w * 0.34f, top + h * 0.1f, s * 0.08f, Shade(body, 0.95f));
-    p.FillRoundedRect(cx - w * 0.28f, top - h * 0.34f, cx + w * 0.28f, top + h * 0.04f, s * 0.05f, Hex(0x9FD8FF));
-    p.FillRoundedRect(cx - w / 2, top, cx + w / 2, top + h * 0.62f, s * 0.1f, Paint(Shade(body, 1.15f), Shade(body, 0.85f)));
-    p.FillRoundedRect(cx - w * 0.46f, top + h * 0.55f, cx - w * 0.3f, top + h * 0.85f, s * 0.03f, kInk);
-    p.FillRoundedRect(cx + w * 0.3f, top + h * 0.55f, cx + w * 0.46f, top + h * 0.85f, s * 0.03f, kInk);
+    p.FillRoundedRect(cx - w * 0.34f, top - h * 0.42f, cx + w * 0.34f, top + h * 0.1f, s * 0.08f,
+                      Shade(body, 0.95f));
+    p.FillRoundedRect(cx - w * 0.28f, top - h * 0.34f, cx + w * 0.28f, top + h * 0.04f, s * 0.05f,
+                      Hex(0x9FD8FF));
+    p.FillRoundedRect(cx - w / 2, top, cx + w / 2, top + h * 0.62f, s * 0.1f,
+                      Paint(Shade(body, 1.15f), Shade(body, 0.85f)));
+    p.FillRoundedRect(cx - w * 0.46f, top + h * 0.55f, cx - w * 0.3f, top + h * 0.85f, s * 0.03f,
+                      kInk);
+    p.FillRoundedRect(cx + w * 0.3f, top + h * 0.55f, cx + w * 0.46f, top + h * 0.85f, s * 0.03f,
+                      kInk);
     p.FillCircle(cx - w * 0.34f, top + h * 0.25f, s * 0.055f, Hex(0xFFF3B0));
     p.FillCircle(cx + w * 0.34f, top + h * 0.25f, s * 0.055f, Hex(0xFFF3B0));
-    p.FillRoundedRect(cx - w * 0.16f, top + h * 0.3f, cx + w * 0.16f, top + h * 0.45f, s * 0.02f, Shade(body, 0.5f));
+    p.FillRoundedRect(cx - w * 0.16f, top + h * 0.3f, cx + w * 0.16f, top + h * 0.45f, s * 0.02f,
+                      Shade(body, 0.5f));
 }
 
-void Landscape(Painter& p, float w, float h, Rgba8 skyTop, Rgba8 skyBottom, Rgba8 hills, bool winter) {
+void Landscape(Painter& p, float w, float h, Rgba8 skyTop, Rgba8 skyBottom, Rgba8 hills,
+               bool winter) {
     p.FillRect(0, 0, w, h, Paint(skyTop, skyBottom));
     p.FillCircle(w * 0.78f, h * 0.26f, h * 0.11f, winter ? Hex(0xFFFFFF, 200) : Hex(0xFFE680));
     Rgba8 far = Shade(hills, 1.25f), near = hills;
-    p.FillPolygon({{0, h * 0.7f}, {w * 0.18f, h * 0.38f}, {w * 0.34f, h * 0.62f}, {w * 0.52f, h * 0.32f},
-                   {w * 0.74f, h * 0.66f}, {w * 0.9f, h * 0.44f}, {w, h * 0.6f}, {w, h}, {0, h}},
+    p.FillPolygon({{0, h * 0.7f},
+                   {w * 0.18f, h * 0.38f},
+                   {w * 0.34f, h * 0.62f},
+                   {w * 0.52f, h * 0.32f},
+                   {w * 0.74f, h * 0.66f},
+                   {w * 0.9f, h * 0.44f},
+                   {w, h * 0.6f},
+                   {w, h},
+                   {0, h}},
                   far);
     if (winter)
         for (auto [x, y] : {std::pair{0.18f, 0.38f}, {0.52f, 0.32f}, {0.9f, 0.44f}})
-            p.FillPolygon({{w * (x - 0.06f), h * (y + 0.09f)}, {w * x, h * y}, {w * (x + 0.06f), h * (y + 0.09f)}},
+            p.FillPolygon({{w * (x - 0.06f), h * (y + 0.09f)},
+                           {w * x, h * y},
+                           {w * (x + 0.06f), h * (y + 0.09f)}},
                           Hex(0xFFFFFF));
-    p.FillPolygon({{0, h * 0.78f}, {w * 0.3f, h * 0.66f}, {w * 0.6f, h * 0.76f}, {w, h * 0.68f}, {w, h}, {0, h}}, near);
-    p.FillPolygon({{w * 0.42f, h}, {w * 0.49f, h * 0.72f}, {w * 0.51f, h * 0.72f}, {w * 0.58f, h}}, Hex(0x4A4F5C));
+    p.FillPolygon({{0, h * 0.78f},
+                   {w * 0.3f, h * 0.66f},
+                   {w * 0.6f, h * 0.76f},
+                   {w, h * 0.68f},
+                   {w, h},
+                   {0, h}},
+                  near);
+    p.FillPolygon({{w * 0.42f, h}, {w * 0.49f, h * 0.72f}, {w * 0.51f, h * 0.72f}, {w * 0.58f, h}},
+                  Hex(0x4A4F5C));
     p.Line(w * 0.5f, h * 0.76f, w * 0.5f, h * 0.8f, w * 0.006f, Hex(0xFFFFFF));
     p.Line(w * 0.5f, h * 0.86f, w * 0.5f, h * 0.93f, w * 0.01f, Hex(0xFFFFFF));
 }

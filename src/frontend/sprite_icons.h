@@ -33,10 +33,12 @@ void Wheel(Painter& p, float cx, float cy, float r, Rgba8 tyre, Rgba8 hub);
 
 // A car seen from the side, nose to the right, in box (x0, y0)-(x1, y1).
 // `shape` in [0, 1) varies the proportions (low sports car to tall body).
-void CarSide(Painter& p, float x0, float y0, float x1, float y1, Rgba8 body, float shape, bool siren);
+void CarSide(Painter& p, float x0, float y0, float x1, float y1, Rgba8 body, float shape,
+             bool siren);
 // A car seen from the front, for round icons.
 void CarFront(Painter& p, float cx, float cy, float s, Rgba8 body);
 // A landscape picture filling the image: sky, hills, road; `winter` adds snow.
-void Landscape(Painter& p, float w, float h, Rgba8 skyTop, Rgba8 skyBottom, Rgba8 hills, bool winter);
+void Landscape(Painter& p, float w, float h, Rgba8 skyTop, Rgba8 skyBottom, Rgba8 hills,
+               bool winter);
 
 }  // namespace frontend::icons

@@ -10,7 +10,9 @@ namespace frontend {
 
 namespace {
 
-bool IsRightToLeft(uint32_t cp) { return (cp >= 0x0590 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFEFC); }
+bool IsRightToLeft(uint32_t cp) {
+    return (cp >= 0x0590 && cp <= 0x08FF) || (cp >= 0xFB1D && cp <= 0xFEFC);
+}
 
 void AppendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
@@ -47,13 +49,14 @@ std::string ShapeLineForDisplay(std::string_view utf8) {
     std::vector<FriBidiChar> visual(logical.size() + 1);
     // The paragraph direction follows the first strong letter, as a phone's text view does.
     FriBidiParType direction = FRIBIDI_PAR_ON;
-    if (!fribidi_log2vis(logical.data(), static_cast<FriBidiStrIndex>(logical.size()), &direction, visual.data(),
-                         nullptr, nullptr, nullptr))
+    if (!fribidi_log2vis(logical.data(), static_cast<FriBidiStrIndex>(logical.size()), &direction,
+                         visual.data(), nullptr, nullptr, nullptr))
         return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < logical.size(); ++i)
-        if (visual[i] != 0xFEFF && visual[i] != 0x200D && visual[i] != 0x200C) AppendUtf8(out, visual[i]);
+        if (visual[i] != 0xFEFF && visual[i] != 0x200D && visual[i] != 0x200C)
+            AppendUtf8(out, visual[i]);
     return out;
 }
 

@@ -18,18 +18,20 @@ GLuint TextureLibrary::Upload(const Bitmap& image, bool repeat, bool mipmaps) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.pixels.data());
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     return id;
 }
 
-TextureInfo TextureLibrary::Keep(const std::string& key, const Bitmap& image, bool repeat, bool mipmaps) {
+TextureInfo TextureLibrary::Keep(const std::string& key, const Bitmap& image, bool repeat,
+                                 bool mipmaps) {
     TextureInfo t{Upload(image, repeat, mipmaps), image.width, image.height};
     bytes_ += image.pixels.size() * (mipmaps ? 4 : 3) / 3;
     textures_[key] = t;
@@ -44,7 +46,8 @@ GLuint TextureLibrary::White() {
 }
 
 std::optional<Bitmap> TextureLibrary::Picture(std::string_view path, std::string& why) {
-    // What the game registered under the path comes first: pixels, or a generator the front end draws.
+    // What the game registered under the path comes first: pixels, or a generator the front end
+    // draws.
     std::shared_ptr<engine::Sprite> sprite;
     try {
         sprite = engine::Resources::TryLoad<engine::Sprite>(path);
@@ -60,7 +63,8 @@ std::optional<Bitmap> TextureLibrary::Picture(std::string_view path, std::string
     if (sprite && !sprite->generator.empty()) return GenerateFromSpec(sprite->generator, &why);
     if (std::optional<Bitmap> pattern = GeneratePattern(path)) return pattern;
     if (SpriteGenerator::Knows(path)) return SpriteGenerator::Generate(path);
-    why = sprite ? "its sprite has neither pixels nor a generator" : "nothing is registered there and the generated art has no such picture";
+    why = sprite ? "its sprite has neither pixels nor a generator"
+                 : "nothing is registered there and the generated art has no such picture";
     return std::nullopt;
 }
 

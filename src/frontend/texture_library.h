@@ -20,7 +20,7 @@ struct TextureInfo {
 };
 
 class TextureLibrary {
-public:
+  public:
     TextureLibrary() = default;
     ~TextureLibrary();
     TextureLibrary(const TextureLibrary&) = delete;
@@ -42,7 +42,7 @@ public:
 
     static GLuint Upload(const Bitmap& image, bool repeat, bool mipmaps);
 
-private:
+  private:
     static std::optional<Bitmap> Picture(std::string_view path, std::string& why);
     TextureInfo Keep(const std::string& key, const Bitmap& image, bool repeat, bool mipmaps);
     std::map<std::string, TextureInfo, std::less<>> textures_;

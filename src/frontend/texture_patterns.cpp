@@ -16,7 +16,8 @@ constexpr int kSize = 256;
 float Lattice(int x, int y, int period, uint32_t seed) {
     x = ((x % period) + period) % period;
     y = ((y % period) + period) % period;
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
 }
@@ -35,8 +36,8 @@ float ValueNoise(float x, float y, int period, uint32_t seed) {
 float Fbm(int px, int py, uint32_t seed) {
     float sum = 0, amp = 0.5f, norm = 0;
     for (int o = 0, cells = 8; o < 3; ++o, cells *= 2, amp *= 0.5f) {
-        sum += amp * ValueNoise(px * cells / static_cast<float>(kSize), py * cells / static_cast<float>(kSize), cells,
-                                seed + o);
+        sum += amp * ValueNoise(px * cells / static_cast<float>(kSize),
+                                py * cells / static_cast<float>(kSize), cells, seed + o);
         norm += amp;
     }
     return sum / norm;
@@ -84,7 +85,8 @@ Bitmap Water() {
     Bitmap img = Noisy(Hex(0x1D6FB8), Hex(0x4FB3E8), 17);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            float ripple = 0.5f + 0.5f * std::sin((x + 12 * std::sin(y * 6.2831853f / kSize * 2)) * 6.2831853f / 32);
+            float ripple = 0.5f + 0.5f * std::sin((x + 12 * std::sin(y * 6.2831853f / kSize * 2)) *
+                                                  6.2831853f / 32);
             if (ripple > 0.93f) img.Set(x, y, Hex(0xBFE8FF));
         }
     return img;
@@ -136,19 +138,26 @@ Bitmap GenerateParticleAtlas() {
             img.Set(x, y, {255, 255, 255, static_cast<uint8_t>(puff * 255)});
             // Flame: a teardrop, hot core, pointed top (v = 0 is the top row).
             float fy = (y + 0.5f) / cell;
-            float halfWidth = 0.45f * std::sqrt(std::clamp(fy, 0.0f, 1.0f)) * (1.0f - 0.5f * fy * fy);
+            float halfWidth =
+                0.45f * std::sqrt(std::clamp(fy, 0.0f, 1.0f)) * (1.0f - 0.5f * fy * fy);
             float fx = std::fabs((x + 0.5f) / cell - 0.5f);
             float flame = halfWidth > 0 ? std::clamp(1 - fx / halfWidth, 0.0f, 1.0f) : 0;
             flame *= std::clamp((1 - fy) * 4, 0.0f, 1.0f);
-            img.Set(cell + x, y, {255, static_cast<uint8_t>(200 + 55 * flame), static_cast<uint8_t>(120 + 135 * flame * flame),
-                                  static_cast<uint8_t>(std::clamp(flame * 1.5f, 0.0f, 1.0f) * 255)});
+            img.Set(cell + x, y,
+                    {255, static_cast<uint8_t>(200 + 55 * flame),
+                     static_cast<uint8_t>(120 + 135 * flame * flame),
+                     static_cast<uint8_t>(std::clamp(flame * 1.5f, 0.0f, 1.0f) * 255)});
             // Spark: a bright point with a thin cross glint.
-            float spark = std::exp(-r * r * 18) + 0.5f * std::exp(-dx * dx * 400) * std::max(0.0f, 1 - std::fabs(dy)) +
+            float spark = std::exp(-r * r * 18) +
+                          0.5f * std::exp(-dx * dx * 400) * std::max(0.0f, 1 - std::fabs(dy)) +
                           0.5f * std::exp(-dy * dy * 400) * std::max(0.0f, 1 - std::fabs(dx));
-            img.Set(2 * cell + x, y, {255, 255, 255, static_cast<uint8_t>(std::clamp(spark, 0.0f, 1.0f) * 255)});
+            img.Set(2 * cell + x, y,
+                    {255, 255, 255, static_cast<uint8_t>(std::clamp(spark, 0.0f, 1.0f) * 255)});
             // Square: confetti paper with a slightly soft edge.
             float edge = std::max(std::fabs(dx), std::fabs(dy));
-            img.Set(3 * cell + x, y, {255, 255, 255, static_cast<uint8_t>(std::clamp((0.95f - edge) * 20, 0.0f, 1.0f) * 255)});
+            img.Set(3 * cell + x, y,
+                    {255, 255, 255,
+                     static_cast<uint8_t>(std::clamp((0.95f - edge) * 20, 0.0f, 1.0f) * 255)});
         }
     return img;
 }

@@ -18,7 +18,8 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
     size_t start = 0;
     while (true) {
         size_t at = s.find(sep, start);
-        parts.push_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.push_back(
+            s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) return parts;
         start = at + 1;
     }
@@ -66,10 +67,12 @@ Bitmap Road(std::string_view style, Rgba8 base, Rgba8 marking) {
     } else if (style == "checker") {
         for (int i = 0; i < 8; ++i)
             for (int j = 0; j < 8; ++j)
-                if ((i + j) % 2) p.FillRect(s * i / 8, s * j / 8, s * (i + 1) / 8, s * (j + 1) / 8, marking);
+                if ((i + j) % 2)
+                    p.FillRect(s * i / 8, s * j / 8, s * (i + 1) / 8, s * (j + 1) / 8, marking);
     } else {  // snow: packed snow over the asphalt, darker tyre tracks
         p.FillRect(0, 0, s, s, Shade(marking, 0.97f));
-        for (float track : {0.25f, 0.33f, 0.67f, 0.75f}) p.FillRect(s * (track - 0.03f), 0, s * (track + 0.03f), s, Shade(base, 1.6f));
+        for (float track : {0.25f, 0.33f, 0.67f, 0.75f})
+            p.FillRect(s * (track - 0.03f), 0, s * (track + 0.03f), s, Shade(base, 1.6f));
     }
     return img;
 }
@@ -95,7 +98,8 @@ std::optional<Bitmap> GenerateFromSpec(std::string_view generator, std::string* 
     if (kind == "road") {
         auto parts = Split(rest, ':');
         Rgba8 base, marking;
-        static constexpr std::string_view kStyles[] = {"dashed", "solid", "double", "plain", "checker", "snow"};
+        static constexpr std::string_view kStyles[] = {"dashed", "solid",   "double",
+                                                       "plain",  "checker", "snow"};
         bool known = false;
         for (auto s : kStyles) known = known || parts[0] == s;
         if (!known) return fail("road style must be dashed, solid, double, plain, checker or snow");
@@ -106,7 +110,8 @@ std::optional<Bitmap> GenerateFromSpec(std::string_view generator, std::string* 
     if (kind == "flat") {
         auto parts = Split(rest, ':');
         Rgba8 c = Hex(0xFFFFFF);
-        if (parts.size() > 2 || (parts.size() == 2 && !ParseHex(parts[1], c))) return fail("expected flat:<shape>[:#RRGGBB]");
+        if (parts.size() > 2 || (parts.size() == 2 && !ParseHex(parts[1], c)))
+            return fail("expected flat:<shape>[:#RRGGBB]");
         Bitmap img(128, 128);
         Painter p(img);
         if (parts[0] == "circle")

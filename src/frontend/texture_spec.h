@@ -4,8 +4,8 @@
 //   "art:<path>"                              a picture of the generated art catalogue
 //   "pattern:<name>"                          a surface pattern ("pattern:Grass")
 //   "road:<style>:#RRGGBB:#RRGGBB"            a road surface: style (dashed, solid,
-//                                             double, plain, checker, snow), asphalt and marking colours;
-//                                             u runs across the road, v along it
+//                                             double, plain, checker, snow), asphalt and marking
+//                                             colours; u runs across the road, v along it
 //   "flat:<circle|rect|rounded|ring>[:#RRGGBB]"  a plain shape, white unless coloured
 //   "text:<label>"                            a short label on a clear background
 #include <optional>

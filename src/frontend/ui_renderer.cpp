@@ -12,8 +12,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "frontend/generated_assets.h"
-#include "frontend/texture_library.h"
 #include "frontend/text_shaping.h"
+#include "frontend/texture_library.h"
 
 namespace frontend {
 
@@ -30,7 +30,9 @@ ImU32 ToImColor(Color c) {
     return IM_COL32(u(c.r), u(c.g), u(c.b), u(c.a));
 }
 
-ImVec2 Im(Vector2 v) { return {v.x, v.y}; }
+ImVec2 Im(Vector2 v) {
+    return {v.x, v.y};
+}
 
 // A point of the element's rectangle from fractions (u right, v up) of it.
 // Corners are bottom-left, top-left, top-right, bottom-right in screen pixels.
@@ -45,10 +47,10 @@ bool NamedColor(const std::string& name, Color& out) {
         const char* name;
         Color c;
     } static const kNames[] = {
-        {"white", Color::white()}, {"black", Color::black()}, {"red", Color::red()}, {"green", Color::green()},
-        {"blue", Color::blue()},   {"yellow", Color::yellow()}, {"cyan", Color::cyan()},
-        {"magenta", Color::magenta()}, {"grey", Color::gray()}, {"gray", Color::gray()},
-        {"orange", Color(1, 0.647f, 0)},
+        {"white", Color::white()}, {"black", Color::black()},       {"red", Color::red()},
+        {"green", Color::green()}, {"blue", Color::blue()},         {"yellow", Color::yellow()},
+        {"cyan", Color::cyan()},   {"magenta", Color::magenta()},   {"grey", Color::gray()},
+        {"gray", Color::gray()},   {"orange", Color(1, 0.647f, 0)},
     };
     for (const Named& n : kNames)
         if (name == n.name) {
@@ -61,8 +63,8 @@ bool NamedColor(const std::string& name, Color& out) {
     unsigned long v = std::strtoul(name.c_str() + 1, &end, 16);
     if (*end != '\0') return false;
     if (name.size() == 7) v = v << 8 | 0xFF;
-    out = Color::FromBytes(static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-                           static_cast<uint8_t>(v));
+    out = Color::FromBytes(static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+                           static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v));
     return true;
 }
 
@@ -139,7 +141,8 @@ std::vector<TextRun> ParseRichText(const std::string& text, Color base, float ba
     return runs;
 }
 
-void UiRenderer::Draw(ImDrawList* list, const UiFonts& fonts, TextureLibrary& textures, float width, float height) {
+void UiRenderer::Draw(ImDrawList* list, const UiFonts& fonts, TextureLibrary& textures, float width,
+                      float height) {
     lastItems_ = 0;
     engine::UiSystem* ui = engine::UiSystem::Find();
     if (!ui || !list || width <= 0 || height <= 0) return;
@@ -147,7 +150,8 @@ void UiRenderer::Draw(ImDrawList* list, const UiFonts& fonts, TextureLibrary& te
     const float sx = width / screen.x, sy = height / screen.y;
     for (const engine::UiDrawItem& item : ui->BuildDrawList()) {
         Vector2 corners[4];
-        for (int i = 0; i < 4; ++i) corners[i] = {item.screenCorners[i].x * sx, item.screenCorners[i].y * sy};
+        for (int i = 0; i < 4; ++i)
+            corners[i] = {item.screenCorners[i].x * sx, item.screenCorners[i].y * sy};
         if (auto* image = dynamic_cast<const engine::Image*>(item.graphic))
             DrawImage(list, *image, item, corners, textures);
         else if (auto* text = dynamic_cast<const engine::Text*>(item.graphic))
@@ -156,8 +160,9 @@ void UiRenderer::Draw(ImDrawList* list, const UiFonts& fonts, TextureLibrary& te
     }
 }
 
-void UiRenderer::DrawImage(ImDrawList* list, const engine::Image& image, const engine::UiDrawItem& item,
-                           const Vector2 c[4], TextureLibrary& textures) {
+void UiRenderer::DrawImage(ImDrawList* list, const engine::Image& image,
+                           const engine::UiDrawItem& item, const Vector2 c[4],
+                           TextureLibrary& textures) {
     if (item.color.a <= 0.0f) return;
     ImTextureID tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(textures.White()));
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the sprite's sub-rectangle, v = 0 at its top
@@ -171,18 +176,21 @@ void UiRenderer::DrawImage(ImDrawList* list, const engine::Image& image, const e
                 float w = (c[3] - c[0]).magnitude(), h = (c[1] - c[0]).magnitude();
                 float want = static_cast<float>(t.width) / t.height;
                 float fu = 1, fv = 1;
-                if (w > 0 && h > 0) (w / h > want ? fu : fv) = (w / h > want) ? want * h / w : (w / want) / h;
+                if (w > 0 && h > 0)
+                    (w / h > want ? fu : fv) = (w / h > want) ? want * h / w : (w / want) / h;
                 for (int i = 0; i < 4; ++i) {
-                    float u = (i == 2 || i == 3) ? 1.0f : 0.0f, v = (i == 1 || i == 2) ? 1.0f : 0.0f;
+                    float u = (i == 2 || i == 3) ? 1.0f : 0.0f,
+                          v = (i == 1 || i == 2) ? 1.0f : 0.0f;
                     q[i] = At(c, 0.5f + (u - 0.5f) * fu, 0.5f + (v - 0.5f) * fv);
                 }
             }
         }
     }
     const ImU32 col = ToImColor(item.color);
-    auto quad = [&](float a0, float b0, float a1, float b1) {  // fractions u from a0 to a1, v from b0 to b1
-        list->AddImageQuad(tex, Im(At(q, a0, b0)), Im(At(q, a0, b1)), Im(At(q, a1, b1)), Im(At(q, a1, b0)),
-                           ImVec2(u0 + (u1 - u0) * a0, v1 - (v1 - v0) * b0),
+    auto quad = [&](float a0, float b0, float a1,
+                    float b1) {  // fractions u from a0 to a1, v from b0 to b1
+        list->AddImageQuad(tex, Im(At(q, a0, b0)), Im(At(q, a0, b1)), Im(At(q, a1, b1)),
+                           Im(At(q, a1, b0)), ImVec2(u0 + (u1 - u0) * a0, v1 - (v1 - v0) * b0),
                            ImVec2(u0 + (u1 - u0) * a0, v1 - (v1 - v0) * b1),
                            ImVec2(u0 + (u1 - u0) * a1, v1 - (v1 - v0) * b1),
                            ImVec2(u0 + (u1 - u0) * a1, v1 - (v1 - v0) * b0), col);
@@ -204,7 +212,8 @@ void UiRenderer::DrawImage(ImDrawList* list, const engine::Image& image, const e
     }
     // Radial: a fan from the centre, starting at the origin's side and sweeping
     // f of a turn, its rim on the rectangle's edge.
-    const float startDeg[4] = {180, 90, 0, 270};  // bottom, right, top, left; clockwise from 12 o'clock
+    const float startDeg[4] = {180, 90, 0,
+                               270};  // bottom, right, top, left; clockwise from 12 o'clock
     float start = startDeg[std::clamp(image.fillOrigin, 0, 3)] * kPi / 180;
     float sweep = f * 2 * kPi * (image.fillClockwise ? 1.0f : -1.0f);
     const int steps = std::max(4, static_cast<int>(std::ceil(f * 64)));
@@ -218,7 +227,8 @@ void UiRenderer::DrawImage(ImDrawList* list, const engine::Image& image, const e
     for (int k = 0; k < steps; ++k) {
         Vector2 a = rim(start + sweep * k / steps), b = rim(start + sweep * (k + 1) / steps);
         for (Vector2 uv : {Vector2{0.5f, 0.5f}, a, b})
-            list->PrimWriteVtx(Im(At(q, uv.x, uv.y)), ImVec2(u0 + (u1 - u0) * uv.x, v1 - (v1 - v0) * uv.y), col);
+            list->PrimWriteVtx(Im(At(q, uv.x, uv.y)),
+                               ImVec2(u0 + (u1 - u0) * uv.x, v1 - (v1 - v0) * uv.y), col);
         ImDrawIdx base = static_cast<ImDrawIdx>(list->_VtxCurrentIdx - 3);
         list->PrimWriteIdx(base);
         list->PrimWriteIdx(static_cast<ImDrawIdx>(base + 1));
@@ -227,8 +237,9 @@ void UiRenderer::DrawImage(ImDrawList* list, const engine::Image& image, const e
     list->PopTextureID();
 }
 
-void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text, const engine::UiDrawItem& item,
-                          const Vector2 c[4], const UiFonts& fonts, float scale) {
+void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text,
+                          const engine::UiDrawItem& item, const Vector2 c[4], const UiFonts& fonts,
+                          float scale) {
     if (item.color.a <= 0.0f || text.text.empty() || !fonts.regular) return;
     // Lay out in the element's unrotated, unscaled pixels, then map onto its corners.
     const float w0 = item.localRect.width * item.pixelsPerUnit * scale;
@@ -287,7 +298,9 @@ void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text, const engi
         ImFont* font = w.run->bold && fonts.bold ? fonts.bold : fonts.regular;
         size_t n = w.text.size();
         while (trimmed && n > 0 && w.text[n - 1] == ' ') --n;
-        return font->CalcTextSizeA(size * w.run->sizeScale, FLT_MAX, 0, w.text.c_str(), w.text.c_str() + n).x;
+        return font
+            ->CalcTextSizeA(size * w.run->sizeScale, FLT_MAX, 0, w.text.c_str(), w.text.c_str() + n)
+            .x;
     };
     auto layout = [&](float size, std::vector<Line>& lines) {
         lines.assign(1, {});
@@ -337,7 +350,8 @@ void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text, const engi
     const float hf = engine::HorizontalFraction(text.alignment);
     const float vf = engine::VerticalFractionFromTop(text.alignment);
     const Vector2 topLeft = c[1];
-    const Vector2 xAxis = (c[2] - c[1]) / w0, yAxis = (c[0] - c[1]) / h0;  // per layout pixel, y down
+    const Vector2 xAxis = (c[2] - c[1]) / w0,
+                  yAxis = (c[0] - c[1]) / h0;  // per layout pixel, y down
     float y = (h0 - totalHeight) * vf;
     // Glyphs are laid out near the origin and moved afterwards, so ImGui's
     // culling against the clip rectangle must not see the layout positions.
@@ -351,8 +365,8 @@ void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text, const engi
             int firstVertex = list->VtxBuffer.Size;
             // Words of a smaller size sit on the line's baseline rather than its top.
             float dy = line.height - px * kLineSpacing;
-            list->AddText(font, px, ImVec2(x0 + p.x, y + dy), ToImColor(w.run->color), w.text.c_str(),
-                          w.text.c_str() + w.text.size());
+            list->AddText(font, px, ImVec2(x0 + p.x, y + dy), ToImColor(w.run->color),
+                          w.text.c_str(), w.text.c_str() + w.text.size());
             for (int v = firstVertex; v < list->VtxBuffer.Size; ++v) {
                 ImVec2& pos = list->VtxBuffer[v].pos;
                 Vector2 s = topLeft + xAxis * pos.x + yAxis * pos.y;

@@ -18,7 +18,7 @@ class Image;
 class Text;
 class World;
 struct UiDrawItem;
-}
+}  // namespace engine
 
 namespace frontend {
 
@@ -34,7 +34,8 @@ struct TextRun {
 
 // Splits <b>, <color=#rrggbb[aa]> / <color=name> and <size=n> markup into runs;
 // a tag that is not closed or not known is kept as text, as a phone would show it.
-std::vector<TextRun> ParseRichText(const std::string& text, engine::Color base, float baseSize, bool bold);
+std::vector<TextRun> ParseRichText(const std::string& text, engine::Color base, float baseSize,
+                                   bool bold);
 
 struct UiFonts {
     ImFont* regular = nullptr;
@@ -42,14 +43,15 @@ struct UiFonts {
 };
 
 class UiRenderer {
-public:
+  public:
     // Draws the current world's UI into `list` for a target of width × height
     // pixels; the UI's own screen size is stretched onto it.
-    void Draw(ImDrawList* list, const UiFonts& fonts, TextureLibrary& textures, float width, float height);
+    void Draw(ImDrawList* list, const UiFonts& fonts, TextureLibrary& textures, float width,
+              float height);
 
     int lastItemCount() const { return lastItems_; }
 
-private:
+  private:
     void DrawImage(ImDrawList* list, const engine::Image& image, const engine::UiDrawItem& item,
                    const engine::Vector2 corners[4], TextureLibrary& textures);
     void DrawText(ImDrawList* list, const engine::Text& text, const engine::UiDrawItem& item,

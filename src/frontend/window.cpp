@@ -18,7 +18,8 @@ int videoUsers = 0;
 bool AcquireVideo(std::string* error) {
     if (videoUsers == 0) {
         // With no display at all, fall back to the offscreen driver rather than failing.
-        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+            !std::getenv("WAYLAND_DISPLAY"))
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -58,8 +59,10 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (settings.fullscreen && !settings.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // A hidden window's own buffers are never shown (frames go to framebuffer
     // objects), so it is made tiny: its back buffer is memory for nothing.
-    const int w0 = settings.hidden ? 64 : settings.width, h0 = settings.hidden ? 64 : settings.height;
-    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w0, h0, flags);
+    const int w0 = settings.hidden ? 64 : settings.width,
+              h0 = settings.hidden ? 64 : settings.height;
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, w0, h0, flags);
     if (!w->window_) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         ReleaseVideo();
@@ -67,7 +70,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        if (error) *error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        if (error)
+            *error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
         ReleaseVideo();
@@ -85,8 +89,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     // Adaptive vsync first (tears rather than stutters when late), then plain vsync.
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
-    engine::Log::Info("FRONTEND", "window {}x{} on {}, {}", settings.width, settings.height, w->videoDriver(),
-                      w->glRenderer());
+    engine::Log::Info("FRONTEND", "window {}x{} on {}, {}", settings.width, settings.height,
+                      w->videoDriver(), w->glRenderer());
     return w;
 }
 

@@ -11,17 +11,18 @@ struct SDL_Window;
 namespace frontend {
 
 struct WindowSettings {
-    int width = 540;         // logical pixels; portrait by default
+    int width = 540;  // logical pixels; portrait by default
     int height = 1170;
-    bool fullscreen = false; // desktop fullscreen
+    bool fullscreen = false;  // desktop fullscreen
     bool vsync = true;
-    int fpsCap = 60;         // frames per second at most; 0 = no cap
-    bool hidden = false;     // never shown: offscreen rendering only (width and height are the frame size)
+    int fpsCap = 60;  // frames per second at most; 0 = no cap
+    bool hidden =
+        false;  // never shown: offscreen rendering only (width and height are the frame size)
     std::string title = "Revline";
 };
 
 class Window {
-public:
+  public:
     // Opens the window and its context, or returns null with a one-line reason in `error`.
     static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string* error);
     ~Window();
@@ -43,7 +44,7 @@ public:
     // Shows the back buffer, then sleeps what is left of the frame under the fps cap.
     void Present();
 
-private:
+  private:
     Window() = default;
     WindowSettings settings_;
     SDL_Window* window_ = nullptr;

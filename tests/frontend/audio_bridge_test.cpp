@@ -16,7 +16,8 @@ namespace {
 
 std::shared_ptr<AudioClip> Tone(const char* name, double seconds) {
     std::vector<float> s(static_cast<size_t>(seconds * 48000));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 440.0 * i / 48000.0));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * 440.0 * i / 48000.0));
     return AudioClip::Create(name, 48000, 1, std::move(s));
 }
 
@@ -29,7 +30,7 @@ float Peak(AudioMixer& m, int frames = 480) {
 }
 
 class AudioBridgeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { AudioListener::Reset(); }
     void TearDown() override { AudioListener::Reset(); }
     AudioSource* Source(std::shared_ptr<AudioClip> clip, bool loop) {

@@ -19,7 +19,8 @@ std::shared_ptr<SoundData> Sine(double hz, double seconds, int rate = kRate) {
     s->sampleRate = rate;
     s->samples.resize(static_cast<size_t>(seconds * rate));
     for (size_t i = 0; i < s->samples.size(); ++i)
-        s->samples[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
+        s->samples[i] =
+            static_cast<float>(0.5 * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
     return s;
 }
 
@@ -35,7 +36,8 @@ std::vector<float> Left(AudioMixer& m, int frames) {
 double Period(const std::vector<float>& s) {
     std::vector<double> ups;
     for (size_t i = 1; i < s.size(); ++i)
-        if (s[i - 1] < 0 && s[i] >= 0) ups.push_back(static_cast<double>(i) - s[i] / (s[i] - s[i - 1]));
+        if (s[i - 1] < 0 && s[i] >= 0)
+            ups.push_back(static_cast<double>(i) - s[i] / (s[i] - s[i - 1]));
     if (ups.size() < 2) return 0;
     return (ups.back() - ups.front()) / static_cast<double>(ups.size() - 1);
 }

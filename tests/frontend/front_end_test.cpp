@@ -30,7 +30,7 @@ namespace {
 constexpr int kW = 360, kH = 780;
 
 class FrontEndTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         RenderSettings::Reset();
@@ -97,7 +97,8 @@ TEST_F(FrontEndTest, DrawsTheEngineSceneWhereTheCameraSaysItIs) {
 TEST_F(FrontEndTest, ScreenshotWritesAPng) {
     MainCamera({0, 0, -5});
     Cube({0, 0, 0}, Color(1, 1, 0));
-    std::string file = (std::filesystem::temp_directory_path() / "revline_front_end_test.png").string();
+    std::string file =
+        (std::filesystem::temp_directory_path() / "revline_front_end_test.png").string();
     std::filesystem::remove(file);
     ASSERT_TRUE(fe->Screenshot(world, file, 200, 300));
     EXPECT_GT(std::filesystem::file_size(file), 100u);
@@ -148,15 +149,18 @@ TEST_F(FrontEndTest, PointersTouchesFocusAndKeysReachTheGame) {
     rt->SetSizeDelta({400, 200});
     rt->gameObject()->AddComponent<engine::Image>();
     int clicks = 0;
-    rt->gameObject()->AddComponent<Button>()->onClick.AddListener("Test.Click", [&clicks] { ++clicks; });
+    rt->gameObject()->AddComponent<Button>()->onClick.AddListener("Test.Click",
+                                                                  [&clicks] { ++clicks; });
     fe->Frame(world);  // lays the UI out for the window
     Rect r = rt->ScreenRect({kW, kH});
     Vector2 c = r.center();
 
-    for (SDL_Event e : {MouseButton(true, c.x, c.y), MouseButton(false, c.x, c.y)}) SDL_PushEvent(&e);
+    for (SDL_Event e : {MouseButton(true, c.x, c.y), MouseButton(false, c.x, c.y)})
+        SDL_PushEvent(&e);
     EXPECT_TRUE(fe->PollEvents(world));
     EXPECT_EQ(clicks, 1);
-    for (SDL_Event e : {Finger(SDL_FINGERDOWN, c.x, c.y), Finger(SDL_FINGERUP, c.x, c.y)}) SDL_PushEvent(&e);
+    for (SDL_Event e : {Finger(SDL_FINGERDOWN, c.x, c.y), Finger(SDL_FINGERUP, c.x, c.y)})
+        SDL_PushEvent(&e);
     fe->PollEvents(world);
     EXPECT_EQ(clicks, 2);
     // A press that leaves the button before it is released is no click.
@@ -178,7 +182,8 @@ TEST_F(FrontEndTest, PointersTouchesFocusAndKeysReachTheGame) {
     // F1 shows the debug panel; actions the game binds get their keys.
     bool nitro = false;
     fe->input().Bind("Nitro", [&nitro](bool pressed) { nitro = pressed; });
-    for (SDL_Event e : {Key(SDLK_F1, true), Key(SDLK_F1, false), Key(SDLK_x, true)}) SDL_PushEvent(&e);
+    for (SDL_Event e : {Key(SDLK_F1, true), Key(SDLK_F1, false), Key(SDLK_x, true)})
+        SDL_PushEvent(&e);
     fe->PollEvents(world);
     EXPECT_TRUE(fe->debug().visible());
     EXPECT_TRUE(nitro);

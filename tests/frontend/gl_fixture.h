@@ -30,7 +30,8 @@ inline std::unique_ptr<Window> OpenOffscreenWindow(int width = 270, int height =
 
 // Where a world point lands in a picture of the frame (top row first), in pixels.
 inline engine::Vector3 PixelOf(const RenderFrame& f, engine::Vector3 world, int w, int h) {
-    engine::Matrix4x4 vp = ProjectionMatrix(f.camera, static_cast<float>(w) / h) * ViewMatrix(f.camera);
+    engine::Matrix4x4 vp =
+        ProjectionMatrix(f.camera, static_cast<float>(w) / h) * ViewMatrix(f.camera);
     engine::Vector3 ndc = vp.MultiplyPoint(world);
     return {(ndc.x + 1) * 0.5f * w, (1 - ndc.y) * 0.5f * h, ndc.z};
 }
@@ -55,7 +56,8 @@ inline MeshGeometry BoxGeometry(engine::Vector3 size) {
     return g;
 }
 
-// With REVLINE_TEST_PNG set to a folder, pictures are written there under the test's name to look at.
+// With REVLINE_TEST_PNG set to a folder, pictures are written there under the test's name to look
+// at.
 inline void DumpForInspection(const Bitmap& img) {
     const char* dir = std::getenv("REVLINE_TEST_PNG");
     if (!dir) return;
@@ -64,10 +66,14 @@ inline void DumpForInspection(const Bitmap& img) {
     WritePng(std::string(dir) + "/" + t->name() + "-" + std::to_string(n++) + ".png", img);
 }
 
-inline int Distance(Rgba8 a, Rgba8 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+inline int Distance(Rgba8 a, Rgba8 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 inline Rgba8 ToBytes(engine::Color c) {
-    auto u = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto u = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     return {u(c.r), u(c.g), u(c.b), 255};
 }
 

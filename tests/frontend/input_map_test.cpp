@@ -40,7 +40,9 @@ SDL_Event Axis(SDL_GameControllerAxis a, int value) {
 struct Recorder {
     std::vector<std::string> edges;
     void Bind(InputMap& m, const char* action) {
-        m.Bind(action, [this, action](bool pressed) { edges.push_back(std::string(action) + (pressed ? "+" : "-")); });
+        m.Bind(action, [this, action](bool pressed) {
+            edges.push_back(std::string(action) + (pressed ? "+" : "-"));
+        });
     }
 };
 
@@ -55,13 +57,14 @@ TEST(InputMapTest, ShippedTableResolvesEveryInput) {
         const char* input;
         const char* action;
     } rows[] = {
-        {"key:1", "Gear1"},       {"key:8", "Gear8"},         {"key:N", "Neutral"},
-        {"key:Space", "NextGear"}, {"key:Up", "Gas"},          {"key:Down", "Brake"},
-        {"key:X", "Nitro"},       {"key:Escape", "Pause"},    {"key:F1", "DebugPanel"},
-        {"key:F12", "Screenshot"}, {"key:W", "WheelWater"},    {"button:a", "NextGear"},
+        {"key:1", "Gear1"},           {"key:8", "Gear8"},      {"key:N", "Neutral"},
+        {"key:Space", "NextGear"},    {"key:Up", "Gas"},       {"key:Down", "Brake"},
+        {"key:X", "Nitro"},           {"key:Escape", "Pause"}, {"key:F1", "DebugPanel"},
+        {"key:F12", "Screenshot"},    {"key:W", "WheelWater"}, {"button:a", "NextGear"},
         {"axis:righttrigger", "Gas"},
     };
-    for (const Row& r : rows) EXPECT_EQ(m.ActionsFor(r.input), std::vector<std::string>{r.action}) << r.input;
+    for (const Row& r : rows)
+        EXPECT_EQ(m.ActionsFor(r.input), std::vector<std::string>{r.action}) << r.input;
 }
 
 TEST(InputMapTest, KeysAndControllerDriveTheSameActionOnce) {
@@ -101,7 +104,8 @@ TEST(InputMapTest, ReleaseAllLetsGoOfHeldActions) {
 }
 
 TEST(InputMapTest, BadTableRowsAreReportedAndSkipped) {
-    const InputBinding table[] = {{"key:NoSuchKey", "A"}, {"button:nope", "B"}, {"mouse:left", "C"}, {"key:X", "Nitro"}};
+    const InputBinding table[] = {
+        {"key:NoSuchKey", "A"}, {"button:nope", "B"}, {"mouse:left", "C"}, {"key:X", "Nitro"}};
     engine::LogCapture log;
     InputMap m(table);
     EXPECT_EQ(m.bindingCount(), 1);

@@ -21,7 +21,7 @@ using frontend::SceneCollector;
 namespace {
 
 class SceneCollectorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RenderSettings::Reset(); }
     void TearDown() override { RenderSettings::Reset(); }
 
@@ -30,7 +30,8 @@ protected:
         m->SetColor("_Color", c);
         return m;
     }
-    GameObject* Box(const char* name, Vector3 at, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> m) {
+    GameObject* Box(const char* name, Vector3 at, std::shared_ptr<Mesh> mesh,
+                    std::shared_ptr<Material> m) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetPosition(at);
         go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
@@ -103,10 +104,13 @@ TEST_F(SceneCollectorTest, RenderersDrawOncePerMaterialAndOnlyWhenShown) {
     outlined->SetTextureScale("_MainTex", {2, 3});
     GameObject* a = Box("A", {0, 0, 5}, mesh, outlined);
     GameObject* b = Box("B", {3, 0, 5}, mesh, Paint(Color(0, 1, 0)));
-    b->GetComponent<MeshRenderer>()->SetSharedMaterials({Paint(Color(0, 1, 0)), Paint(Color(0, 0, 1, 0.5f))});
+    b->GetComponent<MeshRenderer>()->SetSharedMaterials(
+        {Paint(Color(0, 1, 0)), Paint(Color(0, 0, 1, 0.5f))});
     GameObject* hidden = Box("Hidden", {0, 0, 9}, mesh, Paint(Color(1, 1, 1)));
     hidden->SetActive(false);
-    Box("Off", {0, 0, 9}, mesh, Paint(Color(1, 1, 1)))->GetComponent<MeshRenderer>()->SetEnabled(false);
+    Box("Off", {0, 0, 9}, mesh, Paint(Color(1, 1, 1)))
+        ->GetComponent<MeshRenderer>()
+        ->SetEnabled(false);
     Box("NoMesh", {0, 0, 9}, nullptr, Paint(Color(1, 1, 1)));
 
     collector.Collect(world, frame);
@@ -166,7 +170,8 @@ TEST_F(SceneCollectorTest, ParticlesAndTrailsBecomeBillboardsAndRibbons) {
     }
     ASSERT_EQ(frame.trails.size(), 1u);
     ASSERT_EQ(frame.trails[0].points.size(), 5u);
-    EXPECT_NEAR(frame.trails[0].points.back().width, 0.4f, 0.01f);  // the newest point is the widest
+    EXPECT_NEAR(frame.trails[0].points.back().width, 0.4f,
+                0.01f);  // the newest point is the widest
     EXPECT_LT(frame.trails[0].points.front().width, frame.trails[0].points.back().width);
 }
 

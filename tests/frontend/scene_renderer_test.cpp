@@ -16,7 +16,7 @@ namespace {
 constexpr int kW = 270, kH = 585;
 
 class SceneRendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window = OpenOffscreenWindow(kW, kH);
         ASSERT_TRUE(window);
@@ -76,7 +76,8 @@ TEST_F(SceneRendererTest, LitBoxUnderAGradientSky) {
 
     // The face towards the light: ambient + full diffuse of the base colour.
     Rgba8 face = At(img, {0, 0, -1});
-    EXPECT_LT(Distance(face, ToBytes(Color(0.8f, 0.1f, 0.1f) * 1.2f)), 12) << int(face.r) << "," << int(face.g);
+    EXPECT_LT(Distance(face, ToBytes(Color(0.8f, 0.1f, 0.1f) * 1.2f)), 12)
+        << int(face.r) << "," << int(face.g);
     // Overhead is the top colour, the horizon the bottom one.
     Rgba8 top = img.At(kW / 2, 0);
     Rgba8 below = At(img, {0, -30, 100});
@@ -88,7 +89,8 @@ TEST_F(SceneRendererTest, FogHidesFarObjectsInTheFogColour) {
     frame.sky.enabled = false;
     frame.fog = {true, Color(0.6f, 0.6f, 0.65f), 10.0f, 40.0f};
     frame.camera.position = {0, 0, -8};
-    frame.draws.push_back(Box({-1, 0, 0}, Color(0.1f, 0.8f, 0.1f), 1));  // 7 m: before the fog starts
+    frame.draws.push_back(
+        Box({-1, 0, 0}, Color(0.1f, 0.8f, 0.1f), 1));  // 7 m: before the fog starts
     frame.draws.push_back(Box({1.5f, 0, 60}, Color(0.1f, 0.8f, 0.1f), 1));  // 67 m: past its end
     Bitmap img = Render();
     Rgba8 nearFace = At(img, {-1, 0, -1});
@@ -140,7 +142,8 @@ TEST_F(SceneRendererTest, ParticlesTrailsAndMotionBlur) {
     flame.additive = true;
     frame.billboards.push_back(flame);
     TrailRibbon trail;
-    for (float x : {-3.0f, 0.0f, 3.0f}) trail.points.push_back({{x, -2, 0}, 0.5f, Color(0, 1, 0, 1)});
+    for (float x : {-3.0f, 0.0f, 3.0f})
+        trail.points.push_back({{x, -2, 0}, 0.5f, Color(0, 1, 0, 1)});
     frame.trails.push_back(trail);
     Bitmap img = Render();
     Rgba8 glow = At(img, {0, 2, 0});

@@ -21,7 +21,8 @@ TEST(SoundSynthTest, EverySoundIsAudibleAndInRange) {
         EXPECT_GT(peak, 0.1f) << path;
         EXPECT_LE(peak, 1.0f) << path;
     }
-    for (const char* path : {"Sounds/Engine_03", "Sounds/Victory", "Sounds/MoneyCatch", "Sounds/Race Countdown"})
+    for (const char* path :
+         {"Sounds/Engine_03", "Sounds/Victory", "Sounds/MoneyCatch", "Sounds/Race Countdown"})
         EXPECT_TRUE(SoundSynth::Knows(path)) << path;
 }
 

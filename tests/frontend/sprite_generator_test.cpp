@@ -38,26 +38,48 @@ TEST(SpriteGeneratorTest, EveryCataloguePathDrawsAPictureOfItsSize) {
 
 TEST(SpriteGeneratorTest, PathsTheGameLoadsAreInTheCatalogue) {
     const char* used[] = {
-        "Other/NitroOn", "Other/NitroOff", "Other/NitroOn1", "Other/NitroOff1", "New_Nos/NitroFull",
-        "New_Nos/NitroLocked", "Other/Drag_Mode_RPM_2_Dark", "Other/Drag_Mode_RPM_4_Light",
-        "Other/Drag_Mode_UI_Checkered_Circle", "Other/Drag_Mode_UI_Green_Circle", "Other/MiniFlag", "Other/Cash",
-        "Other/Ads", "Other/On", "Other/Off", "Other/LevelCircleKnob", "CashSprite", "Chrismas/ChrismasIcon",
-        "OntherRunCar/Robber", "OntherRunCar/Bar", "OntherRunCar/Boss1", "OntherRunCar/Boss3", "BossSprites/Boss0",
-        "BossSprites/Boss12", "BossSprites/Boss34", "UniqCarIcon/7", "Country/3", "Country/9", "CountryRevise/1",
+        "Other/NitroOn",
+        "Other/NitroOff",
+        "Other/NitroOn1",
+        "Other/NitroOff1",
+        "New_Nos/NitroFull",
+        "New_Nos/NitroLocked",
+        "Other/Drag_Mode_RPM_2_Dark",
+        "Other/Drag_Mode_RPM_4_Light",
+        "Other/Drag_Mode_UI_Checkered_Circle",
+        "Other/Drag_Mode_UI_Green_Circle",
+        "Other/MiniFlag",
+        "Other/Cash",
+        "Other/Ads",
+        "Other/On",
+        "Other/Off",
+        "Other/LevelCircleKnob",
+        "CashSprite",
+        "Chrismas/ChrismasIcon",
+        "OntherRunCar/Robber",
+        "OntherRunCar/Bar",
+        "OntherRunCar/Boss1",
+        "OntherRunCar/Boss3",
+        "BossSprites/Boss0",
+        "BossSprites/Boss12",
+        "BossSprites/Boss34",
+        "UniqCarIcon/7",
+        "Country/3",
+        "Country/9",
+        "CountryRevise/1",
     };
     for (const char* path : used) EXPECT_TRUE(SpriteGenerator::Knows(path)) << path;
 }
 
 TEST(SpriteGeneratorTest, UnknownPathsAreErrorsNamingThePath) {
     const char* unknown[] = {
-        "Other/Nope",
-        "",
+        "Other/Nope",          "",
         "BossSprites/Boss",     // a family prefix with no number
         "BossSprites/Boss35",   // one past the last car
         "BossSprites/Boss012",  // leading zero: not the path the game builds
         "BossSprites/Boss-1",
-        "Country/0",            // environments count from 1
-        "other/nitroon",        // paths match exactly
+        "Country/0",      // environments count from 1
+        "other/nitroon",  // paths match exactly
         "Other/NitroOn ",
     };
     for (const char* path : unknown) {

@@ -12,11 +12,13 @@ TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
         std::vector<uint32_t> codepoints;
     } rows[] = {
         {"GO", {'G', 'O'}},
-        {"\xC4\xB0", {0x130}},                      // dotted capital I
-        {"\xD8\xB3\xD9\x84", {0x633, 0x644}},       // Arabic letters
-        {"\xF0\x9F\x8F\x81", {0x1F3C1}},            // four bytes
-        {"a\xC4", {'a', 0xFFFD}},                   // cut short at the end
-        {"\xC4" "b", {0xFFFD, 'b'}},                // lead byte without continuation
+        {"\xC4\xB0", {0x130}},                 // dotted capital I
+        {"\xD8\xB3\xD9\x84", {0x633, 0x644}},  // Arabic letters
+        {"\xF0\x9F\x8F\x81", {0x1F3C1}},       // four bytes
+        {"a\xC4", {'a', 0xFFFD}},              // cut short at the end
+        {"\xC4"
+         "b",
+         {0xFFFD, 'b'}},  // lead byte without continuation
         {"\xFF", {0xFFFD}},
     };
     for (const Row& r : rows) EXPECT_EQ(frontend::DecodeUtf8(r.text), r.codepoints) << r.text;
@@ -28,6 +30,7 @@ TEST(WindowSizeTest, ParsesWidthByHeight) {
     EXPECT_EQ(w, 720);
     EXPECT_EQ(h, 1560);
     EXPECT_TRUE(frontend::ParseWindowSize("1080X2340", w, h));
-    for (const char* bad : {"", "720", "720x", "x1560", "720x1560x2", "-5x100", "10x10", "720 1560", "99999x100"})
+    for (const char* bad :
+         {"", "720", "720x", "x1560", "720x1560x2", "-5x100", "10x10", "720 1560", "99999x100"})
         EXPECT_FALSE(frontend::ParseWindowSize(bad, w, h)) << bad;
 }

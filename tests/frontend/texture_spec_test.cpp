@@ -15,7 +15,9 @@ TEST(TextureSpecTest, RoadStylesPaintTheirMarkings) {
         bool centreLine;  // a marking at the centre of the road, a quarter of the way along
         bool edgeLine;
     } rows[] = {
-        {"dashed", true, true}, {"solid", true, true}, {"plain", false, true},
+        {"dashed", true, true},
+        {"solid", true, true},
+        {"plain", false, true},
     };
     for (const Row& r : rows) {
         std::string error;
@@ -24,7 +26,8 @@ TEST(TextureSpecTest, RoadStylesPaintTheirMarkings) {
         auto isMarking = [&](int x, int y) { return img->At(x, y) == marking; };
         EXPECT_EQ(isMarking(img->width / 2, img->height / 4), r.centreLine) << r.style;
         EXPECT_EQ(isMarking(img->width * 4 / 100 + 1, img->height / 4), r.edgeLine) << r.style;
-        EXPECT_FALSE(isMarking(img->width / 4, img->height / 4)) << r.style << ": the lane itself is asphalt";
+        EXPECT_FALSE(isMarking(img->width / 4, img->height / 4))
+            << r.style << ": the lane itself is asphalt";
     }
     // Dashes leave gaps along the road; a solid line does not.
     auto dashed = GenerateFromSpec("road:dashed:#2E2F33:#F7D046", nullptr);
@@ -34,8 +37,9 @@ TEST(TextureSpecTest, RoadStylesPaintTheirMarkings) {
 }
 
 TEST(TextureSpecTest, OtherKindsAndBadSpecs) {
-    for (const char* good : {"art:Other/Cash", "pattern:Grass", "flat:circle", "flat:ring:#FF0000", "text:GO",
-                             "road:checker:#000000:#FFFFFF", "road:snow:#3B3B40:#FFFFFF"}) {
+    for (const char* good :
+         {"art:Other/Cash", "pattern:Grass", "flat:circle", "flat:ring:#FF0000", "text:GO",
+          "road:checker:#000000:#FFFFFF", "road:snow:#3B3B40:#FFFFFF"}) {
         std::string error;
         auto img = GenerateFromSpec(good, &error);
         EXPECT_TRUE(img && !img->empty()) << good << ": " << error;
@@ -59,6 +63,7 @@ TEST(TextureSpecTest, OtherKindsAndBadSpecs) {
         std::string error;
         EXPECT_FALSE(GenerateFromSpec(b.spec, &error)) << b.spec;
         EXPECT_NE(error.find(b.says), std::string::npos) << b.spec << " gave: " << error;
-        EXPECT_NE(error.find(std::string("'") + b.spec + "'"), std::string::npos) << "names the spec: " << error;
+        EXPECT_NE(error.find(std::string("'") + b.spec + "'"), std::string::npos)
+            << "names the spec: " << error;
     }
 }

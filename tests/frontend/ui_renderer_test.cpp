@@ -29,7 +29,7 @@ constexpr int kW = 360, kH = 780;
 const Color kBackground = Color(0.19f, 0.3f, 0.47f);  // what a scene without a camera clears to
 
 class UiRendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         frontend::FrontEndSettings s;
@@ -46,15 +46,18 @@ protected:
     }
 
     // An element anchored to the canvas's bottom-left corner, centred at `centre` (canvas units).
-    RectTransform* Element(const char* name, Vector2 centre, Vector2 size, GameObject* parent = nullptr) {
+    RectTransform* Element(const char* name, Vector2 centre, Vector2 size,
+                           GameObject* parent = nullptr) {
         RectTransform* rt = RectTransform::Create(name, parent ? parent : canvas->gameObject());
         rt->SetAnchors({0, 0}, {0, 0});
         rt->SetSizeDelta(size);
         rt->SetAnchoredPosition(centre);
         return rt;
     }
-    engine::Image* Picture(const char* name, Vector2 centre, Vector2 size, Color c, GameObject* parent = nullptr) {
-        auto* img = Element(name, centre, size, parent)->gameObject()->AddComponent<engine::Image>();
+    engine::Image* Picture(const char* name, Vector2 centre, Vector2 size, Color c,
+                           GameObject* parent = nullptr) {
+        auto* img =
+            Element(name, centre, size, parent)->gameObject()->AddComponent<engine::Image>();
         img->color = c;
         return img;
     }
@@ -63,7 +66,9 @@ protected:
         DumpForInspection(b);
         return b;
     }
-    static Rgba8 Px(const Bitmap& b, float x, float y) { return b.At(static_cast<int>(x), static_cast<int>(y)); }
+    static Rgba8 Px(const Bitmap& b, float x, float y) {
+        return b.At(static_cast<int>(x), static_cast<int>(y));
+    }
 
     World world;
     std::unique_ptr<frontend::FrontEnd> fe;
@@ -114,15 +119,19 @@ TEST_F(UiRendererTest, TreeOrderGroupAlphaAndFills) {
     const Rgba8 bg = ToBytes(kBackground);
     Rect overlap = GameObject::Find("Canvas/Over")->GetComponent<RectTransform>()->ScreenRect(s);
     EXPECT_LT(Distance(Px(b, overlap.xMin() + 5, overlap.center().y), {0, 255, 0, 255}), 3);
-    Rect white = GameObject::Find("Canvas/Faded/White")->GetComponent<RectTransform>()->ScreenRect(s);
+    Rect white =
+        GameObject::Find("Canvas/Faded/White")->GetComponent<RectTransform>()->ScreenRect(s);
     Rgba8 half = Px(b, white.center().x, white.center().y);
     EXPECT_NEAR(half.r, (255 + bg.r) / 2, 3);
     EXPECT_NEAR(half.b, (255 + bg.b) / 2, 3);
     Rect barRect = bar->rectTransform()->ScreenRect(s);
-    EXPECT_LT(Distance(Px(b, barRect.xMin() + barRect.width * 0.2f, barRect.center().y), {0, 0, 255, 255}), 3);
+    EXPECT_LT(Distance(Px(b, barRect.xMin() + barRect.width * 0.2f, barRect.center().y),
+                       {0, 0, 255, 255}),
+              3);
     EXPECT_LT(Distance(Px(b, barRect.xMin() + barRect.width * 0.3f, barRect.center().y), bg), 3);
     Rect dialRect = dial->rectTransform()->ScreenRect(s);
-    EXPECT_LT(Distance(Px(b, dialRect.center().x + 20, dialRect.center().y), {255, 255, 0, 255}), 3);
+    EXPECT_LT(Distance(Px(b, dialRect.center().x + 20, dialRect.center().y), {255, 255, 0, 255}),
+              3);
     EXPECT_LT(Distance(Px(b, dialRect.center().x - 20, dialRect.center().y), bg), 3);
 }
 
@@ -142,7 +151,8 @@ TEST_F(UiRendererTest, TextAndSpritesStayInsideTheirRectangles) {
     int inside = 0, outside = 0;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            if (b.At(x, y).r < 200 || y > kH / 2 + 40) continue;  // white, in the upper half where the label is
+            if (b.At(x, y).r < 200 || y > kH / 2 + 40)
+                continue;  // white, in the upper half where the label is
             (r.Contains({x + 0.5f, y + 0.5f}) ? inside : outside)++;
         }
     EXPECT_GT(inside, 300);
@@ -162,7 +172,8 @@ TEST_F(UiRendererTest, TextAndSpritesStayInsideTheirRectangles) {
 
 TEST(RichTextTest, MarkupBecomesRuns) {
     const Color base(1, 1, 1, 0.5f);
-    auto runs = frontend::ParseRichText("Get <color=#FF0000>500</color> <b>coins</b>!", base, 40, false);
+    auto runs =
+        frontend::ParseRichText("Get <color=#FF0000>500</color> <b>coins</b>!", base, 40, false);
     ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0].text, "Get ");
     EXPECT_EQ(runs[1].text, "500");
