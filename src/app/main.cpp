@@ -42,6 +42,11 @@ int RunWindowed(app::GameApp& game, const app::Options& options) {
     settings.window.fpsCap = options.fpsCap;
     std::string error;
     auto frontEnd = frontend::FrontEnd::Create(settings, &error);
+    frontend::DebugOverlay::RegisterText("Game state", [&game] {
+        app::Json state{{"scene", game.world().activeScene().name}};
+        if (game.hooks().state) state.update(game.hooks().state());
+        return state.dump(2);
+    });
     if (!frontEnd) {
         std::fprintf(stderr, "revline: cannot open the window: %s\n", error.c_str());
         return 1;

@@ -89,6 +89,8 @@ void DebugOverlay::Draw(engine::World& world) {
                     static_cast<unsigned long long>(t.frameCount), t.time, t.timeScale,
                     world.objectCount());
     }
+    for (auto& [name, section] : own_)
+        if (ImGui::CollapsingHeader(name.c_str())) section();
     for (Registered& r : Sections())
         if (ImGui::CollapsingHeader(r.name.c_str())) r.section();
     if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) {

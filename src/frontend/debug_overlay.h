@@ -4,6 +4,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class World;
@@ -24,6 +26,9 @@ class DebugOverlay {
     static bool Register(std::string name, Section section);
     static bool RegisterText(std::string name, TextSection section);
 
+    // A section of this panel only (its owner outlives the panel).
+    void Add(std::string name, Section section) { own_.emplace_back(std::move(name), std::move(section)); }
+
     void Toggle() { visible_ = !visible_; }
     void SetVisible(bool v) { visible_ = v; }
     bool visible() const { return visible_; }
@@ -37,6 +42,7 @@ class DebugOverlay {
 
   private:
     void DrawTree(engine::GameObject* object);
+    std::vector<std::pair<std::string, Section>> own_;
     bool visible_ = false;
     std::array<float, kHistory> frameMs_{};
     float simulationMs_ = 0, renderMs_ = 0;

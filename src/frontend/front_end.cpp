@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,15 @@ bool FrontEnd::Init(const FrontEndSettings& settings, std::string* error) {
         audio_ = std::make_unique<AudioDevice>(mixer_);
         audio_->Open();
     }
+    debug_.Add("Renderer", [this] {
+        ImGui::Text("%s", window_->glRenderer().c_str());
+        ImGui::Text("%d draw calls, %d meshes, %d draws, %zu particles, %zu trails", scene_.lastDrawCalls(),
+                    scene_.cachedMeshes(), static_cast<int>(frame_.draws.size()), frame_.billboards.size(),
+                    frame_.trails.size());
+        ImGui::Text("%d textures, %.1f MB; %d UI items", textures_.count(), textures_.bytes() / 1048576.0,
+                    ui_.lastItemCount());
+        ImGui::Text("audio: %s, %d voices", audio_ && audio_->open() ? "on" : "no device", mixer_.voiceCount());
+    });
     input_.Bind("DebugPanel", [this](bool pressed) {
         if (pressed) debug_.Toggle();
     });
