@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "app/game_app.h"
+#include "core/automation_bridge.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
@@ -38,6 +39,11 @@ GameObject* Target(const Json& cmd) {
 }
 
 Json FromUi(const nlohmann::json& j) { return Json::parse(j.dump()); }
+
+// The bridge answers an error text, empty when all went well.
+void Done(const std::string& error) {
+    if (!error.empty()) throw CommandError(error);
+}
 
 // Runs a pointer action and answers with the element's path, or refuses with its reason.
 Json Act(const Json& cmd, engine::UiResult (engine::EventSystem::*action)(GameObject*)) {
@@ -119,33 +125,44 @@ void BindCommands(Automation& a, GameApp& game) {
         a.RequestStop();
         return Json::object();
     });
-    BindHook(a, "profile", &GameHooks::profile, game, "the profile store is not in this build yet");
-    BindHook(a, "setProfile", &GameHooks::setProfile, game, "the profile store is not in this build yet");
-    BindHook(a, "events", &GameHooks::events, game, "the analytics outbox is not in this build yet");
-    BindHook(a, "ad", &GameHooks::ad, game, "no ad provider in this build yet");
-    BindHook(a, "adFill", &GameHooks::adFill, game, "no ad provider in this build yet");
-    BindHook(a, "remote", &GameHooks::remote, game, "remote configuration is not in this build yet");
+    a.Register("profile", [](const Json& cmd) -> Json {
+        if (!cmd.contains("key")) return {{"values", AutomationBridge::ProfileValues()}};
+        return {{"value", AutomationBridge::ProfileValue(RequireString(cmd, "key"))}};
+    });
+    a.Register("setProfile", [](const Json& cmd) -> Json {
+        std::string key = RequireString(cmd, "key"), type = RequireString(cmd, "type");
+        if (!cmd.contains("value")) throw CommandError("missing \"value\"");
+        Done(AutomationBridge::SetProfileValue(key, type, nlohmann::json::parse(cmd["value"].dump())));
+        return {{"key", key}, {"value", AutomationBridge::ProfileValue(key)}};
+    });
+    a.Register("events", [](const Json&) -> Json { return {{"events", AutomationBridge::DrainEvents()}}; });
+    a.Register("ad", [](const Json& cmd) -> Json {
+        Done(AutomationBridge::AnswerAd(RequireString(cmd, "result")));
+        return Json::object();
+    });
+    a.Register("adFill", [](const Json& cmd) -> Json {
+        std::optional<bool> rewarded, interstitial;
+        if (cmd.contains("rewarded")) rewarded = RequireBool(cmd, "rewarded");
+        if (cmd.contains("interstitial")) interstitial = RequireBool(cmd, "interstitial");
+        if (!rewarded && !interstitial) throw CommandError("give \"rewarded\" and/or \"interstitial\" (true or false)");
+        AutomationBridge::SetAdFill(rewarded, interstitial);
+        return Json::object();
+    });
+    a.Register("remote", [](const Json& cmd) -> Json {
+        auto it = cmd.find("values");
+        if (it == cmd.end() || !it->is_object()) throw CommandError("\"values\" must be an object of remote keys");
+        Done(AutomationBridge::SetRemoteValues(nlohmann::json::parse(it->dump())));
+        return Json::object();
+    });
     a.Register("clock", [](const Json& cmd) -> Json {
         bool hasSet = cmd.contains("set"), hasAdvance = cmd.contains("advance");
         if (hasSet == hasAdvance) throw CommandError("give exactly one of \"set\" (local time) or \"advance\" (seconds)");
-        if (hasSet) {
-            std::string error;
-            auto moment = engine::Device::ParseLocalTime(RequireString(cmd, "set"), &error);
-            if (!moment) throw CommandError(error);
-            engine::Device::SetClock(*moment);
-        } else {
-            engine::Device::AdvanceClock(RequireNumber(cmd, "advance"));
-        }
+        Done(hasSet ? AutomationBridge::SetClock(RequireString(cmd, "set"))
+                    : AutomationBridge::AdvanceClock(RequireNumber(cmd, "advance")));
         return {{"now", engine::Device::FormatLocalTime(engine::Device::Now())}};
     });
-    // The application goes to the background for S seconds of device time: the
-    // pause and resume callbacks see the clock move, as on a phone.
     a.Register("pause", [&game](const Json& cmd) -> Json {
-        double seconds = RequireNumber(cmd, "seconds");
-        if (seconds < 0) throw CommandError("seconds must not be negative");
-        game.world().SetApplicationPause(true);
-        engine::Device::AdvanceClock(seconds);
-        game.world().SetApplicationPause(false);
+        Done(AutomationBridge::PauseApplication(game.world(), RequireNumber(cmd, "seconds")));
         return {{"now", engine::Device::FormatLocalTime(engine::Device::Now())}};
     });
     BindHook(a, "shift", &GameHooks::shift, game, "no player car in this scene");

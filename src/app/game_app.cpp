@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "core/core_services.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/app_statics.h"
 #include "engine/device/application.h"
@@ -14,8 +15,21 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() { Shutdown(); }
 
+engine::DataPaths GameApp::paths() const {
+    return options_.profileDir.empty() ? engine::DataPaths::FromEnvironment()
+                                       : engine::DataPaths::Under(options_.profileDir);
+}
+
 void GameApp::Boot() {
     if (options_.seed) engine::Random::InitState(*options_.seed);
+    CoreStartOptions core;
+    core.paths = paths();
+    core.shippedSettings = std::filesystem::path(engine::Resources::root()) / "settings.json";
+    core.userSettings = options_.settingsFile;
+    core.remoteFile = options_.remoteFile;
+    core.devLogs = options_.devLogs;
+    core.automation = options_.automation;
+    playerNotice_ = CoreServices::Start(core);
     world_ = std::make_unique<engine::World>();
     RegisterScenes(*world_);
     if (world_->sceneCount() == 0) {
@@ -25,7 +39,11 @@ void GameApp::Boot() {
     world_->LoadSceneNow(0);
 }
 
-void GameApp::Shutdown() { world_.reset(); }
+void GameApp::Shutdown() {
+    if (!world_) return;
+    world_.reset();
+    CoreServices::Stop();
+}
 
 void GameApp::Restart() {
     Shutdown();

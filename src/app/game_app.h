@@ -9,6 +9,7 @@
 #include "app/automation.h"
 #include "app/options.h"
 #include "engine/core/world.h"
+#include "engine/store/data_paths.h"
 
 namespace app {
 
@@ -17,8 +18,7 @@ namespace app {
 struct GameHooks {
     std::function<Json()> state;                    // game-specific fields of `state`
     std::function<std::optional<std::string>()> gameState;  // LevelManager's state name
-    std::function<Json(const Json&)> profile, setProfile, events, ad, adFill, remote, shift,
-        screenshot;
+    std::function<Json(const Json&)> shift, screenshot;
 };
 
 class GameApp {
@@ -37,12 +37,17 @@ public:
     engine::World& world() { return *world_; }
     const Options& options() const { return options_; }
     GameHooks& hooks() { return hooks_; }
+    // Where the profile, outbox and caches live: --profile DIR or the XDG folders.
+    engine::DataPaths paths() const;
+    // The line to show the player when the profile had to be set aside; empty otherwise.
+    const std::string& playerNotice() const { return playerNotice_; }
     void Step(int frames);
 
 private:
     Options options_;
     std::unique_ptr<engine::World> world_;
     GameHooks hooks_;
+    std::string playerNotice_;
 };
 
 // Binds every protocol command to the application.

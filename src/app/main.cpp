@@ -6,6 +6,7 @@
 #include "app/automation.h"
 #include "app/game_app.h"
 #include "app/options.h"
+#include "core/automation_bridge.h"
 #include "engine/core/log.h"
 #include "engine/device/application.h"
 #include "engine/device/device.h"
@@ -96,6 +97,10 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetStderrLevel(options.devLogs ? engine::LogLevel::Debug : engine::LogLevel::Warning);
 
+    if (options.printEvents) {
+        app::GameApp game(options);
+        return AutomationBridge::PrintOutbox(game.paths().data / "outbox.db", std::cout, std::cerr);
+    }
     frontend::RegisterGeneratedAssets();
     app::GameApp game(options);
     game.Boot();

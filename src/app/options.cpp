@@ -29,6 +29,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     bool noVsync = false;
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     cli.add_option("--fps-cap", o.fpsCap, "Frames per second at most (0: no cap)")->check(CLI::Range(0, 1000));
+    cli.add_flag("--events", o.printEvents, "Print the analytics outbox (one JSON line per event) and exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

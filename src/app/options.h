@@ -22,6 +22,7 @@ struct Options {
     int windowWidth = 540, windowHeight = 1170;  // --windowed WxH
     bool vsync = true;
     int fpsCap = 60;  // 0: no cap
+    bool printEvents = false;           // --events: print the analytics outbox and exit
 };
 
 // Parses argv. Returns -1 to go on, or the exit status to leave with (0 after

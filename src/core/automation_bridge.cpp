@@ -1,5 +1,7 @@
 #include "core/automation_bridge.h"
 
+#include "engine/device/device.h"
+
 #include <cmath>
 #include <ostream>
 
@@ -95,17 +97,15 @@ std::string AutomationBridge::AdvanceClock(double seconds) {
 }
 
 std::string AutomationBridge::SetClock(std::string_view localTime) {
-    auto moment = DeviceClock::ParseLocal(localTime);
-    if (!moment)
-        return "clock set needs a local time like 2021-03-01T12:00:00, not '" +
-               std::string(localTime) + "'";
-    DeviceClock::Set(*moment);
+    std::string error;
+    auto moment = engine::Device::ParseLocalTime(localTime, &error);
+    if (!moment) return error;
+    engine::Device::SetClock(*moment);
     return {};
 }
 
 std::string AutomationBridge::PauseApplication(engine::World& world, double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0)
-        return "pause needs a number of seconds of 0 or more";
+    if (!std::isfinite(seconds) || seconds < 0) return "seconds must not be negative";
     world.SetApplicationPause(true);
     DeviceClock::Advance(std::chrono::duration<double>(seconds));
     world.SetApplicationPause(false);

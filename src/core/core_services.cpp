@@ -49,4 +49,7 @@ std::string CoreServices::Start(const CoreStartOptions& options) {
 
 void CoreServices::Stop() {
     Orvex::Stop();
+    // Closing the profile releases its lock, so a restart in the same process
+    // (the automation `restart`) can open it again.
+    engine::Store::Install(engine::ProfileStore::OpenInMemory());
 }

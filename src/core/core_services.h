@@ -21,6 +21,6 @@ class CoreServices {
     // Never fails; problems are log lines. Returns the line to show the player
     // when the profile had to be set aside (empty otherwise).
     static std::string Start(const CoreStartOptions& options);
-    // Stops the uploader and closes the outbox (pending events stay on disk).
+    // Stops the uploader, closes the outbox (pending events stay on disk) and the profile.
     static void Stop();
 };

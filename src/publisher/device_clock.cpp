@@ -2,51 +2,15 @@
 
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 
-namespace {
-struct ClockState {
-    std::mutex mutex;  // the uploader thread stamps nothing, but reads may come from tools
-    std::chrono::system_clock::duration offset{0};
-    std::function<DeviceClock::TimePoint()> source;
-};
-ClockState& State() {
-    static ClockState s;
-    return s;
-}
-}  // namespace
+#include "engine/device/device.h"
 
-DeviceClock::TimePoint DeviceClock::Now() {
-    ClockState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (s.source) return s.source();
-    return std::chrono::system_clock::now() + s.offset;
-}
-
-void DeviceClock::Set(TimePoint moment) {
-    ClockState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.offset = moment - std::chrono::system_clock::now();
-}
-
-void DeviceClock::Advance(std::chrono::duration<double> seconds) {
-    ClockState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.offset += std::chrono::duration_cast<std::chrono::system_clock::duration>(seconds);
-}
-
-void DeviceClock::Reset() {
-    ClockState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.offset = {};
-    s.source = nullptr;
-}
-
-void DeviceClock::SetSource(std::function<TimePoint()> source) {
-    ClockState& s = State();
-    std::lock_guard lock(s.mutex);
-    s.source = std::move(source);
-}
+// One clock for the whole program: the engine's device clock, which the
+// command line and the automation protocol set and move.
+DeviceClock::TimePoint DeviceClock::Now() { return engine::Device::Now(); }
+void DeviceClock::Set(TimePoint moment) { engine::Device::SetClock(moment); }
+void DeviceClock::Advance(std::chrono::duration<double> seconds) { engine::Device::AdvanceClock(seconds.count()); }
+void DeviceClock::Reset() { engine::Device::UseRealClock(); }
 
 std::optional<DeviceClock::TimePoint> DeviceClock::ParseLocal(std::string_view text) {
     int y, mo, d, h, mi, sec;

@@ -1,7 +1,7 @@
 #pragma once
-// The device's wall clock as the game sees it: the system clock, moved by
-// `--clock` and the automation `clock` command. A source can be put in
-// front of it (the engine's device clock) so that every reader agrees.
+// The device's wall clock as the game's publisher code sees it: the engine's
+// device clock (engine/device), which `--clock` and the automation `clock`
+// command set and move; plus the time formats the publisher records.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -13,13 +13,11 @@ class DeviceClock {
     using TimePoint = std::chrono::system_clock::time_point;
 
     static TimePoint Now();
-    // From now on Now() runs on from `moment`.
+    // Fixes the clock at `moment`; from then on only Advance moves it.
     static void Set(TimePoint moment);
     static void Advance(std::chrono::duration<double> seconds);
-    // Back to the plain system clock (and no source).
+    // Back to the real clock.
     static void Reset();
-    // Replaces the clock by `source` (null: the system clock with the offset above).
-    static void SetSource(std::function<TimePoint()> source);
 
     // "2021-03-01T12:00:00" or "2021-03-01 12:00:00", local time of the device.
     static std::optional<TimePoint> ParseLocal(std::string_view text);

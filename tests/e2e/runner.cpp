@@ -12,11 +12,14 @@
 //                                      contains this text
 //
 // Usage: e2e_runner <revline binary> <scenario file> [extra revline args...]
+// A `--profile DIR` among the extra arguments is emptied first, so every run
+// starts from a fresh profile.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -87,6 +90,9 @@ int main(int argc, char** argv) {
             steps.push_back({line, n, {}});
         }
     }
+
+    for (int i = 3; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--profile") std::filesystem::remove_all(argv[i + 1]);
 
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) return 2;
