@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/device/application.h"
 #include "engine/device/device.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
@@ -26,6 +27,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(const FrontEndSettings& settings, std
 bool FrontEnd::Init(const FrontEndSettings& settings, std::string* error) {
     window_ = Window::Create(settings.window, error);
     if (!window_) return false;
+    settingsFpsCap_ = settings.window.fpsCap;
     if (!imgui_.Init(*window_, error)) return false;
     if (!scene_.Init(error)) return false;
     collector_.AddDresser(&demo_);
@@ -215,6 +217,9 @@ void FrontEnd::Frame(engine::World& world) {
             engine::Log::Info("FRONTEND", "screenshot {}", file);
     }
     uint64_t drawn = SDL_GetPerformanceCounter();
+    // A frame rate the game asks for caps the window further, never beyond the setting.
+    int wanted = engine::Application::targetFrameRate();
+    window_->SetFpsCap(wanted > 0 && (settingsFpsCap_ == 0 || wanted < settingsFpsCap_) ? wanted : settingsFpsCap_);
     if (!window_->hidden()) PresentToWindow(w, h);
     auto ms = [freq](uint64_t a, uint64_t b) {
         return static_cast<float>(1000.0 * (b - a) / freq);
@@ -256,6 +261,8 @@ void FrontEnd::DrawOffscreen(engine::World& world, int width, int height) {
 
 Bitmap FrontEnd::Capture(engine::World& world, int width, int height) {
     Draw(world, width, height, 1.0f / 60.0f, false);
+    // A hidden front end only captures: its depth buffer can go while the picture is read and encoded.
+    if (window_->hidden()) frameTarget_.DropDepth();
     return frameTarget_.Read();
 }
 

@@ -96,6 +96,7 @@ class FrontEnd {
     InputMap input_;
     DebugOverlay debug_;
     uint64_t lastTicks_ = 0;
+    int settingsFpsCap_ = 60;
     bool screenshotPending_ = false;
     bool quit_ = false;
 };

@@ -104,7 +104,9 @@ void ImGuiLayer::UploadFontAtlas() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    // The atlas lives on the GPU now: neither its pixels nor the font files are needed again.
     io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
 
     ImFontAtlas* real = io.Fonts;
     ImFontAtlas standIn;

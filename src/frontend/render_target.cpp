@@ -53,6 +53,16 @@ bool RenderTarget::Ensure(int width, int height, bool withDepth, std::string* er
     return true;
 }
 
+void RenderTarget::DropDepth() {
+    if (!depth_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &depth_);
+    depth_ = 0;
+    withDepth_ = false;
+}
+
 void RenderTarget::Bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width_, height_);

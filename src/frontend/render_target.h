@@ -25,6 +25,10 @@ class RenderTarget {
     GLuint colorTexture() const { return color_; }
     // The colour buffer, top row first.
     Bitmap Read() const;
+    // Frees the depth buffer (the next Ensure with depth makes the target again):
+    // a frame being read back and encoded no longer needs it, and memory is tight
+    // on the software rasteriser.
+    void DropDepth();
 
   private:
     void Release();
