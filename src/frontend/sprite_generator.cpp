@@ -191,6 +191,11 @@ const Entry kEntries[] = {
 };
 
 const Family kFamilies[] = {
+    // The gear gates: the plain ones of the four gearbox layouts and the special-build ones.
+    {"UI/GearGate", 5, 8, 384, 384,
+     [](Painter& p, float w, float h, int i) { GearGate(p, w, h, i, false); }},
+    {"Special_Build_Gears/Special_Build_", 5, 8, 384, 384,
+     [](Painter& p, float w, float h, int i) { GearGate(p, w, h, i, true); }},
     // The cars' pictures, one per car of the garage.
     {"BossSprites/Boss", 0, 34, 512, 256,
      [](Painter& p, float w, float h, int i) {

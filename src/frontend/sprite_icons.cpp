@@ -1,6 +1,8 @@
 #include "frontend/sprite_icons.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace frontend::icons {
 
@@ -261,6 +263,29 @@ void Wheel(Painter& p, float cx, float cy, float r, Rgba8 tyre, Rgba8 hub) {
     p.FillCircle(cx, cy, r, tyre);
     p.FillCircle(cx, cy, r * 0.55f, hub);
     p.FillCircle(cx, cy, r * 0.18f, Shade(hub, 0.6f));
+}
+
+void GearGate(Painter& p, float w, float h, int gears, bool special) {
+    Rgba8 plate = special ? Hex(0x2B2233) : Hex(0x262B38);
+    p.FillRoundedRect(0, 0, w, h, w * 0.08f,
+                      special ? Paint(Hex(0xFFD75E), Hex(0xC9971C)) : Paint(Hex(0x4A5366)));
+    p.FillRoundedRect(w * 0.03f, h * 0.03f, w * 0.97f, h * 0.97f, w * 0.07f, plate);
+    const int columns = (gears + 1) / 2;
+    const float left = w * 0.16f, right = w * 0.84f, top = h * 0.2f, bottom = h * 0.8f,
+                mid = h * 0.5f;
+    const float slot = std::min(w / (columns * 3.0f), h * 0.09f);
+    const Rgba8 channel = Hex(0x0E1118), label = special ? Hex(0xFFD75E) : Hex(0xE6E9EF);
+    p.Line(left, mid, right, mid, slot, channel);
+    for (int c = 0; c < columns; ++c) {
+        float x = columns > 1 ? left + (right - left) * c / (columns - 1) : (left + right) / 2;
+        int up = 2 * c + 1, down = 2 * c + 2;
+        p.Line(x, top, x, down <= gears ? bottom : mid, slot, channel);
+        p.Text(std::to_string(up), x, top - slot * 1.1f, slot * 1.3f, label);
+        if (down <= gears)
+            p.Text(std::to_string(down), x, bottom + slot * 1.1f, slot * 1.3f, label);
+    }
+    p.FillCircle((left + right) / 2, mid, slot * 0.9f, Hex(0x3A4256));
+    p.Text("N", (left + right) / 2, mid, slot * 1.1f, label);
 }
 
 void CarSide(Painter& p, float x0, float y0, float x1, float y1, Rgba8 body, float shape,

@@ -31,6 +31,10 @@ void Hand(Painter& p, float cx, float cy, float s);
 void Pedal(Painter& p, float cx, float cy, float s, Rgba8 c, bool wide);
 void Wheel(Painter& p, float cx, float cy, float r, Rgba8 tyre, Rgba8 hub);
 
+// An H-pattern gear gate of `gears` slots (odd gears up, even down, neutral
+// across the middle) filling the image; `special` gives it a gold trim.
+void GearGate(Painter& p, float w, float h, int gears, bool special);
+
 // A car seen from the side, nose to the right, in box (x0, y0)-(x1, y1).
 // `shape` in [0, 1) varies the proportions (low sports car to tall body).
 void CarSide(Painter& p, float x0, float y0, float x1, float y1, Rgba8 body, float shape,
