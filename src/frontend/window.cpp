@@ -12,27 +12,29 @@ namespace frontend {
 
 namespace {
 
-// SDL's video subsystem is shared by every window; counted so the last one closes it.
-int videoUsers = 0;
-
-bool AcquireVideo(std::string* error) {
-    if (videoUsers == 0) {
-        // With no display at all, fall back to the offscreen driver rather than failing.
-        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
-            !std::getenv("WAYLAND_DISPLAY"))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            if (error) *error = std::string("SDL video did not start: ") + SDL_GetError();
-            return false;
-        }
+// SDL's video subsystem and the GL driver are started with the first window
+// and kept for the life of the process: SDL would unload the driver with its
+// last window and load it again for the next (a restart, the next test), and
+// an unloaded driver strands the blocks it still owned.
+bool StartVideo(std::string* error) {
+    static bool started = false;
+    if (started) return true;
+    // With no display at all, fall back to the offscreen driver rather than failing.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("SDL video did not start: ") + SDL_GetError();
+        return false;
     }
-    ++videoUsers;
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        if (error) *error = std::string("no OpenGL library: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    started = true;
     return true;
-}
-
-void ReleaseVideo() {
-    if (--videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 }  // namespace
@@ -42,7 +44,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         if (error) *error = "window size must be positive";
         return nullptr;
     }
-    if (!AcquireVideo(error)) return nullptr;
+    if (!StartVideo(error)) return nullptr;
     std::unique_ptr<Window> w(new Window());
     w->settings_ = settings;
 
@@ -65,7 +67,6 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
                                   SDL_WINDOWPOS_CENTERED, w0, h0, flags);
     if (!w->window_) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
-        ReleaseVideo();
         return nullptr;
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
@@ -74,7 +75,6 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
             *error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
-        ReleaseVideo();
         return nullptr;
     }
     if (epoxy_gl_version() < 33) {
@@ -83,7 +83,6 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         SDL_DestroyWindow(w->window_);
         w->context_ = nullptr;
         w->window_ = nullptr;
-        ReleaseVideo();
         return nullptr;
     }
     // Adaptive vsync first (tears rather than stutters when late), then plain vsync.
@@ -96,10 +95,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) {
-        SDL_DestroyWindow(window_);
-        ReleaseVideo();
-    }
+    if (window_) SDL_DestroyWindow(window_);
 }
 
 void Window::LogicalSize(int& w, int& h) const {
