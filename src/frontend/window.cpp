@@ -88,6 +88,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     // Adaptive vsync first (tears rather than stutters when late), then plain vsync.
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    if (!settings.hidden && w->videoDriver() == "offscreen")
+        engine::Log::Warning("FRONTEND", "no display: the window is drawn on the offscreen driver and shown nowhere");
     engine::Log::Info("FRONTEND", "window {}x{} on {}, {}", settings.width, settings.height,
                       w->videoDriver(), w->glRenderer());
     return w;
