@@ -12,7 +12,11 @@
 #include "engine/resources/resources.h"
 #include "race/race_content.h"
 #include "engine/core/log.h"
+#include "engine/device/application.h"
 #include "engine/device/device.h"
+#include "engine/ui/ui_system.h"
+#include "frontend/front_end.h"
+#include "frontend/generated_assets.h"
 
 namespace {
 
@@ -31,6 +35,53 @@ bool CheckJsonFile(const std::string& path, const char* what) {
         return false;
     }
     return true;
+}
+
+// The game in a window: events, a frame of real elapsed time, draw; until closed.
+int RunWindowed(app::GameApp& game, const app::Options& options) {
+    frontend::FrontEndSettings settings;
+    settings.window.width = options.windowWidth;
+    settings.window.height = options.windowHeight;
+    settings.window.fullscreen = options.fullscreen;
+    settings.window.vsync = options.vsync;
+    settings.window.fpsCap = options.fpsCap;
+    std::string error;
+    auto frontEnd = frontend::FrontEnd::Create(settings, &error);
+    frontend::DebugOverlay::RegisterText("Game state", [&game] {
+        app::Json state{{"scene", game.world().activeScene().name}};
+        if (game.hooks().state) state.update(game.hooks().state());
+        return state.dump(2);
+    });
+    if (!frontEnd) {
+        std::fprintf(stderr, "revline: cannot open the window: %s\n", error.c_str());
+        return 1;
+    }
+    while (frontEnd->PollEvents(game.world()) && !engine::Application::quitRequested()) frontEnd->Frame(game.world());
+    return 0;
+}
+
+// `screenshot` under automation: the current frame drawn offscreen at the size
+// the UI is laid out for (where taps land), the front end made on the first request.
+void BindScreenshot(app::GameApp& game, std::unique_ptr<frontend::FrontEnd>& offscreen) {
+    game.hooks().screenshot = [&game, &offscreen](const app::Json& cmd) -> app::Json {
+        std::string file = app::RequireString(cmd, "file");
+        if (!offscreen) {
+            frontend::FrontEndSettings settings;
+            settings.window.hidden = true;
+            settings.window.vsync = false;
+            settings.audio = false;
+            std::string error;
+            offscreen = frontend::FrontEnd::Create(settings, &error);
+            if (!offscreen) throw app::CommandError("no offscreen renderer: " + error);
+        }
+        int w = engine::Device::screenWidth(), h = engine::Device::screenHeight();
+        if (engine::UiSystem* ui = engine::UiSystem::Find()) {
+            w = static_cast<int>(ui->screenSize().x);
+            h = static_cast<int>(ui->screenSize().y);
+        }
+        if (!offscreen->Screenshot(game.world(), file, w, h)) throw app::CommandError("cannot write '" + file + "'");
+        return {{"file", file}, {"width", w}, {"height", h}};
+    };
 }
 
 }  // namespace
@@ -67,13 +118,13 @@ int main(int argc, char** argv) {
         app::GameApp game(options);
         return AutomationBridge::PrintOutbox(game.paths().data / "outbox.db", std::cout, std::cerr);
     }
-    if (!options.headless) {
-        std::fprintf(stderr, "revline: no window in this build yet; run with --headless\n");
-        return 2;
-    }
+    frontend::RegisterGeneratedAssets();
     app::GameApp game(options);
     game.Boot();
+    if (!options.headless) return RunWindowed(game, options);
     if (options.automation) {
+        std::unique_ptr<frontend::FrontEnd> offscreen;
+        BindScreenshot(game, offscreen);
         app::Automation automation;
         app::BindCommands(automation, game);
         automation.Run(std::cin, std::cout);

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "frontend/window.h"
+
 namespace app {
 
 int ParseOptions(int argc, char** argv, Options& o) {
@@ -19,6 +21,16 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--dev-logs", o.devLogs, "Print development logs");
     cli.add_flag("--validate-content", o.validateContent, "Check the content assets, print each violation, exit 1 on any");
     cli.add_option("--scene", o.scene, "Start in this scene: race (the game) or demo (the engine demo)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+    std::string windowed;
+    cli.add_option("--windowed", windowed, "Window size in pixels, WxH (default 540x1170)")
+        ->check([](const std::string& v) {
+            int w, h;
+            return frontend::ParseWindowSize(v, w, h) ? std::string() : "expected WxH such as 720x1560, got '" + v + "'";
+        });
+    bool noVsync = false;
+    cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
+    cli.add_option("--fps-cap", o.fpsCap, "Frames per second at most (0: no cap)")->check(CLI::Range(0, 1000));
     cli.add_flag("--events", o.printEvents, "Print the analytics outbox (one JSON line per event) and exit");
     try {
         cli.parse(argc, argv);
@@ -32,6 +44,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "revline: %s (see --help)\n", e.what());
         return 2;
     }
+    if (!windowed.empty()) frontend::ParseWindowSize(windowed, o.windowWidth, o.windowHeight);
+    o.vsync = !noVsync;
     if (o.automation && !o.headless) {
         std::fprintf(stderr, "revline: --automation needs --headless\n");
         return 2;

@@ -17,6 +17,11 @@ struct Options {
     std::string remoteFile;
     std::string clock;                  // device clock, local time "2021-03-01T12:00:00"
     bool devLogs = false;
+    // The window (ignored headless).
+    bool fullscreen = false;
+    int windowWidth = 540, windowHeight = 1170;  // --windowed WxH
+    bool vsync = true;
+    int fpsCap = 60;  // 0: no cap
     bool printEvents = false;           // --events: print the analytics outbox and exit
     bool validateContent = false;       // --validate-content: check the content assets and exit
     std::string scene;                  // the scene to start in (by name); empty: the first

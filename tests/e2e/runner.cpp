@@ -2,6 +2,7 @@
 // file of command lines and expectations:
 //
 //   # comment
+//   #! --scene demo                     extra revline arguments for this scenario
 //   {"cmd":"step","frames":3}          a command, sent as is
 //   < {"ok":true,"frame":3}            the answer to the last command must
 //                                      contain these fields with these values
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,8 +79,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<Step> steps;
+    std::vector<std::string> scenarioArgs;
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
+        if (line.rfind("#!", 0) == 0) {
+            std::istringstream words(line.substr(2));
+            for (std::string w; words >> w;) scenarioArgs.push_back(w);
+            continue;
+        }
         if (line.empty() || line[0] == '#') continue;
         if (line[0] == '<') {
             if (steps.empty()) {
@@ -104,6 +112,7 @@ int main(int argc, char** argv) {
         close(fromChild[0]);
         std::vector<char*> args{argv[1], const_cast<char*>("--headless"), const_cast<char*>("--automation")};
         for (int i = 3; i < argc; ++i) args.push_back(argv[i]);
+        for (std::string& a : scenarioArgs) args.push_back(a.data());
         args.push_back(nullptr);
         execv(argv[1], args.data());
         std::perror("exec");

@@ -1,0 +1,1 @@
+target_link_libraries(frontend_bench PRIVATE app frontend engine)

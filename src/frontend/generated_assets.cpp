@@ -1,0 +1,38 @@
+#include "frontend/generated_assets.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/resources/resources.h"
+#include "engine/resources/sprite.h"
+#include "frontend/sound_synth.h"
+#include "frontend/sprite_generator.h"
+
+namespace frontend {
+
+void RegisterGeneratedAssets() {
+    for (const std::string& path : SpriteGenerator::KnownPaths()) {
+        engine::Resources::Register<engine::Sprite>(
+            path, engine::Resources::Provider<engine::Sprite>([path] {
+                auto s = std::make_shared<engine::Sprite>();
+                s->path = path;
+                SpriteGenerator::Size(path, s->width, s->height);
+                s->generator = kArtGeneratorPrefix + path;
+                return s;
+            }));
+    }
+    for (const std::string& path : SoundSynth::KnownPaths()) {
+        engine::Resources::Register<engine::AudioClip>(
+            path, engine::Resources::Provider<engine::AudioClip>(
+                      [path]() -> std::shared_ptr<engine::AudioClip> {
+                          auto sound = SoundSynth::Generate(path);
+                          if (!sound) return nullptr;
+                          return engine::AudioClip::Create(path, sound->sampleRate, sound->channels,
+                                                           sound->samples,
+                                                           SoundSynth::IsLoop(path));
+                      }));
+    }
+}
+
+}  // namespace frontend

@@ -1,0 +1,161 @@
+#include "frontend/imgui_layer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "frontend/fonts.h"
+#include "frontend/window.h"
+
+namespace frontend {
+
+namespace {
+
+// Latin with the Turkish letters (ı, İ, ş, ğ) and common punctuation.
+const ImWchar kLatinRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x20AC, 0x20AC, 0};
+// Arabic letters and the presentation forms that shaped text is written in.
+const ImWchar kArabicRanges[] = {0x0600, 0x06FF, 0xFB50, 0xFBFF, 0xFE70, 0xFEFF, 0};
+
+}  // namespace
+
+ImGuiLayer::~ImGuiLayer() {
+    if (!initialised_) return;
+    if (inFrame_) ImGui::EndFrame();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+}
+
+bool ImGuiLayer::Init(Window& window, std::string* error) {
+    for (const char* f : {kFontRegular, kFontBold, kFontArabic, kFontArabicBold})
+        if (!std::filesystem::exists(f)) {
+            if (error)
+                *error = std::string("font file missing: ") + f +
+                         " (install fonts-dejavu-core, fonts-noto-core)";
+            return false;
+        }
+    window_ = &window;
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the debug panel's layout is not worth a file in the user's folder
+    io.LogFilename = nullptr;
+
+    int lw = 1, lh = 1, dw = 1, dh = 1;
+    window.LogicalSize(lw, lh);
+    window.DrawableSize(dw, dh);
+    pixelScale_ = lw > 0 ? static_cast<float>(dw) / static_cast<float>(lw) : 1.0f;
+
+    // The UI font is large and drawn scaled down; one sample per pixel keeps the atlas small.
+    ImFontConfig ui;
+    ui.OversampleH = ui.OversampleV = 1;
+    ui.PixelSnapH = false;
+    uiFont_ = io.Fonts->AddFontFromFileTTF(kFontRegular, kUiFontPixels, &ui, kLatinRanges);
+    ImFontConfig arabic = ui;
+    arabic.MergeMode = true;
+    io.Fonts->AddFontFromFileTTF(kFontArabic, kUiFontPixels, &arabic, kArabicRanges);
+    uiBoldFont_ = io.Fonts->AddFontFromFileTTF(kFontBold, kUiFontPixels, &ui, kLatinRanges);
+    io.Fonts->AddFontFromFileTTF(kFontArabicBold, kUiFontPixels, &arabic, kArabicRanges);
+
+    ImFontConfig dbg;
+    dbg.OversampleH = 2;
+    debugFont_ = io.Fonts->AddFontFromFileTTF(kFontRegular, kDebugFontPixels * pixelScale_, &dbg,
+                                              kLatinRanges);
+    if (!uiFont_ || !uiBoldFont_ || !debugFont_) {
+        if (error) *error = "the UI fonts did not load";
+        ImGui::DestroyContext();
+        return false;
+    }
+    io.FontDefault = debugFont_;
+    ImGui::StyleColorsDark();
+    ImGui::GetStyle().ScaleAllSizes(pixelScale_);
+    ImGui::GetStyle().WindowRounding = 6.0f * pixelScale_;
+
+    if (!ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.glContext()) ||
+        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        if (error) *error = "the ImGui backends did not start";
+        ImGui::DestroyContext();
+        return false;
+    }
+    UploadFontAtlas();
+    initialised_ = true;
+    return true;
+}
+
+// The GL backend would upload the atlas as RGBA, four times the memory of its
+// one channel. We upload the alpha ourselves (the shader reads white, alpha
+// from red) and let the backend make its objects against a tiny stand-in atlas.
+void ImGuiLayer::UploadFontAtlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    // The atlas lives on the GPU now: neither its pixels nor the font files are needed again.
+    io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
+
+    ImFontAtlas* real = io.Fonts;
+    ImFontAtlas standIn;
+    io.Fonts = &standIn;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = real;
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+}
+
+void ImGuiLayer::ProcessEvent(const SDL_Event& event) {
+    if (initialised_) ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void ImGuiLayer::NewFrame(int width, int height, float deltaSeconds, bool fromWindow) {
+    if (inFrame_) ImGui::EndFrame();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    if (fromWindow) {
+        ImGui_ImplSDL2_NewFrame();
+        // We draw in framebuffer pixels (sharp text on high-DPI screens); the
+        // backend reports the mouse in window units.
+        float sx = io.DisplaySize.x > 0 ? width / io.DisplaySize.x : 1.0f;
+        float sy = io.DisplaySize.y > 0 ? height / io.DisplaySize.y : 1.0f;
+        if (io.MousePos.x > -FLT_MAX / 2)
+            io.MousePos = ImVec2(io.MousePos.x * sx, io.MousePos.y * sy);
+    } else {
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    }
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DeltaTime = deltaSeconds > 0 ? deltaSeconds : 1.0f / 60.0f;
+    ImGui::NewFrame();
+    inFrame_ = true;
+}
+
+void ImGuiLayer::Render() {
+    if (!inFrame_) return;
+    ImGui::Render();
+    inFrame_ = false;
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+ImDrawList* ImGuiLayer::background() const {
+    return ImGui::GetBackgroundDrawList();
+}
+
+bool ImGuiLayer::wantsPointer() const {
+    return initialised_ && ImGui::GetIO().WantCaptureMouse;
+}
+
+}  // namespace frontend

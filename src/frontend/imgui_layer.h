@@ -1,0 +1,56 @@
+#pragma once
+// Dear ImGui on our window and GL context: the fonts (DejaVu Sans with Noto
+// Sans Arabic merged in), one frame at a time, drawn into the bound target.
+// The game's UI goes into the background draw list, the debug panel on top.
+#include <string>
+
+union SDL_Event;
+struct ImFont;
+struct ImDrawList;
+
+namespace frontend {
+
+class Window;
+
+class ImGuiLayer {
+  public:
+    // Pixel size the UI font is baked at; text is drawn scaled from it.
+    static constexpr float kUiFontPixels = 48.0f;
+    static constexpr float kDebugFontPixels = 15.0f;
+
+    ImGuiLayer() = default;
+    ~ImGuiLayer();
+    ImGuiLayer(const ImGuiLayer&) = delete;
+    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+    // Creates the context, loads the fonts, starts the backends; false with the reason.
+    bool Init(Window& window, std::string* error);
+    // Feeds an SDL event to ImGui (mouse, keys, text for the debug panel).
+    void ProcessEvent(const SDL_Event& event);
+    // Starts a frame of width × height framebuffer pixels. With `fromWindow` the
+    // mouse and the clock come from the window, scaled to framebuffer pixels.
+    void NewFrame(int width, int height, float deltaSeconds, bool fromWindow);
+    // Finishes the frame and draws it into the bound framebuffer.
+    void Render();
+
+    ImFont* uiFont() const { return uiFont_; }
+    ImFont* uiBoldFont() const { return uiBoldFont_; }
+    ImFont* debugFont() const { return debugFont_; }
+    ImDrawList* background() const;
+    // True while the pointer is over a debug window, so taps go to it, not to the game.
+    bool wantsPointer() const;
+    float pixelScale() const { return pixelScale_; }
+
+  private:
+    void UploadFontAtlas();
+    Window* window_ = nullptr;
+    ImFont* uiFont_ = nullptr;
+    ImFont* uiBoldFont_ = nullptr;
+    ImFont* debugFont_ = nullptr;
+    float pixelScale_ = 1.0f;
+    bool initialised_ = false;
+    bool inFrame_ = false;
+    unsigned fontTexture_ = 0;  // GL texture name
+};
+
+}  // namespace frontend

@@ -1,0 +1,73 @@
+#pragma once
+// Reads the engine's render state into a RenderFrame: the main camera and
+// its sky, the first directional light, fog and ambient light, every mesh
+// renderer with its materials, particle systems as billboards, trails, and
+// the camera's motion-blur switch. Reads only; the scene is never changed.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/render_frame.h"
+
+namespace engine {
+class World;
+class Mesh;
+class Material;
+class ParticleSystem;
+class GameObject;
+}  // namespace engine
+
+namespace frontend {
+
+class SceneCollector;
+
+// Adds what the scene shows but has no renderer for (a demo built from
+// physics objects only); runs after the scene's own renderers are gathered.
+class SceneDresser {
+  public:
+    virtual ~SceneDresser() = default;
+    virtual void Dress(engine::World& world, RenderFrame& frame, SceneCollector& collector) = 0;
+};
+
+class SceneCollector {
+  public:
+    // Fills `frame` from the world as it is now.
+    void Collect(engine::World& world, RenderFrame& frame);
+    // The dresser (not owned) runs at the end of every Collect.
+    void AddDresser(SceneDresser* dresser) { dressers_.push_back(dresser); }
+
+    // Adds a draw of `mesh` (kept alive by the caller) for dressers.
+    void AddMesh(RenderFrame& frame, const std::shared_ptr<engine::Mesh>& mesh,
+                 const engine::Matrix4x4& model, const DrawMaterial& material);
+    // Whether the last Collect found a camera in the scene.
+    bool sceneHasCamera() const { return sceneHasCamera_; }
+    bool sceneHasLight() const { return sceneHasLight_; }
+
+    // Converts an engine material (a missing property keeps the default, silently).
+    static DrawMaterial MaterialOf(const engine::Material& m);
+    // How a particle system's particles look, from its object's name ("…smoke…", "…fire…").
+    static void ParticleLook(const std::string& name, BillboardShape& shape, bool& additive);
+
+    int cachedMeshes() const { return static_cast<int>(meshes_.size()); }
+
+  private:
+    struct CachedMesh {
+        std::weak_ptr<const engine::Mesh> mesh;
+        uint64_t key = 0;
+        uint64_t version = 0;
+        MeshGeometry geometry;
+    };
+    const CachedMesh* Geometry(const std::shared_ptr<engine::Mesh>& mesh);
+    void Visit(engine::GameObject* object, RenderFrame& frame);
+    void AddParticles(const engine::ParticleSystem& ps, RenderFrame& frame);
+    void Add(RenderFrame& frame, const CachedMesh& mesh, const engine::Matrix4x4& model,
+             const DrawMaterial& material);
+
+    std::unordered_map<const engine::Mesh*, CachedMesh> meshes_;
+    std::vector<SceneDresser*> dressers_;
+    uint64_t nextKey_ = 1;
+    bool sceneHasCamera_ = false, sceneHasLight_ = false;
+};
+
+}  // namespace frontend

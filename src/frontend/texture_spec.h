@@ -1,0 +1,21 @@
+#pragma once
+// Pictures described by a Sprite's `generator` text, the contract between
+// content (which names a look) and the front end (which draws it):
+//   "art:<path>"                              a picture of the generated art catalogue
+//   "pattern:<name>"                          a surface pattern ("pattern:Grass")
+//   "road:<style>:#RRGGBB:#RRGGBB"            a road surface: style (dashed, solid,
+//                                             double, plain, checker, snow), asphalt and marking
+//                                             colours; u runs across the road, v along it
+//   "flat:<circle|rect|rounded|ring>[:#RRGGBB]"  a plain shape, white unless coloured
+//   "text:<label>"                            a short label on a clear background
+#include <optional>
+#include <string_view>
+
+#include "frontend/bitmap.h"
+
+namespace frontend {
+
+// The picture, or nullopt with `error` saying what is wrong with the text.
+std::optional<Bitmap> GenerateFromSpec(std::string_view generator, std::string* error);
+
+}  // namespace frontend

@@ -1,0 +1,62 @@
+#pragma once
+// Draws the engine's UI through ImGui draw lists: every visible graphic of
+// every canvas in the UI system's draw order (bottom first), images with
+// their sprites, fills and tints, texts with their alignment, best fit and
+// simple rich text, all in the colours the draw list carries (control tint
+// and canvas-group alpha included).
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/vector2.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace engine {
+class Image;
+class Text;
+class World;
+struct UiDrawItem;
+}  // namespace engine
+
+namespace frontend {
+
+class TextureLibrary;
+
+// A piece of a label in one style.
+struct TextRun {
+    std::string text;
+    engine::Color color;
+    float sizeScale = 1.0f;  // <size=n> over the label's size
+    bool bold = false;
+};
+
+// Splits <b>, <color=#rrggbb[aa]> / <color=name> and <size=n> markup into runs;
+// a tag that is not closed or not known is kept as text, as a phone would show it.
+std::vector<TextRun> ParseRichText(const std::string& text, engine::Color base, float baseSize,
+                                   bool bold);
+
+struct UiFonts {
+    ImFont* regular = nullptr;
+    ImFont* bold = nullptr;
+};
+
+class UiRenderer {
+  public:
+    // Draws the current world's UI into `list` for a target of width × height
+    // pixels; the UI's own screen size is stretched onto it.
+    void Draw(ImDrawList* list, const UiFonts& fonts, TextureLibrary& textures, float width,
+              float height);
+
+    int lastItemCount() const { return lastItems_; }
+
+  private:
+    void DrawImage(ImDrawList* list, const engine::Image& image, const engine::UiDrawItem& item,
+                   const engine::Vector2 corners[4], TextureLibrary& textures);
+    void DrawText(ImDrawList* list, const engine::Text& text, const engine::UiDrawItem& item,
+                  const engine::Vector2 corners[4], const UiFonts& fonts, float scale);
+    int lastItems_ = 0;
+};
+
+}  // namespace frontend
