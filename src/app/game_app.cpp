@@ -17,7 +17,9 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     hooks_.gameState = [] { return RaceAutomation::GameStateName(); };
     hooks_.shift = [](const Json& cmd) -> Json {
         int gear = RequireInt(cmd, "gear");
-        if (std::string error = RaceAutomation::Shift(gear); !error.empty()) throw CommandError(error);
+        std::string error = RaceAutomation::Shift(gear);
+        if (error.rfind("shift: ", 0) == 0) error.erase(0, 7);  // the command adds its own name
+        if (!error.empty()) throw CommandError(error);
         return {{"gear", gear}};
     };
 }

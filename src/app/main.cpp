@@ -110,15 +110,20 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Generated art and sounds are resources like any other: the content check
+    // and the game both need them.
+    frontend::RegisterGeneratedAssets();
     if (options.validateContent) {
         RaceContent::Install();
+        // The race's own load registers the textures the map pool describes;
+        // the check below must see them as the game does.
+        (void)RaceContent::Check();
         return content::RunValidateContent(engine::Resources::root(), &RaceContent::ResourceExists, std::cout);
     }
     if (options.printEvents) {
         app::GameApp game(options);
         return AutomationBridge::PrintOutbox(game.paths().data / "outbox.db", std::cout, std::cerr);
     }
-    frontend::RegisterGeneratedAssets();
     app::GameApp game(options);
     game.Boot();
     if (!options.headless) return RunWindowed(game, options);

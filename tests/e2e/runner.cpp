@@ -11,6 +11,8 @@
 //                                      expectation names only what matters)
 //   <! error text                      the answer is ok:false and its error
 //                                      contains this text
+//   <? {"events":[{"kind":"x"}]}       like "<", but each element of an expected
+//                                      array may match any element of the answer's
 //
 // Usage: e2e_runner <revline binary> <scenario file> [extra revline args...]
 // A `--profile DIR` among the extra arguments is emptied first, so every run
@@ -34,7 +36,7 @@ namespace {
 
 // Every field of `want` is in `got` with an equal value; arrays must have the
 // same length, and their elements compare the same way.
-bool Contains(const Json& got, const Json& want, std::string& where) {
+bool Contains(const Json& got, const Json& want, std::string& where, bool anyOrder = false) {
     if (want.is_object()) {
         if (!got.is_object()) return false;
         for (auto& [k, v] : want.items()) {
@@ -43,8 +45,26 @@ bool Contains(const Json& got, const Json& want, std::string& where) {
                 where = "missing field '" + k + "'";
                 return false;
             }
-            if (!Contains(*it, v, where)) {
+            if (!Contains(*it, v, where, anyOrder)) {
                 if (where.empty()) where = "field '" + k + "'";
+                return false;
+            }
+        }
+        return true;
+    }
+    if (want.is_array() && anyOrder) {
+        if (!got.is_array()) return false;
+        for (const Json& w : want) {
+            bool found = false;
+            for (const Json& g : got) {
+                std::string ignored;
+                if (Contains(g, w, ignored, true)) {
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) {
+                where = "no element matches " + w.dump();
                 return false;
             }
         }
@@ -152,13 +172,14 @@ int main(int argc, char** argv) {
                      answer.value("error", std::string()).find(want) != std::string::npos;
                 where = "expected an error containing '" + want + "'";
             } else {
-                Json want = Json::parse(text, nullptr, false);
+                bool anyOrder = !text.empty() && text[0] == '?';
+                Json want = Json::parse(anyOrder ? text.substr(1) : text, nullptr, false);
                 if (want.is_discarded()) {
                     std::fprintf(stderr, "%s:%d: expectation is not JSON\n", argv[2], n);
                     ++failures;
                     continue;
                 }
-                ok = Contains(answer, want, where);
+                ok = Contains(answer, want, where, anyOrder);
             }
             if (!ok) {
                 std::fprintf(stderr, "%s:%d: %s\n  command: %s\n  answer:  %s", argv[2], n, where.c_str(),
