@@ -46,6 +46,7 @@ void BuildDemoScene(engine::World& world) {
     Text* captionText = caption->gameObject()->AddComponent<Text>();
     captionText->text = "TAP";
     captionText->fontSize = 72;
+    captionText->alignment = TextAnchor::MiddleCenter;
     captionText->raycastTarget = false;
 
     RectTransform* count = RectTransform::Create("TapCount", canvas->gameObject());
@@ -55,6 +56,7 @@ void BuildDemoScene(engine::World& world) {
     Text* countText = count->gameObject()->AddComponent<Text>();
     countText->text = "Taps: 0";
     countText->fontSize = 64;
+    countText->alignment = TextAnchor::MiddleCenter;
     countText->raycastTarget = false;
 
     auto* counter = canvas->gameObject()->AddComponent<TapCounter>();

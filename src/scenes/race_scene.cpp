@@ -1,5 +1,7 @@
 #include "scenes/race_scene.h"
 
+#include "scenes/race_art.h"
+
 #include <string>
 #include <vector>
 
@@ -238,6 +240,7 @@ void BuildContentErrorScreen(const std::vector<std::string>& violations) {
 void BuildRaceScene(World& world) {
     RaceContent::Install();
     RegisterRacePrefabs();
+    RegisterRaceArt();
     std::vector<std::string> violations = RaceContent::Check();
     World::BuildScope build(world);
     if (!violations.empty()) {
