@@ -5,7 +5,7 @@
 #include "engine/resources/sprite.h"
 #include "frontend/sprite_generator.h"
 #include "frontend/texture_patterns.h"
-#include "frontend/texture_spec.h"
+#include "frontend/texture_recipe.h"
 
 namespace frontend {
 
@@ -60,7 +60,7 @@ std::optional<Bitmap> TextureLibrary::Picture(std::string_view path, std::string
         img.pixels = sprite->pixels;
         return img;
     }
-    if (sprite && !sprite->generator.empty()) return GenerateFromSpec(sprite->generator, &why);
+    if (sprite && !sprite->generator.empty()) return GenerateFromRecipe(sprite->generator, &why);
     if (std::optional<Bitmap> pattern = GeneratePattern(path)) return pattern;
     if (SpriteGenerator::Knows(path)) return SpriteGenerator::Generate(path);
     why = sprite ? "its sprite has neither pixels nor a generator"

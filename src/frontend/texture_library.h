@@ -29,7 +29,7 @@ class TextureLibrary {
     // An opaque white pixel: the texture of untextured materials and plain images.
     GLuint White();
     // The picture at `path`: the Sprite resource registered there (its pixels,
-    // or its generator, see texture_spec.h), else a pattern or a catalogue
+    // or its generator, see texture_recipe.h), else a pattern or a catalogue
     // picture of that name. Id 0 when there is none (reported once per path).
     TextureInfo Sprite(std::string_view path);
     // The same picture, repeating, for a material's main texture; white when there is none.

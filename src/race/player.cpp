@@ -447,22 +447,7 @@ void Player::ters() {
     StartCoroutine(Blink());
 }
 
-engine::Routine Player::Blink() {
-    const auto renderers = gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true);
-    auto show = [&renderers](bool on) {
-        for (engine::MeshRenderer* r : renderers) r->SetEnabled(on);
-    };
-    while (true) {
-        show(false);
-        co_await engine::WaitForSeconds{0.2f};
-        show(true);
-        co_await engine::WaitForSeconds{0.2f};
-        if (counter > 2) break;
-        ++counter;
-    }
-    counter = 0;
-    show(true);
-}
+engine::Routine Player::Blink() { return Vehicle::BlinkParts(gameObject(), counter); }
 
 // ---- effects ------------------------------------------------------------------------------
 

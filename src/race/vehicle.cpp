@@ -512,12 +512,10 @@ void Vehicle::PlayerTrapDamage() {
     StartCoroutine(Blink());
 }
 
-std::vector<engine::MeshRenderer*> Vehicle::BlinkRenderers() const {
-    return gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true);
-}
+engine::Routine Vehicle::Blink() { return BlinkParts(gameObject(), counter); }
 
-engine::Routine Vehicle::Blink() {
-    const std::vector<engine::MeshRenderer*> renderers = BlinkRenderers();
+engine::Routine Vehicle::BlinkParts(engine::GameObject* car, int& counter) {
+    const std::vector<engine::MeshRenderer*> renderers = car->GetComponentsInChildren<engine::MeshRenderer>(true);
     auto show = [&renderers](bool on) {
         for (engine::MeshRenderer* r : renderers) r->SetEnabled(on);
     };

@@ -182,6 +182,10 @@ class Vehicle : public engine::Behaviour {
     static bool pedalBrakeHeld;
     static bool wheelTransformGasHeld;
 
+    // Blinks every renderer of `car` (0.2 s off, 0.2 s on) until `counter` passes 2,
+    // then leaves it at 0; the player car's respawn blinks the same way.
+    static engine::Routine BlinkParts(engine::GameObject* car, int& counter);
+
   protected:
     void Awake() override;
     void Start() override;
@@ -196,7 +200,6 @@ class Vehicle : public engine::Behaviour {
     void Sounds();
     void SetNameLabel();
     void AttachSnowTrail();
-    std::vector<engine::MeshRenderer*> BlinkRenderers() const;
 
     bool initialised_ = false;
     LevelManager* levelManager_ = nullptr;

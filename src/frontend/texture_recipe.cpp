@@ -1,4 +1,4 @@
-#include "frontend/texture_spec.h"
+#include "frontend/texture_recipe.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -79,7 +79,7 @@ Bitmap Road(std::string_view style, Rgba8 base, Rgba8 marking) {
 
 }  // namespace
 
-std::optional<Bitmap> GenerateFromSpec(std::string_view generator, std::string* error) {
+std::optional<Bitmap> GenerateFromRecipe(std::string_view generator, std::string* error) {
     auto fail = [&](std::string why) -> std::optional<Bitmap> {
         if (error) *error = "generator '" + std::string(generator) + "': " + why;
         return std::nullopt;

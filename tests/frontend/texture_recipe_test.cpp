@@ -1,11 +1,11 @@
-#include "frontend/texture_spec.h"
+#include "frontend/texture_recipe.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using frontend::Bitmap;
-using frontend::GenerateFromSpec;
+using frontend::GenerateFromRecipe;
 using frontend::Rgba8;
 
 TEST(TextureSpecTest, RoadStylesPaintTheirMarkings) {
@@ -21,7 +21,7 @@ TEST(TextureSpecTest, RoadStylesPaintTheirMarkings) {
     };
     for (const Row& r : rows) {
         std::string error;
-        auto img = GenerateFromSpec(std::string("road:") + r.style + ":#2E2F33:#F7D046", &error);
+        auto img = GenerateFromRecipe(std::string("road:") + r.style + ":#2E2F33:#F7D046", &error);
         ASSERT_TRUE(img) << error;
         auto isMarking = [&](int x, int y) { return img->At(x, y) == marking; };
         EXPECT_EQ(isMarking(img->width / 2, img->height / 4), r.centreLine) << r.style;
@@ -30,8 +30,8 @@ TEST(TextureSpecTest, RoadStylesPaintTheirMarkings) {
             << r.style << ": the lane itself is asphalt";
     }
     // Dashes leave gaps along the road; a solid line does not.
-    auto dashed = GenerateFromSpec("road:dashed:#2E2F33:#F7D046", nullptr);
-    auto solid = GenerateFromSpec("road:solid:#2E2F33:#F7D046", nullptr);
+    auto dashed = GenerateFromRecipe("road:dashed:#2E2F33:#F7D046", nullptr);
+    auto solid = GenerateFromRecipe("road:solid:#2E2F33:#F7D046", nullptr);
     EXPECT_FALSE(dashed->At(dashed->width / 2, dashed->height * 9 / 10) == marking);
     EXPECT_TRUE(solid->At(solid->width / 2, solid->height * 9 / 10) == marking);
 }
@@ -41,11 +41,11 @@ TEST(TextureSpecTest, OtherKindsAndBadSpecs) {
          {"art:Other/Cash", "pattern:Grass", "flat:circle", "flat:ring:#FF0000", "text:GO",
           "road:checker:#000000:#FFFFFF", "road:snow:#3B3B40:#FFFFFF"}) {
         std::string error;
-        auto img = GenerateFromSpec(good, &error);
+        auto img = GenerateFromRecipe(good, &error);
         EXPECT_TRUE(img && !img->empty()) << good << ": " << error;
     }
     struct Bad {
-        const char* spec;
+        const char* recipe;
         const char* says;
     } bad[] = {
         {"", "kind:details"},
@@ -61,9 +61,9 @@ TEST(TextureSpecTest, OtherKindsAndBadSpecs) {
     };
     for (const Bad& b : bad) {
         std::string error;
-        EXPECT_FALSE(GenerateFromSpec(b.spec, &error)) << b.spec;
-        EXPECT_NE(error.find(b.says), std::string::npos) << b.spec << " gave: " << error;
-        EXPECT_NE(error.find(std::string("'") + b.spec + "'"), std::string::npos)
-            << "names the spec: " << error;
+        EXPECT_FALSE(GenerateFromRecipe(b.recipe, &error)) << b.recipe;
+        EXPECT_NE(error.find(b.says), std::string::npos) << b.recipe << " gave: " << error;
+        EXPECT_NE(error.find(std::string("'") + b.recipe + "'"), std::string::npos)
+            << "names the recipe: " << error;
     }
 }

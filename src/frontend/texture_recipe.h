@@ -16,6 +16,6 @@
 namespace frontend {
 
 // The picture, or nullopt with `error` saying what is wrong with the text.
-std::optional<Bitmap> GenerateFromSpec(std::string_view generator, std::string* error);
+std::optional<Bitmap> GenerateFromRecipe(std::string_view generator, std::string* error);
 
 }  // namespace frontend
