@@ -1,5 +1,7 @@
 #include "frontend/painter.h"
 
+#include "engine/math/color.h"
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
@@ -71,36 +73,9 @@ Rgba8 Shade(Rgba8 c, float f) {
 }
 
 Rgba8 FromHsv(float h, float s, float v) {
-    h = h - std::floor(h);
-    float r = v, g = v, b = v;
-    if (s > 0) {
-        float hh = h * 6;
-        int i = static_cast<int>(hh) % 6;
-        float f = hh - std::floor(hh);
-        float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-        switch (i) {
-            case 0:
-                r = v, g = t, b = p;
-                break;
-            case 1:
-                r = q, g = v, b = p;
-                break;
-            case 2:
-                r = p, g = v, b = t;
-                break;
-            case 3:
-                r = p, g = q, b = v;
-                break;
-            case 4:
-                r = t, g = p, b = v;
-                break;
-            default:
-                r = v, g = p, b = q;
-                break;
-        }
-    }
+    engine::Color c = engine::Color::HSVToRGB(h, s, v);
     auto u = [](float x) { return static_cast<uint8_t>(std::lround(Clamp01(x) * 255)); };
-    return {u(r), u(g), u(b), 255};
+    return {u(c.r), u(c.g), u(c.b), 255};
 }
 
 void Painter::Blend(int x, int y, Rgba8 c, float coverage) {

@@ -166,6 +166,8 @@ class Player : public engine::Behaviour {
     engine::Routine LastStopRoutine();
     engine::Routine GateShiftRoutine(int gearIndex, float delaySeconds);
     engine::Routine Blink();
+    void FinishControlsAndCamera();
+    void HideRaceDisplay();
 
     int gateSlot_ = 0;  // the gear slot the gate's knob stands on (or travels to)
     // Read once per race: the per-frame checks would otherwise query the profile store each frame.

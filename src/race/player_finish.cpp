@@ -40,19 +40,30 @@ void PlaySound(const char* name) {
 
 }  // namespace
 
-void Player::FinishFunc() {
-    // 1. The race is over for the controls and the camera.
+// Both finishes close the nitro, settle the boost and tutorial flags and hold
+// the camera on the car as it is.
+void Player::FinishControlsAndCamera() {
     CallHook(Hooks().closeNitro, "close the nitro");
     GameManager::SetTryAgainBoost(0);
     GameManager::SetTutorial(1);
     if (CameraController::instance && CameraController::instance->followCam)
         CameraController::instance->followCam->SetBindingMode(
             engine::FollowBinding::LockToTargetOnAssign);
-    if (levelManager) levelManager->EnemyFinalAranger();
-    CallHook(Hooks().hideRaceControls, "hide the race controls");
+}
+
+// Both finishes hide the progress bars and the name label and fire the exhaust.
+void Player::HideRaceDisplay() {
     if (ProgressPanel::instance) ProgressPanel::instance->Activater(false);
     BackFireStarter();
     if (vehicle->nameCanvas) vehicle->nameCanvas->SetActive(false);
+}
+
+void Player::FinishFunc() {
+    // 1. The race is over for the controls and the camera.
+    FinishControlsAndCamera();
+    if (levelManager) levelManager->EnemyFinalAranger();
+    CallHook(Hooks().hideRaceControls, "hide the race controls");
+    HideRaceDisplay();
 
     // 2. First in the finishing order wins.
     const bool won = levelManager && !levelManager->leaderboardList.empty() &&
@@ -129,18 +140,11 @@ void Player::OnTheRunFinishFunc() {
 }
 
 void Player::EventFinishFunc() {
-    CallHook(Hooks().closeNitro, "close the nitro");
-    GameManager::SetTryAgainBoost(0);
-    GameManager::SetTutorial(1);
-    if (CameraController::instance && CameraController::instance->followCam)
-        CameraController::instance->followCam->SetBindingMode(
-            engine::FollowBinding::LockToTargetOnAssign);
+    FinishControlsAndCamera();
     // The event scene's controller keeps its own finishing order; until it
     // exists the scene's level controller is the only one there is.
     if (levelManager) levelManager->EnemyFinalAranger();
-    if (ProgressPanel::instance) ProgressPanel::instance->Activater(false);
-    BackFireStarter();
-    if (vehicle->nameCanvas) vehicle->nameCanvas->SetActive(false);
+    HideRaceDisplay();
     const bool won = levelManager && !levelManager->leaderboardList.empty() &&
                      levelManager->leaderboardList.front() == gameObject();
     const int eventLevel = GameManager::EventLevel();
