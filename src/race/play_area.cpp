@@ -85,6 +85,16 @@ ControlScheme PlayArea::SchemeFor(int level, bool carGasBreakSystemActive, bool 
     return ControlScheme::GearKnob;
 }
 
+void PlayArea::ShowControls(ControlScheme scheme) {
+    RaceHooks& hooks = RaceHooks::instance();
+    const bool knob = scheme == ControlScheme::GearKnob;
+    CallRaceHook(hooks.wheelPanelActivator, "RACE", "start: wheel selector",
+                 scheme == ControlScheme::WheelTransform);
+    CallRaceHook(hooks.gearboxActivater, "RACE", "start: gearbox", knob);
+    CallRaceHook(hooks.gaugeActivater, "RACE", "start: rev counter", knob);
+    CallRaceHook(hooks.pedalsActivator, "RACE", "start: pedals", scheme == ControlScheme::Pedals);
+}
+
 void PlayArea::LevelStarter() {
     const int level = GameManager::Level();
     // The drag offer's claim and the start-screen widgets of later screens
@@ -97,11 +107,7 @@ void PlayArea::LevelStarter() {
 
     const bool carPedals = Player::instance && Player::instance->gasBreakSystemActive;
     controlScheme = SchemeFor(level, carPedals, InEventScene());
-    static constexpr const char* kSchemeNames[] = {"none", "gear knob", "pedals",
-                                                   "wheel transformation"};
-    engine::Log::Debug("RACE",
-                       "start: level {} uses the {} controls (their panels arrive with them)",
-                       level, kSchemeNames[static_cast<int>(controlScheme)]);
+    ShowControls(controlScheme);
 
     if (level <= 4 && (!carPedals || InEventScene())) {
         GameManager::SetTutorial(0);
@@ -115,7 +121,7 @@ void PlayArea::LevelStarter() {
     currentlevelmoney = coinCounter ? NumberIn(coinCounter->text) : GameManager::TotalCoin();
 
     if (nitroActivateLevelLocal != 0 && level >= nitroActivateLevelLocal)
-        engine::Log::Debug("RACE", "start: no nitro switch yet to show");
+        CallRaceHook(RaceHooks::instance().nitroRaceStart, "RACE", "start: nitro switch");
 
     if (RaceModes::DragActivation) return;  // drag races report nothing at their start
     if (RaceModes::OnTheRunActive)

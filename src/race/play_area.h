@@ -55,6 +55,8 @@ class PlayArea : public engine::Behaviour {
     void OnDestroy() override;
 
   private:
+    // Shows the panels of the level's control scheme and hides the others.
+    static void ShowControls(ControlScheme scheme);
     static void ResetStatics();
     static bool staticsRegistered_;
 };

@@ -168,6 +168,7 @@ class Player : public engine::Behaviour {
     engine::Routine Blink();
     void FinishControlsAndCamera();
     void HideRaceDisplay();
+    void HideControlPanels();
 
     int gateSlot_ = 0;  // the gear slot the gate's knob stands on (or travels to)
     // Read once per race: the per-frame checks would otherwise query the profile store each frame.

@@ -51,6 +51,15 @@ void Player::FinishControlsAndCamera() {
             engine::FollowBinding::LockToTargetOnAssign);
 }
 
+// The finish hides every control panel, whichever the level showed.
+void Player::HideControlPanels() {
+    CallHook(Hooks().gaugeActivater, "hide the rev counter", false);
+    CallHook(Hooks().gearboxActivater, "hide the gearbox", false);
+    CallHook(Hooks().nitroActivator, "hide the nitro switch", false);
+    CallHook(Hooks().pedalsActivator, "hide the pedals", false);
+    CallHook(Hooks().wheelPanelActivator, "hide the wheel selector", false);
+}
+
 // Both finishes hide the progress bars and the name label and fire the exhaust.
 void Player::HideRaceDisplay() {
     if (ProgressPanel::instance) ProgressPanel::instance->Activater(false);
@@ -62,6 +71,7 @@ void Player::FinishFunc() {
     // 1. The race is over for the controls and the camera.
     FinishControlsAndCamera();
     if (levelManager) levelManager->EnemyFinalAranger();
+    HideControlPanels();
     CallHook(Hooks().hideRaceControls, "hide the race controls");
     HideRaceDisplay();
 

@@ -19,12 +19,20 @@ struct RaceHooks {
     std::function<void()> engineStopText;               // show the engine-stopped text
     std::function<void()> knobToNeutral;                // move the knob to its starting slot
     std::function<void(bool on)> gaugeFire;             // the rev counter's over-rev glow
+    // ---- the control panels a level shows (start button) and hides (finish) ----
+    std::function<void(bool status)> gearboxActivater;     // the gear gate and its buttons
+    std::function<void(bool status)> gaugeActivater;       // the rev counter
+    std::function<void(bool status)> pedalsActivator;      // the gas and brake pedals
+    std::function<void(bool status)> wheelPanelActivator;  // the wheel selector
+    std::function<void(bool status)> nitroActivator;       // the nitro switch
     // ---- nitro ----
     std::function<void()> closeNitro;       // close the nitro if it is firing
+    std::function<void()> nitroRaceStart;   // stop the refill countdown, show the switch
+    std::function<void()> nitroFuelBar;     // refresh the tank gauge while nitro burns
     std::function<void()> nitroSlowMotion;  // the slow motion after a win
     // ---- finish ----
-    // Hide the in-race controls: gauge, gearbox, upper-panel element 1, nitro
-    // switch, pedal panel, wheel-transform panel, bonus timer.
+    // Hide the finish's other in-race widgets: upper-panel element 1 and the
+    // bonus timer (the control panels have their own hooks above).
     std::function<void()> hideRaceControls;
     std::function<void(bool victory, int variant)> completeWith;  // the level-end screen
     std::function<void(int coins)> setCoin;  // the cash panel's reward count-up
