@@ -29,6 +29,7 @@ struct RaceHooks {
     std::function<void()> closeNitro;       // close the nitro if it is firing
     std::function<void()> nitroRaceStart;   // stop the refill countdown, show the switch
     std::function<void()> nitroFuelBar;     // refresh the tank gauge while nitro burns
+    std::function<void()> nitroStartProperties;  // the car's tank size changed: recompute
     std::function<void()> nitroSlowMotion;  // the slow motion after a win
     // ---- finish ----
     // Hide the finish's other in-race widgets: upper-panel element 1 and the
