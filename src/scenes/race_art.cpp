@@ -8,14 +8,9 @@
 
 namespace {
 
-struct Recipe {
-    const char* path;
-    const char* generator;  // read by the front end's generator (kind:details)
-};
-
 // Start screen buttons in the game's three accent colours, the level strip,
 // and the textures of the finish ramp and the winter plane.
-constexpr Recipe kRecipes[] = {
+constexpr SpriteRecipe kRecipes[] = {
     {"Other/StartButton", "flat:rounded:#27AE60"},
     {"Other/ShopButton", "flat:rounded:#2D7FF9"},
     {"Other/GarageButton", "flat:rounded:#8E44AD"},
@@ -32,8 +27,8 @@ constexpr Recipe kRecipes[] = {
 
 }  // namespace
 
-void RegisterRaceArt() {
-    for (const Recipe& r : kRecipes) {
+void RegisterSpriteRecipes(std::span<const SpriteRecipe> recipes) {
+    for (const SpriteRecipe& r : recipes) {
         if (engine::Resources::TryLoad<engine::Sprite>(r.path)) continue;  // real art wins
         auto sprite = std::make_shared<engine::Sprite>();
         sprite->path = r.path;
@@ -41,4 +36,8 @@ void RegisterRaceArt() {
         sprite->generator = r.generator;
         engine::Resources::Register<engine::Sprite>(r.path, sprite);
     }
+}
+
+void RegisterRaceArt() {
+    RegisterSpriteRecipes(kRecipes);
 }
