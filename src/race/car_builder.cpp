@@ -1,5 +1,7 @@
 #include "race/car_builder.h"
 
+#include "race/race_hooks.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -352,5 +354,6 @@ GameObject* CarBuilder::Build(const content::CarRecord& r, CarRole role) {
         car->AddComponent<enemywheelcontrol>()->vehicle = vehicle;
     }
     vehicle->Initialise();
+    RaceHooks::instance().DecorateCar(car, role);
     return car;
 }

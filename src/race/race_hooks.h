@@ -8,8 +8,17 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
+
+namespace content {
+struct RoadPiece;
+}
+namespace engine {
+class GameObject;
+}
+enum class CarRole;
 
 struct RaceHooks {
     // ---- gear knob and rev counter ----
@@ -18,6 +27,7 @@ struct RaceHooks {
     std::function<void(bool up)> gearTextAnimater;      // flash the gear-up / gear-down hint text
     std::function<void()> engineStopText;               // show the engine-stopped text
     std::function<void()> knobToNeutral;                // move the knob to its starting slot
+    std::function<void()> knobOnFirstGear;  // trap hit: knob on first gear at once, no travel
     std::function<void(bool on)> gaugeFire;             // the rev counter's over-rev glow
     // ---- the control panels a level shows (start button) and hides (finish) ----
     std::function<void(bool status)> gearboxActivater;     // the gear gate and its buttons
@@ -45,7 +55,23 @@ struct RaceHooks {
     std::function<void(const std::string& sound)> playSound;
     std::function<void(int milliseconds)> vibrate;
 
+    // ---- parts later screens add to what the race builds ----
+    // Each runs on every car (after its drive model is initialised) or road
+    // piece (after its markers are placed) the race builds. A scene builder
+    // adds them under a name; adding a name again replaces that decorator.
+    using CarDecorator = std::function<void(engine::GameObject* car, CarRole role)>;
+    using RoadDecorator =
+        std::function<void(engine::GameObject* road, const content::RoadPiece& piece)>;
+    void AddCarDecorator(std::string name, CarDecorator decorator);
+    void AddRoadDecorator(std::string name, RoadDecorator decorator);
+    void DecorateCar(engine::GameObject* car, CarRole role) const;
+    void DecorateRoad(engine::GameObject* road, const content::RoadPiece& piece) const;
+
     static RaceHooks& instance();
+
+  private:
+    std::vector<std::pair<std::string, CarDecorator>> carDecorators_;
+    std::vector<std::pair<std::string, RoadDecorator>> roadDecorators_;
 };
 
 // Calls `hook` when its screen has set it; otherwise logs (Debug) the step skipped.

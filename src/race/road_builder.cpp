@@ -1,5 +1,7 @@
 #include "race/road_builder.h"
 
+#include "race/race_hooks.h"
+
 #include <algorithm>
 #include <string>
 
@@ -150,5 +152,6 @@ GameObject* RoadBuilder::Build(const content::RoadPiece& piece, const RoadGeomet
     AddMesh(road, geometry.road, std::move(material));
     BuildFinishRamp(piece, geometry, road);
     BuildMarkers(piece, road);
+    RaceHooks::instance().DecorateRoad(road, piece);
     return road;
 }
