@@ -6,6 +6,7 @@
 
 #include "app/automation.h"
 #include "app/game_app.h"
+#include "app/game_shortcuts.h"
 #include "app/options.h"
 #include "content/validate_content_command.h"
 #include "core/automation_bridge.h"
@@ -56,6 +57,8 @@ int RunWindowed(app::GameApp& game, const app::Options& options) {
         std::fprintf(stderr, "revline: cannot open the window: %s\n", error.c_str());
         return 1;
     }
+    app::ShortcutDriver shortcuts;
+    shortcuts.BindTo(frontEnd->input());
     while (frontEnd->PollEvents(game.world()) && !engine::Application::quitRequested()) frontEnd->Frame(game.world());
     return 0;
 }
