@@ -85,15 +85,42 @@ void BindCommands(Automation& a, GameApp& game) {
         return {{"frame", engine::Time::frameCount()}, {"time", engine::Time::time()}};
     });
     a.Register("waitFor", [&game](const Json& cmd) -> Json {
-        std::string want = RequireString(cmd, "state");
         int limit = FramesFor(RequireNumber(cmd, "timeout"));
+        const std::string timeout = std::to_string(cmd["timeout"].get<double>());
+        if (!cmd.contains("state")) {
+            // An element: what a player waits for on screen (the lit zone of
+            // the rev counter, a screen that comes up), shown or gone.
+            bool want = true;
+            if (auto it = cmd.find("active"); it != cmd.end()) {
+                if (!it->is_boolean()) throw CommandError("\"active\" must be true or false");
+                want = it->get<bool>();
+            }
+            if (!cmd.contains("path") && !cmd.contains("handler"))
+                throw CommandError("waitFor needs a \"state\", or an element as \"path\" or \"handler\"");
+            for (int i = 0;; ++i) {
+                std::string why;
+                bool shown = false;
+                try {
+                    shown = Target(cmd)->activeInHierarchy();
+                } catch (const CommandError& e) {
+                    why = e.what();
+                }
+                if (shown == want) return {{"active", shown}, {"waitedFrames", i}};
+                if (i >= limit)
+                    throw CommandError("timeout: the element is still " +
+                                       std::string(shown ? "shown" : "not shown") + " after " + timeout +
+                                       " s" + (why.empty() ? "" : " (" + why + ")"));
+                game.Step(1);
+            }
+        }
+        std::string want = RequireString(cmd, "state");
         if (!game.hooks().gameState) throw CommandError("no race in this build: the game state is unknown");
         for (int i = 0;; ++i) {
             std::optional<std::string> now = game.hooks().gameState();
             if (now && *now == want) return {{"gameState", *now}, {"waitedFrames", i}};
             if (i >= limit)
-                throw CommandError("timeout: still " + now.value_or("unknown") + " after " +
-                                   std::to_string(cmd["timeout"].get<double>()) + " s, waiting for " + want);
+                throw CommandError("timeout: still " + now.value_or("unknown") + " after " + timeout +
+                                   " s, waiting for " + want);
             game.Step(1);
         }
     });
