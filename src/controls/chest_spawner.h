@@ -20,8 +20,8 @@ class chestSpawner : public engine::Behaviour {
     // Does this level get a key: the switch is on, the level above 0, `level` mod
     // `chestLevelFrequency` is 0 (truncated remainder; a frequency of 0 leaves the
     // level itself, so never; −1 always), and it is neither a bonus level nor the chase.
-    static bool KeyLevel(int level, bool chestActivation, int chestLevelFrequency,
-                         bool bonusLevel, bool chaseMode);
+    static bool KeyLevel(int level, bool chestActivation, int chestLevelFrequency, bool bonusLevel,
+                         bool chaseMode);
 
   protected:
     void Awake() override;

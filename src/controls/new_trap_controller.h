@@ -12,8 +12,8 @@ class BoxCollider;
 
 class NewTrapController : public engine::Behaviour {
   public:
-    bool damagePlayer = false;  // armed: the trigger is on
-    int layerMask = 4096;       // inverted on the first frame; nothing reads it
+    bool damagePlayer = false;                    // armed: the trigger is on
+    int layerMask = 4096;                         // inverted on the first frame; nothing reads it
     engine::BoxCollider* trapCollider = nullptr;  // the trigger; the object's own when unset
 
     // Armed becomes safe and safe armed; the trigger follows.

@@ -41,8 +41,8 @@ Vector3 BuildShape(GameObject* root, const content::PickupRecord& r) {
     if (r.shape == "key") {
         Part(root, "Ring", engine::Mesh::Cylinder(0.22f * s, 0.08f * s, 10), {0, 0.72f * s, 0},
              {90, 0, 0}, paint);
-        Part(root, "Shaft", engine::Mesh::Box({0.09f * s, 0.55f * s, 0.08f * s}),
-             {0, 0.3f * s, 0}, {}, paint);
+        Part(root, "Shaft", engine::Mesh::Box({0.09f * s, 0.55f * s, 0.08f * s}), {0, 0.3f * s, 0},
+             {}, paint);
         Part(root, "Tooth0", engine::Mesh::Box({0.16f * s, 0.07f * s, 0.08f * s}),
              {0.1f * s, 0.1f * s, 0}, {}, paint);
         Part(root, "Tooth1", engine::Mesh::Box({0.12f * s, 0.07f * s, 0.08f * s}),
@@ -50,8 +50,10 @@ Vector3 BuildShape(GameObject* root, const content::PickupRecord& r) {
         return {0.5f * s, 0.95f * s, 0.3f * s};
     }
     if (r.shape != "coin")
-        engine::Log::Error("HAZARDS", "{}: pickup shape \"{}\" is neither \"coin\" nor \"key\"; "
-                                      "drawn as a coin", r.source, r.shape);
+        engine::Log::Error("HAZARDS",
+                           "{}: pickup shape \"{}\" is neither \"coin\" nor \"key\"; "
+                           "drawn as a coin",
+                           r.source, r.shape);
     Part(root, "Disc", engine::Mesh::Cylinder(0.5f * s, 0.12f * s, 14), {0, 0.5f * s, 0},
          {90, 0, 0}, paint);
     return {s, s, 0.3f * s};
@@ -91,11 +93,12 @@ engine::Transform* PickupDrop::RoadOf(const engine::Transform* spawner) {
 }
 
 Vector3 PickupDrop::RoadBoundsSize(const engine::Transform* roadPiece) {
-    const auto* filter = roadPiece ? roadPiece->gameObject()->GetComponent<engine::MeshFilter>()
-                                   : nullptr;
+    const auto* filter =
+        roadPiece ? roadPiece->gameObject()->GetComponent<engine::MeshFilter>() : nullptr;
     if (!filter || !filter->mesh) {
-        engine::Log::Error("HAZARDS", "spawner on '{}': the road piece has no road mesh to "
-                                      "scatter over",
+        engine::Log::Error("HAZARDS",
+                           "spawner on '{}': the road piece has no road mesh to "
+                           "scatter over",
                            roadPiece ? roadPiece->gameObject()->name : std::string("(none)"));
         return {};
     }

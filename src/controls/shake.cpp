@@ -17,7 +17,6 @@ void shake::Shake() {
 }
 
 const engine::MethodTable* shake::Methods() const {
-    static const engine::MethodTable t =
-        engine::MethodTable::Of<shake>({{"Shake", &shake::Shake}});
+    static const engine::MethodTable t = engine::MethodTable::Of<shake>({{"Shake", &shake::Shake}});
     return &t;
 }

@@ -216,8 +216,8 @@ void AddSpawner(GameObject* marker, const content::PickupSpawnerRecord& s,
     } else if (s.kind == "meshcalculater") {
         marker->AddComponent<meshcalculater>()->Key = s.pickup;
     } else {
-        engine::Log::Error("HAZARDS", "{}: spawner kind \"{}\" is not one the road knows",
-                           source, s.kind);
+        engine::Log::Error("HAZARDS", "{}: spawner kind \"{}\" is not one the road knows", source,
+                           s.kind);
     }
 }
 
@@ -245,8 +245,9 @@ void DecorateRoad(GameObject* road, const content::RoadPiece& piece) {
 void AddRoofSensor(GameObject* car) {
     auto* hull = car->GetComponent<engine::BoxCollider>();
     if (!hull) {
-        engine::Log::Error("HAZARDS", "player car '{}' has no hull collider to put the roof "
-                                      "sensor on",
+        engine::Log::Error("HAZARDS",
+                           "player car '{}' has no hull collider to put the roof "
+                           "sensor on",
                            car->name);
         return;
     }

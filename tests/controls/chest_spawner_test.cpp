@@ -23,21 +23,16 @@ TEST(ChestKeyLevels, FrequencySwitchAndModes) {
         bool bonus, chase;
         bool key;
     } cases[] = {
-        {1, true, 2, false, false, false},
-        {2, true, 2, false, false, true},
-        {3, true, 2, false, false, false},
-        {4, true, 2, false, false, true},
-        {6, true, 2, false, false, true},
-        {4, true, 2, true, false, false},   // bonus level
-        {4, true, 2, false, true, false},   // chase
-        {4, false, 2, false, false, false},  // switch off
-        {9, true, 3, false, false, true},
-        {10, true, 3, false, false, false},
+        {1, true, 2, false, false, false},  {2, true, 2, false, false, true},
+        {3, true, 2, false, false, false},  {4, true, 2, false, false, true},
+        {6, true, 2, false, false, true},   {4, true, 2, true, false, false},  // bonus level
+        {4, true, 2, false, true, false},                                      // chase
+        {4, false, 2, false, false, false},                                    // switch off
+        {9, true, 3, false, false, true},   {10, true, 3, false, false, false},
         {3, true, 0, false, false, false},  // 0 leaves the level itself: never 0 above level 0
         {7, true, -1, false, false, true},  // −1 divides everything
         {4, true, -2, false, false, true},  // truncated remainder: sign of the level
-        {3, true, -2, false, false, false},
-        {0, true, -1, false, false, false},  // level 0 never
+        {3, true, -2, false, false, false}, {0, true, -1, false, false, false},  // level 0 never
     };
     for (const Case& c : cases)
         EXPECT_EQ(chestSpawner::KeyLevel(c.level, c.on, c.frequency, c.bonus, c.chase), c.key)
@@ -112,14 +107,12 @@ TEST_F(LaneRuleTest, OnlyTheRoadAtFirstRoadPosSpawns) {
         const char* kind;
         const char* tag;
         int count;
-    } kinds[] = {{"moneySpawner", "Money", 10}, {"chestSpawner", "ches", 1},
-                 {"meshcalculater", "ches", 1}};
+    } kinds[] = {
+        {"moneySpawner", "Money", 10}, {"chestSpawner", "ches", 1}, {"meshcalculater", "ches", 1}};
     const engine::Vector3 offsets[] = {
-        {0, 0, 0},
-        {0, 0, 1e-3f},
-        {1e-6f, 0, 0},  // closer than the engine's own vector equality tells apart
-        {0, -1e-6f, 0},
-        {-5, 0, 0},  // the first rival's lane
+        {0, 0, 0},      {0, 0, 1e-3f},
+        {1e-6f, 0, 0},               // closer than the engine's own vector equality tells apart
+        {0, -1e-6f, 0}, {-5, 0, 0},  // the first rival's lane
     };
     for (const Kind& k : kinds)
         for (const engine::Vector3& o : offsets) {

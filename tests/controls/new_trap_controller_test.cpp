@@ -19,9 +19,7 @@ TEST_F(TrapTest, ShownBySwitchOfTheLevelKind) {
         int level;
         bool traps, bossTraps, shown;
     } cases[] = {
-        {12, true, false, true},
-        {12, false, true, false},
-        {12, false, false, false},
+        {12, true, false, true},  {12, false, true, false}, {12, false, false, false},
         {15, true, false, false},  // a boss level listens to its own switch only
         {15, false, true, true},
     };
@@ -73,8 +71,8 @@ TEST_F(ArmingTest, TriggerFollowsTheRecordCycle) {
         float at;  // s after the first step
         bool armed;
     } cases[] = {
-        {0.0f, 0.5f, true},  {0.0f, 1.5f, false}, {0.0f, 2.2f, false},
-        {0.0f, 3.0f, true},  // into the second cycle
+        {0.0f, 0.5f, true},  {0.0f, 1.5f, false},
+        {0.0f, 2.2f, false}, {0.0f, 3.0f, true},  // into the second cycle
         {2.0f, 0.2f, false}, {2.0f, 0.8f, true},  // the cycle wraps 0.5 s after the start
         {0.5f, 0.2f, true},  {0.5f, 0.8f, false},
         {1.0f, 0.2f, false},  // entered at the safe moment itself

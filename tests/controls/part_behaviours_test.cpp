@@ -92,8 +92,8 @@ TEST_F(PartBehaviourTest, SceneEventShakesMoveFromTheFirstFrameHeight) {
     EXPECT_FLOAT_EQ(body->transform()->localPosition().y, bodyY - 1.0f);
 
     // Off the player car a shake records nothing and does nothing.
-    GameObject* rivalPart = GameObject::Create("Part", lm.enemyList.empty() ? nullptr
-                                                                            : lm.enemyList[0]);
+    GameObject* rivalPart =
+        GameObject::Create("Part", lm.enemyList.empty() ? nullptr : lm.enemyList[0]);
     rivalPart->transform()->SetLocalPosition({0, 0.7f, 0});
     auto* rivalShake = rivalPart->AddComponent<shake>();
     Step(1);
