@@ -54,8 +54,8 @@ RectTransform* Rect(const char* name, GameObject* parent, Vector2 anchor, Vector
 
 // A full-screen ad: it takes every tap while it is up, as a phone's does.
 // Returns the countdown label.
-Text* BuildAdScreen(GameObject* screen, HouseAdPanel* panel, const char* closeHandler,
-                    void (HouseAdPanel::*close)()) {
+Text* BuildAdScreen(GameObject* screen, HouseAdPanel* panel, const char* title,
+                    const char* closeHandler, void (HouseAdPanel::*close)()) {
     screen->AddComponent<Image>()->color = Color(0.05f, 0.07f, 0.10f, 0.96f);
     screen->AddComponent<Button>()->onClick.AddListener("HouseAdPanel.ClickAd",
                                                         [panel] { panel->ClickAd(); });
@@ -63,7 +63,7 @@ Text* BuildAdScreen(GameObject* screen, HouseAdPanel* panel, const char* closeHa
     Image* cardImage = card->gameObject()->AddComponent<Image>();
     cardImage->sprite = "Ads/Card";
     cardImage->raycastTarget = false;
-    Label("Title", card->gameObject(), "REVLINE\nEvery gear counts", 84)->bold = true;
+    Label("Title", card->gameObject(), title, 84)->bold = true;
     RectTransform* count = Rect("Countdown", screen, {0.5f, 0}, {0, 360}, {800, 120});
     Text* countdown = Label("Text", count->gameObject(), "", 64);
     Button* closeButton = Rect("Close", screen, {1, 1}, {-110, -110}, {140, 140})
@@ -106,14 +106,17 @@ void BuildAdsUi(GameObject* canvas) {
     auto* panel = overlay->gameObject()->AddComponent<HouseAdPanel>();
     panel->banner = banner->gameObject();
     Button* bannerButton = banner->gameObject()->AddComponent<Button>();
-    bannerButton->onClick.AddListener("HouseAdPanel.ClickBanner", [panel] { panel->ClickBanner(); });
+    bannerButton->onClick.AddListener("HouseAdPanel.ClickBanner",
+                                      [panel] { panel->ClickBanner(); });
 
     GameObject* rewarded = Fill("Rewarded", overlay->gameObject())->gameObject();
     panel->rewardedPanel = rewarded;
     panel->rewardedCountdown =
-        BuildAdScreen(rewarded, panel, "HouseAdPanel.CloseRewarded", &HouseAdPanel::CloseRewarded);
+        BuildAdScreen(rewarded, panel, "REVLINE\nEvery gear counts", "HouseAdPanel.CloseRewarded",
+                      &HouseAdPanel::CloseRewarded);
     GameObject* interstitial = Fill("Interstitial", overlay->gameObject())->gameObject();
     panel->interstitialPanel = interstitial;
-    panel->interstitialCountdown = BuildAdScreen(interstitial, panel, "HouseAdPanel.CloseInterstitial",
-                                                 &HouseAdPanel::CloseInterstitial);
+    panel->interstitialCountdown =
+        BuildAdScreen(interstitial, panel, "REVLINE\nNew cars every week",
+                      "HouseAdPanel.CloseInterstitial", &HouseAdPanel::CloseInterstitial);
 }

@@ -233,8 +233,8 @@ void AdManager::SetValues() {
         interstitialStartLevel = remote->interstitial_start_level;
         adLevelInterval = remote->ad_level_interval;
         // 3. With the remove-ads offer live, a no-ads purchase is what turns ads off.
-        isEditorBuild = remote->removeAdsActive ? GameManager::NoAdsPurchased() == 1
-                                                : !remote->adsActive;
+        isEditorBuild =
+            remote->removeAdsActive ? GameManager::NoAdsPurchased() == 1 : !remote->adsActive;
     }
     // 4-6. The client, its result callback and its events.
     BKAdvertisementManager& client = BKAdvertisementManager::Instance();
@@ -318,6 +318,8 @@ void AdManager::RunReward(RewardedAdsType type) {
     if (!InRange(type)) return;
     if (g_rewards[Index(type)]) {
         RunOperation(g_rewards[Index(type)]);
+        // Joining the event by an ad enters it; the panel's own start does not record that.
+        if (type == RewardedAdsType::EVENT_JOIN) GameManager::SetInEvent(1);
         return;
     }
     const std::string_view operation = kOperations[Index(type)];

@@ -145,15 +145,15 @@ TEST_F(AdManagerTest, AdsAreOffByTheNoAdsPurchaseOnlyWhileTheRemoveAdsOfferIsLiv
         bool adsOff;
     };
     const Row rows[] = {
-        {false, true, 0, false},
-        {false, false, 0, true},
+        {false, true, 0, false},  // ads on
+        {false, false, 0, true},  // ads off remotely
         {false, true, 1, false},  // the purchase alone does not switch the facade off...
         {true, false, 0, false},  // ...and with the offer live adsActive is not consulted
         {true, true, 1, true},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.removeAdsActive << row.adsActive
-                                        << row.noAdsPurchased);
+        SCOPED_TRACE(testing::Message()
+                     << row.removeAdsActive << row.adsActive << row.noAdsPurchased);
         Remote(std::string("{\"removeAdsActive\":") + (row.removeAdsActive ? "true" : "false") +
                ",\"adsActive\":" + (row.adsActive ? "true" : "false") + "}");
         GameManager::SetNoAdsPurchased(row.noAdsPurchased);
@@ -284,19 +284,18 @@ TEST_F(AdManagerTest, AFinishedRewardedAdRestartsTheInterstitialClock) {
 // ---- rewarded results --------------------------------------------------------------
 
 TEST_F(AdManagerTest, OnlyAFinishedAdPaysAndOnlyTheContinueHasADecline) {
+    using R = BKRewardedAdResult;
     struct Row {
         Type type;
-        BKRewardedAdResult result;
+        R result;
         int rewards, declines;
         std::vector<std::string> events;
     };
     const Row rows[] = {
-        {Type::CONTINUE, BKRewardedAdResult::Skipped, 0, 1,
-         {"rw_ad_skipped", "rw_CONTINUE_skipped"}},
-        {Type::CONTINUE, BKRewardedAdResult::Failed, 0, 1, {"rw_ad_failed", "rw_CONTINUE_failed"}},
-        {Type::CONTINUE, BKRewardedAdResult::Finished, 1, 0,
-         {"rw_ad_completed", "rw_CONTINUE_completed"}},
-        {Type::NITRO, BKRewardedAdResult::Skipped, 0, 0, {"rw_ad_skipped", "rw_NITRO_skipped"}},
+        {Type::CONTINUE, R::Skipped, 0, 1, {"rw_ad_skipped", "rw_CONTINUE_skipped"}},
+        {Type::CONTINUE, R::Failed, 0, 1, {"rw_ad_failed", "rw_CONTINUE_failed"}},
+        {Type::CONTINUE, R::Finished, 1, 0, {"rw_ad_completed", "rw_CONTINUE_completed"}},
+        {Type::NITRO, R::Skipped, 0, 0, {"rw_ad_skipped", "rw_NITRO_skipped"}},
     };
     AdManager& ads = Load(4);
     int rewards = 0, declines = 0;
@@ -370,6 +369,23 @@ TEST_F(AdManagerTest, AFinishedAdOfAnUnregisteredPlacementGrantsNothingAndSaysWh
     EXPECT_EQ(otherRewards, 0);
 }
 
+TEST_F(AdManagerTest, JoiningTheEventByAnAdEntersItOnlyWhenTheJoinRan) {
+    AdManager& ads = Load(6);
+    ads.ShowRewarded(Type::EVENT_JOIN);
+    Answer(BKRewardedAdResult::Finished);
+    EXPECT_EQ(GameManager::InEvent(), 0);  // no event panel registered: nothing granted
+
+    int started = 0;
+    AdManager::SetRewardOperation(Type::EVENT_JOIN, [&] {
+        EXPECT_EQ(GameManager::InEvent(), 0);  // the panel starts first
+        ++started;
+    });
+    ads.ShowRewarded(Type::EVENT_JOIN);
+    Answer(BKRewardedAdResult::Finished);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(GameManager::InEvent(), 1);
+}
+
 TEST_F(AdManagerTest, ASecondRequestBeforeTheResultTakesTheResult) {
     AdManager& ads = Load(4);
     int shop = 0, chest = 0;
@@ -431,10 +447,10 @@ TEST_F(AdManagerTest, EachClientEventIsReportedOnce) {
     ads.ShowInterstitial(true);
     client.ClickAd();
     client.ClickBanner();
-    EXPECT_EQ(Events(), (std::vector<std::string>{"rw_NITRO_tapped", "rw_ad_impression",
-                                                  "rw_ad_tapped", "rw_ad_skipped",
-                                                  "rw_NITRO_skipped", "int_ad_impression",
-                                                  "int_ad_tapped", "banner_ad_tapped"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"rw_NITRO_tapped", "rw_ad_impression", "rw_ad_tapped",
+                                        "rw_ad_skipped", "rw_NITRO_skipped", "int_ad_impression",
+                                        "int_ad_tapped", "banner_ad_tapped"}));
 }
 
 TEST_F(AdManagerTest, LosingFocusHidesTheBannerAndRegainingItFollowsTheWish) {
@@ -463,8 +479,8 @@ TEST_F(AdManagerTest, MilestoneLevelsSendTheirAttributionTokenWhenAdsAreOn) {
         const char* token;  // null: nothing sent
     };
     const Row rows[] = {
-        {9, true, nullptr},     {10, true, "r7k2qa"}, {20, true, "m3x9td"},
-        {30, true, "p5w1zc"},   {40, true, nullptr},  {10, false, nullptr},
+        {9, true, nullptr},   {10, true, "r7k2qa"}, {20, true, "m3x9td"},
+        {30, true, "p5w1zc"}, {40, true, nullptr},  {10, false, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.level);
