@@ -35,6 +35,7 @@
 #include "race/progress_panel.h"
 #include "race/race_content.h"
 #include "race/start_countdown.h"
+#include "scenes/ads_ui.h"
 #include "scenes/race_prefabs.h"
 
 using namespace engine;
@@ -263,4 +264,5 @@ void BuildRaceScene(World& world) {
     BuildStartScreen(canvas->gameObject());
     BuildCountdown(canvas->gameObject());
     BuildHazards(canvas->gameObject());
+    BuildAdsUi(canvas->gameObject());
 }
