@@ -54,6 +54,8 @@ void shiftWheelKnob::OnDestroy() {
 void shiftWheelKnob::Start() {
     player = Player::instance;
     currentcontrol();
+    // A tap in the frame the selector appeared has chosen already; the start must not undo it.
+    if (currentSmallCircle) return;
     currentSmallCircle = startingSmallCircle;
     PlaceOn(currentSmallCircle);
 }

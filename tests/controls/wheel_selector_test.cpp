@@ -226,6 +226,18 @@ TEST_F(WheelSelectorTest, TheHintFingerPulsesOnItsSlotAndComesBackEveryFiveSecon
     EXPECT_FALSE(finger->activeSelf());
 }
 
+// The knob's first frame picks the starting slot; a tap that came before it wins.
+TEST_F(WheelSelectorTest, ATapInTheFrameTheSelectorAppearsIsKept) {
+    Load(1);
+    Step(2);
+    ASSERT_TRUE(Tap("PlayArea.LevelStarter").ok);
+    ASSERT_TRUE(TapSlot(shiftWheelSlot::kNormal).ok);
+    Step(2);
+    EXPECT_EQ(Knob().currentSmallCircle->index, shiftWheelSlot::kNormal);
+    EXPECT_TRUE(WheelSet("Normal")->activeSelf());
+    EXPECT_EQ(LevelManager::gameState, GameState::Normal);
+}
+
 // Level 1: the first tap starts the race; the ice stops the game until the
 // ice wheels are picked.
 TEST_F(WheelSelectorTest, LevelOneFreezesOnTheIceUntilTheIceWheelsArePicked) {
