@@ -73,9 +73,9 @@ engine::RectTransform* shiftWheelKnob::Rect(const engine::GameObject* go) const 
 }
 
 shiftWheelSlot* shiftWheelKnob::SlotAt(int index) const {
-    engine::GameObject* go =
-        index >= 0 && index < static_cast<int>(smallCircleList.size()) ? smallCircleList[index]
-                                                                       : nullptr;
+    engine::GameObject* go = index >= 0 && index < static_cast<int>(smallCircleList.size())
+                                 ? smallCircleList[index]
+                                 : nullptr;
     return go ? go->GetComponent<shiftWheelSlot>() : nullptr;
 }
 
@@ -96,11 +96,10 @@ void shiftWheelKnob::Highlight(int slotIndex) {
 void shiftWheelKnob::Leg(Vector2 to, std::function<void()> then) {
     engine::RectTransform* knob = Rect(gameObject());
     if (!knob) return;
-    engine::Tween* leg =
-        engine::Tweens::To<Vector2>([knob] { return knob->anchoredPosition(); },
-                                    [knob](Vector2 p) { knob->SetAnchoredPosition(p); }, to,
-                                    kLegSeconds)
-            ->SetTarget(knob);
+    engine::Tween* leg = engine::Tweens::To<Vector2>(
+                             [knob] { return knob->anchoredPosition(); },
+                             [knob](Vector2 p) { knob->SetAnchoredPosition(p); }, to, kLegSeconds)
+                             ->SetTarget(knob);
     if (then) leg->OnComplete(std::move(then));
 }
 
@@ -125,16 +124,16 @@ void shiftWheelKnob::MoveThere(shiftWheelSlot* target) {
     const int index = target->index;
     const bool placedOnSlot = fromNormal && index == kIceSlot;
     const Vector2 second{via2->anchoredPosition().x, kTrackY};
-    Leg(Vector2{via1->anchoredPosition().x, kTrackY}, [this, knob, slot, second, index,
-                                                       placedOnSlot] {
-        Leg(second, [this, knob, slot, index, placedOnSlot] {
-            const Vector2 end = slot->anchoredPosition();
-            knob->SetAnchoredPosition(placedOnSlot ? end : Vector2{end.x, kRiseFromY});
-            gear = index;
-            Highlight(index);
-            Leg(end, nullptr);
+    Leg(Vector2{via1->anchoredPosition().x, kTrackY},
+        [this, knob, slot, second, index, placedOnSlot] {
+            Leg(second, [this, knob, slot, index, placedOnSlot] {
+                const Vector2 end = slot->anchoredPosition();
+                knob->SetAnchoredPosition(placedOnSlot ? end : Vector2{end.x, kRiseFromY});
+                gear = index;
+                Highlight(index);
+                Leg(end, nullptr);
+            });
         });
-    });
 }
 
 void shiftWheelKnob::ShowFingerOn(int slotIndex, Vector2 pivot) {
@@ -175,7 +174,8 @@ void shiftWheelKnob::currentcontrol() {
     WheelCarParts parts = WheelCarParts::Of(player ? player->gameObject() : nullptr);
     engine::Animator* iceStruggle = parts.set(WheelSetKind::Ice).animator;
     if (GameManager::Level() == 1) {
-        // The tutorial level starts on ice wheels on a normal road: the first tap teaches the change.
+        // The tutorial level starts on ice wheels on a normal road: the first tap teaches the
+        // change.
         if (shiftWheelSlot* iceSlot = SlotAt(kIceSlot)) startingSmallCircle = iceSlot;
         RunAnimator(iceStruggle, false);
         if (LevelManager::gameState == GameState::BeforeStart)

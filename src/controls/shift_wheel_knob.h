@@ -29,8 +29,8 @@ class shiftWheelKnob : public engine::Behaviour {
     static constexpr int kTrackUnderNormal = 4;
     static constexpr int kTrackUnderIce = 5;
 
-    static constexpr float kLegSeconds = 0.1f;   // each of the three legs of a move
-    static constexpr float kTrackY = 20.0f;      // the line the first two legs run along
+    static constexpr float kLegSeconds = 0.1f;    // each of the three legs of a move
+    static constexpr float kTrackY = 20.0f;       // the line the first two legs run along
     static constexpr float kRiseFromY = -125.0f;  // where the last leg starts, under the target
     static constexpr float kFingerPulseSeconds = 0.9f;
     static constexpr float kFingerRepeatSeconds = 5.0f;

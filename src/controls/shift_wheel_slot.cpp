@@ -23,8 +23,8 @@ void shiftWheelSlot::OnPress() {
 
     CallRaceHook(RaceHooks::instance().playSound, "CONTROLS", "wheel change sound",
                  std::string("Transform"));
-    WheelCarParts parts = WheelCarParts::Of(Player::instance ? Player::instance->gameObject()
-                                                             : nullptr);
+    WheelCarParts parts =
+        WheelCarParts::Of(Player::instance ? Player::instance->gameObject() : nullptr);
     for (WheelSetParts& set : parts.sets) {
         if (!set.switchAnimator) continue;
         set.switchAnimator->SetEnabled(true);

@@ -46,8 +46,12 @@ void shiftanim::Start() {
                              "change is not rated");
 }
 
-engine::GameObject* shiftanim::perfectLabel() const { return Child(shift, 0); }
-engine::GameObject* shiftanim::lateLabel() const { return Child(shift, 1); }
+engine::GameObject* shiftanim::perfectLabel() const {
+    return Child(shift, 0);
+}
+engine::GameObject* shiftanim::lateLabel() const {
+    return Child(shift, 1);
+}
 
 void shiftanim::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
@@ -93,8 +97,8 @@ void shiftanim::Update() {
 void shiftanim::Freeze() {
     shiftWheelKnob* knob = shiftWheelKnob::instance;
     freezgame* overlay = freezgame::instance;
-    const bool iceSelected = knob && knob->currentSmallCircle &&
-                             knob->currentSmallCircle->index == shiftWheelSlot::kIce;
+    const bool iceSelected =
+        knob && knob->currentSmallCircle && knob->currentSmallCircle->index == shiftWheelSlot::kIce;
     if (iceSelected) {
         engine::AudioListener::SetPaused(false);
         engine::Time::SetTimeScale(1.0f);

@@ -21,10 +21,11 @@ class shiftanim : public engine::Behaviour {
     static constexpr float kPerfectTo = 1.0f;
     static constexpr float kLateAfter = 2.0f;
 
-    engine::GameObject* shift = nullptr;  // "Shift": child 0 the perfect label, child 1 the late one
-    engine::Vector3 triggerpos;           // the car's position on entering the stretch (z is used)
-    bool activetutoria = false;           // the level-1 ice freeze is pending
-    static bool tutorialactive;           // carried, unused
+    engine::GameObject* shift =
+        nullptr;                 // "Shift": child 0 the perfect label, child 1 the late one
+    engine::Vector3 triggerpos;  // the car's position on entering the stretch (z is used)
+    bool activetutoria = false;  // the level-1 ice freeze is pending
+    static bool tutorialactive;  // carried, unused
 
     engine::GameObject* perfectLabel() const;
     engine::GameObject* lateLabel() const;

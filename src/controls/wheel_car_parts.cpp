@@ -14,9 +14,9 @@
 #include "engine/render/trail_renderer.h"
 #include "race/vehicle.h"
 
+using engine::AnimationTrack;
 using engine::Animator;
 using engine::AnimatorState;
-using engine::AnimationTrack;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
@@ -36,12 +36,12 @@ Animator* StruggleAnimator(GameObject* holder, Transform* part, Vector3 restPosi
     auto* animator = holder->AddComponent<Animator>();
     AnimatorState state("Struggle");
     state.SetLoop(true).SetLength(0.3f);
-    state.AddTrack(AnimationTrack::Of<Vector3>(
-        "struggle.position", [part](Vector3 p) { part->SetLocalPosition(p); },
-        {{0.0f, restPosition},
-         {0.1f, restPosition + Vector3{0.0f, 0.06f, 0.0f}},
-         {0.2f, restPosition + Vector3{0.0f, -0.03f, 0.0f}},
-         {0.3f, restPosition}}));
+    state.AddTrack(AnimationTrack::Of<Vector3>("struggle.position",
+                                               [part](Vector3 p) { part->SetLocalPosition(p); },
+                                               {{0.0f, restPosition},
+                                                {0.1f, restPosition + Vector3{0.0f, 0.06f, 0.0f}},
+                                                {0.2f, restPosition + Vector3{0.0f, -0.03f, 0.0f}},
+                                                {0.3f, restPosition}}));
     animator->AddState(std::move(state));
     animator->SetEnabled(false);
     return animator;
@@ -73,11 +73,11 @@ Animator* SwitchAnimator(GameObject* set) {
     for (int i = 0; i < 4 && i < setT->childCount(); ++i) {
         Transform* tyre = setT->GetChild(i)->Find("Tyre");
         if (!tyre) continue;
-        state.AddTrack(AnimationTrack::Of<Vector3>(
-            "Tyre" + std::to_string(i) + ".scale", [tyre](Vector3 s) { tyre->SetLocalScale(s); },
-            {{0.0f, Vector3{0.3f, 0.3f, 0.3f}},
-             {0.18f, Vector3{1.15f, 1.15f, 1.15f}},
-             {0.3f, Vector3{1.0f, 1.0f, 1.0f}}}));
+        state.AddTrack(AnimationTrack::Of<Vector3>("Tyre" + std::to_string(i) + ".scale",
+                                                   [tyre](Vector3 s) { tyre->SetLocalScale(s); },
+                                                   {{0.0f, Vector3{0.3f, 0.3f, 0.3f}},
+                                                    {0.18f, Vector3{1.15f, 1.15f, 1.15f}},
+                                                    {0.3f, Vector3{1.0f, 1.0f, 1.0f}}}));
     }
     animator->AddState(std::move(state));
     animator->SetEnabled(false);
@@ -111,8 +111,7 @@ WheelCarParts WheelCarParts::Of(const GameObject* car) {
     p.body = t->Find("Body");
     if (p.body) p.bodyAnimator = p.body->gameObject()->GetComponent<Animator>();
     for (int i = 0; i < 3; ++i)
-        p.switchEffects[i] =
-            EffectAt(t, ("TransformEffects/Effect" + std::to_string(i)).c_str());
+        p.switchEffects[i] = EffectAt(t, ("TransformEffects/Effect" + std::to_string(i)).c_str());
     p.waterStruggle = EffectAt(t, "TransformEffects/Sinking");
     for (int i = 0; i < 3; ++i) {
         Transform* set = t->Find(kSetNames[i]);
@@ -131,8 +130,9 @@ WheelCarParts WheelCarParts::Of(const GameObject* car) {
 void AddWheelTransformParts(GameObject* car) {
     WheelCarParts parts = WheelCarParts::Of(car);
     if (!car || !parts.complete() || !parts.body) {
-        engine::Log::Error("CONTROLS", "car '{}' has no body or not all three wheel sets: no wheel "
-                                       "selector parts added",
+        engine::Log::Error("CONTROLS",
+                           "car '{}' has no body or not all three wheel sets: no wheel "
+                           "selector parts added",
                            car ? car->name : "(none)");
         return;
     }

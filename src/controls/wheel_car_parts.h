@@ -31,10 +31,10 @@ struct WheelSetParts {
 
 struct WheelCarParts {
     engine::Transform* body = nullptr;
-    engine::Animator* bodyAnimator = nullptr;                 // the body's struggle animation
-    std::array<engine::ParticleSystem*, 3> switchEffects{};   // TransformEffects/Effect0..2
-    engine::ParticleSystem* waterStruggle = nullptr;          // TransformEffects/Sinking
-    std::array<WheelSetParts, 3> sets{};                      // by WheelSetKind
+    engine::Animator* bodyAnimator = nullptr;                // the body's struggle animation
+    std::array<engine::ParticleSystem*, 3> switchEffects{};  // TransformEffects/Effect0..2
+    engine::ParticleSystem* waterStruggle = nullptr;         // TransformEffects/Sinking
+    std::array<WheelSetParts, 3> sets{};                     // by WheelSetKind
 
     WheelSetParts& set(WheelSetKind kind) { return sets[static_cast<int>(kind)]; }
     const WheelSetParts& set(WheelSetKind kind) const { return sets[static_cast<int>(kind)]; }

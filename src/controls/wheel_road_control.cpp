@@ -34,11 +34,14 @@ void EaseLocal(Transform* t, Vector3 rest, Vector3 offset, float rate, float dt)
 // Turns `t`'s local rotation toward a pitch of `degrees` by the fraction rate × dt.
 void EasePitch(Transform* t, float degrees, float rate, float dt) {
     if (!t) return;
-    t->SetLocalRotation(Quaternion::Slerp(t->localRotation(), Quaternion::Euler(degrees, 0.0f, 0.0f),
+    t->SetLocalRotation(Quaternion::Slerp(t->localRotation(),
+                                          Quaternion::Euler(degrees, 0.0f, 0.0f),
                                           engine::Mathf::Clamp01(rate * dt)));
 }
 
-Transform* Of(const WheelSetParts& set) { return set.root ? set.root->transform() : nullptr; }
+Transform* Of(const WheelSetParts& set) {
+    return set.root ? set.root->transform() : nullptr;
+}
 
 }  // namespace
 

@@ -27,8 +27,8 @@ class wheelroadcontrol : public engine::Behaviour {
     bool water = false;
     bool normal = false;
     bool ıce = false;
-    engine::GameObject* smokePartic = nullptr;   // carried, unused
-    std::vector<engine::GameObject*> pervane;    // carried, unused
+    engine::GameObject* smokePartic = nullptr;  // carried, unused
+    std::vector<engine::GameObject*> pervane;   // carried, unused
 
     // Braking of a wheel on the wrong set: motor −110 N·m, brake 5 N·m per km/h.
     static constexpr float kBrakeMotorTorque = -110.0f;

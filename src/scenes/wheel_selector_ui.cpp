@@ -26,16 +26,11 @@ using namespace engine;
 namespace {
 
 constexpr SpriteRecipe kRecipes[] = {
-    {"UI/WheelSelectorBack", "flat:rounded:#1B2631"},
-    {"UI/WheelTrack", "flat:rect:#5D6D7E"},
-    {"UI/WheelTrackPoint", "flat:circle:#85929E"},
-    {"UI/WheelGlow", "flat:circle:#F7DC6F"},
-    {"UI/WheelNormal", "flat:circle:#34495E"},
-    {"UI/WheelWater", "flat:circle:#2E86C1"},
-    {"UI/WheelIce", "flat:circle:#D6EAF8"},
-    {"UI/WheelKnob", "flat:ring:#F4D03F"},
-    {"UI/WheelHintBack", "flat:rounded:#17202A"},
-    {"UI/FreezeOverlay", "flat:rect:#D6EAF8"},
+    {"UI/WheelSelectorBack", "flat:rounded:#1B2631"}, {"UI/WheelTrack", "flat:rect:#5D6D7E"},
+    {"UI/WheelTrackPoint", "flat:circle:#85929E"},    {"UI/WheelGlow", "flat:circle:#F7DC6F"},
+    {"UI/WheelNormal", "flat:circle:#34495E"},        {"UI/WheelWater", "flat:circle:#2E86C1"},
+    {"UI/WheelIce", "flat:circle:#D6EAF8"},           {"UI/WheelKnob", "flat:ring:#F4D03F"},
+    {"UI/WheelHintBack", "flat:rounded:#17202A"},     {"UI/FreezeOverlay", "flat:rect:#D6EAF8"},
 };
 
 // Columns of the selector (x in the variant's space) and its rows (y).
@@ -147,8 +142,8 @@ GameObject* Selector(GameObject* panel, const char* name, const std::string& hin
         Centred("Knob", variant, {kNormalX, kSlotY}, {kSlotSize + 20, kSlotSize + 20});
     Picture(knobRect, "UI/WheelKnob");
     auto* knob = knobRect->gameObject()->AddComponent<shiftWheelKnob>();
-    knob->smallCircleList = {underWater,         normal->gameObject(), water->gameObject(),
-                             ice->gameObject(),  underNormal,          underIce};
+    knob->smallCircleList = {underWater,        normal->gameObject(), water->gameObject(),
+                             ice->gameObject(), underNormal,          underIce};
     knob->startingSmallCircle = normal;
     knob->normglow = normglow;
     knob->waterglow = waterglow;
@@ -196,7 +191,8 @@ void FreezeOverlay(GameObject* canvas) {
 
 void BuildWheelSelectorUI(GameObject* canvas) {
     RegisterSpriteRecipes(kRecipes);
-    // The selector drives the player car through these parts; wheel roads exist only with the switch.
+    // The selector drives the player car through these parts; wheel roads exist only with the
+    // switch.
     RaceHooks::instance().AddCarDecorator("wheelTransform", [](GameObject* car, CarRole role) {
         if (role == CarRole::Player && CarRemote().wheelTransformSystem)
             AddWheelTransformParts(car);
@@ -205,7 +201,8 @@ void BuildWheelSelectorUI(GameObject* canvas) {
     FreezeOverlay(canvas);
     RectTransform* panelRect = Fill("WheelTransformPanel", canvas);
     auto* panel = panelRect->gameObject()->AddComponent<wheelTrsanformPanel>();
-    if (Transform* start = canvas->transform()->Find("PlayArea")) panel->PlayPanel = start->gameObject();
+    if (Transform* start = canvas->transform()->Find("PlayArea"))
+        panel->PlayPanel = start->gameObject();
     panel->variants = {
         Selector(panelRect->gameObject(), "Level1", "TAP THE ROAD WHEELS TO START"),
         Selector(panelRect->gameObject(), "Level2", "MATCH YOUR WHEELS TO THE WATER"),

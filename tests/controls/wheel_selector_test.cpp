@@ -106,7 +106,8 @@ TEST_F(WheelSelectorTest, TappingTheSelectedSlotDoesNothingNotEvenTheSound) {
     RaceHooks::instance().playSound = [&sounds](const std::string& s) {
         if (s == "Transform") sounds.push_back(s);  // the countdown has its own sound
     };
-    engine::ParticleSystem* change = WheelCarParts::Of(Player::instance->gameObject()).switchEffects[0];
+    engine::ParticleSystem* change =
+        WheelCarParts::Of(Player::instance->gameObject()).switchEffects[0];
     const Vector2 before = KnobAt();
     ASSERT_TRUE(TapSlot(shiftWheelSlot::kNormal).ok);
     Step(10);
@@ -134,9 +135,10 @@ TEST_F(WheelSelectorTest, AChangeShowsTheNewWheelsNextFrameWhileTheKnobTravels) 
         {shiftWheelSlot::kWater, "TrackNormal", "TrackWater", "Water", "WaterGlow"},  // from normal
         {shiftWheelSlot::kIce, "TrackWater", "TrackIce", "Ice", "IceGlow"},           // from water
         {shiftWheelSlot::kNormal, "TrackIce", "TrackNormal", "Normal", "NormalGlow"},  // from ice
-        {shiftWheelSlot::kIce, "TrackNormal", "TrackIce", "Ice", "IceGlow"},           // from normal
-        {shiftWheelSlot::kWater, "TrackIce", "TrackWater", "Water", "WaterGlow"},      // from ice
-        {shiftWheelSlot::kNormal, "TrackWater", "TrackNormal", "Normal", "NormalGlow"},  // from water
+        {shiftWheelSlot::kIce, "TrackNormal", "TrackIce", "Ice", "IceGlow"},       // from normal
+        {shiftWheelSlot::kWater, "TrackIce", "TrackWater", "Water", "WaterGlow"},  // from ice
+        {shiftWheelSlot::kNormal, "TrackWater", "TrackNormal", "Normal",
+         "NormalGlow"},  // from water
     };
     Begin(2);  // taps count in the countdown too; the car stands still meanwhile
     const std::string root = "Canvas/WheelTransformPanel/Level2/";
@@ -151,7 +153,8 @@ TEST_F(WheelSelectorTest, AChangeShowsTheNewWheelsNextFrameWhileTheKnobTravels) 
         const Vector2 p1{Anchored(At(root + r.via1)).x, shiftWheelKnob::kTrackY};
         const float x2 = Anchored(At(root + r.via2)).x;
         // The normal-to-ice move puts the knob on the ice slot when its last leg starts.
-        const bool placedOnSlot = r.to == shiftWheelSlot::kIce && std::string(r.via1) == "TrackNormal";
+        const bool placedOnSlot =
+            r.to == shiftWheelSlot::kIce && std::string(r.via1) == "TrackNormal";
         std::vector<Vector2> path{KnobAt()};  // path[f - 1]: f frames after the tap
         for (int frame = 2; frame <= 24; ++frame) {
             Step(1);
@@ -165,20 +168,21 @@ TEST_F(WheelSelectorTest, AChangeShowsTheNewWheelsNextFrameWhileTheKnobTravels) 
         const int leg1End = firstFrame([&](Vector2 a) { return (a - p1).magnitude() < 0.01f; }, 0);
         ASSERT_GE(leg1End, 0) << "never on the first track point";
         EXPECT_EQ(leg1End + 1, 6) << "the first leg takes 0.1 s";
-        const int leg3 = firstFrame([](Vector2 a) { return a.y != shiftWheelKnob::kTrackY; },
-                                    leg1End + 1);
+        const int leg3 =
+            firstFrame([](Vector2 a) { return a.y != shiftWheelKnob::kTrackY; }, leg1End + 1);
         ASSERT_GT(leg3, leg1End + 1);
         // Along the track toward the second point, then off it under the target.
         const Vector2 lastOnTrack = path[leg3 - 1];
         EXPECT_LT(std::abs(lastOnTrack.x - x2), 0.15f * std::abs(x2 - p1.x));
         EXPECT_EQ(leg3 + 1, 12) << "the second leg takes 0.1 s";
         EXPECT_EQ(path[leg3].x, slot.x);
-        if (placedOnSlot)
+        if (placedOnSlot) {
             EXPECT_EQ(path[leg3].y, slot.y);
-        else
+        } else {
             EXPECT_LT(path[leg3].y, shiftWheelKnob::kTrackY) << "the last leg rises from below";
+            EXPECT_NE(path[15], slot);
+        }
         EXPECT_EQ(path[17], slot) << "in the slot 0.3 s after the tap";
-        if (!placedOnSlot) EXPECT_NE(path[15], slot);
         EXPECT_EQ(Knob().gear, r.to);
         EXPECT_TRUE(At(root + r.glow)->activeSelf());
         Step(5);

@@ -91,10 +91,10 @@ TEST_F(WheelTerrainTest, TheWrongWheelsBrakeHardAndTheMatchingOnesDrive) {
         bool brakes;
     };
     const Case cases[] = {
-        {"ıcearea", WheelSetKind::Normal, true},   {"ıcearea", WheelSetKind::Water, true},
-        {"ıcearea", WheelSetKind::Ice, false},     {"waterarea", WheelSetKind::Normal, true},
-        {"waterarea", WheelSetKind::Ice, true},    {"waterarea", WheelSetKind::Water, false},
-        {"normalarea", WheelSetKind::Ice, true},   {"normalarea", WheelSetKind::Water, true},
+        {"ıcearea", WheelSetKind::Normal, true},     {"ıcearea", WheelSetKind::Water, true},
+        {"ıcearea", WheelSetKind::Ice, false},       {"waterarea", WheelSetKind::Normal, true},
+        {"waterarea", WheelSetKind::Ice, true},      {"waterarea", WheelSetKind::Water, false},
+        {"normalarea", WheelSetKind::Ice, true},     {"normalarea", WheelSetKind::Water, true},
         {"normalarea", WheelSetKind::Normal, false},
     };
     Glide(car, 80.0f);
@@ -168,8 +168,9 @@ TEST_F(WheelTerrainTest, WaterSinksTheWrongWheelsAndTheWaterWheelsLevelTheCarAga
     EXPECT_LT(p.set(WheelSetKind::Normal).root->transform()->localPosition().y, -0.5f);
     EXPECT_GT(engine::Quaternion::Angle(p.body->localRotation(), engine::Quaternion::identity()),
               8.0f);
-    EXPECT_LT(engine::Quaternion::Angle(p.body->localRotation(), engine::Quaternion::Euler(-13, 0, 0)),
-              engine::Quaternion::Angle(p.body->localRotation(), engine::Quaternion::Euler(13, 0, 0)))
+    EXPECT_LT(
+        engine::Quaternion::Angle(p.body->localRotation(), engine::Quaternion::Euler(-13, 0, 0)),
+        engine::Quaternion::Angle(p.body->localRotation(), engine::Quaternion::Euler(13, 0, 0)))
         << "nose down";
     EXPECT_TRUE(p.waterStruggle->isPlaying());
     EXPECT_FALSE(p.set(WheelSetKind::Water).matching->isPlaying());
@@ -192,9 +193,9 @@ TEST_F(WheelTerrainTest, TheChangeIsRatedPerfectJustInsideAStretchAndLateFurther
     };
     const Case cases[] = {
         {0.7f, true, true, true, false},
-        {0.7f, true, false, false, false},   // matching, but no change under way: nothing to rate
-        {0.3f, true, true, false, false},    // too early to count
-        {1.2f, true, true, false, false},    // too late for perfect, and matching: not late either
+        {0.7f, true, false, false, false},  // matching, but no change under way: nothing to rate
+        {0.3f, true, true, false, false},   // too early to count
+        {1.2f, true, true, false, false},   // too late for perfect, and matching: not late either
         {2.5f, false, false, false, true},
         {1.5f, false, false, false, false},  // not 2 m in yet
         {2.5f, false, true, false, false},   // a change is under way
@@ -236,7 +237,9 @@ TEST_F(WheelTerrainTest, TheTrailEmitsOnlyWhileTheWheelsAreOnTheGround) {
     Road();
     car->transform()->SetPosition({0.0f, 0.5f, 50.0f});
     StepSeconds(1.0f);
-    auto* trail = car->transform()->Find("Wheels/Normal/Trail")->gameObject()
+    auto* trail = car->transform()
+                      ->Find("Wheels/Normal/Trail")
+                      ->gameObject()
                       ->GetComponent<engine::TrailRenderer>();
     ASSERT_NE(trail, nullptr);
     EXPECT_TRUE(trail->emitting);
