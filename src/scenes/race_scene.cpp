@@ -37,6 +37,7 @@
 #include "race/start_countdown.h"
 #include "scenes/ads_ui.h"
 #include "scenes/race_prefabs.h"
+#include "scenes/wheel_selector_ui.h"
 
 using namespace engine;
 
@@ -265,4 +266,5 @@ void BuildRaceScene(World& world) {
     BuildCountdown(canvas->gameObject());
     BuildHazards(canvas->gameObject());
     BuildAdsUi(canvas->gameObject());
+    BuildWheelSelectorUI(canvas->gameObject());
 }
