@@ -34,6 +34,7 @@
 #include "race/progress_panel.h"
 #include "race/race_content.h"
 #include "race/start_countdown.h"
+#include "scenes/nitro_ui.h"
 #include "scenes/race_prefabs.h"
 
 using namespace engine;
@@ -261,4 +262,5 @@ void BuildRaceScene(World& world) {
     BuildProgressPanel(canvas->gameObject());
     BuildStartScreen(canvas->gameObject());
     BuildCountdown(canvas->gameObject());
+    BuildNitroUi(canvas->gameObject());
 }
