@@ -82,8 +82,8 @@ Button* BuildClassicSwitch(GameObject* area, GameplayNitroPanel* panel, MinimalN
     glow->color = Color{1, 1, 1, 0.35f};
     Image* bar = Bar(Place("NitroProgress", go, {0.5f, 0}, {0, 22}, {170, 14}), "Other/NitroBarFill");
     Picture(Place("Dial", go, {0.5f, 1}, {0, -52}, {120, 120}), "UI/Dial");
-    RectTransform* needle = Place("Needle", go, {0.5f, 1}, {0, -52}, {14, 56});
-    needle->SetPivot({0.5f, 0.0f});  // turns about its foot at the dial's centre
+    // The needle picture is centred on its hub: it turns about the dial's centre.
+    RectTransform* needle = Place("Needle", go, {0.5f, 1}, {0, -52}, {16, 104});
     Picture(needle, "UI/Needle");
     panel->nitroFuelBar = needle->transform();
     minimal->NitroMain = go->GetComponent<Image>();
@@ -148,8 +148,7 @@ void BuildBoostPanel(GameObject* canvas) {
 
     RectTransform* gauge = Place("Gauge", screen->gameObject(), {0.5f, 0}, {0, 520}, {320, 320});
     Picture(gauge, "UI/Dial");
-    RectTransform* needle = Place("Needle", gauge->gameObject(), {0.5f, 0.5f}, {0, 0}, {20, 130});
-    needle->SetPivot({0.5f, 0.0f});
+    RectTransform* needle = Place("Needle", gauge->gameObject(), {0.5f, 0.5f}, {0, 0}, {32, 250});
     Picture(needle, "UI/Needle");
     boost->nitroIbre = needle->transform();
     Label(Place("Hint", screen->gameObject(), {0.5f, 0}, {0, 760}, {800, 110}), "TAP TAP TAP!", 80);
