@@ -289,6 +289,43 @@ TEST_F(NitroRaceTest, AnEmptyTankSwitchesItselfOff) {
     EXPECT_FALSE(Car().isNitroOnline);
 }
 
+// The new-style bar drains every frame nitro is on: by the car's tank with the
+// newer shop (its text following), by a fixed 5 s tank otherwise (text left).
+TEST_F(NitroRaceTest, TheNewStyleBarDrainsWhileItBurns) {
+    struct Case {
+        const char* remote;
+        float capacity;  // the first car's 2.5 s + 0.4 for one upgrade, or nitroTotalValue
+        bool newShop;
+    } cases[] = {
+        {R"({"new_nitro_activation_on": true})", 5.0f, false},
+        {R"({"new_nitro_activation_on": true, "new_shop_panel": true})", 2.9f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remote);
+        Remote(c.remote);
+        GameManager::SetNitroUpgrade(1);
+        GameplayNitroPanel& p = Race(4, 9.0f);
+        EXPECT_FLOAT_EQ(p.nitroTotalTime, c.capacity);
+        EXPECT_FLOAT_EQ(GameManager::NitroPercentage(), c.capacity);  // clamped at set-up
+        ASSERT_EQ(p.nitroSwitch, p.newStyleSwitch);
+        Shift(1);
+        const float before = p.newnitrobar->fillAmount();
+        const std::string textBefore = p.NitroText->text;
+        ASSERT_TRUE(Switch().ok);
+        EXPECT_EQ(SpriteOf(p.nitroSwitch), "Other/NitroOn");
+        StepSeconds(1.0f);
+        const float fill = p.newnitrobar->fillAmount();
+        EXPECT_NEAR(before - fill, 1.0f / (c.newShop ? c.capacity : 5.0f), 0.01f);
+        if (c.newShop)
+            EXPECT_NEAR(std::stof(p.NitroText->text), fill * c.capacity, 0.051f);
+        else
+            EXPECT_EQ(p.NitroText->text, textBefore);
+        ASSERT_TRUE(Switch().ok);
+        EXPECT_EQ(SpriteOf(p.nitroSwitch), "Other/NitroOff");
+        EXPECT_NEAR(GameManager::NitroPercentage(), c.capacity - 1.0f, 1e-4f);
+    }
+}
+
 // The push and the burn stop above gear 8; the switch still turns on in any forward gear.
 TEST_F(NitroRaceTest, NitroBurnsOnlyInGearsOneToEight) {
     struct Case {
