@@ -38,8 +38,8 @@ struct RaceHooks {
     // ---- nitro ----
     std::function<void()> closeNitro;       // close the nitro if it is firing
     std::function<void()> nitroRaceStart;   // stop the refill countdown, show the switch
-    std::function<void()> nitroFuelBar;     // refresh the tank gauge while nitro burns
-    std::function<void()> nitroStartProperties;  // the car's tank size changed: recompute
+    std::function<void(float seconds)> nitroFuelBar;  // nitro burnt `seconds` this step: count, refresh
+    std::function<void(float nitroSeconds)> nitroStartProperties;  // the car's tank size changed
     std::function<void()> nitroSlowMotion;  // the slow motion after a win
     // ---- finish ----
     // Hide the finish's other in-race widgets: upper-panel element 1 and the

@@ -36,6 +36,7 @@
 #include "race/race_content.h"
 #include "race/start_countdown.h"
 #include "scenes/ads_ui.h"
+#include "scenes/nitro_ui.h"
 #include "scenes/race_prefabs.h"
 #include "scenes/wheel_selector_ui.h"
 
@@ -267,4 +268,5 @@ void BuildRaceScene(World& world) {
     BuildHazards(canvas->gameObject());
     BuildAdsUi(canvas->gameObject());
     BuildWheelSelectorUI(canvas->gameObject());
+    BuildNitroUi(canvas->gameObject());
 }
