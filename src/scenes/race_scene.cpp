@@ -35,6 +35,7 @@
 #include "race/race_content.h"
 #include "race/start_countdown.h"
 #include "scenes/race_prefabs.h"
+#include "scenes/upgrade_ui.h"
 
 using namespace engine;
 
@@ -261,4 +262,5 @@ void BuildRaceScene(World& world) {
     BuildProgressPanel(canvas->gameObject());
     BuildStartScreen(canvas->gameObject());
     BuildCountdown(canvas->gameObject());
+    BuildUpgradeUi(canvas->gameObject());
 }
