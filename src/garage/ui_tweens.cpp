@@ -69,8 +69,8 @@ engine::Tween* ShakeRotation(engine::Transform* transform, float durationSeconds
                    }
                    const float at = p * static_cast<float>(keys->size() - 1);
                    const size_t i = std::min(static_cast<size_t>(at), keys->size() - 2);
-                   const float z = engine::Mathf::Lerp((*keys)[i], (*keys)[i + 1],
-                                                       at - static_cast<float>(i));
+                   const float z =
+                       engine::Mathf::Lerp((*keys)[i], (*keys)[i + 1], at - static_cast<float>(i));
                    transform->SetLocalEulerAngles({start->x, start->y, start->z + z});
                },
                1.0f, durationSeconds)
@@ -86,8 +86,8 @@ engine::Tween* ScrambleDigitsTo(engine::Text* text, std::string to, float durati
                [] { return 0.0f; },
                [text, target](float p) {
                    const size_t length = target->size();
-                   const size_t shown = std::min(
-                       length, static_cast<size_t>(p * static_cast<float>(length)));
+                   const size_t shown =
+                       std::min(length, static_cast<size_t>(p * static_cast<float>(length)));
                    std::string out = target->substr(0, shown);
                    std::uniform_int_distribution<int> digit(0, 9);
                    for (size_t i = shown; i < length; ++i)

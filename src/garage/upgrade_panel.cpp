@@ -1,11 +1,11 @@
 #include "garage/upgrade_panel.h"
 
-// [SECTION] kinds: per-kind reports, levels, prices
 // [SECTION] lifecycle: wake, first frame, every frame, destruction
 // [SECTION] tiles: which are shown and refreshed, one tile's refresh
 // [SECTION] presses and purchases
 // [SECTION] rewarded upgrades
-// The shop's stat-row buttons are in upgrade_panel_shop.cpp.
+// The shop's stat-row buttons are in upgrade_panel_shop.cpp, the per-kind
+// levels, prices and flags in upgrade_panel_kinds.cpp.
 
 #include <string>
 
@@ -32,6 +32,8 @@
 
 using engine::Color;
 using upgrade_panel_parts::Info;
+using upgrade_panel_parts::kPopMilliseconds;
+using upgrade_panel_parts::kPurchaseFlashSeconds;
 using upgrade_panel_parts::PlayerVehicle;
 using upgrade_panel_parts::Remote;
 using upgrade_panel_parts::SetActive;
@@ -45,8 +47,6 @@ namespace {
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 // The fill of an affordable transmission tile under the one-purchase rule.
 constexpr Color kOnePurchaseBlue{35.0f / 255.0f, 148.0f / 255.0f, 1.0f, 1.0f};
-constexpr int kPopMilliseconds = 20;  // the haptic pop of a purchase
-constexpr float kPurchaseFlashSeconds = 0.5f;
 
 const bool staticsRegistered = engine::AppStatics::Register([] {
     UpgradePanel::instance = nullptr;
@@ -104,88 +104,6 @@ void MoveX(engine::GameObject* tile, float x, bool relative) {
 }
 
 }  // namespace
-
-// ---- [SECTION] kinds ---------------------------------------------------------
-
-int UpgradePanel::LevelOf(UpgradeKind kind) {
-    switch (kind) {
-        case UpgradeKind::Engine: return GameManager::EngineUpgrade();
-        case UpgradeKind::Transmission: return GameManager::TransmissionUpgrade();
-        case UpgradeKind::Cooler: return GameManager::CoolerUpgrade();
-        case UpgradeKind::Brake: return GameManager::BrakeUpgrade();
-        case UpgradeKind::Acceleration: return GameManager::AccelerationUpgrade();
-        case UpgradeKind::SpeedOfGear: return GameManager::SpeedOfGearUpgrade();
-        case UpgradeKind::Nitro: return GameManager::NitroUpgrade();
-    }
-    return 0;
-}
-
-void UpgradePanel::SetLevelOf(UpgradeKind kind, int level) {
-    switch (kind) {
-        case UpgradeKind::Engine: GameManager::SetEngineUpgrade(level); return;
-        case UpgradeKind::Transmission: GameManager::SetTransmissionUpgrade(level); return;
-        case UpgradeKind::Cooler: GameManager::SetCoolerUpgrade(level); return;
-        case UpgradeKind::Brake: GameManager::SetBrakeUpgrade(level); return;
-        case UpgradeKind::Acceleration: GameManager::SetAccelerationUpgrade(level); return;
-        case UpgradeKind::SpeedOfGear: GameManager::SetSpeedOfGearUpgrade(level); return;
-        case UpgradeKind::Nitro: GameManager::SetNitroUpgrade(level); return;
-    }
-}
-
-int UpgradePanel::Price(UpgradeKind kind) const {
-    const int level = LevelOf(kind);
-    switch (kind) {
-        case UpgradeKind::Engine:
-            return upgrade_rules::Price(baseOfSpeedCost, coefficientOfSpeedCost, level);
-        case UpgradeKind::Transmission:
-            return upgrade_rules::Price(baseOfTransmissionCost, coefficientOfTransmissionCost,
-                                        level);
-        case UpgradeKind::Cooler:
-            return upgrade_rules::Price(baseOfCoolerCost, coefficientOfCoolerCost, level);
-        case UpgradeKind::Brake:
-            return upgrade_rules::Price(baseOfBrakeCost, coefficentOfBrakeCost, level);
-        case UpgradeKind::Acceleration:
-            return upgrade_rules::Price(baseOfAccelerationCost, coefficentOfAccelerationCost,
-                                        level);
-        case UpgradeKind::SpeedOfGear:
-            return upgrade_rules::Price(baseOfspeedOfGearCost, coefficientOfSpeedOfGearCost,
-                                        level);
-        case UpgradeKind::Nitro:
-            return upgrade_rules::Price(baseOfNitroCost, coefficientOfNitroCost, level);
-    }
-    return 0;
-}
-
-int& UpgradePanel::UpgradeInScene(UpgradeKind kind) {
-    switch (kind) {
-        case UpgradeKind::Engine: return engineUpgradeInScene;
-        case UpgradeKind::Transmission: return transmissionUpgradeInScene;
-        case UpgradeKind::Cooler: return coolerUpgradeInScene;
-        case UpgradeKind::Brake: return brakeUpgradeInScene;
-        case UpgradeKind::Acceleration: return accelerationUpgradeInScene;
-        case UpgradeKind::SpeedOfGear: return speedOfGearUpgradeInScene;
-        case UpgradeKind::Nitro: break;
-    }
-    return nitroUpgradeInScene;
-}
-
-bool& UpgradePanel::FuncAds(UpgradeKind kind) {
-    switch (kind) {
-        case UpgradeKind::Engine: return isEngineFuncAds;
-        case UpgradeKind::Transmission: return isTransmissionFuncAds;
-        case UpgradeKind::Cooler: return isCoolerFuncAds;
-        case UpgradeKind::Brake: return isBrakeFuncAds;
-        case UpgradeKind::Acceleration: return isAccelerationFuncAds;
-        case UpgradeKind::SpeedOfGear: return isSpeedOfGearFuncAds;
-        case UpgradeKind::Nitro: break;
-    }
-    return isNitroFuncAds;
-}
-
-engine::GameObject* UpgradePanel::TileObject(UpgradeKind kind) const {
-    engine::Button* button = upgradeButtons[Index(kind)];
-    return button ? button->gameObject() : nullptr;
-}
 
 // ---- [SECTION] lifecycle -------------------------------------------------------
 
@@ -271,8 +189,7 @@ void UpgradePanel::TransmissionOnePurchaseRule() {
     }
     SetInteractable(upgradeButtons[k], true);
     if (caption)
-        caption->text =
-            upgrade_rules::LevelCaption(LevelOf(UpgradeKind::Transmission) + 1);
+        caption->text = upgrade_rules::LevelCaption(LevelOf(UpgradeKind::Transmission) + 1);
     cost->text = basePrice;
     if (GameManager::TotalCoin() > baseOfTransmissionCost)
         TintFill(UpgradeKind::Transmission, kOnePurchaseBlue, 1.0f);
@@ -315,13 +232,27 @@ void UpgradePanel::Activater(bool status) {
     }
 }
 
-void UpgradePanel::ShowEngineUpgrade() { ShowTile(UpgradeKind::Engine); }
-void UpgradePanel::ShowTransmissionUpgrade() { ShowTile(UpgradeKind::Transmission); }
-void UpgradePanel::ShowCoolerUpgrade() { ShowTile(UpgradeKind::Cooler); }
-void UpgradePanel::ShowBrakeUpgrade() { ShowTile(UpgradeKind::Brake); }
-void UpgradePanel::ShowAccelerationUpgrade() { ShowTile(UpgradeKind::Acceleration); }
-void UpgradePanel::ShowSpeedOfGearUpgrade() { ShowTile(UpgradeKind::SpeedOfGear); }
-void UpgradePanel::ShowNitroUpgrade() { ShowTile(UpgradeKind::Nitro); }
+void UpgradePanel::ShowEngineUpgrade() {
+    ShowTile(UpgradeKind::Engine);
+}
+void UpgradePanel::ShowTransmissionUpgrade() {
+    ShowTile(UpgradeKind::Transmission);
+}
+void UpgradePanel::ShowCoolerUpgrade() {
+    ShowTile(UpgradeKind::Cooler);
+}
+void UpgradePanel::ShowBrakeUpgrade() {
+    ShowTile(UpgradeKind::Brake);
+}
+void UpgradePanel::ShowAccelerationUpgrade() {
+    ShowTile(UpgradeKind::Acceleration);
+}
+void UpgradePanel::ShowSpeedOfGearUpgrade() {
+    ShowTile(UpgradeKind::SpeedOfGear);
+}
+void UpgradePanel::ShowNitroUpgrade() {
+    ShowTile(UpgradeKind::Nitro);
+}
 
 void UpgradePanel::ShowTile(UpgradeKind kind) {
     const int k = Index(kind);
@@ -388,7 +319,8 @@ std::string UpgradePanel::LevelCaption(UpgradeKind kind, bool afterShake) const 
                 upgrade_rules::NitroSeconds(afterShake ? level + 1 : level));
         case UpgradeKind::Cooler:
             return MaximumCaption(kind);
-        default: return upgrade_rules::LevelCaption(level + 1);
+        default:
+            return upgrade_rules::LevelCaption(level + 1);
     }
 }
 
@@ -400,7 +332,8 @@ std::string UpgradePanel::MaximumCaption(UpgradeKind kind) const {
         case UpgradeKind::Cooler:
             return upgrade_rules::LevelCaption(upgrade_rules::CoolerPercent(
                 engineCoolerUpgradeIncreaseAmount, level, CoolerBaseSeconds()));
-        default: return upgrade_rules::LevelCaption(level);
+        default:
+            return upgrade_rules::LevelCaption(level);
     }
 }
 
@@ -412,13 +345,17 @@ bool UpgradePanel::AtMaximum(UpgradeKind kind) const {
             if (Remote().newShopPanel && !car) return false;
             return upgrade_rules::EngineAtMaximum(Remote().newShopPanel, car ? car->MaxSpeed : 0,
                                                   car ? car->TopSpeed : 0, level);
-        case UpgradeKind::Transmission: return upgrade_rules::TransmissionAtMaximum(level);
-        case UpgradeKind::Cooler: return upgrade_rules::CoolerAtMaximum(level);
-        case UpgradeKind::Brake: return upgrade_rules::BrakeAtMaximum(level);
-        case UpgradeKind::Acceleration: return upgrade_rules::AccelerationAtMaximum(level);
+        case UpgradeKind::Transmission:
+            return upgrade_rules::TransmissionAtMaximum(level);
+        case UpgradeKind::Cooler:
+            return upgrade_rules::CoolerAtMaximum(level);
+        case UpgradeKind::Brake:
+            return upgrade_rules::BrakeAtMaximum(level);
+        case UpgradeKind::Acceleration:
+            return upgrade_rules::AccelerationAtMaximum(level);
         case UpgradeKind::SpeedOfGear:
-            return car && upgrade_rules::SpeedOfGearAtMaximum(car->SpeedOfGear,
-                                                              car->MaxSpeedOfGear, level);
+            return car && upgrade_rules::SpeedOfGearAtMaximum(car->SpeedOfGear, car->MaxSpeedOfGear,
+                                                              level);
         case UpgradeKind::Nitro:
             return car &&
                    upgrade_rules::NitroAtMaximum(car->NitroTime, car->TopNitroTime, level, false);
@@ -453,7 +390,9 @@ void UpgradePanel::PushEffect(UpgradeKind kind) {
             player->engineBombTime = upgrade_rules::CoolerBombSeconds(
                 CoolerBaseSeconds(), engineCoolerUpgradeIncreaseAmount, level);
             return;
-        case UpgradeKind::Brake: car->brakeForce = upgrade_rules::BrakeForce(level); return;
+        case UpgradeKind::Brake:
+            car->brakeForce = upgrade_rules::BrakeForce(level);
+            return;
         case UpgradeKind::Acceleration:
             if (torqueVehicle_.get() != car) {
                 torqueVehicle_ = car;
@@ -462,8 +401,12 @@ void UpgradePanel::PushEffect(UpgradeKind kind) {
             car->_vehicleTorque.engineTorque =
                 torqueBase_ + upgrade_rules::AccelerationBonus(level);
             return;
-        case UpgradeKind::SpeedOfGear: car->SetSpeedOfGear(); return;
-        case UpgradeKind::Nitro: car->SetNitroTime(); return;
+        case UpgradeKind::SpeedOfGear:
+            car->SetSpeedOfGear();
+            return;
+        case UpgradeKind::Nitro:
+            car->SetNitroTime();
+            return;
     }
 }
 
@@ -482,15 +425,27 @@ engine::Tween* UpgradePanel::TintFill(UpgradeKind kind, Color to, float duration
 
 // ---- [SECTION] presses -----------------------------------------------------------
 
-void UpgradePanel::HandleEventClickEngineUpgrade(int shop) { Press(UpgradeKind::Engine, shop != 0); }
+void UpgradePanel::HandleEventClickEngineUpgrade(int shop) {
+    Press(UpgradeKind::Engine, shop != 0);
+}
 void UpgradePanel::HandleEventClickSpeedOfGearUpgrade(int shop) {
     Press(UpgradeKind::SpeedOfGear, shop != 0);
 }
-void UpgradePanel::HandleEventClickNitroUpgrade(int shop) { Press(UpgradeKind::Nitro, shop != 0); }
-void UpgradePanel::HandleEventClickTransmissionUpgrade() { Press(UpgradeKind::Transmission, false); }
-void UpgradePanel::HandleEventClickCoolerUpgrade() { Press(UpgradeKind::Cooler, false); }
-void UpgradePanel::HandleEventClickBrakeUpgrade() { Press(UpgradeKind::Brake, false); }
-void UpgradePanel::HandleEventClickAccelerationUpgrade() { Press(UpgradeKind::Acceleration, false); }
+void UpgradePanel::HandleEventClickNitroUpgrade(int shop) {
+    Press(UpgradeKind::Nitro, shop != 0);
+}
+void UpgradePanel::HandleEventClickTransmissionUpgrade() {
+    Press(UpgradeKind::Transmission, false);
+}
+void UpgradePanel::HandleEventClickCoolerUpgrade() {
+    Press(UpgradeKind::Cooler, false);
+}
+void UpgradePanel::HandleEventClickBrakeUpgrade() {
+    Press(UpgradeKind::Brake, false);
+}
+void UpgradePanel::HandleEventClickAccelerationUpgrade() {
+    Press(UpgradeKind::Acceleration, false);
+}
 
 void UpgradePanel::Press(UpgradeKind kind, bool shop) {
     const upgrade_panel_parts::KindInfo& info = Info(kind);
@@ -520,8 +475,7 @@ void UpgradePanel::Press(UpgradeKind kind, bool shop) {
     }
     // 6.
     if (info.claimsDragOffer) DragClaim();
-    Orvex::Event(info.event, GameManager::Level(),
-                 Params::New().Set("Upgrade_to", LevelOf(kind)));
+    Orvex::Event(info.event, GameManager::Level(), Params::New().Set("Upgrade_to", LevelOf(kind)));
 }
 
 void UpgradePanel::PayTile(UpgradeKind kind) {
@@ -584,6 +538,7 @@ void UpgradePanel::RewardedUpgrade(UpgradeKind kind) {
             ShowNitroInShop();
             NitroRewardedUpgrade();
             return;
-        default: return;
+        default:
+            return;
     }
 }

@@ -165,7 +165,8 @@ class UpgradePanel : public engine::Behaviour {
     std::string LevelCaption(UpgradeKind kind, bool afterShake) const;
     std::string MaximumCaption(UpgradeKind kind) const;
     float CoolerBaseSeconds() const;
-    // The fill's colour to `to`; unless `restart`, a fade to the same colour already under way stands.
+    // The fill's colour to `to`; unless `restart`, a fade to the same colour already under way
+    // stands.
     engine::Tween* TintFill(UpgradeKind kind, engine::Color to, float durationSeconds,
                             bool restart = false);
     void TransmissionOnePurchaseRule();

@@ -20,8 +20,7 @@ constexpr KindInfo kKinds[kUpgradeKindCount] = {
     {"brake", "brake_Cost", "user_brakeUpgrade", Ad::UPGRADE_BRAKE, false},
     {"acceleration", "acceleration_Cost", "user_accelerationUpgrade", Ad::UPGRADE_ACCELERATION,
      false},
-    {"speed of gear", "speedOfGear_Cost", "user_speedOfGearUpgrade", Ad::UPGRADE_SPEEDOFGEAR,
-     true},
+    {"speed of gear", "speedOfGear_Cost", "user_speedOfGearUpgrade", Ad::UPGRADE_SPEEDOFGEAR, true},
     {"nitro", "Nitro_Cost", "user_nitroUpgrade", Ad::UPGRADE_NITRO, true},
 };
 

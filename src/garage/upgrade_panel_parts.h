@@ -14,6 +14,9 @@ class Vehicle;
 
 namespace upgrade_panel_parts {
 
+inline constexpr int kPopMilliseconds = 20;           // the haptic pop of a purchase
+inline constexpr float kPurchaseFlashSeconds = 0.5f;  // the button waits it out
+
 struct KindInfo {
     const char* name;    // for log lines
     const char* source;  // of the coin transaction

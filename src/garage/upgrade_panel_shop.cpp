@@ -19,6 +19,8 @@
 #include "race/vehicle.h"
 
 using engine::Color;
+using upgrade_panel_parts::kPopMilliseconds;
+using upgrade_panel_parts::kPurchaseFlashSeconds;
 using upgrade_panel_parts::PlayerVehicle;
 using upgrade_panel_parts::SetActive;
 using upgrade_panel_parts::SetInteractable;
@@ -26,8 +28,6 @@ using upgrade_panel_parts::SetInteractable;
 namespace {
 
 constexpr Color kHighlightYellow{1.0f, 1.0f, 0.0f, 1.0f};
-constexpr int kPopMilliseconds = 20;
-constexpr float kPurchaseFlashSeconds = 0.5f;
 
 engine::GameObject* ObjectOf(engine::Component* part) {
     return part ? part->gameObject() : nullptr;
@@ -45,9 +45,12 @@ struct Stat {
 
 Stat StatOf(UpgradeKind kind, const Vehicle& car) {
     switch (kind) {
-        case UpgradeKind::Engine: return {car.MaxSpeed, 7.0f};
-        case UpgradeKind::SpeedOfGear: return {car.SpeedOfGear, upgrade_rules::kSpeedOfGearStep};
-        default: return {car.NitroTime, upgrade_rules::kNitroSecondsStep};
+        case UpgradeKind::Engine:
+            return {car.MaxSpeed, 7.0f};
+        case UpgradeKind::SpeedOfGear:
+            return {car.SpeedOfGear, upgrade_rules::kSpeedOfGearStep};
+        default:
+            return {car.NitroTime, upgrade_rules::kNitroSecondsStep};
     }
 }
 
@@ -64,16 +67,26 @@ int OpensAtLevel(UpgradeKind kind) {
 
 ShopUpgradeRow* UpgradePanel::RowOf(UpgradeKind kind) {
     switch (kind) {
-        case UpgradeKind::Engine: return &MaxSpeed;
-        case UpgradeKind::SpeedOfGear: return &SpeedOfGear;
-        case UpgradeKind::Nitro: return &NitroTime;
-        default: return nullptr;
+        case UpgradeKind::Engine:
+            return &MaxSpeed;
+        case UpgradeKind::SpeedOfGear:
+            return &SpeedOfGear;
+        case UpgradeKind::Nitro:
+            return &NitroTime;
+        default:
+            return nullptr;
     }
 }
 
-void UpgradePanel::ShowEngineInShop() { ShowInShop(UpgradeKind::Engine); }
-void UpgradePanel::ShowSpeeofGearInShop() { ShowInShop(UpgradeKind::SpeedOfGear); }
-void UpgradePanel::ShowNitroInShop() { ShowInShop(UpgradeKind::Nitro); }
+void UpgradePanel::ShowEngineInShop() {
+    ShowInShop(UpgradeKind::Engine);
+}
+void UpgradePanel::ShowSpeeofGearInShop() {
+    ShowInShop(UpgradeKind::SpeedOfGear);
+}
+void UpgradePanel::ShowNitroInShop() {
+    ShowInShop(UpgradeKind::Nitro);
+}
 
 void UpgradePanel::ShowInShop(UpgradeKind kind) {
     ShopUpgradeRow* row = RowOf(kind);
@@ -92,11 +105,10 @@ void UpgradePanel::ShowInShop(UpgradeKind kind) {
         if (kind == UpgradeKind::Engine)
             ceiling = car->MaxSpeed + upgrade_rules::EngineSpeedGain(level) > car->TopSpeed;
         else if (kind == UpgradeKind::SpeedOfGear)
-            ceiling = upgrade_rules::SpeedOfGearAtMaximum(car->SpeedOfGear, car->MaxSpeedOfGear,
-                                                          level);
-        else
             ceiling =
-                upgrade_rules::NitroAtMaximum(car->NitroTime, car->TopNitroTime, level, true);
+                upgrade_rules::SpeedOfGearAtMaximum(car->SpeedOfGear, car->MaxSpeedOfGear, level);
+        else
+            ceiling = upgrade_rules::NitroAtMaximum(car->NitroTime, car->TopNitroTime, level, true);
     }
     if (ceiling || early) {
         SetInteractable(row->button, false);
@@ -181,9 +193,15 @@ void UpgradePanel::RewardedBars(UpgradeKind kind) {
     if (UpgradePartical) UpgradePartical->Play();
 }
 
-void UpgradePanel::EngineRewardedUpgrade() { RewardedBars(UpgradeKind::Engine); }
-void UpgradePanel::SpeedOfGearRewardedUpgrade() { RewardedBars(UpgradeKind::SpeedOfGear); }
-void UpgradePanel::NitroRewardedUpgrade() { RewardedBars(UpgradeKind::Nitro); }
+void UpgradePanel::EngineRewardedUpgrade() {
+    RewardedBars(UpgradeKind::Engine);
+}
+void UpgradePanel::SpeedOfGearRewardedUpgrade() {
+    RewardedBars(UpgradeKind::SpeedOfGear);
+}
+void UpgradePanel::NitroRewardedUpgrade() {
+    RewardedBars(UpgradeKind::Nitro);
+}
 
 void UpgradePanel::PayShop(UpgradeKind kind) {
     ShopUpgradeRow* row = RowOf(kind);

@@ -44,7 +44,7 @@ constexpr TileSpec kTiles[kUpgradeKindCount] = {
 };
 
 RectTransform* MakeRect(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
+                        Vector2 size) {
     RectTransform* rt = RectTransform::Create(name, parent);
     rt->SetAnchors(anchor, anchor);
     rt->SetAnchoredPosition(position);
@@ -72,8 +72,9 @@ Image* Picture(RectTransform* rt, const char* sprite, Color color) {
 void Bind(Button* button, UpgradePanel* panel, UpgradeKind kind) {
     switch (kind) {
         case UpgradeKind::Engine:
-            button->onClick.AddListener("UpgradePanel.HandleEventClickEngineUpgrade",
-                                        [panel] { panel->HandleEventClickEngineUpgrade(0); }, 0);
+            button->onClick.AddListener(
+                "UpgradePanel.HandleEventClickEngineUpgrade",
+                [panel] { panel->HandleEventClickEngineUpgrade(0); }, 0);
             return;
         case UpgradeKind::Transmission:
             button->onClick.AddListener("UpgradePanel.HandleEventClickTransmissionUpgrade",
@@ -92,13 +93,14 @@ void Bind(Button* button, UpgradePanel* panel, UpgradeKind kind) {
                                         [panel] { panel->HandleEventClickAccelerationUpgrade(); });
             return;
         case UpgradeKind::SpeedOfGear:
-            button->onClick.AddListener("UpgradePanel.HandleEventClickSpeedOfGearUpgrade",
-                                        [panel] { panel->HandleEventClickSpeedOfGearUpgrade(0); },
-                                        0);
+            button->onClick.AddListener(
+                "UpgradePanel.HandleEventClickSpeedOfGearUpgrade",
+                [panel] { panel->HandleEventClickSpeedOfGearUpgrade(0); }, 0);
             return;
         case UpgradeKind::Nitro:
-            button->onClick.AddListener("UpgradePanel.HandleEventClickNitroUpgrade",
-                                        [panel] { panel->HandleEventClickNitroUpgrade(0); }, 0);
+            button->onClick.AddListener(
+                "UpgradePanel.HandleEventClickNitroUpgrade",
+                [panel] { panel->HandleEventClickNitroUpgrade(0); }, 0);
             return;
     }
 }
@@ -117,14 +119,14 @@ void BuildTile(UpgradePanel* panel, GameObject* row, const TileSpec& spec) {
 
     Label(MakeRect("Title", tile->gameObject(), {0.5f, 1.0f}, {0, -40}, {280, 60}), 36)->text =
         spec.title;
-    Text* level = Label(MakeRect("Level", tile->gameObject(), {0.5f, 0.5f}, {0, 10}, {280, 90}), 64,
-                        true);
+    Text* level =
+        Label(MakeRect("Level", tile->gameObject(), {0.5f, 0.5f}, {0, 10}, {280, 90}), 64, true);
 
     RectTransform* cost = MakeRect("Cost", tile->gameObject(), {0.5f, 0.0f}, {0, 45}, {280, 70});
     Image* icon = Picture(MakeRect("Icon", cost->gameObject(), {0.5f, 0.5f}, {-85, 0}, {56, 56}),
                           "Other/Cash", Color::white());
-    Text* price =
-        Label(MakeRect("Text", cost->gameObject(), {0.5f, 0.5f}, {kCostTextX, 0}, {200, 70}), 44, true);
+    Text* price = Label(
+        MakeRect("Text", cost->gameObject(), {0.5f, 0.5f}, {kCostTextX, 0}, {200, 70}), 44, true);
     price->supportRichText = true;
 
     panel->upgradeButtons[k] = button;
@@ -133,7 +135,8 @@ void BuildTile(UpgradePanel* panel, GameObject* row, const TileSpec& spec) {
     panel->upgradeLevlTexts[k] = level;
     panel->upgradeCostTexts[k] = price;
     panel->upgradeCostImages[k] = icon;
-    tile->gameObject()->SetActive(false);  // the panel shows its layout's tiles once the level is built
+    tile->gameObject()->SetActive(
+        false);  // the panel shows its layout's tiles once the level is built
 }
 
 }  // namespace

@@ -50,9 +50,7 @@ class UpgradeFixture : public race_test::RaceFixture {
     static bool Interactable(UpgradeKind kind) {
         return Panel().upgradeButtons[K(kind)]->interactable;
     }
-    static bool Shown(UpgradeKind kind) {
-        return Panel().TileObject(kind)->activeInHierarchy();
-    }
+    static bool Shown(UpgradeKind kind) { return Panel().TileObject(kind)->activeInHierarchy(); }
 
     // A watched rewarded ad, answered as the ad provider does.
     void FinishAd() { ads->RewardedAdResultCallback(BKRewardedAdResult::Finished); }

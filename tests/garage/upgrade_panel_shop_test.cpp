@@ -38,7 +38,8 @@ class UpgradePanelShopTest : public UpgradeFixture {
         row.button = button->AddComponent<engine::Button>();
         row.face = GameObject::Create("Face", button)->AddComponent<engine::Image>();
         row.priceLabel = GameObject::Create("Price", button)->AddComponent<engine::Text>();
-        row.actionMarks = {GameObject::Create("Mark0", button), GameObject::Create("Mark1", button)};
+        row.actionMarks = {GameObject::Create("Mark0", button),
+                           GameObject::Create("Mark1", button)};
         row.overlay = GameObject::Create("Overlay", button);
         row.maxPanel = GameObject::Create("Max", button);
         row.maxReachedBadge = GameObject::Create("Reached", row.maxPanel);
@@ -79,7 +80,7 @@ TEST_F(UpgradePanelShopTest, ButtonsWaitForTheirRaceLevel) {
         int raceLevel;
         bool later;
     } cases[] = {
-        {Kind::Engine, 1, true},     {Kind::Engine, 2, false}, {Kind::SpeedOfGear, 1, true},
+        {Kind::Engine, 1, true},       {Kind::Engine, 2, false}, {Kind::SpeedOfGear, 1, true},
         {Kind::SpeedOfGear, 2, false}, {Kind::Nitro, 1, true},   {Kind::Nitro, 2, true},
         {Kind::Nitro, 3, false},
     };

@@ -44,15 +44,18 @@ TEST_F(UpgradePanelTest, TheLayoutsTilesShowFromLevelTwoAndLeaveWhenTheRaceStart
         Remote(row.remote);
         LoadWith(row.level, 0);
         for (int k = 0; k < kUpgradeKindCount; ++k) {
-            const bool expected =
-                std::find(row.shown.begin(), row.shown.end(), static_cast<Kind>(k)) !=
-                row.shown.end();
+            const bool expected = std::find(row.shown.begin(), row.shown.end(),
+                                            static_cast<Kind>(k)) != row.shown.end();
             EXPECT_EQ(Shown(static_cast<Kind>(k)), expected) << "tile " << k;
         }
     }
     // Two tiles close up around the middle.
     auto x = [](Kind kind) {
-        return Panel().TileObject(kind)->GetComponent<engine::RectTransform>()->anchoredPosition().x;
+        return Panel()
+            .TileObject(kind)
+            ->GetComponent<engine::RectTransform>()
+            ->anchoredPosition()
+            .x;
     };
     Remote(R"({"new_upgrade_panel": true})");
     LoadWith(2, 0);
@@ -192,7 +195,8 @@ TEST_F(UpgradePanelTest, AWatchedUpgradeAdRaisesThatKindByOneAndClearsItsFlags) 
          [](UpgradePanel& p) { p.HandleEventClickAccelerationUpgrade(); }},
         {Kind::SpeedOfGear, Ad::UPGRADE_SPEEDOFGEAR,
          [](UpgradePanel& p) { p.HandleEventClickSpeedOfGearUpgrade(0); }},
-        {Kind::Nitro, Ad::UPGRADE_NITRO, [](UpgradePanel& p) { p.HandleEventClickNitroUpgrade(0); }},
+        {Kind::Nitro, Ad::UPGRADE_NITRO,
+         [](UpgradePanel& p) { p.HandleEventClickNitroUpgrade(0); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("kind " + std::to_string(K(row.kind)));

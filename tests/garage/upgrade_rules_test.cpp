@@ -10,8 +10,8 @@ TEST(UpgradeRulesTest, PricesRiseByTheCoefficientPerLevel) {
     struct Row {
         int base, coefficient, level, price;
     } rows[] = {
-        {50, 40, 0, 50}, {50, 40, 1, 90}, {50, 40, 2, 130},              // engine defaults
-        {550, 500, 0, 550}, {550, 500, 1, 1050}, {550, 500, 2, 1550},    // gearbox defaults
+        {50, 40, 0, 50},      {50, 40, 1, 90},     {50, 40, 2, 130},     // engine defaults
+        {550, 500, 0, 550},   {550, 500, 1, 1050}, {550, 500, 2, 1550},  // gearbox defaults
         {150, 200, 14, 2950},                                            // cooler, last level
         {0, 0, 7, 0},                                                    // a free remote price
     };
@@ -38,12 +38,11 @@ TEST(UpgradeRulesTest, CoolerPercentRoundsHalvesToEvenThenUpToAMultipleOfFive) {
         float base;
         int percent;
     } rows[] = {
-        {0.25f, 0, 5.0f, 5},  {0.25f, 1, 5.0f, 10}, {0.25f, 2, 5.0f, 15},  // the defaults
-        {0.25f, 14, 5.0f, 75},
-        {0.3f, 0, 5.0f, 10},    // 6 % is raised to 10 %
-        {0.21f, 0, 2.0f, 10},     // exactly 10.5 %: the even 10 (rounding halves up gives 15)
-        {0.21f, 1, 2.0f, 25},     // 21 % is raised to 25 %
-        {0.25f, 0, 0.0f, 0},      // no base time: nothing to show rather than a wild number
+        {0.25f, 0, 5.0f, 5},   {0.25f, 1, 5.0f, 10}, {0.25f, 2, 5.0f, 15},  // the defaults
+        {0.25f, 14, 5.0f, 75}, {0.3f, 0, 5.0f, 10},                         // 6 % is raised to 10 %
+        {0.21f, 0, 2.0f, 10},  // exactly 10.5 %: the even 10 (rounding halves up gives 15)
+        {0.21f, 1, 2.0f, 25},  // 21 % is raised to 25 %
+        {0.25f, 0, 0.0f, 0},   // no base time: nothing to show rather than a wild number
     };
     for (const Row& r : rows)
         EXPECT_EQ(CoolerPercent(r.amount, r.level, r.base), r.percent)
