@@ -26,14 +26,14 @@ constexpr float kRowY = 720.0f;
 constexpr Vector2 kTileSize{300.0f, 280.0f};
 constexpr float kCostTextX = 30.0f;  // right of the price icon
 
-struct TileSpec {
+struct TileLayout {
     UpgradeKind kind;
     const char* name;
     const char* title;
     float x;  // the engine on the left, a layout's two other tiles in the middle and on the right
 };
 
-constexpr TileSpec kTiles[kUpgradeKindCount] = {
+constexpr TileLayout kTiles[kUpgradeKindCount] = {
     {UpgradeKind::Engine, "EngineUpgrade", "ENGINE", -350.0f},
     {UpgradeKind::Transmission, "TransmissionUpgrade", "GEARBOX", 0.0f},
     {UpgradeKind::Cooler, "CoolerUpgrade", "COOLER", 350.0f},
@@ -105,20 +105,20 @@ void Bind(Button* button, UpgradePanel* panel, UpgradeKind kind) {
     }
 }
 
-void BuildTile(UpgradePanel* panel, GameObject* row, const TileSpec& spec) {
-    const int k = static_cast<int>(spec.kind);
-    RectTransform* tile = MakeRect(spec.name, row, {0.5f, 0.5f}, {spec.x, 0.0f}, kTileSize);
+void BuildTile(UpgradePanel* panel, GameObject* row, const TileLayout& layout) {
+    const int k = static_cast<int>(layout.kind);
+    RectTransform* tile = MakeRect(layout.name, row, {0.5f, 0.5f}, {layout.x, 0.0f}, kTileSize);
     Image* fill = tile->gameObject()->AddComponent<Image>();
     fill->sprite = "Other/UpgradeTile";
     fill->color = {0.5f, 0.5f, 0.5f, 1.0f};
     Button* button = tile->gameObject()->AddComponent<Button>();
-    Bind(button, panel, spec.kind);
+    Bind(button, panel, layout.kind);
 
     RectTransform* glow = MakeRect("Signal", tile->gameObject(), {0.5f, 0.5f}, {0, 0}, kTileSize);
     Image* signal = Picture(glow, "Other/UpgradeGlow", {1.0f, 1.0f, 1.0f, 0.0f});
 
     Label(MakeRect("Title", tile->gameObject(), {0.5f, 1.0f}, {0, -40}, {280, 60}), 36)->text =
-        spec.title;
+        layout.title;
     Text* level =
         Label(MakeRect("Level", tile->gameObject(), {0.5f, 0.5f}, {0, 10}, {280, 90}), 64, true);
 
@@ -135,8 +135,8 @@ void BuildTile(UpgradePanel* panel, GameObject* row, const TileSpec& spec) {
     panel->upgradeLevlTexts[k] = level;
     panel->upgradeCostTexts[k] = price;
     panel->upgradeCostImages[k] = icon;
-    tile->gameObject()->SetActive(
-        false);  // the panel shows its layout's tiles once the level is built
+    // The panel shows its layout's tiles once the level is built.
+    tile->gameObject()->SetActive(false);
 }
 
 }  // namespace
@@ -152,5 +152,5 @@ void BuildUpgradeUi(GameObject* canvas) {
     RectTransform* row =
         MakeRect("UpgradePanel", playArea, {0.5f, 0.0f}, {0.0f, kRowY}, {1080.0f, kTileSize.y});
     auto* panel = row->gameObject()->AddComponent<UpgradePanel>();
-    for (const TileSpec& spec : kTiles) BuildTile(panel, row->gameObject(), spec);
+    for (const TileLayout& layout : kTiles) BuildTile(panel, row->gameObject(), layout);
 }
