@@ -35,6 +35,7 @@ struct RaceHooks {
     std::function<void(bool status)> pedalsActivator;      // the gas and brake pedals
     std::function<void(bool status)> wheelPanelActivator;  // the wheel selector
     std::function<void(bool status)> nitroActivator;       // the nitro switch
+    std::function<void(bool status)> upgradePanelActivator;  // the upgrade tiles of the start screen
     // ---- nitro ----
     std::function<void()> closeNitro;       // close the nitro if it is firing
     std::function<void()> nitroRaceStart;   // stop the refill countdown, show the switch

@@ -39,6 +39,7 @@
 #include "scenes/nitro_ui.h"
 #include "scenes/race_prefabs.h"
 #include "scenes/wheel_selector_ui.h"
+#include "scenes/upgrade_ui.h"
 
 using namespace engine;
 
@@ -269,4 +270,5 @@ void BuildRaceScene(World& world) {
     BuildAdsUi(canvas->gameObject());
     BuildWheelSelectorUI(canvas->gameObject());
     BuildNitroUi(canvas->gameObject());
+    BuildUpgradeUi(canvas->gameObject());
 }
