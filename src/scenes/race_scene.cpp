@@ -1,6 +1,7 @@
 #include "scenes/race_scene.h"
 
 #include "scenes/race_art.h"
+#include "scenes/pedals_ui.h"
 
 #include <string>
 #include <vector>
@@ -261,4 +262,5 @@ void BuildRaceScene(World& world) {
     BuildProgressPanel(canvas->gameObject());
     BuildStartScreen(canvas->gameObject());
     BuildCountdown(canvas->gameObject());
+    BuildPedalsUi(canvas->gameObject());
 }
