@@ -122,8 +122,8 @@ void PedalInputPanel::Pitch(float degrees) {
 void PedalInputPanel::FixedUpdate() {
     if (!CarRemote().gasBreakSystemBalance) return;
     const float step = kPitchDegreesPerSecond * engine::Time::deltaTime();
-    // Gas noses the car down, brake lifts it, and only in the air: on the road the
-    // wheels, not the player, decide the car's attitude.
+    // In the air gas lifts the nose, as spinning wheels would turn the car back,
+    // and brake drops it; on the road the wheels, not the player, hold its attitude.
     if (!WheelGroundContact::onGround) {
         if (gas) Pitch(-step);
         if (brake) Pitch(step);

@@ -15,7 +15,6 @@
 #include "controls/try_break_gearbreaktutorial.h"
 #include "core/remote_config_manager.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/wheel_collider.h"
@@ -165,22 +164,26 @@ void DecoratePlayerCar(GameObject* car, CarRole role) {
         wheel->gameObject()->AddComponent<WheelGroundContact>()->wheel = wheel;
 }
 
-// On balance roads the tumble trigger waits at the top of the first ramp, where the car takes off.
+// On balance roads the tumble trigger waits at the top of the first ramp, where
+// the car takes off; a road with no ramp has it half-way, so the first level
+// (which is flat) still teaches the balance.
 void AddTumbleTrigger(GameObject* road, const content::RoadPiece& piece) {
-    if (!CarRemote().gasBreakSystemBalance) return;
-    float z = 0.0f;
+    if (!CarRemote().gasBreakSystemBalance || piece.surface.empty()) return;
+    float length = 0.0f, z = -1.0f, width = piece.surface.front().width;
     for (const content::RoadSegment& s : piece.surface) {
-        z += s.length;
-        if (s.height <= 0.0f) continue;
-        GameObject* go = GameObject::Create("TumbleTrigger", road);
-        go->transform()->SetLocalPosition({0.0f, content::RoadSurfaceHeight(piece, z) + 1.5f, z});
-        auto* box = go->AddComponent<BoxCollider>();
-        box->SetSize({s.width, 3.0f, 2.0f});
-        box->SetIsTrigger(true);
-        go->AddComponent<tumble>();
-        return;
+        length += s.length;
+        if (z < 0.0f && s.height > 0.0f) {
+            z = length;
+            width = s.width;
+        }
     }
-    Log::Debug("PEDALS", "road '{}' has no ramp: no tumble trigger on it", piece.name);
+    if (z < 0.0f) z = length * 0.5f;
+    GameObject* go = GameObject::Create("TumbleTrigger", road);
+    go->transform()->SetLocalPosition({0.0f, content::RoadSurfaceHeight(piece, z) + 1.5f, z});
+    auto* box = go->AddComponent<BoxCollider>();
+    box->SetSize({width, 3.0f, 2.0f});
+    box->SetIsTrigger(true);
+    go->AddComponent<tumble>();
 }
 
 }  // namespace
