@@ -2,6 +2,7 @@
 
 #include "scenes/race_art.h"
 #include "scenes/hazards_ui.h"
+#include "scenes/pedals_ui.h"
 
 #include <string>
 #include <vector>
@@ -271,4 +272,5 @@ void BuildRaceScene(World& world) {
     BuildWheelSelectorUI(canvas->gameObject());
     BuildNitroUi(canvas->gameObject());
     BuildUpgradeUi(canvas->gameObject());
+    BuildPedalsUi(canvas->gameObject());
 }
