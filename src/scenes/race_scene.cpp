@@ -1,6 +1,7 @@
 #include "scenes/race_scene.h"
 
 #include "scenes/race_art.h"
+#include "scenes/gear_gate_ui.h"
 
 #include <string>
 #include <vector>
@@ -259,6 +260,7 @@ void BuildRaceScene(World& world) {
     Canvas* canvas = Canvas::Create("Canvas");
     canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});
     BuildProgressPanel(canvas->gameObject());
+    BuildGearGateUi(canvas->gameObject());
     BuildStartScreen(canvas->gameObject());
     BuildCountdown(canvas->gameObject());
 }
