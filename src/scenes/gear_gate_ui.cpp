@@ -140,9 +140,9 @@ RectTransform* BuildLayout(GameObject* gearbox, int gears, const Shared& shared,
 }
 
 Button* TiptronicButton(const char* name, GameObject* parent, Vector2 at, const char* caption) {
-    RectTransform* rt = Rect(name, parent, at, {170, 170});
+    RectTransform* rt = Rect(name, parent, at, {120, 120});
     rt->gameObject()->AddComponent<Image>()->sprite = "UI/TiptronicButton";
-    Label("Caption", rt->gameObject(), {0, 0}, {170, 170}, caption, 44);
+    Label("Caption", rt->gameObject(), {0, 0}, {120, 120}, caption, 30);
     return rt->gameObject()->AddComponent<Button>();
 }
 
@@ -150,9 +150,10 @@ void BuildGearbox(GameObject* panel, Shared& shared) {
     RectTransform* area = Rect("Gearbox", panel, kGearboxPosition, {kGate, kGate});
     auto* gearbox = area->gameObject()->AddComponent<Gearbox>();
 
-    RectTransform* pair = Rect("Tiptronic", area->gameObject(), {165.0f, 185.0f}, {170, 400});
-    shared.go = TiptronicButton("Go", pair->gameObject(), {0, 95}, "UP");
-    shared.back = TiptronicButton("Back", pair->gameObject(), {0, -95}, "DOWN");
+    // Between the shrunken gate and the rev counter; the tiptronic hint finger points at "Go".
+    RectTransform* pair = Rect("Tiptronic", area->gameObject(), {125.0f, 205.0f}, {120, 270});
+    shared.go = TiptronicButton("Go", pair->gameObject(), {0, 75}, "UP");
+    shared.back = TiptronicButton("Back", pair->gameObject(), {0, -75}, "DOWN");
     shared.go->onClick.AddListener("ShiftKnob.Go", [] {
         if (ShiftKnob::instance) ShiftKnob::instance->Go();
     });
