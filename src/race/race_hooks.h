@@ -29,6 +29,8 @@ struct RaceHooks {
     std::function<void()> knobToNeutral;                // move the knob to its starting slot
     std::function<void()> knobOnFirstGear;  // trap hit: knob on first gear at once, no travel
     std::function<void(bool on)> gaugeFire;             // the rev counter's over-rev glow
+    // The bots' shift through the knob on screen: empty on success, else why not.
+    std::function<std::string(int gear)> knobShift;
     // ---- the control panels a level shows (start button) and hides (finish) ----
     std::function<void(bool status)> gearboxActivater;     // the gear gate and its buttons
     std::function<void(bool status)> gaugeActivater;       // the rev counter

@@ -3,6 +3,7 @@
 #include "scenes/race_art.h"
 #include "scenes/hazards_ui.h"
 #include "scenes/pedals_ui.h"
+#include "scenes/gear_gate_ui.h"
 
 #include <string>
 #include <vector>
@@ -265,6 +266,7 @@ void BuildRaceScene(World& world) {
     Canvas* canvas = Canvas::Create("Canvas");
     canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});
     BuildProgressPanel(canvas->gameObject());
+    BuildGearGateUi(canvas->gameObject());
     BuildStartScreen(canvas->gameObject());
     BuildCountdown(canvas->gameObject());
     BuildHazards(canvas->gameObject());
