@@ -28,7 +28,7 @@ class tryBreak : public engine::Behaviour {
     static inline const engine::Vector2 kGearboxSpot{122.0f, -1123.2f};
     // The names the gear gate's builder gives its panels under the race canvas.
     static constexpr const char* kGearboxName = "Gearbox";
-    static constexpr const char* kDevirinatorName = "Devirinator";
+    static constexpr const char* kDevirinatorName = "GaugeArea";
 
     // ---- scene wiring ----
     engine::GameObject* breakpedal = nullptr;

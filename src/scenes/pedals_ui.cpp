@@ -135,7 +135,13 @@ void BuildPedalPanel(GameObject* canvas) {
 
 void BuildBrakeButton(GameObject* canvas) {
     // The slot the gearbox takes when the button is off; the button sits to its left.
+    // It is where the gear gate put its gearbox, so with the button off the
+    // gate stays as it was laid out.
     RectTransform* root = Rect("TryBreak", canvas, {0.5f, 0}, {0, 720}, {0, 0});
+    if (Transform* gate = canvas->transform()->Find("GearPanel/Gearbox"))
+        if (auto* gearbox = gate->gameObject()->GetComponent<RectTransform>())
+            root->SetAnchoredPosition(root->anchoredPosition() + gearbox->position() -
+                                      root->position());
     GameObject* go = root->gameObject();
     auto* button = go->AddComponent<tryBreak>();
     Button* pedal = Pedal("BrakePedal", go, {0.5f, 0.5f}, {-360, 0}, kBrakeSize, "UI/Brake",

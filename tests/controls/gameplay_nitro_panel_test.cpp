@@ -249,7 +249,7 @@ TEST_F(NitroRaceTest, TheSwitchStaysOffInNeutralBeforeTheStartAndWithAnEmptyTank
         GameplayNitroPanel* p = nullptr;
         if (c.started) {
             p = &Race(4, c.content);
-            if (c.gear) Shift(c.gear);
+            Shift(c.gear);  // every level but the first starts in first gear
         } else {
             GameManager::SetNitroPercentage(c.content);
             Load(4);

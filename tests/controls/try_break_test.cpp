@@ -134,21 +134,9 @@ TEST_F(TryBreakTest, ThePanelsMoveAsideForTheButtonOrTakeItsPlace) {
         Remote(on ? R"({"gearBreakSystemActive":true})" : R"({"gearBreakSystemActive":false})");
         GameManager::SetLevel(3);
         world.LoadSceneNow(0);
-        // The gear gate's panels, built beside the brake button before its first frame.
-        RectTransform* gearbox = nullptr;
-        RectTransform* gauge = nullptr;
-        {
-            engine::World::BuildScope build(world);
-            engine::GameObject* canvas = engine::GameObject::Find("Canvas");
-            engine::GameObject* holder = RectTransform::Create("Controls", canvas)->gameObject();
-            gearbox = RectTransform::Create("Gearbox", holder);
-            gearbox->SetAnchors({0.5f, 0}, {0.5f, 0});
-            gearbox->SetAnchoredPosition({100, 400});
-            gauge = RectTransform::Create("Devirinator", canvas);
-            gauge->SetAnchors({0.5f, 0}, {0.5f, 0});
-            gauge->SetAnchoredPosition({100, 900});
-            gauge->gameObject()->SetActive(false);  // found while hidden, too
-        }
+        // The gear gate's panels: the gearbox and the rev counter's area.
+        RectTransform* gearbox = CanvasChild("GearPanel/Gearbox")->GetComponent<RectTransform>();
+        RectTransform* gauge = CanvasChild("GearPanel/GaugeArea")->GetComponent<RectTransform>();
         const Vector2 apart = gauge->position() - gearbox->position();
         Step(2);
         auto* button = CanvasChild("TryBreak")->GetComponent<RectTransform>();
