@@ -30,6 +30,7 @@ constexpr SpriteRecipe kRecipes[] = {
 
 // ---- layout (canvas units; the canvas is 1080 x 1920) ----
 constexpr float kPanelHeight = 760.0f;
+constexpr float kBannerClearance = 140.0f;  // the ad banner strip along the bottom
 constexpr float kGate = 520.0f;                     // the gate picture's side
 constexpr Vector2 kGearboxPosition{-75.0f, 0.0f};   // from the panel's centre
 constexpr Vector2 kLayoutPosition{-155.0f, 0.0f};   // from the gearbox's centre
@@ -220,7 +221,7 @@ void BuildGearGateUi(GameObject* canvas) {
     RectTransform* panel = RectTransform::Create("GearPanel", canvas);
     panel->SetAnchors({0, 0}, {1, 0});
     panel->SetPivot({0, 0});
-    panel->SetAnchoredPosition({0, 0});
+    panel->SetAnchoredPosition({0, kBannerClearance});
     panel->SetSizeDelta({0, kPanelHeight});
 
     Shared shared;

@@ -111,7 +111,7 @@ Button* BuildNewStyleSwitch(GameObject* area, GameplayNitroPanel* panel, Minimal
 
 // The refill panel of the start screen: countdown, progress bar, watch-ad button.
 void BuildRefillPanel(GameObject* startScreen, GameplayNitroPanel* panel) {
-    RectTransform* rt = Place("NitroAds", startScreen, {0, 0}, {200, 760}, {340, 300});
+    RectTransform* rt = Place("NitroAds", startScreen, {0, 0}, {200, 1060}, {340, 300});  // above the upgrade tiles
     Picture(rt, "Other/NitroPanelBack");
     GameObject* go = rt->gameObject();
     Label(Place("Title", go, {0.5f, 1}, {0, -36}, {300, 56}), "NITRO", 44);
@@ -157,7 +157,8 @@ void BuildBoostPanel(GameObject* canvas) {
 
 // The switch's corner of the screen, 300 × 260 at the right edge.
 RectTransform* NitroCorner(const char* name, GameObject* parent) {
-    RectTransform* rt = Place(name, parent, {1, 0}, {-20, 640}, {300, 260});
+    // Above the rev counter, clear of the ad banner.
+    RectTransform* rt = Place(name, parent, {1, 0}, {-20, 900}, {300, 260});
     rt->SetPivot({1.0f, 0.0f});
     return rt;
 }
