@@ -168,8 +168,3 @@ void ShowEffect(engine::ParticleSystem* effect, bool shown) {
     if (!shown && effect->isPlaying()) effect->Stop();
 }
 
-bool CarOnGround(const Vehicle* vehicle) {
-    if (!vehicle) return false;
-    const engine::WheelCollider* last = vehicle->_wheels.wheels.back();
-    return last && last->isGrounded();
-}

@@ -56,7 +56,3 @@ void RunAnimator(engine::Animator* animator, bool running);
 
 // Shows or hides a looping effect (plays or stops it; a null effect is skipped).
 void ShowEffect(engine::ParticleSystem* effect, bool shown);
-
-// The shared on-ground flag as the skid marks leave it after a physics step:
-// whether the car's last physics wheel touches the ground.
-bool CarOnGround(const Vehicle* vehicle);

@@ -16,5 +16,4 @@ class wheelTrailControl : public engine::Behaviour {
     void Update() override;
 
   private:
-    Vehicle* vehicle_ = nullptr;
 };

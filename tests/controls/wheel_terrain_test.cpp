@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../race/car_fixture.h"
+#include "controls/pedal_wheel_ground_contact.h"
 #include "controls/shiftanim.h"
 #include "controls/wheel_car_parts.h"
 #include "controls/wheel_road_control.h"
@@ -32,6 +33,9 @@ class WheelTerrainTest : public race_test::CarFixture {
         GameObject::Create("Late", shift)->SetActive(false);
         car = PlayerCar();
         AddWheelTransformParts(car);
+        // As the race dresses the player car: each wheel reports its ground contact.
+        for (engine::WheelCollider* wheel : car->GetComponentsInChildren<engine::WheelCollider>(true))
+            wheel->gameObject()->AddComponent<WheelGroundContact>()->wheel = wheel;
         road = car->GetComponent<wheelroadcontrol>();
         anim = car->GetComponent<shiftanim>();
         vehicle = car->GetComponent<Vehicle>();
@@ -244,7 +248,7 @@ TEST_F(WheelTerrainTest, TheTrailEmitsOnlyWhileTheWheelsAreOnTheGround) {
     ASSERT_NE(trail, nullptr);
     EXPECT_TRUE(trail->emitting);
     Glide(car, 30.0f);  // lifted 50 m above the road
-    Step(2);
+    Step(4);  // the flag follows the wheels one physics step late
     EXPECT_FALSE(trail->emitting);
 }
 
