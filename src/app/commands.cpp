@@ -209,6 +209,16 @@ void BindCommands(Automation& a, GameApp& game) {
         Done(AutomationBridge::PauseApplication(game.world(), RequireNumber(cmd, "seconds")));
         return {{"now", engine::Device::FormatLocalTime(engine::Device::Now())}};
     });
+    a.Register("telemetry", [&game](const Json& cmd) -> Json {
+        const TelemetryTrace& trace = game.telemetry().trace();
+        if (cmd.contains("file")) {
+            if (trace.empty()) throw CommandError("no race has started yet: nothing to write");
+            Done(WriteTelemetry(trace, RequireString(cmd, "file")));
+        }
+        Json out{{"recording", game.telemetry().recording()}};
+        out.update(TelemetrySummary(trace));
+        return out;
+    });
     BindHook(a, "shift", &GameHooks::shift, game, "no player car in this scene");
     BindHook(a, "screenshot", &GameHooks::screenshot, game, "no renderer in this build");
 }

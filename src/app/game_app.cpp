@@ -42,6 +42,7 @@ void GameApp::Boot() {
     core.automation = options_.automation;
     playerNotice_ = CoreServices::Start(core);
     world_ = std::make_unique<engine::World>();
+    telemetry_.Attach(*world_);
     RegisterScenes(*world_);
     if (world_->sceneCount() == 0) {
         engine::Log::Error("APP", "no scenes are registered");
@@ -57,6 +58,7 @@ void GameApp::Boot() {
 
 void GameApp::Shutdown() {
     if (!world_) return;
+    telemetry_.Detach();
     world_.reset();
     CoreServices::Stop();
 }

@@ -9,6 +9,7 @@
 
 #include "app/automation.h"
 #include "app/options.h"
+#include "app/telemetry.h"
 #include "engine/core/world.h"
 #include "engine/store/data_paths.h"
 
@@ -38,6 +39,8 @@ public:
     engine::World& world() { return *world_; }
     const Options& options() const { return options_; }
     GameHooks& hooks() { return hooks_; }
+    // Records every race of the running World (attached at Boot, detached at Shutdown).
+    TelemetryRecorder& telemetry() { return telemetry_; }
     // Where the profile, outbox and caches live: --profile DIR or the XDG folders.
     engine::DataPaths paths() const;
     // The line to show the player when the profile had to be set aside; empty otherwise.
@@ -46,6 +49,7 @@ public:
 
 private:
     Options options_;
+    TelemetryRecorder telemetry_;  // before world_: the world ends first
     std::unique_ptr<engine::World> world_;
     GameHooks hooks_;
     std::string playerNotice_;

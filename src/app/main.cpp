@@ -1,6 +1,7 @@
 // revline: the game in a window, or headless for tests, bots and benchmarks.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -8,6 +9,7 @@
 #include "app/game_app.h"
 #include "app/game_shortcuts.h"
 #include "app/options.h"
+#include "app/telemetry_chart.h"
 #include "controls/shift_knob.h"
 #include "controls/shift_slot.h"
 #include "content/validate_content_command.h"
@@ -61,6 +63,12 @@ int RunWindowed(app::GameApp& game, const app::Options& options) {
     }
     app::ShortcutDriver shortcuts;
     shortcuts.BindTo(frontEnd->input());
+    frontEnd->chartOverlay().SetSource("Telemetry (F2)", [&game](int width, int height) {
+        return app::TelemetryChart(game.telemetry().trace(), width, height, 1.0f);
+    });
+    frontEnd->input().Bind("Telemetry", [&overlay = frontEnd->chartOverlay()](bool pressed) {
+        if (pressed) overlay.Toggle();
+    });
     app::SetCurrentGearSlot([]() -> std::optional<int> {
         if (!ShiftKnob::instance || !ShiftKnob::instance->currentSmallCircle) return std::nullopt;
         return ShiftKnob::instance->currentSmallCircle->index;
@@ -133,17 +141,36 @@ int main(int argc, char** argv) {
         app::GameApp game(options);
         return AutomationBridge::PrintOutbox(game.paths().data / "outbox.db", std::cout, std::cerr);
     }
+    // A missing folder is found now, not when the race is over.
+    if (!options.telemetryFile.empty()) {
+        std::filesystem::path folder = std::filesystem::path(options.telemetryFile).parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder)) {
+            std::fprintf(stderr, "revline: --telemetry '%s': no folder '%s'\n", options.telemetryFile.c_str(),
+                         folder.c_str());
+            return 2;
+        }
+    }
     app::GameApp game(options);
+    std::optional<app::TelemetryFile> telemetry;
+    if (!options.telemetryFile.empty()) telemetry.emplace(game.telemetry(), options.telemetryFile);
     game.Boot();
-    if (!options.headless) return RunWindowed(game, options);
-    if (options.automation) {
+    int status = 0;
+    if (!options.headless) {
+        status = RunWindowed(game, options);
+    } else if (options.automation) {
         std::unique_ptr<frontend::FrontEnd> offscreen;
         BindScreenshot(game, offscreen);
         app::Automation automation;
         app::BindCommands(automation, game);
         automation.Run(std::cin, std::cout);
-        return 0;
+    } else {
+        game.Step(options.frames.value_or(0));
     }
-    game.Step(options.frames.value_or(0));
-    return 0;
+    if (telemetry) {
+        if (std::string error = telemetry->Finish(); !error.empty()) {
+            std::fprintf(stderr, "revline: --telemetry: %s\n", error.c_str());
+            if (status == 0) status = 1;
+        }
+    }
+    return status;
 }

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/telemetry.h"
 #include "frontend/window.h"
 
 namespace app {
@@ -31,6 +32,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     bool noVsync = false;
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     cli.add_option("--fps-cap", o.fpsCap, "Frames per second at most (0: no cap)")->check(CLI::Range(0, 1000));
+    cli.add_option("--telemetry", o.telemetryFile,
+                   "Chart of the first race that ends (or of the race running at exit): FILE.svg or FILE.png");
     cli.add_flag("--events", o.printEvents, "Print the analytics outbox (one JSON line per event) and exit");
     try {
         cli.parse(argc, argv);
@@ -46,6 +49,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
     }
     if (!windowed.empty()) frontend::ParseWindowSize(windowed, o.windowWidth, o.windowHeight);
     o.vsync = !noVsync;
+    if (!o.telemetryFile.empty() && !IsTelemetryPath(o.telemetryFile)) {
+        std::fprintf(stderr, "revline: --telemetry '%s': the file must end in .svg or .png\n", o.telemetryFile.c_str());
+        return 2;
+    }
     if (o.automation && !o.headless) {
         std::fprintf(stderr, "revline: --automation needs --headless\n");
         return 2;

@@ -25,6 +25,7 @@ struct Options {
     bool printEvents = false;           // --events: print the analytics outbox and exit
     bool validateContent = false;       // --validate-content: check the content assets and exit
     std::string scene;                  // the scene to start in (by name); empty: the first
+    std::string telemetryFile;          // --telemetry: chart of the first race that ends (.svg or .png)
 };
 
 // Parses argv. Returns -1 to go on, or the exit status to leave with (0 after

@@ -161,6 +161,7 @@ void ShiftKnob::MoveThere(ShiftSlot* target) {
     Vehicle& v = *car->vehicle;
     if (v.currentGear != 0) lastGear = v.currentGear;
     tempGear = v.currentGear + 1;
+    if (RaceHooks::instance().gearRequested) RaceHooks::instance().gearRequested(target->index);
     GearControl(target->index);
     Orvex::Event("user_changedGear", GameManager::Level(),
                  Params::New()

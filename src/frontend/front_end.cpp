@@ -241,6 +241,7 @@ void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeco
     ui_.Draw(imgui_.background(), {imgui_.uiFont(), imgui_.uiBoldFont()}, textures_,
              static_cast<float>(width), static_cast<float>(height));
     debug_.Draw(world);
+    chart_.Draw();
     imgui_.Render();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -17,6 +17,7 @@
 #include "frontend/bitmap.h"
 #include "frontend/debug_overlay.h"
 #include "frontend/demo_dressing.h"
+#include "frontend/drawing_overlay.h"
 #include "frontend/imgui_layer.h"
 #include "frontend/input_map.h"
 #include "frontend/render_target.h"
@@ -64,6 +65,8 @@ class FrontEnd {
     InputMap& input() { return input_; }
     AudioMixer& mixer() { return mixer_; }
     DebugOverlay& debug() { return debug_; }
+    // A window over the game for a drawing its owner supplies (the telemetry chart).
+    DrawingOverlay& chartOverlay() { return chart_; }
     Window& window() { return *window_; }
     // Framebuffer size of the window, in pixels.
     void DrawableSize(int& width, int& height) const { window_->DrawableSize(width, height); }
@@ -95,6 +98,7 @@ class FrontEnd {
     std::unique_ptr<AudioDevice> audio_;
     InputMap input_;
     DebugOverlay debug_;
+    DrawingOverlay chart_;
     uint64_t lastTicks_ = 0;
     int settingsFpsCap_ = 60;
     bool screenshotPending_ = false;

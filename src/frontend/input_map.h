@@ -41,6 +41,7 @@ inline constexpr InputBinding kDefaultBindings[] = {
     {"key:X", "Nitro"},
     {"key:Escape", "Pause"},
     {"key:F1", "DebugPanel"},
+    {"key:F2", "Telemetry"},
     {"key:F12", "Screenshot"},
     // The controller, mapped the same way.
     {"button:a", "NextGear"},

@@ -180,23 +180,35 @@ void Painter::Line(float x0, float y0, float x1, float y1, float thickness, Pain
           [=](float x, float y) { return SegmentDistance(x, y, a, b) - h; });
 }
 
+namespace {
+
+float MeasureText(const stbtt_fontinfo& font, const std::vector<uint32_t>& cps, float scale) {
+    float w = 0;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        int adv = 0, lsb = 0;
+        stbtt_GetCodepointHMetrics(&font, static_cast<int>(cps[i]), &adv, &lsb);
+        w += adv * scale;
+        if (i + 1 < cps.size())
+            w += scale * stbtt_GetCodepointKernAdvance(&font, static_cast<int>(cps[i]),
+                                                       static_cast<int>(cps[i + 1]));
+    }
+    return w;
+}
+
+}  // namespace
+
+float Painter::TextWidth(std::string_view utf8, float pixelHeight) {
+    const LabelFont& f = Font();
+    if (!f.ok || utf8.empty()) return 0.0f;
+    return MeasureText(f.info, DecodeUtf8(utf8), stbtt_ScaleForMappingEmToPixels(&f.info, pixelHeight));
+}
+
 void Painter::Text(std::string_view utf8, float cx, float cy, float pixelHeight, Rgba8 c,
                    float maxWidth) {
     const LabelFont& f = Font();
     if (!f.ok || utf8.empty()) return;
     std::vector<uint32_t> cps = DecodeUtf8(utf8);
-    auto measure = [&](float scale) {
-        float w = 0;
-        for (size_t i = 0; i < cps.size(); ++i) {
-            int adv = 0, lsb = 0;
-            stbtt_GetCodepointHMetrics(&f.info, static_cast<int>(cps[i]), &adv, &lsb);
-            w += adv * scale;
-            if (i + 1 < cps.size())
-                w += scale * stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(cps[i]),
-                                                           static_cast<int>(cps[i + 1]));
-        }
-        return w;
-    };
+    auto measure = [&](float scale) { return MeasureText(f.info, cps, scale); };
     float scale = stbtt_ScaleForMappingEmToPixels(&f.info, pixelHeight);
     float width = measure(scale);
     if (maxWidth > 0 && width > maxWidth) {

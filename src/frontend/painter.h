@@ -40,6 +40,8 @@ class Painter {
     // Shrinks to fit maxWidth when that is positive.
     void Text(std::string_view utf8, float cx, float cy, float pixelHeight, Rgba8 c,
               float maxWidth = 0);
+    // Width in pixels of `utf8` in that font at that em size (0 without the font).
+    static float TextWidth(std::string_view utf8, float pixelHeight);
 
   private:
     template <class Sdf>

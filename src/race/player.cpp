@@ -358,6 +358,7 @@ void Player::GateShift(int gearIndex) {
     if (state != GameState::BeforeStart && state != GameState::Normal) return;
     if (gearIndex == gateSlot_) return;  // the knob is already there
     gateSlot_ = gearIndex;
+    if (Hooks().gearRequested) Hooks().gearRequested(gearIndex);
     const int from = vehicle->currentGear;
     Orvex::Event(
         "user_changedGear", GameManager::Level(),

@@ -31,6 +31,9 @@ struct RaceHooks {
     std::function<void(bool on)> gaugeFire;             // the rev counter's over-rev glow
     // The bots' shift through the knob on screen: empty on success, else why not.
     std::function<std::string(int gear)> knobShift;
+    // The player asked for `gear` (a slot tap, a key, the bots' shift), before
+    // the shift is judged against the green zone: for observers (telemetry).
+    std::function<void(int gear)> gearRequested;
     // ---- the control panels a level shows (start button) and hides (finish) ----
     std::function<void(bool status)> gearboxActivater;     // the gear gate and its buttons
     std::function<void(bool status)> gaugeActivater;       // the rev counter

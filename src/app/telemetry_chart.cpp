@@ -1,0 +1,402 @@
+// The telemetry chart's layout and its SVG and PNG files.
+//
+// [SECTION] scales and ticks   [SECTION] panels   [SECTION] legend   [SECTION] files
+#include "app/telemetry_chart.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/log.h"
+
+namespace app {
+
+namespace {
+
+using frontend::DrawCircle;
+using frontend::DrawLabel;
+using frontend::DrawPolyline;
+using frontend::DrawRect;
+using frontend::Point;
+using frontend::Rgba8;
+using frontend::TextAlign;
+using frontend::VectorDrawing;
+
+constexpr Rgba8 kInk{34, 34, 34, 255};
+constexpr Rgba8 kMuted{110, 110, 110, 255};
+constexpr Rgba8 kGrid{225, 225, 225, 255};
+constexpr Rgba8 kFrame{150, 150, 150, 255};
+constexpr Rgba8 kGreen{30, 160, 60, 255};
+constexpr Rgba8 kRed{215, 40, 40, 255};
+constexpr Rgba8 kNeutral{140, 140, 140, 255};
+constexpr Rgba8 kZoneBand{200, 240, 200, 255};
+constexpr Rgba8 kWhite{255, 255, 255, 255};
+// The player first; rivals in colours that cannot be taken for the shift markers' green and red.
+constexpr Rgba8 kCarColours[] = {{20, 90, 200, 255}, {240, 140, 0, 255}, {150, 80, 190, 255},
+                                 {120, 80, 50, 255}, {0, 160, 170, 255}};
+
+Rgba8 CarColour(size_t i) { return kCarColours[i % std::size(kCarColours)]; }
+
+std::string Ordinal(int place) {
+    const int n = place + 1;
+    const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+    return std::to_string(n) + suffix;
+}
+
+// ---- [SECTION] scales and ticks ---------------------------------------------------
+
+// A step of 1, 2 or 5 × 10^k giving about `count` intervals over `range`.
+double NiceStep(double range, int count) {
+    if (range <= 0) return 1;
+    const double raw = range / count;
+    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+    const double f = raw / mag;
+    return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * mag;
+}
+
+std::string TickText(double v, double step) {
+    return step >= 1 ? fmt::format("{:.0f}", v) : fmt::format("{:.1f}", v);
+}
+
+struct Axis {
+    double lo = 0, hi = 1;  // data range
+    float p0 = 0, p1 = 1;   // pixels of lo and hi
+    float At(double v) const { return static_cast<float>(p0 + (v - lo) / (hi - lo) * (p1 - p0)); }
+};
+
+struct Panel {
+    float x0, y0, x1, y1;  // the plot area
+    Axis x, y;
+    Point At(double t, double v) const { return {x.At(t), y.At(v)}; }
+};
+
+// Every `stride`-th sample (and the last), so a long race keeps about two points per pixel.
+size_t Stride(size_t samples, float widthPx) {
+    const size_t limit = static_cast<size_t>(std::max(1.0f, 2.0f * widthPx));
+    return samples <= limit ? 1 : (samples + limit - 1) / limit;
+}
+
+template <class Value>
+DrawPolyline Series(const TelemetryTrace& trace, const std::vector<Value>& values, const Panel& p, Rgba8 colour,
+                    float width, double offset = 0.0) {
+    DrawPolyline line{{}, colour, width};
+    const size_t n = std::min(values.size(), trace.seconds.size());
+    const size_t stride = Stride(n, p.x1 - p.x0);
+    for (size_t i = 0; i < n; i += stride) line.points.push_back(p.At(trace.seconds[i], values[i] + offset));
+    if (n > 0 && (n - 1) % stride != 0) line.points.push_back(p.At(trace.seconds[n - 1], values[n - 1] + offset));
+    return line;
+}
+
+// Gear as steps: a point where each gear starts and where it ends.
+DrawPolyline GearSteps(const TelemetryTrace& trace, const TelemetryCar& car, const Panel& p, Rgba8 colour,
+                       float width, double offset) {
+    DrawPolyline line{{}, colour, width};
+    const size_t n = std::min(car.gear.size(), trace.seconds.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (i == 0 || car.gear[i] != car.gear[i - 1]) {
+            if (i > 0) line.points.push_back(p.At(trace.seconds[i], car.gear[i - 1] + offset));
+            line.points.push_back(p.At(trace.seconds[i], car.gear[i] + offset));
+        }
+    }
+    if (n > 0) line.points.push_back(p.At(trace.seconds[n - 1], car.gear[n - 1] + offset));
+    return line;
+}
+
+// The value of a per-sample series at race time `t` (the sample at or before it).
+template <class Value>
+double ValueAt(const TelemetryTrace& trace, const std::vector<Value>& values, double t) {
+    if (values.empty()) return 0;
+    auto it = std::upper_bound(trace.seconds.begin(), trace.seconds.end(), t);
+    size_t i = it == trace.seconds.begin() ? 0 : static_cast<size_t>(it - trace.seconds.begin()) - 1;
+    return values[std::min(i, values.size() - 1)];
+}
+
+// ---- [SECTION] panels --------------------------------------------------------------
+
+class ChartBuilder {
+  public:
+    ChartBuilder(const TelemetryTrace& trace, int width, int height, float scale)
+        : t_(trace), s_(scale) {
+        d_.width = width;
+        d_.height = height;
+        d_.background = kWhite;
+    }
+
+    VectorDrawing Build() {
+        const float left = 64 * s_, right = d_.width - 18 * s_;
+        float y = 10 * s_;
+        Title(left, right, y);
+        y += 24 * s_;
+        y = Legend(left, right, y) + 8 * s_;
+        const float bottom = d_.height - 40 * s_;
+        const double duration = std::max(5.0, t_.durationSeconds());
+        const double xStep = NiceStep(duration, 10);
+        const double xHi = std::ceil(duration / xStep - 1e-9) * xStep;
+        // Panel shares of the height below the legend: speed, engine, gear, distance.
+        const float shares[] = {0.30f, 0.25f, 0.19f, 0.26f};
+        const float gap = 24 * s_;
+        const float usable = bottom - y - gap * 4;
+        Panel panels[4];
+        for (int i = 0; i < 4; ++i) {
+            y += gap;
+            const float h = usable * shares[i];
+            panels[i] = Panel{left, y, right, y + h, Axis{0, xHi, left, right}, Axis{}};
+            y += h;
+        }
+        SpeedPanel(panels[0], xStep);
+        EnginePanel(panels[1], xStep);
+        GearPanel(panels[2], xStep);
+        DistancePanel(panels[3], xStep);
+        for (int i = 0; i < 4; ++i) FinishMoments(panels[i], i == 0);
+        XTicks(panels[3], xStep);
+        d_.Add(DrawLabel{"race time (s)", (left + right) / 2, d_.height - 12 * s_, 12 * s_, kInk, TextAlign::Centre});
+        return std::move(d_);
+    }
+
+  private:
+    void Title(float left, float right, float y) {
+        std::string title = fmt::format("Level {} race", t_.level);
+        if (!t_.outcome.empty()) title += fmt::format(": {} in {:.1f} s", t_.outcome, t_.durationSeconds());
+        else if (!t_.empty()) title += fmt::format(": running, {:.1f} s", t_.durationSeconds());
+        d_.Add(DrawLabel{title, left - 50 * s_, y + 8 * s_, 17 * s_, kInk, TextAlign::Left});
+        d_.Add(DrawLabel{fmt::format("finish line at z = {:.0f} m", t_.finishZ), right, y + 8 * s_, 11 * s_, kMuted,
+                         TextAlign::Right});
+    }
+
+    // Opens a panel: frame, horizontal grid with tick labels, vertical grid, its title.
+    void Frame(const Panel& p, const std::string& title, double yStep, double xStep) {
+        d_.Add(DrawRect{p.x0, p.y0, p.x1, p.y1, Rgba8{250, 250, 250, 255}, {}, 0});
+        for (double v = std::ceil(p.y.lo / yStep - 1e-9) * yStep; v <= p.y.hi + 1e-9; v += yStep) {
+            const float py = p.y.At(v);
+            d_.Add(DrawPolyline{{{p.x0, py}, {p.x1, py}}, kGrid, 1.0f * s_});
+            d_.Add(DrawLabel{TickText(v, yStep), p.x0 - 6 * s_, py, 10 * s_, kMuted, TextAlign::Right});
+        }
+        for (double v = 0; v <= p.x.hi + 1e-9; v += xStep) {
+            const float px = p.x.At(v);
+            d_.Add(DrawPolyline{{{px, p.y0}, {px, p.y1}}, kGrid, 1.0f * s_});
+        }
+        d_.Add(DrawRect{p.x0, p.y0, p.x1, p.y1, {}, kFrame, 1.0f * s_});
+        d_.Add(DrawLabel{title, p.x0, p.y0 - 10 * s_, 12 * s_, kInk, TextAlign::Left});
+    }
+
+    void XTicks(const Panel& p, double xStep) {
+        for (double v = 0; v <= p.x.hi + 1e-9; v += xStep)
+            d_.Add(DrawLabel{TickText(v, xStep), p.x.At(v), p.y1 + 12 * s_, 10 * s_, kMuted, TextAlign::Centre});
+    }
+
+    // Rivals first, the player on top.
+    template <class Fn>
+    void ForCarsPlayerLast(Fn&& fn) {
+        for (size_t i = 0; i < t_.cars.size(); ++i)
+            if (!t_.cars[i].player) fn(t_.cars[i], i);
+        for (size_t i = 0; i < t_.cars.size(); ++i)
+            if (t_.cars[i].player) fn(t_.cars[i], i);
+    }
+    float LineWidth(const TelemetryCar& car) const { return (car.player ? 2.6f : 1.6f) * s_; }
+
+    void SpeedPanel(Panel& p, double xStep) {
+        float top = 50;
+        for (const TelemetryCar& c : t_.cars)
+            for (float v : c.kmh) top = std::max(top, v);
+        const double step = NiceStep(top * 1.08, 5);
+        p.y = Axis{0, std::ceil(top * 1.08 / step) * step, p.y1, p.y0};
+        Frame(p, "Speed (km/h)", step, xStep);
+        ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) { d_.Add(Series(t_, c.kmh, p, CarColour(i), LineWidth(c))); });
+        ShiftMarkers(p, [&](const TelemetryCar& c) -> const std::vector<float>& { return c.kmh; });
+    }
+
+    void EnginePanel(Panel& p, double xStep) {
+        p.y = Axis{0, 1.05, p.y1, p.y0};
+        // The stretches when the rev counter's green zone was lit, behind everything.
+        d_.Add(DrawRect{p.x0, p.y0, p.x1, p.y1, Rgba8{250, 250, 250, 255}, {}, 0});
+        Frame(p, "Engine speed (fraction of the gear's range; green band: green zone lit)", 0.25, xStep);
+        const size_t n = std::min(t_.playerInGreen.size(), t_.seconds.size());
+        for (size_t i = 0; i < n;) {
+            if (!t_.playerInGreen[i]) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j + 1 < n && t_.playerInGreen[j + 1]) ++j;
+            const double end = j + 1 < n ? t_.seconds[j + 1] : t_.seconds[j];
+            d_.Add(DrawRect{p.x.At(t_.seconds[i]), p.y0 + 1, std::max(p.x.At(end), p.x.At(t_.seconds[i]) + 1), p.y1 - 1,
+                            kZoneBand, {}, 0});
+            i = j + 1;
+        }
+        ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) {
+            d_.Add(Series(t_, c.engineFraction, p, CarColour(i), LineWidth(c)));
+        });
+        ShiftMarkers(p, [&](const TelemetryCar& c) -> const std::vector<float>& { return c.engineFraction; });
+    }
+
+    void GearPanel(Panel& p, double xStep) {
+        int top = 1;
+        for (const TelemetryCar& c : t_.cars)
+            for (int g : c.gear) top = std::max(top, g);
+        p.y = Axis{-0.4, top + 0.6, p.y1, p.y0};
+        Frame(p, "Gear (0: neutral)", 1, xStep);
+        // Cars in the same gear would hide each other: each is lifted a little.
+        const double spread = 0.22 / std::max<size_t>(1, t_.cars.size());
+        ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) {
+            d_.Add(GearSteps(t_, c, p, CarColour(i), LineWidth(c), c.player ? 0.0 : spread * static_cast<double>(i)));
+        });
+    }
+
+    void DistancePanel(Panel& p, double xStep) {
+        float lo = 0, hi = std::max(10.0f, t_.finishZ);
+        for (const TelemetryCar& c : t_.cars)
+            for (float z : c.z) lo = std::min(lo, z), hi = std::max(hi, z);
+        const double step = NiceStep((hi - lo) * 1.08, 5);
+        p.y = Axis{std::floor(lo / step) * step, std::ceil(hi * 1.08 / step) * step, p.y1, p.y0};
+        Frame(p, "Distance along the road (z, m)", step, xStep);
+        if (t_.finishZ > 0) {
+            const float fy = p.y.At(t_.finishZ);
+            d_.Add(DrawPolyline{{{p.x0, fy}, {p.x1, fy}}, kInk, 1.6f * s_, true});
+            d_.Add(DrawLabel{"finish line", p.x0 + 6 * s_, fy - 9 * s_, 11 * s_, kInk, TextAlign::Left});
+        }
+        ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) { d_.Add(Series(t_, c.z, p, CarColour(i), LineWidth(c))); });
+    }
+
+    // Each shift request on the player's curve: green in the zone, red outside, grey to neutral.
+    template <class Values>
+    void ShiftMarkers(const Panel& p, Values&& values) {
+        const TelemetryCar* player = nullptr;
+        for (const TelemetryCar& c : t_.cars)
+            if (c.player) player = &c;
+        if (!player) return;
+        for (const TelemetryShift& s : t_.shifts) {
+            const Rgba8 fill = s.toGear == 0 ? kNeutral : s.green ? kGreen : kRed;
+            const Point at = p.At(s.seconds, ValueAt(t_, values(*player), s.seconds));
+            d_.Add(DrawCircle{at.x, at.y, 4.8f * s_, fill, kWhite, 1.4f * s_});
+        }
+    }
+
+    // A dashed line at each finish in the car's colour; the top panel names car and time.
+    void FinishMoments(const Panel& p, bool labelled) {
+        int row = 0;
+        for (size_t i = 0; i < t_.cars.size(); ++i) {
+            const TelemetryCar& c = t_.cars[i];
+            if (!c.finishSeconds) continue;
+            const float x = p.x.At(*c.finishSeconds);
+            d_.Add(DrawPolyline{{{x, p.y0}, {x, p.y1}}, CarColour(i), 1.4f * s_, true});
+            if (!labelled) continue;
+            const float ly = p.y0 + (12 + 15 * row++) * s_;
+            d_.Add(DrawLabel{fmt::format("{} {:.2f} s", c.name, *c.finishSeconds), x - 4 * s_, ly, 10.5f * s_,
+                             CarColour(i), TextAlign::Right});
+        }
+    }
+
+    // ---- [SECTION] legend --------------------------------------------------------------
+
+    // One entry per car (colour, name, place, finish time), then the markers. Returns the bottom.
+    float Legend(float left, float right, float y) {
+        float x = left - 50 * s_;
+        const float size = 11 * s_, rowHeight = 18 * s_;
+        auto entry = [&](float width) {
+            if (x + width > right) {
+                x = left - 50 * s_;
+                y += rowHeight;
+            }
+            const float at = x;
+            x += width + 18 * s_;
+            return at;
+        };
+        for (size_t i = 0; i < t_.cars.size(); ++i) {
+            const TelemetryCar& c = t_.cars[i];
+            std::string text = c.name;
+            if (c.place >= 0) text += " · " + Ordinal(c.place);
+            text += c.finishSeconds ? fmt::format(" · {:.2f} s", *c.finishSeconds) : std::string(" · did not finish");
+            const float w = 22 * s_ + frontend::Painter::TextWidth(text, size);
+            const float at = entry(w);
+            d_.Add(DrawPolyline{{{at, y + 7 * s_}, {at + 16 * s_, y + 7 * s_}}, CarColour(i), (c.player ? 3.2f : 2.2f) * s_});
+            d_.Add(DrawLabel{text, at + 22 * s_, y + 7 * s_, size, kInk, TextAlign::Left});
+        }
+        const struct {
+            Rgba8 fill;
+            const char* text;
+        } markers[] = {{kGreen, "shift in the green zone"}, {kRed, "shift outside it"}, {kNeutral, "to neutral"}};
+        for (const auto& m : markers) {
+            const float at = entry(16 * s_ + frontend::Painter::TextWidth(m.text, size));
+            d_.Add(DrawCircle{at + 5 * s_, y + 7 * s_, 4.8f * s_, m.fill, kWhite, 1.4f * s_});
+            d_.Add(DrawLabel{m.text, at + 14 * s_, y + 7 * s_, size, kInk, TextAlign::Left});
+        }
+        const float at = entry(28 * s_ + frontend::Painter::TextWidth("finish", size));
+        d_.Add(DrawPolyline{{{at, y + 7 * s_}, {at + 20 * s_, y + 7 * s_}}, kInk, 1.6f * s_, true});
+        d_.Add(DrawLabel{"finish", at + 26 * s_, y + 7 * s_, size, kInk, TextAlign::Left});
+        return y + rowHeight;
+    }
+
+    const TelemetryTrace& t_;
+    float s_;
+    VectorDrawing d_;
+};
+
+// ---- [SECTION] files --------------------------------------------------------------
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool EndsWith(const std::string& s, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return s.size() > n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+std::string Fail(const std::string& why) {
+    engine::Log::Error("TELEMETRY", "{}", why);
+    return why;
+}
+
+// Opens the file for writing once, so a bad folder is reported with the system's reason.
+std::string CheckWritable(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return Fail(fmt::format("cannot write '{}': {}", path, std::strerror(errno)));
+    std::fclose(f);
+    return "";
+}
+
+frontend::VectorDrawing FileChart(const TelemetryTrace& trace) {
+    return TelemetryChart(trace, kTelemetryChartWidth, kTelemetryChartHeight, kTelemetryFileScale);
+}
+
+}  // namespace
+
+frontend::VectorDrawing TelemetryChart(const TelemetryTrace& trace, int width, int height, float scale) {
+    return ChartBuilder(trace, width, height, scale).Build();
+}
+
+std::string WriteTelemetrySvg(const TelemetryTrace& trace, const std::string& path) {
+    if (std::string error = CheckWritable(path); !error.empty()) return error;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << frontend::DrawingToSvg(FileChart(trace));
+    out.close();
+    if (!out) return Fail(fmt::format("cannot write '{}': the write failed", path));
+    return "";
+}
+
+std::string WriteTelemetryPng(const TelemetryTrace& trace, const std::string& path) {
+    if (std::string error = CheckWritable(path); !error.empty()) return error;
+    if (!frontend::WritePng(path, frontend::RasteriseDrawing(FileChart(trace))))
+        return Fail(fmt::format("cannot write '{}': the PNG encoder failed", path));
+    return "";
+}
+
+bool IsTelemetryPath(const std::string& path) {
+    const std::string lower = Lower(path);
+    return EndsWith(lower, ".svg") || EndsWith(lower, ".png");
+}
+
+std::string WriteTelemetry(const TelemetryTrace& trace, const std::string& path) {
+    if (EndsWith(Lower(path), ".svg")) return WriteTelemetrySvg(trace, path);
+    if (EndsWith(Lower(path), ".png")) return WriteTelemetryPng(trace, path);
+    return Fail(fmt::format("'{}': a telemetry file ends in .svg or .png", path));
+}
+
+}  // namespace app
