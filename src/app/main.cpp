@@ -1,7 +1,6 @@
 // revline: the game in a window, or headless for tests, bots and benchmarks.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -140,15 +139,6 @@ int main(int argc, char** argv) {
     if (options.printEvents) {
         app::GameApp game(options);
         return AutomationBridge::PrintOutbox(game.paths().data / "outbox.db", std::cout, std::cerr);
-    }
-    // A missing folder is found now, not when the race is over.
-    if (!options.telemetryFile.empty()) {
-        std::filesystem::path folder = std::filesystem::path(options.telemetryFile).parent_path();
-        if (!folder.empty() && !std::filesystem::is_directory(folder)) {
-            std::fprintf(stderr, "revline: --telemetry '%s': no folder '%s'\n", options.telemetryFile.c_str(),
-                         folder.c_str());
-            return 2;
-        }
     }
     app::GameApp game(options);
     std::optional<app::TelemetryFile> telemetry;

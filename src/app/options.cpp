@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <string>
 
 #include "app/telemetry.h"
 #include "frontend/window.h"
@@ -49,9 +50,12 @@ int ParseOptions(int argc, char** argv, Options& o) {
     }
     if (!windowed.empty()) frontend::ParseWindowSize(windowed, o.windowWidth, o.windowHeight);
     o.vsync = !noVsync;
-    if (!o.telemetryFile.empty() && !IsTelemetryPath(o.telemetryFile)) {
-        std::fprintf(stderr, "revline: --telemetry '%s': the file must end in .svg or .png\n", o.telemetryFile.c_str());
-        return 2;
+    // Checked now, so a typo is not found when the race is over.
+    if (!o.telemetryFile.empty()) {
+        if (std::string problem = TelemetryPathProblem(o.telemetryFile); !problem.empty()) {
+            std::fprintf(stderr, "revline: --telemetry '%s': %s\n", o.telemetryFile.c_str(), problem.c_str());
+            return 2;
+        }
     }
     if (o.automation && !o.headless) {
         std::fprintf(stderr, "revline: --automation needs --headless\n");

@@ -2,6 +2,8 @@
 // telemetry_chart.cpp.
 #include "app/telemetry.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cassert>
 
@@ -18,7 +20,9 @@ namespace app {
 
 namespace {
 
-bool IsOutcome(GameState s) { return s == GameState::Victory || s == GameState::Failed; }
+bool IsOutcome(GameState s) {
+    return s == GameState::Victory || s == GameState::Failed;
+}
 
 // A rival's engine-speed fraction: the needle's rule without its smoothing.
 float GearCurveFraction(const Vehicle& v) {
@@ -31,7 +35,9 @@ float GearCurveFraction(const Vehicle& v) {
     return std::clamp((v.KMh - lo) / (hi - lo), 0.0f, 1.0f);
 }
 
-bool GreenZoneLit() { return Indicatorcontroller::instance && Indicatorcontroller::instance->NeedleInZone(); }
+bool GreenZoneLit() {
+    return Indicatorcontroller::instance && Indicatorcontroller::instance->NeedleInZone();
+}
 
 }  // namespace
 
@@ -48,7 +54,10 @@ void TelemetryRecorder::Attach(engine::World& world) {
     phase_ = Phase::Waiting;
     early_.clear();
     racesEnded_ = 0;
-    RaceHooks::instance().gearRequested = [this](int gear) { GearRequested(gear); };
+    RaceHooks::instance().gearRequested = [this](int fromGear, int toGear,
+                                                 std::optional<bool> green) {
+        GearRequested(fromGear, toGear, green);
+    };
 }
 
 void TelemetryRecorder::Detach() {
@@ -63,10 +72,13 @@ void TelemetryRecorder::Detach() {
 void TelemetryRecorder::OnLateUpdate() {
     LevelManager* lm = LevelManager::instance;
     if (phase_ == Phase::Recording && lm != levelManager_) End("");
-    if (phase_ == Phase::Waiting && lm && lm->player && LevelManager::gameState == GameState::Normal) Begin();
+    if (phase_ == Phase::Waiting && lm && lm->player &&
+        LevelManager::gameState == GameState::Normal)
+        Begin();
     if (phase_ != Phase::Recording) return;
     Sample();
-    if (IsOutcome(LevelManager::gameState)) End(std::string(GameStateName(LevelManager::gameState)));
+    if (IsOutcome(LevelManager::gameState))
+        End(std::string(GameStateName(LevelManager::gameState)));
 }
 
 void TelemetryRecorder::OnSceneUnloaded() {
@@ -111,14 +123,17 @@ void TelemetryRecorder::Sample() {
     }
     for (size_t i = 0; i < trace_.cars.size(); ++i) {
         TelemetryCar& car = trace_.cars[i];
-        // The cars of the race stay the same objects; the shop could only swap the player's before the start.
-        const engine::GameObject* object = i == 0 ? lm.player : (i - 1 < lm.enemyList.size() ? lm.enemyList[i - 1] : nullptr);
+        // The cars of the race stay the same objects; the shop could only swap the player's before
+        // the start.
+        const engine::GameObject* object =
+            i == 0 ? lm.player : (i - 1 < lm.enemyList.size() ? lm.enemyList[i - 1] : nullptr);
         const Vehicle* v = object ? object->GetComponent<Vehicle>() : nullptr;
         if (fresh) {
             const bool has = v != nullptr;
             car.kmh.push_back(has ? v->KMh : (car.kmh.empty() ? 0.0f : car.kmh.back()));
             car.gear.push_back(has ? v->currentGear : (car.gear.empty() ? 0 : car.gear.back()));
-            car.z.push_back(object ? object->transform()->position().z : (car.z.empty() ? 0.0f : car.z.back()));
+            car.z.push_back(object ? object->transform()->position().z
+                                   : (car.z.empty() ? 0.0f : car.z.back()));
             float fraction = 0.0f;
             if (const Player* p = car.player && object ? object->GetComponent<Player>() : nullptr)
                 fraction = p->devir;
@@ -134,7 +149,8 @@ void TelemetryRecorder::Sample() {
         trace_.leaderboard.clear();
         for (const engine::GameObject* car : lm.leaderboardList) {
             trace_.leaderboard.push_back(car->name);
-            if (TelemetryCar* c = CarOf(car)) c->place = static_cast<int>(trace_.leaderboard.size()) - 1;
+            if (TelemetryCar* c = CarOf(car))
+                c->place = static_cast<int>(trace_.leaderboard.size()) - 1;
         }
     }
 }
@@ -147,6 +163,7 @@ TelemetryCar* TelemetryRecorder::CarOf(const engine::GameObject* car) {
 
 void TelemetryRecorder::End(std::string outcome) {
     trace_.outcome = std::move(outcome);
+    trace_.ended = true;
     phase_ = Phase::Ended;
     levelManager_ = nullptr;
     carObjects_.clear();
@@ -154,12 +171,12 @@ void TelemetryRecorder::End(std::string outcome) {
     if (onRaceEnd) onRaceEnd(trace_);
 }
 
-void TelemetryRecorder::GearRequested(int gear) {
+void TelemetryRecorder::GearRequested(int fromGear, int toGear, std::optional<bool> green) {
     if (!world_ || phase_ == Phase::Ended || !LevelManager::instance) return;
     TelemetryShift shift;
-    shift.toGear = gear;
-    shift.green = GreenZoneLit();
-    if (Player::instance && Player::instance->vehicle) shift.fromGear = Player::instance->vehicle->currentGear;
+    shift.fromGear = fromGear;
+    shift.toGear = toGear;
+    shift.green = green;
     const double now = world_->time().time;
     if (phase_ == Phase::Recording) {
         shift.seconds = std::max(0.0, now - startTime_);
@@ -183,11 +200,19 @@ Json TelemetrySummary(const TelemetryTrace& trace) {
     }
     Json shifts = Json::array();
     for (const TelemetryShift& s : trace.shifts)
-        shifts.push_back({{"seconds", s.seconds}, {"from", s.fromGear}, {"gear", s.toGear}, {"green", s.green}});
-    return {{"level", trace.level},           {"outcome", trace.outcome},
-            {"seconds", trace.durationSeconds()}, {"samples", trace.seconds.size()},
-            {"finishZ", trace.finishZ},       {"cars", std::move(cars)},
-            {"shifts", std::move(shifts)},    {"leaderboard", trace.leaderboard}};
+        shifts.push_back({{"seconds", s.seconds},
+                          {"from", s.fromGear},
+                          {"gear", s.toGear},
+                          {"green", s.green ? Json(*s.green) : Json(nullptr)}});
+    return {{"level", trace.level},
+            {"outcome", trace.outcome},
+            {"ended", trace.ended},
+            {"seconds", trace.durationSeconds()},
+            {"samples", trace.seconds.size()},
+            {"finishZ", trace.finishZ},
+            {"cars", std::move(cars)},
+            {"shifts", std::move(shifts)},
+            {"leaderboard", trace.leaderboard}};
 }
 
 // ---- the --telemetry file -----------------------------------------------------------
@@ -198,17 +223,16 @@ TelemetryFile::TelemetryFile(TelemetryRecorder& recorder, std::string path)
         if (written_ || trace.outcome.empty() || trace.empty()) return;
         error_ = WriteTelemetry(trace, path_);
         written_ = error_.empty();
-        if (written_) engine::Log::Info("TELEMETRY", "wrote the level {} race to '{}'", trace.level, path_);
+        if (written_)
+            engine::Log::Info("TELEMETRY", "wrote the level {} race to '{}'", trace.level, path_);
     };
 }
 
 std::string TelemetryFile::Finish() {
     if (written_) return "";
     if (!error_.empty()) return error_;
-    if (recorder_.trace().empty()) {
-        engine::Log::Warning("TELEMETRY", "no race started: '{}' was not written", path_);
-        return "";
-    }
+    if (recorder_.trace().empty())
+        return fmt::format("no race started in this run: '{}' was not written", path_);
     error_ = WriteTelemetry(recorder_.trace(), path_);
     written_ = error_.empty();
     return error_;

@@ -33,28 +33,31 @@ struct TelemetryCar {
     // the same rule unsmoothed: where its speed lies between its gear's lower
     // and upper speed bound, clamped to 0..1, and 0 in neutral.
     std::vector<float> engineFraction;
-    std::vector<int> gear;  // 0 neutral
-    std::vector<float> z;   // world z, metres along the road
+    std::vector<int> gear;                // 0 neutral
+    std::vector<float> z;                 // world z, metres along the road
     std::optional<double> finishSeconds;  // race time it crossed the finish line
-    int place = -1;  // 0-based in the finishing order; -1 when not in it
+    int place = -1;                       // 0-based in the finishing order; -1 when not in it
 };
 
 struct TelemetryShift {
-    double seconds = 0.0;  // race time of the request (0 for one that started the race)
+    double seconds = 0.0;  // race time of the request (0 for one made before the start)
     int fromGear = 0;      // the car's gear when asked (0 while the knob travels)
     int toGear = 0;
-    bool green = false;  // the rev counter's green zone was lit when it was asked
+    // The gear knob's verdict: true in the lit green zone, false outside it;
+    // empty when it judged nothing (to neutral, before the start, no gate).
+    std::optional<bool> green;
 };
 
 struct TelemetryTrace {
     int level = 0;
     float finishZ = 0.0f;
-    std::vector<double> seconds;          // race time of each sample, 0 at the start, increasing
-    std::vector<uint8_t> playerInGreen;   // per sample: the green zone was lit
-    std::vector<TelemetryCar> cars;       // the player first, then the rivals in spawn order
-    std::vector<TelemetryShift> shifts;   // in request order
-    std::vector<std::string> leaderboard; // car names in finishing order
-    std::string outcome;                  // "Victory", "Failed", or empty: the race did not end
+    std::vector<double> seconds;           // race time of each sample, 0 at the start, increasing
+    std::vector<uint8_t> playerInGreen;    // per sample: the green zone was lit
+    std::vector<TelemetryCar> cars;        // the player first, then the rivals in spawn order
+    std::vector<TelemetryShift> shifts;    // in request order
+    std::vector<std::string> leaderboard;  // car names in finishing order
+    std::string outcome;                   // "Victory", "Failed", or empty: the race did not end
+    bool ended = false;  // recording stopped: at the outcome, or cut off without one
 
     bool empty() const { return seconds.empty(); }
     double durationSeconds() const { return seconds.empty() ? 0.0 : seconds.back(); }
@@ -91,15 +94,15 @@ class TelemetryRecorder : public engine::System {
     void Begin();
     void Sample();
     void End(std::string outcome);
-    void GearRequested(int gear);
+    void GearRequested(int fromGear, int toGear, std::optional<bool> green);
     TelemetryCar* CarOf(const engine::GameObject* car);
 
     engine::World* world_ = nullptr;
     Phase phase_ = Phase::Waiting;
     TelemetryTrace trace_;
     std::vector<const engine::GameObject*> carObjects_;  // parallel to trace_.cars
-    const void* levelManager_ = nullptr;  // the race being recorded (identity only)
-    double startTime_ = 0.0;              // game time of sample 0
+    const void* levelManager_ = nullptr;                 // the race being recorded (identity only)
+    double startTime_ = 0.0;                             // game time of sample 0
     // Requests before the first sample (level 1 starts with one): absolute game time.
     std::vector<std::pair<double, TelemetryShift>> early_;
     int racesEnded_ = 0;
@@ -110,8 +113,9 @@ std::string WriteTelemetrySvg(const TelemetryTrace& trace, const std::string& pa
 std::string WriteTelemetryPng(const TelemetryTrace& trace, const std::string& path);
 // By the file's extension (.svg or .png, any case).
 std::string WriteTelemetry(const TelemetryTrace& trace, const std::string& path);
-// True when `path` ends in .svg or .png (any case).
-bool IsTelemetryPath(const std::string& path);
+// Why the chart cannot be written at `path` (a name not ending in .svg or .png,
+// any case; a folder; a missing or unwritable folder), or empty when it can.
+std::string TelemetryPathProblem(const std::string& path);
 
 // The trace in short for the `telemetry` command: level, outcome, duration,
 // sample count, finish z, per car its top speed and gear, finish time and
@@ -123,7 +127,7 @@ Json TelemetrySummary(const TelemetryTrace& trace);
 class TelemetryFile {
   public:
     TelemetryFile(TelemetryRecorder& recorder, std::string path);
-    // Empty when the file was written (or there was nothing to write), else why not.
+    // Empty when the file was written, else why not (no race started, a failed write).
     std::string Finish();
     bool written() const { return written_; }
 

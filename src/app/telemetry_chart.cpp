@@ -4,6 +4,7 @@
 #include "app/telemetry_chart.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -38,14 +40,23 @@ constexpr Rgba8 kNeutral{140, 140, 140, 255};
 constexpr Rgba8 kZoneBand{200, 240, 200, 255};
 constexpr Rgba8 kWhite{255, 255, 255, 255};
 // The player first; rivals in colours that cannot be taken for the shift markers' green and red.
-constexpr Rgba8 kCarColours[] = {{20, 90, 200, 255}, {240, 140, 0, 255}, {150, 80, 190, 255},
-                                 {120, 80, 50, 255}, {0, 160, 170, 255}};
+constexpr Rgba8 kCarColours[] = {{20, 90, 200, 255},
+                                 {240, 140, 0, 255},
+                                 {150, 80, 190, 255},
+                                 {120, 80, 50, 255},
+                                 {0, 160, 170, 255}};
 
-Rgba8 CarColour(size_t i) { return kCarColours[i % std::size(kCarColours)]; }
+Rgba8 CarColour(size_t i) {
+    return kCarColours[i % std::size(kCarColours)];
+}
 
 std::string Ordinal(int place) {
     const int n = place + 1;
-    const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+    const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th"
+                         : n % 10 == 1                    ? "st"
+                         : n % 10 == 2                    ? "nd"
+                         : n % 10 == 3                    ? "rd"
+                                                          : "th";
     return std::to_string(n) + suffix;
 }
 
@@ -60,8 +71,14 @@ double NiceStep(double range, int count) {
     return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * mag;
 }
 
+// As many decimals as the step needs (0.25 keeps two), and never "-0".
 std::string TickText(double v, double step) {
-    return step >= 1 ? fmt::format("{:.0f}", v) : fmt::format("{:.1f}", v);
+    int decimals = 0;
+    while (decimals < 3 && std::abs(step * std::pow(10.0, decimals) -
+                                    std::round(step * std::pow(10.0, decimals))) > 1e-6)
+        ++decimals;
+    if (std::abs(v) < step * 1e-6) v = 0.0;
+    return fmt::format("{:.{}f}", v, decimals);
 }
 
 struct Axis {
@@ -83,19 +100,21 @@ size_t Stride(size_t samples, float widthPx) {
 }
 
 template <class Value>
-DrawPolyline Series(const TelemetryTrace& trace, const std::vector<Value>& values, const Panel& p, Rgba8 colour,
-                    float width, double offset = 0.0) {
+DrawPolyline Series(const TelemetryTrace& trace, const std::vector<Value>& values, const Panel& p,
+                    Rgba8 colour, float width, double offset = 0.0) {
     DrawPolyline line{{}, colour, width};
     const size_t n = std::min(values.size(), trace.seconds.size());
     const size_t stride = Stride(n, p.x1 - p.x0);
-    for (size_t i = 0; i < n; i += stride) line.points.push_back(p.At(trace.seconds[i], values[i] + offset));
-    if (n > 0 && (n - 1) % stride != 0) line.points.push_back(p.At(trace.seconds[n - 1], values[n - 1] + offset));
+    for (size_t i = 0; i < n; i += stride)
+        line.points.push_back(p.At(trace.seconds[i], values[i] + offset));
+    if (n > 0 && (n - 1) % stride != 0)
+        line.points.push_back(p.At(trace.seconds[n - 1], values[n - 1] + offset));
     return line;
 }
 
 // Gear as steps: a point where each gear starts and where it ends.
-DrawPolyline GearSteps(const TelemetryTrace& trace, const TelemetryCar& car, const Panel& p, Rgba8 colour,
-                       float width, double offset) {
+DrawPolyline GearSteps(const TelemetryTrace& trace, const TelemetryCar& car, const Panel& p,
+                       Rgba8 colour, float width, double offset) {
     DrawPolyline line{{}, colour, width};
     const size_t n = std::min(car.gear.size(), trace.seconds.size());
     for (size_t i = 0; i < n; ++i) {
@@ -113,7 +132,8 @@ template <class Value>
 double ValueAt(const TelemetryTrace& trace, const std::vector<Value>& values, double t) {
     if (values.empty()) return 0;
     auto it = std::upper_bound(trace.seconds.begin(), trace.seconds.end(), t);
-    size_t i = it == trace.seconds.begin() ? 0 : static_cast<size_t>(it - trace.seconds.begin()) - 1;
+    size_t i =
+        it == trace.seconds.begin() ? 0 : static_cast<size_t>(it - trace.seconds.begin()) - 1;
     return values[std::min(i, values.size() - 1)];
 }
 
@@ -155,18 +175,23 @@ class ChartBuilder {
         DistancePanel(panels[3], xStep);
         for (int i = 0; i < 4; ++i) FinishMoments(panels[i], i == 0);
         XTicks(panels[3], xStep);
-        d_.Add(DrawLabel{"race time (s)", (left + right) / 2, d_.height - 12 * s_, 12 * s_, kInk, TextAlign::Centre});
+        d_.Add(DrawLabel{"race time (s)", (left + right) / 2, d_.height - 12 * s_, 12 * s_, kInk,
+                         TextAlign::Centre});
         return std::move(d_);
     }
 
   private:
     void Title(float left, float right, float y) {
         std::string title = fmt::format("Level {} race", t_.level);
-        if (!t_.outcome.empty()) title += fmt::format(": {} in {:.1f} s", t_.outcome, t_.durationSeconds());
-        else if (!t_.empty()) title += fmt::format(": running, {:.1f} s", t_.durationSeconds());
+        if (!t_.outcome.empty())
+            title += fmt::format(": {} in {:.1f} s", t_.outcome, t_.durationSeconds());
+        else if (t_.ended)
+            title += fmt::format(": cut off after {:.1f} s, no outcome", t_.durationSeconds());
+        else if (!t_.empty())
+            title += fmt::format(": running, {:.1f} s", t_.durationSeconds());
         d_.Add(DrawLabel{title, left - 50 * s_, y + 8 * s_, 17 * s_, kInk, TextAlign::Left});
-        d_.Add(DrawLabel{fmt::format("finish line at z = {:.0f} m", t_.finishZ), right, y + 8 * s_, 11 * s_, kMuted,
-                         TextAlign::Right});
+        d_.Add(DrawLabel{fmt::format("finish line at z = {:.0f} m", t_.finishZ), right, y + 8 * s_,
+                         11 * s_, kMuted, TextAlign::Right});
     }
 
     // Opens a panel: frame, horizontal grid with tick labels, vertical grid, its title.
@@ -175,7 +200,8 @@ class ChartBuilder {
         for (double v = std::ceil(p.y.lo / yStep - 1e-9) * yStep; v <= p.y.hi + 1e-9; v += yStep) {
             const float py = p.y.At(v);
             d_.Add(DrawPolyline{{{p.x0, py}, {p.x1, py}}, kGrid, 1.0f * s_});
-            d_.Add(DrawLabel{TickText(v, yStep), p.x0 - 6 * s_, py, 10 * s_, kMuted, TextAlign::Right});
+            d_.Add(DrawLabel{TickText(v, yStep), p.x0 - 6 * s_, py, 10 * s_, kMuted,
+                             TextAlign::Right});
         }
         for (double v = 0; v <= p.x.hi + 1e-9; v += xStep) {
             const float px = p.x.At(v);
@@ -187,7 +213,8 @@ class ChartBuilder {
 
     void XTicks(const Panel& p, double xStep) {
         for (double v = 0; v <= p.x.hi + 1e-9; v += xStep)
-            d_.Add(DrawLabel{TickText(v, xStep), p.x.At(v), p.y1 + 12 * s_, 10 * s_, kMuted, TextAlign::Centre});
+            d_.Add(DrawLabel{TickText(v, xStep), p.x.At(v), p.y1 + 12 * s_, 10 * s_, kMuted,
+                             TextAlign::Centre});
     }
 
     // Rivals first, the player on top.
@@ -198,7 +225,13 @@ class ChartBuilder {
         for (size_t i = 0; i < t_.cars.size(); ++i)
             if (t_.cars[i].player) fn(t_.cars[i], i);
     }
-    float LineWidth(const TelemetryCar& car) const { return (car.player ? 2.6f : 1.6f) * s_; }
+    // Rivals in the same car share a curve: each later one is drawn thinner, so
+    // the one under it still shows along both edges.
+    float LineWidth(const TelemetryCar& car, size_t i) const {
+        if (car.player) return 2.6f * s_;
+        const float rank = i == 0 ? 0.0f : static_cast<float>(i - 1);
+        return std::max(0.8f, 3.0f - 0.7f * rank) * s_;
+    }
 
     void SpeedPanel(Panel& p, double xStep) {
         float top = 50;
@@ -207,7 +240,9 @@ class ChartBuilder {
         const double step = NiceStep(top * 1.08, 5);
         p.y = Axis{0, std::ceil(top * 1.08 / step) * step, p.y1, p.y0};
         Frame(p, "Speed (km/h)", step, xStep);
-        ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) { d_.Add(Series(t_, c.kmh, p, CarColour(i), LineWidth(c))); });
+        ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) {
+            d_.Add(Series(t_, c.kmh, p, CarColour(i), LineWidth(c, i)));
+        });
         ShiftMarkers(p, [&](const TelemetryCar& c) -> const std::vector<float>& { return c.kmh; });
     }
 
@@ -215,7 +250,8 @@ class ChartBuilder {
         p.y = Axis{0, 1.05, p.y1, p.y0};
         // The stretches when the rev counter's green zone was lit, behind everything.
         d_.Add(DrawRect{p.x0, p.y0, p.x1, p.y1, Rgba8{250, 250, 250, 255}, {}, 0});
-        Frame(p, "Engine speed (fraction of the gear's range; green band: green zone lit)", 0.25, xStep);
+        Frame(p, "Engine speed (fraction of the gear's range; green band: green zone lit)", 0.25,
+              xStep);
         const size_t n = std::min(t_.playerInGreen.size(), t_.seconds.size());
         for (size_t i = 0; i < n;) {
             if (!t_.playerInGreen[i]) {
@@ -225,14 +261,21 @@ class ChartBuilder {
             size_t j = i;
             while (j + 1 < n && t_.playerInGreen[j + 1]) ++j;
             const double end = j + 1 < n ? t_.seconds[j + 1] : t_.seconds[j];
-            d_.Add(DrawRect{p.x.At(t_.seconds[i]), p.y0 + 1, std::max(p.x.At(end), p.x.At(t_.seconds[i]) + 1), p.y1 - 1,
-                            kZoneBand, {}, 0});
+            d_.Add(DrawRect{p.x.At(t_.seconds[i]),
+                            p.y0 + 1,
+                            std::max(p.x.At(end), p.x.At(t_.seconds[i]) + 1),
+                            p.y1 - 1,
+                            kZoneBand,
+                            {},
+                            0});
             i = j + 1;
         }
         ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) {
-            d_.Add(Series(t_, c.engineFraction, p, CarColour(i), LineWidth(c)));
+            d_.Add(Series(t_, c.engineFraction, p, CarColour(i), LineWidth(c, i)));
         });
-        ShiftMarkers(p, [&](const TelemetryCar& c) -> const std::vector<float>& { return c.engineFraction; });
+        ShiftMarkers(p, [&](const TelemetryCar& c) -> const std::vector<float>& {
+            return c.engineFraction;
+        });
     }
 
     void GearPanel(Panel& p, double xStep) {
@@ -244,7 +287,8 @@ class ChartBuilder {
         // Cars in the same gear would hide each other: each is lifted a little.
         const double spread = 0.22 / std::max<size_t>(1, t_.cars.size());
         ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) {
-            d_.Add(GearSteps(t_, c, p, CarColour(i), LineWidth(c), c.player ? 0.0 : spread * static_cast<double>(i)));
+            d_.Add(GearSteps(t_, c, p, CarColour(i), LineWidth(c, i),
+                             c.player ? 0.0 : spread * static_cast<double>(i)));
         });
     }
 
@@ -258,12 +302,15 @@ class ChartBuilder {
         if (t_.finishZ > 0) {
             const float fy = p.y.At(t_.finishZ);
             d_.Add(DrawPolyline{{{p.x0, fy}, {p.x1, fy}}, kInk, 1.6f * s_, true});
-            d_.Add(DrawLabel{"finish line", p.x0 + 6 * s_, fy - 9 * s_, 11 * s_, kInk, TextAlign::Left});
+            d_.Add(DrawLabel{"finish line", p.x0 + 6 * s_, fy - 9 * s_, 11 * s_, kInk,
+                             TextAlign::Left});
         }
-        ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) { d_.Add(Series(t_, c.z, p, CarColour(i), LineWidth(c))); });
+        ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) {
+            d_.Add(Series(t_, c.z, p, CarColour(i), LineWidth(c, i)));
+        });
     }
 
-    // Each shift request on the player's curve: green in the zone, red outside, grey to neutral.
+    // Each shift request on the player's curve, coloured by the knob's verdict.
     template <class Values>
     void ShiftMarkers(const Panel& p, Values&& values) {
         const TelemetryCar* player = nullptr;
@@ -271,7 +318,7 @@ class ChartBuilder {
             if (c.player) player = &c;
         if (!player) return;
         for (const TelemetryShift& s : t_.shifts) {
-            const Rgba8 fill = s.toGear == 0 ? kNeutral : s.green ? kGreen : kRed;
+            const Rgba8 fill = !s.green ? kNeutral : *s.green ? kGreen : kRed;
             const Point at = p.At(s.seconds, ValueAt(t_, values(*player), s.seconds));
             d_.Add(DrawCircle{at.x, at.y, 4.8f * s_, fill, kWhite, 1.4f * s_});
         }
@@ -287,12 +334,23 @@ class ChartBuilder {
             d_.Add(DrawPolyline{{{x, p.y0}, {x, p.y1}}, CarColour(i), 1.4f * s_, true});
             if (!labelled) continue;
             const float ly = p.y0 + (12 + 15 * row++) * s_;
-            d_.Add(DrawLabel{fmt::format("{} {:.2f} s", c.name, *c.finishSeconds), x - 4 * s_, ly, 10.5f * s_,
-                             CarColour(i), TextAlign::Right});
+            d_.Add(DrawLabel{fmt::format("{} {:.2f} s", c.name, *c.finishSeconds), x - 4 * s_, ly,
+                             10.5f * s_, CarColour(i), TextAlign::Right});
         }
     }
 
     // ---- [SECTION] legend --------------------------------------------------------------
+
+    // The finish time, else the distance left to the line: still to go in a
+    // running race, short of it in one that ended (the race places the cars
+    // behind by their progress at the player's finish).
+    std::string Arrival(const TelemetryCar& c) const {
+        if (c.finishSeconds) return fmt::format("{:.2f} s", *c.finishSeconds);
+        if (c.z.empty() || t_.finishZ <= 0) return "did not finish";
+        const float left = std::max(0.0f, t_.finishZ - c.z.back());
+        return t_.outcome.empty() ? fmt::format("{:.0f} m to go", left)
+                                  : fmt::format("{:.0f} m short", left);
+    }
 
     // One entry per car (colour, name, place, finish time), then the markers. Returns the bottom.
     float Legend(float left, float right, float y) {
@@ -311,16 +369,25 @@ class ChartBuilder {
             const TelemetryCar& c = t_.cars[i];
             std::string text = c.name;
             if (c.place >= 0) text += " · " + Ordinal(c.place);
-            text += c.finishSeconds ? fmt::format(" · {:.2f} s", *c.finishSeconds) : std::string(" · did not finish");
+            text += " · " + Arrival(c);
             const float w = 22 * s_ + frontend::Painter::TextWidth(text, size);
             const float at = entry(w);
-            d_.Add(DrawPolyline{{{at, y + 7 * s_}, {at + 16 * s_, y + 7 * s_}}, CarColour(i), (c.player ? 3.2f : 2.2f) * s_});
+            d_.Add(DrawPolyline{{{at, y + 7 * s_}, {at + 16 * s_, y + 7 * s_}},
+                                CarColour(i),
+                                (c.player ? 3.2f : 2.2f) * s_});
             d_.Add(DrawLabel{text, at + 22 * s_, y + 7 * s_, size, kInk, TextAlign::Left});
+        }
+        // The markers' key on a row of its own, under the cars.
+        if (x > left - 50 * s_) {
+            x = left - 50 * s_;
+            y += rowHeight;
         }
         const struct {
             Rgba8 fill;
             const char* text;
-        } markers[] = {{kGreen, "shift in the green zone"}, {kRed, "shift outside it"}, {kNeutral, "to neutral"}};
+        } markers[] = {{kGreen, "shift in the green zone"},
+                       {kRed, "shift outside it"},
+                       {kNeutral, "shift not judged (neutral, before the start)"}};
         for (const auto& m : markers) {
             const float at = entry(16 * s_ + frontend::Painter::TextWidth(m.text, size));
             d_.Add(DrawCircle{at + 5 * s_, y + 7 * s_, 4.8f * s_, m.fill, kWhite, 1.4f * s_});
@@ -368,7 +435,8 @@ frontend::VectorDrawing FileChart(const TelemetryTrace& trace) {
 
 }  // namespace
 
-frontend::VectorDrawing TelemetryChart(const TelemetryTrace& trace, int width, int height, float scale) {
+frontend::VectorDrawing TelemetryChart(const TelemetryTrace& trace, int width, int height,
+                                       float scale) {
     return ChartBuilder(trace, width, height, scale).Build();
 }
 
@@ -388,9 +456,21 @@ std::string WriteTelemetryPng(const TelemetryTrace& trace, const std::string& pa
     return "";
 }
 
-bool IsTelemetryPath(const std::string& path) {
-    const std::string lower = Lower(path);
-    return EndsWith(lower, ".svg") || EndsWith(lower, ".png");
+std::string TelemetryPathProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string name = Lower(fs::path(path).filename().string());
+    if (!EndsWith(name, ".svg") && !EndsWith(name, ".png"))
+        return "needs a file name ending in .svg or .png";
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "that is a folder, not a file";
+    const fs::path folder = fs::path(path).parent_path();
+    const fs::path where = folder.empty() ? fs::path(".") : folder;
+    if (!fs::exists(where, ec)) return fmt::format("no folder '{}'", folder.string());
+    if (!fs::is_directory(where, ec)) return fmt::format("'{}' is not a folder", folder.string());
+    if (fs::exists(path, ec) ? ::access(path.c_str(), W_OK) != 0
+                             : ::access(where.c_str(), W_OK) != 0)
+        return fmt::format("cannot write there: {}", std::strerror(errno));
+    return "";
 }
 
 std::string WriteTelemetry(const TelemetryTrace& trace, const std::string& path) {

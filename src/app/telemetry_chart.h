@@ -16,6 +16,7 @@ inline constexpr float kTelemetryFileScale = 1.75f;
 
 // The chart of `trace` laid out in width × height pixels; `scale` multiplies
 // text sizes, line widths and margins (1: the live overlay).
-frontend::VectorDrawing TelemetryChart(const TelemetryTrace& trace, int width, int height, float scale);
+frontend::VectorDrawing TelemetryChart(const TelemetryTrace& trace, int width, int height,
+                                       float scale);
 
 }  // namespace app

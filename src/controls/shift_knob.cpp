@@ -161,8 +161,9 @@ void ShiftKnob::MoveThere(ShiftSlot* target) {
     Vehicle& v = *car->vehicle;
     if (v.currentGear != 0) lastGear = v.currentGear;
     tempGear = v.currentGear + 1;
-    if (RaceHooks::instance().gearRequested) RaceHooks::instance().gearRequested(target->index);
-    GearControl(target->index);
+    const int fromGear = v.currentGear;
+    const std::optional<bool> green = GearControl(target->index);
+    if (const auto& observe = RaceHooks::instance().gearRequested) observe(fromGear, target->index, green);
     Orvex::Event("user_changedGear", GameManager::Level(),
                  Params::New()
                      .Set("currentGear", static_cast<double>(target->index))
@@ -170,12 +171,12 @@ void ShiftKnob::MoveThere(ShiftSlot* target) {
     ++totalGearMovement;
 }
 
-void ShiftKnob::JudgeShift(Vehicle& vehicle) {
+std::optional<bool> ShiftKnob::JudgeShift(Vehicle& vehicle) {
     const RemoteConfigManager& rc = controls::Remote();
     Player& car = *Car();
     if (!rc.greenAreaGearUpActivation) {
         car.BackFireStarter();
-        return;
+        return std::nullopt;
     }
     const bool inZone = Indicatorcontroller::instance && Indicatorcontroller::instance->NeedleInZone();
     if (inZone) {
@@ -191,11 +192,12 @@ void ShiftKnob::JudgeShift(Vehicle& vehicle) {
         if (RaceModes::DragActivation)
             Orvex::Event("Drag_mode_gear_changed_not_green_area", GameManager::DragLevel());
     }
+    return inZone;
 }
 
-void ShiftKnob::GearControl(int gearIndex) {
+std::optional<bool> ShiftKnob::GearControl(int gearIndex) {
     Player* car = Car();
-    if (!car || !car->vehicle) return;
+    if (!car || !car->vehicle) return std::nullopt;
     Vehicle& v = *car->vehicle;
     engine::RectTransform* knob = KnobRect();
     const Vector2 from = previousSlot_ ? PointOf(previousSlot_) : knob->anchoredPosition();
@@ -206,21 +208,22 @@ void ShiftKnob::GearControl(int gearIndex) {
     v.changinGearsAuto = true;
 
     if (gearIndex >= 1 && gearIndex <= kHighestGateGear) {
-        if (LevelManager::gameState == GameState::Normal) JudgeShift(v);
+        std::optional<bool> green;
+        if (LevelManager::gameState == GameState::Normal) green = JudgeShift(v);
         auto intoSlot = [this, knob, to, gearIndex] {
             controls::AnchorMove(knob, to, kLegSeconds);
             EngageForward(gearIndex);
         };
         if (v.currentGear == 0) {
             controls::AnchorMove(knob, alongToTarget, kLegSeconds)->OnComplete(intoSlot);
-            return;
+            return green;
         }
         v.currentGear = 0;
         controls::AnchorMove(knob, outOfOldSlot, kLegSeconds)->OnComplete([this, knob, alongToTarget, intoSlot] {
             ShowReadOut("N");
             controls::AnchorMove(knob, alongToTarget, kLegSeconds)->OnComplete(intoSlot);
         });
-        return;
+        return green;
     }
 
     // Neutral (or an index past the forward gears): out of the slot, then along to neutral.
@@ -231,6 +234,7 @@ void ShiftKnob::GearControl(int gearIndex) {
         controls::AnchorMove(knob, neutral, kLegSeconds);
         EngageNeutral();
     });
+    return std::nullopt;
 }
 
 void ShiftKnob::EngageForward(int gearIndex) {

@@ -11,6 +11,7 @@
 //
 // [SECTION] taps and shifts (shift_knob.cpp)
 // [SECTION] hint finger and texts (shift_knob_hints.cpp)
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,8 @@ class ShiftKnob : public engine::Behaviour {
     // Moves to `target` and engages its gear, with the "user_changedGear" event.
     void MoveThere(ShiftSlot* target);
     // The shift itself (from MoveThere): the knob's legs and the engage step.
-    void GearControl(int gearIndex);
+    // Returns the green-zone verdict on it (empty when it was not judged).
+    std::optional<bool> GearControl(int gearIndex);
     // Tiptronic up and down.
     void Go();
     void Back();
@@ -98,7 +100,8 @@ class ShiftKnob : public engine::Behaviour {
     Player* Car();
     engine::RectTransform* KnobRect() const;
     static engine::Vector2 PointOf(const ShiftSlot* slot);
-    void JudgeShift(Vehicle& vehicle);
+    // True for a shift in the green zone; empty while the green-zone rule is off.
+    std::optional<bool> JudgeShift(Vehicle& vehicle);
     void EngageForward(int gearIndex);
     void EngageNeutral();
     void ShowReadOut(const std::string& text);

@@ -8,7 +8,9 @@ namespace frontend {
 
 namespace {
 
-ImU32 Col(Rgba8 c) { return IM_COL32(c.r, c.g, c.b, c.a); }
+ImU32 Col(Rgba8 c) {
+    return IM_COL32(c.r, c.g, c.b, c.a);
+}
 
 // Draws the shapes of the drawing with their top-left corner at `origin`.
 struct ImGuiShape {
@@ -22,7 +24,9 @@ struct ImGuiShape {
     }
     void operator()(const DrawPolyline& l) const {
         if (l.dashed) {
-            ForEachStroke(l, [&](Point a, Point b) { dl->AddLine(At(a.x, a.y), At(b.x, b.y), Col(l.color), l.width); });
+            ForEachStroke(l, [&](Point a, Point b) {
+                dl->AddLine(At(a.x, a.y), At(b.x, b.y), Col(l.color), l.width);
+            });
             return;
         }
         std::vector<ImVec2> points;
@@ -32,7 +36,8 @@ struct ImGuiShape {
     }
     void operator()(const DrawCircle& c) const {
         if (c.fill.a) dl->AddCircleFilled(At(c.cx, c.cy), c.r, Col(c.fill));
-        if (c.stroke.a && c.strokeWidth > 0) dl->AddCircle(At(c.cx, c.cy), c.r, Col(c.stroke), 0, c.strokeWidth);
+        if (c.stroke.a && c.strokeWidth > 0)
+            dl->AddCircle(At(c.cx, c.cy), c.r, Col(c.stroke), 0, c.strokeWidth);
     }
     void operator()(const DrawLabel& t) const {
         ImFont* font = ImGui::GetFont();
@@ -50,7 +55,8 @@ void DrawingOverlay::Draw() {
     if (!visible_ || !source_) return;
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(8, io.DisplaySize.y * 0.4f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x - 16, io.DisplaySize.y * 0.55f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x - 16, io.DisplaySize.y * 0.55f),
+                             ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.9f);
     if (!ImGui::Begin(title_.c_str(), &visible_)) {
         ImGui::End();

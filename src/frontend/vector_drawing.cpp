@@ -15,18 +15,31 @@ std::string Escape(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
 }
 
-std::string Colour(Rgba8 c) { return fmt::format("rgb({},{},{})", c.r, c.g, c.b); }
+std::string Colour(Rgba8 c) {
+    return fmt::format("rgb({},{},{})", c.r, c.g, c.b);
+}
 
 // Fill or stroke attributes; a transparent paint is "none".
 std::string PaintAttr(const char* name, Rgba8 c) {
@@ -39,11 +52,12 @@ std::string PaintAttr(const char* name, Rgba8 c) {
 struct SvgShape {
     std::string& out;
     void operator()(const DrawRect& r) const {
-        out += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\"", r.x0, r.y0,
-                           r.x1 - r.x0, r.y1 - r.y0);
+        out += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\"",
+                           r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
         out += PaintAttr("fill", r.fill);
         if (r.stroke.a != 0 && r.strokeWidth > 0)
-            out += PaintAttr("stroke", r.stroke) + fmt::format(" stroke-width=\"{:.2g}\"", r.strokeWidth);
+            out += PaintAttr("stroke", r.stroke) +
+                   fmt::format(" stroke-width=\"{:.2g}\"", r.strokeWidth);
         out += "/>\n";
     }
     void operator()(const DrawPolyline& l) const {
@@ -52,22 +66,27 @@ struct SvgShape {
         for (size_t i = 0; i < l.points.size(); ++i)
             out += fmt::format("{}{:.1f},{:.1f}", i ? " " : "", l.points[i].x, l.points[i].y);
         out += "\" fill=\"none\"" + PaintAttr("stroke", l.color) +
-               fmt::format(" stroke-width=\"{:.2g}\" stroke-linejoin=\"round\" stroke-linecap=\"round\"", l.width);
-        if (l.dashed) out += fmt::format(" stroke-dasharray=\"{:.2g} {:.2g}\"", 3 * l.width, 2 * l.width);
+               fmt::format(
+                   " stroke-width=\"{:.2g}\" stroke-linejoin=\"round\" stroke-linecap=\"round\"",
+                   l.width);
+        if (l.dashed)
+            out += fmt::format(" stroke-dasharray=\"{:.2g} {:.2g}\"", 3 * l.width, 2 * l.width);
         out += "/>\n";
     }
     void operator()(const DrawCircle& c) const {
         out += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"{:.1f}\"", c.cx, c.cy, c.r);
         out += PaintAttr("fill", c.fill);
         if (c.stroke.a != 0 && c.strokeWidth > 0)
-            out += PaintAttr("stroke", c.stroke) + fmt::format(" stroke-width=\"{:.2g}\"", c.strokeWidth);
+            out += PaintAttr("stroke", c.stroke) +
+                   fmt::format(" stroke-width=\"{:.2g}\"", c.strokeWidth);
         out += "/>\n";
     }
     void operator()(const DrawLabel& t) const {
         static constexpr const char* kAnchor[] = {"start", "middle", "end"};
         // The anchor is at mid cap height; SVG places text by its baseline.
-        out += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"{:.3g}\" text-anchor=\"{}\"", t.x,
-                           t.y + 0.36f * t.size, t.size, kAnchor[static_cast<int>(t.align)]);
+        out +=
+            fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"{:.3g}\" text-anchor=\"{}\"",
+                        t.x, t.y + 0.36f * t.size, t.size, kAnchor[static_cast<int>(t.align)]);
         out += PaintAttr("fill", t.color) + ">" + Escape(t.text) + "</text>\n";
     }
 };
@@ -124,7 +143,9 @@ struct PaintShape {
     }
     void operator()(const DrawLabel& t) const {
         const float w = Painter::TextWidth(t.text, t.size);
-        const float cx = t.align == TextAlign::Left ? t.x + w / 2 : t.align == TextAlign::Right ? t.x - w / 2 : t.x;
+        const float cx = t.align == TextAlign::Left    ? t.x + w / 2
+                         : t.align == TextAlign::Right ? t.x - w / 2
+                                                       : t.x;
         p.Text(t.text, cx, t.y, t.size, t.color);
     }
 };
@@ -134,7 +155,8 @@ struct PaintShape {
 std::string DrawingToSvg(const VectorDrawing& d) {
     std::string out = fmt::format(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\" "
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} "
+        "{1}\" "
         "font-family=\"DejaVu Sans, Verdana, sans-serif\" font-weight=\"bold\">\n",
         d.width, d.height);
     out += fmt::format("<rect x=\"0\" y=\"0\" width=\"{}\" height=\"{}\"{}/>\n", d.width, d.height,

@@ -4,6 +4,7 @@
 // painted into a PNG, or drawn live with ImGui, and look the same each way.
 #include <functional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -16,8 +17,8 @@ enum class TextAlign { Left, Centre, Right };
 
 struct DrawRect {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    Rgba8 fill;               // alpha 0: no fill
-    Rgba8 stroke;             // alpha 0: no outline
+    Rgba8 fill;    // alpha 0: no fill
+    Rgba8 stroke;  // alpha 0: no outline
     float strokeWidth = 0.0f;
 };
 
@@ -36,7 +37,7 @@ struct DrawCircle {
 };
 
 struct DrawLabel {
-    std::string text;  // UTF-8
+    std::string text;    // UTF-8
     float x = 0, y = 0;  // the anchor: left, centre or right end of the text, at mid cap height
     float size = 12.0f;  // em size in pixels
     Rgba8 color;
@@ -50,7 +51,10 @@ struct VectorDrawing {
     Rgba8 background{255, 255, 255, 255};
     std::vector<DrawShape> shapes;  // later shapes cover earlier ones
 
-    void Add(DrawShape shape) { shapes.push_back(std::move(shape)); }
+    template <class Shape>
+    void Add(Shape&& shape) {
+        shapes.emplace_back(std::forward<Shape>(shape));
+    }
 };
 
 // Calls `segment` for each drawn piece of the polyline: each segment, or each dash.

@@ -358,8 +358,9 @@ void Player::GateShift(int gearIndex) {
     if (state != GameState::BeforeStart && state != GameState::Normal) return;
     if (gearIndex == gateSlot_) return;  // the knob is already there
     gateSlot_ = gearIndex;
-    if (Hooks().gearRequested) Hooks().gearRequested(gearIndex);
     const int from = vehicle->currentGear;
+    // Without the gate nothing judges the shift against the green zone.
+    if (Hooks().gearRequested) Hooks().gearRequested(from, gearIndex, std::nullopt);
     Orvex::Event(
         "user_changedGear", GameManager::Level(),
         Params::New().Set("currentGear", gearIndex).Set("currentSpeed", SpeedText(vehicle->KMh)));

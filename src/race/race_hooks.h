@@ -5,6 +5,7 @@
 // the race then skips that step and says so in the log (Debug), except the
 // level-end steps, which are logged as Info because a race ends without them.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,9 +32,11 @@ struct RaceHooks {
     std::function<void(bool on)> gaugeFire;             // the rev counter's over-rev glow
     // The bots' shift through the knob on screen: empty on success, else why not.
     std::function<std::string(int gear)> knobShift;
-    // The player asked for `gear` (a slot tap, a key, the bots' shift), before
-    // the shift is judged against the green zone: for observers (telemetry).
-    std::function<void(int gear)> gearRequested;
+    // For observers (telemetry): the player asked to go from `fromGear` to
+    // `toGear` (a slot tap, a key, the bots' shift), and `green` is how the knob
+    // judged it against the green zone; empty when it judged nothing (neutral,
+    // before the start, no gate on screen, the green-zone rule off).
+    std::function<void(int fromGear, int toGear, std::optional<bool> green)> gearRequested;
     // ---- the control panels a level shows (start button) and hides (finish) ----
     std::function<void(bool status)> gearboxActivater;     // the gear gate and its buttons
     std::function<void(bool status)> gaugeActivater;       // the rev counter
