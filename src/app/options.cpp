@@ -33,8 +33,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
     bool noVsync = false;
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     cli.add_option("--fps-cap", o.fpsCap, "Frames per second at most (0: no cap)")->check(CLI::Range(0, 1000));
-    cli.add_option("--telemetry", o.telemetryFile,
-                   "Chart of the first race that ends (or of the race running at exit): FILE.svg or FILE.png");
+    cli.add_option(
+        "--telemetry", o.telemetryFile,
+        "Chart of the first race that ends (or of the race running at exit): FILE.svg or FILE.png");
     cli.add_flag("--events", o.printEvents, "Print the analytics outbox (one JSON line per event) and exit");
     try {
         cli.parse(argc, argv);
@@ -53,7 +54,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     // Checked now, so a typo is not found when the race is over.
     if (!o.telemetryFile.empty()) {
         if (std::string problem = TelemetryPathProblem(o.telemetryFile); !problem.empty()) {
-            std::fprintf(stderr, "revline: --telemetry '%s': %s\n", o.telemetryFile.c_str(), problem.c_str());
+            std::fprintf(stderr, "revline: --telemetry '%s': %s\n", o.telemetryFile.c_str(),
+                         problem.c_str());
             return 2;
         }
     }

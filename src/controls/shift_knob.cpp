@@ -163,7 +163,8 @@ void ShiftKnob::MoveThere(ShiftSlot* target) {
     tempGear = v.currentGear + 1;
     const int fromGear = v.currentGear;
     const std::optional<bool> green = GearControl(target->index);
-    if (const auto& observe = RaceHooks::instance().gearRequested) observe(fromGear, target->index, green);
+    if (const auto& observe = RaceHooks::instance().gearRequested)
+        observe(fromGear, target->index, green);
     Orvex::Event("user_changedGear", GameManager::Level(),
                  Params::New()
                      .Set("currentGear", static_cast<double>(target->index))

@@ -200,7 +200,8 @@ float MeasureText(const stbtt_fontinfo& font, const std::vector<uint32_t>& cps, 
 float Painter::TextWidth(std::string_view utf8, float pixelHeight) {
     const LabelFont& f = Font();
     if (!f.ok || utf8.empty()) return 0.0f;
-    return MeasureText(f.info, DecodeUtf8(utf8), stbtt_ScaleForMappingEmToPixels(&f.info, pixelHeight));
+    return MeasureText(f.info, DecodeUtf8(utf8),
+                       stbtt_ScaleForMappingEmToPixels(&f.info, pixelHeight));
 }
 
 void Painter::Text(std::string_view utf8, float cx, float cy, float pixelHeight, Rgba8 c,
