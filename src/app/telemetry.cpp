@@ -141,17 +141,28 @@ void TelemetryRecorder::Sample() {
                 fraction = GearCurveFraction(*v);
             car.engineFraction.push_back(fraction);
         }
-        if (!car.finishSeconds && trace_.finishZ > 0.0f && object &&
-            object->transform()->position().z >= trace_.finishZ)
-            car.finishSeconds = t;
     }
-    if (lm.leaderboardList.size() != trace_.leaderboard.size()) {
-        trace_.leaderboard.clear();
-        for (const engine::GameObject* car : lm.leaderboardList) {
+    JoinFinishingOrder(lm, t);
+}
+
+// A car finishes when the race adds it to the finishing order for crossing the
+// line (the race's own test, on the physics pose; the sampled z is the pose
+// shown on screen, which can trail it by a frame). The cars still racing at the
+// player's finish join right after the player, placed by progress: they
+// never crossed.
+void TelemetryRecorder::JoinFinishingOrder(const LevelManager& lm, double t) {
+    bool behindPlayer = false;
+    for (size_t k = 0; k < lm.leaderboardList.size(); ++k) {
+        const engine::GameObject* car = lm.leaderboardList[k];
+        TelemetryCar* c = CarOf(car);
+        if (k >= trace_.leaderboard.size()) {
             trace_.leaderboard.push_back(car->name);
-            if (TelemetryCar* c = CarOf(car))
-                c->place = static_cast<int>(trace_.leaderboard.size()) - 1;
+            if (c) {
+                c->place = static_cast<int>(k);
+                if (!behindPlayer) c->finishSeconds = t;
+            }
         }
+        if (c && c->player) behindPlayer = true;
     }
 }
 
@@ -233,9 +244,16 @@ std::string TelemetryFile::Finish() {
     if (!error_.empty()) return error_;
     if (recorder_.trace().empty())
         return fmt::format("no race started in this run: '{}' was not written", path_);
-    error_ = WriteTelemetry(recorder_.trace(), path_);
+    // The run is over: a race still running is cut off here.
+    TelemetryTrace trace = recorder_.trace();
+    trace.ended = true;
+    error_ = WriteTelemetry(trace, path_);
     written_ = error_.empty();
     return error_;
+}
+
+TelemetryFile::~TelemetryFile() {
+    recorder_.onRaceEnd = nullptr;
 }
 
 }  // namespace app

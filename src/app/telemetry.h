@@ -20,6 +20,7 @@
 namespace engine {
 class GameObject;
 }
+class LevelManager;
 
 namespace app {
 
@@ -95,6 +96,7 @@ class TelemetryRecorder : public engine::System {
     void Sample();
     void End(std::string outcome);
     void GearRequested(int fromGear, int toGear, std::optional<bool> green);
+    void JoinFinishingOrder(const LevelManager& lm, double t);
     TelemetryCar* CarOf(const engine::GameObject* car);
 
     engine::World* world_ = nullptr;
@@ -126,7 +128,11 @@ Json TelemetrySummary(const TelemetryTrace& trace);
 // outcome; Finish() writes what was recorded when none did (a run that quits mid-race).
 class TelemetryFile {
   public:
+    // Takes the recorder's onRaceEnd until destroyed.
     TelemetryFile(TelemetryRecorder& recorder, std::string path);
+    ~TelemetryFile();
+    TelemetryFile(const TelemetryFile&) = delete;
+    TelemetryFile& operator=(const TelemetryFile&) = delete;
     // Empty when the file was written, else why not (no race started, a failed write).
     std::string Finish();
     bool written() const { return written_; }

@@ -3,7 +3,9 @@
 // shift command, all through the real race scene and its gate.
 #include "controls/shift_knob.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/game_manager.h"
 #include "engine/render/particle_system.h"
@@ -160,8 +162,10 @@ TEST_F(ShiftKnobTest, FirstGearEngagesByItselfBeyondLevelOne) {
 }
 
 // The judgement of a shift: the race state, the green-zone feature and where
-// the needle is decide the exhaust effect and the torque.
+// the needle is decide the exhaust effect and the torque, and the verdict the
+// knob reports to observers (gearRequested).
 TEST_F(ShiftKnobTest, AShiftIsJudgedAgainstTheGreenZoneOnlyInTheRace) {
+    constexpr std::optional<bool> kNone;
     struct Case {
         const char* name;
         bool racing;  // Normal, else BeforeStart (the countdown still running)
@@ -171,15 +175,16 @@ TEST_F(ShiftKnobTest, AShiftIsJudgedAgainstTheGreenZoneOnlyInTheRace) {
         bool backfire, speedLines, smoke;
         float torque;
         const char* dragEvent;
+        std::optional<bool> verdict;
     } cases[] = {
-        {"feature off: backfire only", true, false, true, false, true, false, false, 3.0f, nullptr},
-        {"green shift", true, true, true, false, true, true, false, 3.5f, nullptr},
-        {"outside the zone: smoke", true, true, false, false, false, false, true, 3.0f, nullptr},
+        {"feature off: backfire only", true, false, true, false, true, false, false, 3.0f, nullptr, kNone},
+        {"green shift", true, true, true, false, true, true, false, 3.5f, nullptr, true},
+        {"outside the zone: smoke", true, true, false, false, false, false, true, 3.0f, nullptr, false},
         {"green shift in a drag race", true, true, true, true, true, true, false, 10.0f,
-         "Drag_mode_gear_changed_green_area"},
+         "Drag_mode_gear_changed_green_area", true},
         {"drag race outside the zone", true, true, false, true, false, false, true, 3.0f,
-         "Drag_mode_gear_changed_not_green_area"},
-        {"before the start: nothing", false, true, true, false, false, false, false, 3.0f, nullptr},
+         "Drag_mode_gear_changed_not_green_area", false},
+        {"before the start: nothing", false, true, true, false, false, false, false, 3.0f, nullptr, kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,8 +203,21 @@ TEST_F(ShiftKnobTest, AShiftIsJudgedAgainstTheGreenZoneOnlyInTheRace) {
         Car()._vehicleTorque.engineTorque = 3.0f;
         Indicatorcontroller::instance->meterLight->gameObject()->SetActive(c.inZone);
         Orvex::DrainRecorded();
+        struct Request {
+            int from, to;
+            std::optional<bool> green;
+        };
+        std::vector<Request> requests;
+        RaceHooks::instance().gearRequested = [&requests](int from, int to, std::optional<bool> green) {
+            requests.push_back({from, to, green});
+        };
 
         ASSERT_TRUE(TapSlot(1).ok);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].from, 0);
+        EXPECT_EQ(requests[0].to, 1);
+        EXPECT_EQ(requests[0].green, c.verdict);
+        RaceHooks::instance().gearRequested = nullptr;
         EXPECT_EQ(car.backFireParticles[0]->isPlaying(), c.backfire);
         EXPECT_EQ(car.backFireParticles[1]->isPlaying(), c.backfire);
         EXPECT_EQ(car.speedLinesParticle->isPlaying(), c.speedLines);
