@@ -177,14 +177,17 @@ TEST_F(ShiftKnobTest, AShiftIsJudgedAgainstTheGreenZoneOnlyInTheRace) {
         const char* dragEvent;
         std::optional<bool> verdict;
     } cases[] = {
-        {"feature off: backfire only", true, false, true, false, true, false, false, 3.0f, nullptr, kNone},
+        {"feature off: backfire only", true, false, true, false, true, false, false, 3.0f, nullptr,
+         kNone},
         {"green shift", true, true, true, false, true, true, false, 3.5f, nullptr, true},
-        {"outside the zone: smoke", true, true, false, false, false, false, true, 3.0f, nullptr, false},
+        {"outside the zone: smoke", true, true, false, false, false, false, true, 3.0f, nullptr,
+         false},
         {"green shift in a drag race", true, true, true, true, true, true, false, 10.0f,
          "Drag_mode_gear_changed_green_area", true},
         {"drag race outside the zone", true, true, false, true, false, false, true, 3.0f,
          "Drag_mode_gear_changed_not_green_area", false},
-        {"before the start: nothing", false, true, true, false, false, false, false, 3.0f, nullptr, kNone},
+        {"before the start: nothing", false, true, true, false, false, false, false, 3.0f, nullptr,
+         kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +211,8 @@ TEST_F(ShiftKnobTest, AShiftIsJudgedAgainstTheGreenZoneOnlyInTheRace) {
             std::optional<bool> green;
         };
         std::vector<Request> requests;
-        RaceHooks::instance().gearRequested = [&requests](int from, int to, std::optional<bool> green) {
+        RaceHooks::instance().gearRequested = [&requests](int from, int to,
+                                                          std::optional<bool> green) {
             requests.push_back({from, to, green});
         };
 
