@@ -1,5 +1,6 @@
 #include "scenes/race_scene.h"
 
+#include "scenes/outcome_ui.h"
 #include "scenes/race_art.h"
 
 #include <string>
@@ -261,4 +262,5 @@ void BuildRaceScene(World& world) {
     BuildProgressPanel(canvas->gameObject());
     BuildStartScreen(canvas->gameObject());
     BuildCountdown(canvas->gameObject());
+    BuildOutcomeUi(canvas->gameObject());
 }

@@ -74,6 +74,7 @@ constexpr std::string_view kOperations[AdManager::kRewardedAdsTypeCount] = {
 };
 
 std::function<void()> g_rewards[AdManager::kRewardedAdsTypeCount];
+std::function<void()> g_declines[AdManager::kRewardedAdsTypeCount];
 
 int Index(Type type) {
     return static_cast<int>(type);
@@ -87,6 +88,7 @@ void ResetStatics() {
     AdManager::Instance = nullptr;
     AdManager::mIsBannerNeedsToOpen = false;
     for (auto& reward : g_rewards) reward = nullptr;
+    for (auto& decline : g_declines) decline = nullptr;
 }
 
 bool g_staticsRegistered = false;
@@ -114,6 +116,18 @@ void AdManager::SetRewardOperation(RewardedAdsType type, std::function<void()> r
 
 void AdManager::ClearRewardOperation(RewardedAdsType type) {
     if (InRange(type)) g_rewards[Index(type)] = nullptr;
+}
+
+void AdManager::SetDeclineOperation(RewardedAdsType type, std::function<void()> decline) {
+    if (!g_staticsRegistered) {
+        engine::AppStatics::Register(ResetStatics);
+        g_staticsRegistered = true;
+    }
+    if (InRange(type)) g_declines[Index(type)] = std::move(decline);
+}
+
+void AdManager::ClearDeclineOperation(RewardedAdsType type) {
+    if (InRange(type)) g_declines[Index(type)] = nullptr;
 }
 
 void AdManager::Awake() {
@@ -155,8 +169,12 @@ void AdManager::RewardedAdResultCallback(BKRewardedAdResult result) {
         const char* outcome = result == BKRewardedAdResult::Skipped ? "skipped" : "failed";
         Orvex::Event(std::string("rw_ad_") + outcome, level);
         Orvex::Event("rw_" + name + "_" + outcome, level);
-        if (rewardedAdsType == RewardedAdsType::CONTINUE)
-            engine::Log::Debug("ADS", "declined continue: handled by the explosion panel");
+        if (InRange(rewardedAdsType) && g_declines[Index(rewardedAdsType)]) {
+            std::function<void()> decline = g_declines[Index(rewardedAdsType)];
+            decline();
+        } else if (rewardedAdsType == RewardedAdsType::CONTINUE) {
+            engine::Log::Debug("ADS", "declined continue: no explosion panel to close");
+        }
     }
     RestoreBanner();
 }

@@ -54,6 +54,10 @@ class AdManager : public engine::Behaviour {
     static void SetRewardOperation(RewardedAdsType type, std::function<void()> reward);
     static void ClearRewardOperation(RewardedAdsType type);
     static std::string_view RewardOperationName(RewardedAdsType type);
+    // What a skipped or failed ad of `type` does, registered the same way;
+    // only the continue placement has one (the explosion panel's decline).
+    static void SetDeclineOperation(RewardedAdsType type, std::function<void()> decline);
+    static void ClearDeclineOperation(RewardedAdsType type);
 
     bool IsRewardedReady() const;
     void ShowRewarded(RewardedAdsType type);

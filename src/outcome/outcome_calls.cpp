@@ -1,0 +1,40 @@
+#include "outcome/outcome_calls.h"
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace outcome {
+
+void AskRewarded(AdManager::RewardedAdsType type) {
+    if (!AdManager::Instance) {
+        engine::Log::Warning("OUTCOME", "rewarded ad {} asked for, but the scene has no ad facade",
+                             AdManager::Name(type));
+        return;
+    }
+    AdManager::Instance->ShowRewarded(type);
+}
+
+void AskInterstitial() {
+    // The facade's interstitial pacing is the ads screen's; this is the one
+    // place the level-end screens reach it from.
+    engine::Log::Debug("OUTCOME", "interstitial asked for; the ad facade paces none in this build");
+}
+
+void ReloadCurrentScene() {
+    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
+}
+
+}  // namespace outcome
+
+#include "core/remote_config_manager.h"
+
+namespace outcome {
+
+const RemoteConfigManager& Remote() {
+    if (RemoteConfigManager::instance) return *RemoteConfigManager::instance;
+    // Never destroyed: it outlives every world that might read it.
+    static const RemoteConfigManager* defaults = new RemoteConfigManager();
+    return *defaults;
+}
+
+}  // namespace outcome
