@@ -54,6 +54,9 @@ void FreezeRivals(bool freeze) {
 
 void ExplodePanel::Awake() {
     instance = this;
+    // The switch outlives the scene; a race left while it was on must not
+    // count its overheat into the next one.
+    Player::timerControl = false;
     Hooks().destroyExplodeSmoke = [] {
         if (instance) instance->DestroySmoke();
     };
