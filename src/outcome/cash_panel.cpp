@@ -80,8 +80,8 @@ void CashPanel::CountTo(int coins, float duration) {
     Tweens::Kill(kCountId);
     engine::Text* label = cashText;
     int shown = ShownCoins();
-    Tweens::To<int>([shown] { return shown; },
-                    [label](int v) { label->text = std::to_string(v); }, coins, duration)
+    Tweens::To<int>([shown] { return shown; }, [label](int v) { label->text = std::to_string(v); },
+                    coins, duration)
         ->SetId(kCountId)
         ->SetTarget(label);
 }

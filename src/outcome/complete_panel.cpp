@@ -67,25 +67,24 @@ CompletePanel::ElementSet CompletePanel::OpenedSet(const Outcome& o) {
     using E = Element;
     if (o.victory) {
         if (o.multiplierBar)
-            return Set({E::Base, E::FinishingBoard, E::NextButton, E::RewardDisplay,
-                        E::MultiplierBar});
+            return Set(
+                {E::Base, E::FinishingBoard, E::NextButton, E::RewardDisplay, E::MultiplierBar});
         if (o.chase)
-            return Set({E::Base, E::TripleButton, E::NextButton, E::RewardDisplay,
-                        E::ChasePicture});
+            return Set(
+                {E::Base, E::TripleButton, E::NextButton, E::RewardDisplay, E::ChasePicture});
         if (o.levelTwoChase)
-            return Set({E::Base, E::TripleButton, E::NextButton, E::RewardDisplay,
-                        E::RobberPicture});
+            return Set(
+                {E::Base, E::TripleButton, E::NextButton, E::RewardDisplay, E::RobberPicture});
         return Set({E::Base, E::FinishingBoard, E::TripleButton, E::NextButton, E::RewardDisplay});
     }
-    if (o.skipOffered)
-        return Set({E::Base, E::FinishingBoard, E::RetryButtons, E::SkipButton});
+    if (o.skipOffered) return Set({E::Base, E::FinishingBoard, E::RetryButtons, E::SkipButton});
     if (o.levelTwoChase && !o.dragBetweenLevels)
         return Set({E::Base, E::FailureTitle, E::RetryButtons, E::RobberPicture});
     return Set({E::Base, E::FinishingBoard, E::FailureTitle, E::RetryButtons});
 }
 
-bool CompletePanel::SkipOffered(int failCount, int levelFailCount, bool skipActivation,
-                                bool chase, bool levelTwoChase) {
+bool CompletePanel::SkipOffered(int failCount, int levelFailCount, bool skipActivation, bool chase,
+                                bool levelTwoChase) {
     return failCount >= levelFailCount && skipActivation && !chase && !levelTwoChase;
 }
 
@@ -181,9 +180,9 @@ void CompletePanel::Open(bool isVictory) {
     o.chase = RaceModes::OnTheRunActive;
     o.levelTwoChase = LevelManager::LevelTwoOnTheRunOn;
     o.dragBetweenLevels = rc.dragbetweenLevelActivation && RaceModes::DragActivation;
-    barLevel_ = isVictory && IsMultiplierBarLevel(rc.dynamicrewarded, Level(),
-                                                  rc.dynamicRewardStartLevel,
-                                                  rc.DynamicRewardLevelFrequency);
+    barLevel_ =
+        isVictory && IsMultiplierBarLevel(rc.dynamicrewarded, Level(), rc.dynamicRewardStartLevel,
+                                          rc.DynamicRewardLevelFrequency);
     o.multiplierBar = barLevel_;
     o.skipOffered = !isVictory && SkipOffered(GameManager::FailCount(), rc.levelFailCount,
                                               rc.levelSkipActivation, o.chase, o.levelTwoChase);

@@ -38,12 +38,12 @@ class CompletePanel : public engine::Behaviour {
         TripleButton,    // watch an ad for three times the reward
         NextButton,      // take the reward and go on
         FailureTitle,
-        RetryButtons,    // retry, and retry with the speed-up (watch an ad)
-        RewardDisplay,   // the level's coins
-        MultiplierBar,   // the moving x2..x5 bar
-        SkipButton,      // skip the level (watch an ad)
-        ChasePicture,    // the caught car of the chase mode
-        RobberPicture,   // the fleeing car of the level-2 chase
+        RetryButtons,   // retry, and retry with the speed-up (watch an ad)
+        RewardDisplay,  // the level's coins
+        MultiplierBar,  // the moving x2..x5 bar
+        SkipButton,     // skip the level (watch an ad)
+        ChasePicture,   // the caught car of the chase mode
+        RobberPicture,  // the fleeing car of the level-2 chase
     };
     static constexpr int kElementCount = 11;
     using ElementSet = std::bitset<kElementCount>;
@@ -52,16 +52,16 @@ class CompletePanel : public engine::Behaviour {
     // What decides the opened set.
     struct Outcome {
         bool victory = false;
-        bool multiplierBar = false;    // a win on a multiplier-bar level
-        bool chase = false;            // the chase mode is running
-        bool levelTwoChase = false;    // the level-2 chase is running
-        bool skipOffered = false;      // a loss after enough losses in a row (SkipOffered)
+        bool multiplierBar = false;      // a win on a multiplier-bar level
+        bool chase = false;              // the chase mode is running
+        bool levelTwoChase = false;      // the level-2 chase is running
+        bool skipOffered = false;        // a loss after enough losses in a row (SkipOffered)
         bool dragBetweenLevels = false;  // a between-levels drag race is running
     };
     static ElementSet OpenedSet(const Outcome& outcome);
     // A loss offers the skip after `levelFailCount` losses in a row, never in a chase.
-    static bool SkipOffered(int failCount, int levelFailCount, bool skipActivation,
-                            bool chase, bool levelTwoChase);
+    static bool SkipOffered(int failCount, int levelFailCount, bool skipActivation, bool chase,
+                            bool levelTwoChase);
     // The bar replaces the triple at level `level` (start s, frequency q): at
     // s + 1 and wherever (level - s - 1) leaves no remainder by q, the
     // remainder truncated toward zero; q = 0 leaves the dividend itself.
@@ -74,15 +74,15 @@ class CompletePanel : public engine::Behaviour {
         engine::Image* image = nullptr;
         engine::Text* name = nullptr;
     };
-    std::vector<BoardRow> leaderboardPoses;            // up to four
-    engine::Button* watchAdsButton = nullptr;          // the triple button
-    engine::Text* multiplierTextVictory = nullptr;     // its amount
+    std::vector<BoardRow> leaderboardPoses;         // up to four
+    engine::Button* watchAdsButton = nullptr;       // the triple button
+    engine::Text* multiplierTextVictory = nullptr;  // its amount
     engine::Button* nextButton = nullptr;
     engine::Text* nextButtonText = nullptr;
     engine::Text* failureTitle = nullptr;
-    bool failureTitleLocalized = true;                 // off: the title keeps the text set here
-    engine::Text* levelMoneyText = nullptr;            // the reward display
-    engine::Text* dynamicTextVictory = nullptr;        // the bar's amount
+    bool failureTitleLocalized = true;           // off: the title keeps the text set here
+    engine::Text* levelMoneyText = nullptr;      // the reward display
+    engine::Text* dynamicTextVictory = nullptr;  // the bar's amount
     DynamicRewarded* dynamicrewarded = nullptr;
     engine::Image* chasePicture = nullptr;
     engine::Image* robberPicture = nullptr;

@@ -42,28 +42,28 @@ void DynamicRewarded::OnEnable() {
     engine::RectTransform* pointer = indicator;
     _indicatorAnim = true;
     // Out to the right edge first, then back and forth for as long as the bar shows.
-    _indicatorSeq = Tweens::To<float>([pointer] { return pointer->anchoredPosition().x; },
-                                      [pointer](float x) {
-                                          pointer->SetAnchoredPosition(
-                                              {x, pointer->anchoredPosition().y});
-                                      },
-                                      kEdge, _rewardBarSpeed * 0.5f)
-                        ->SetEase(engine::Ease::InOutSine)
-                        ->SetTarget(pointer)
-                        ->OnComplete([this] { Swing(); });
+    _indicatorSeq =
+        Tweens::To<float>([pointer] { return pointer->anchoredPosition().x; },
+                          [pointer](float x) {
+                              pointer->SetAnchoredPosition({x, pointer->anchoredPosition().y});
+                          },
+                          kEdge, _rewardBarSpeed * 0.5f)
+            ->SetEase(engine::Ease::InOutSine)
+            ->SetTarget(pointer)
+            ->OnComplete([this] { Swing(); });
 }
 
 void DynamicRewarded::Swing() {
     engine::RectTransform* pointer = indicator;
-    _indicatorSeq = Tweens::To<float>([pointer] { return pointer->anchoredPosition().x; },
-                                      [pointer](float x) {
-                                          pointer->SetAnchoredPosition(
-                                              {x, pointer->anchoredPosition().y});
-                                      },
-                                      -kEdge, _rewardBarSpeed)
-                        ->SetEase(engine::Ease::InOutSine)
-                        ->SetLoops(-1, engine::LoopType::Yoyo)
-                        ->SetTarget(pointer);
+    _indicatorSeq =
+        Tweens::To<float>([pointer] { return pointer->anchoredPosition().x; },
+                          [pointer](float x) {
+                              pointer->SetAnchoredPosition({x, pointer->anchoredPosition().y});
+                          },
+                          -kEdge, _rewardBarSpeed)
+            ->SetEase(engine::Ease::InOutSine)
+            ->SetLoops(-1, engine::LoopType::Yoyo)
+            ->SetTarget(pointer);
 }
 
 void DynamicRewarded::OnDisable() {

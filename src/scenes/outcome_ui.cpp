@@ -24,18 +24,12 @@ using Element = CompletePanel::Element;
 namespace {
 
 constexpr SpriteRecipe kRecipes[] = {
-    {"Outcome/Backdrop", "flat:rect:#0B1220"},
-    {"Outcome/Row", "flat:rounded:#FFFFFF"},
-    {"Outcome/AdButton", "flat:rounded:#F39C12"},
-    {"Outcome/GreenButton", "flat:rounded:#27AE60"},
-    {"Outcome/SkipButton", "flat:rounded:#8E44AD"},
-    {"Outcome/PlainButton", "flat:rounded:#7F8C8D"},
-    {"Outcome/Zone2", "flat:rect:#E74C3C"},
-    {"Outcome/Zone3", "flat:rect:#E67E22"},
-    {"Outcome/Zone4", "flat:rect:#F1C40F"},
-    {"Outcome/Zone5", "flat:rect:#2ECC71"},
-    {"Outcome/Indicator", "flat:rect:#FFFFFF"},
-    {"Outcome/Ring", "flat:ring:#F5B041"},
+    {"Outcome/Backdrop", "flat:rect:#0B1220"},      {"Outcome/Row", "flat:rounded:#FFFFFF"},
+    {"Outcome/AdButton", "flat:rounded:#F39C12"},   {"Outcome/GreenButton", "flat:rounded:#27AE60"},
+    {"Outcome/SkipButton", "flat:rounded:#8E44AD"}, {"Outcome/PlainButton", "flat:rounded:#7F8C8D"},
+    {"Outcome/Zone2", "flat:rect:#E74C3C"},         {"Outcome/Zone3", "flat:rect:#E67E22"},
+    {"Outcome/Zone4", "flat:rect:#F1C40F"},         {"Outcome/Zone5", "flat:rect:#2ECC71"},
+    {"Outcome/Indicator", "flat:rect:#FFFFFF"},     {"Outcome/Ring", "flat:ring:#F5B041"},
 };
 
 const Color kRowColor{0.17f, 0.24f, 0.31f, 1.0f};
@@ -100,9 +94,8 @@ GameObject* Hidden(GameObject* go) {
 void BuildCashPanel(GameObject* canvas) {
     RectTransform* root = Rect("CashPanel", canvas, {210, -90}, {340, 100}, {0, 1});
     auto* cash = root->gameObject()->AddComponent<CashPanel>();
-    cash->cashImage = Picture(Rect("Icon", root->gameObject(), {50, 0}, {80, 80}, {0, 0.5f})
-                                  ->gameObject(),
-                              "UI/Coin");
+    cash->cashImage = Picture(
+        Rect("Icon", root->gameObject(), {50, 0}, {80, 80}, {0, 0.5f})->gameObject(), "UI/Coin");
     cash->cashText = Label(Rect("Text", root->gameObject(), {40, 0}, {220, 100}), "0", 56, true,
                            TextAnchor::MiddleRight);
     // A coin first bursts out quickly and slows, before it heads for the counter.
@@ -142,8 +135,9 @@ void BuildMultiplierBar(CompletePanel* panel, GameObject* root) {
         const char* sprite;
         float from, to;
     };
-    for (const Zone& z : {Zone{"X2", "Outcome/Zone2", -125, -72}, Zone{"X3", "Outcome/Zone3", -72, -2},
-                          Zone{"X4", "Outcome/Zone4", -2, 70}, Zone{"X5", "Outcome/Zone5", 70, 125}}) {
+    for (const Zone& z :
+         {Zone{"X2", "Outcome/Zone2", -125, -72}, Zone{"X3", "Outcome/Zone3", -72, -2},
+          Zone{"X4", "Outcome/Zone4", -2, 70}, Zone{"X5", "Outcome/Zone5", 70, 125}}) {
         RectTransform* zone =
             Rect(z.name, track->gameObject(), {(z.from + z.to) / 2, 0}, {z.to - z.from, 40});
         Picture(zone->gameObject(), z.sprite);
@@ -155,10 +149,11 @@ void BuildMultiplierBar(CompletePanel* panel, GameObject* root) {
     panel->dynamicTextVictory = dynamic->multiplieReward;
     Button* watch =
         MakeButton("WatchButton", bar, {0, -120}, {600, 130}, "Outcome/AdButton", "CLAIM", true);
-    watch->onClick.AddListener("DynamicRewarded.StopIndicator", [dynamic] { dynamic->StopIndicator(); });
+    watch->onClick.AddListener("DynamicRewarded.StopIndicator",
+                               [dynamic] { dynamic->StopIndicator(); });
     watch->onClick.AddListener(
-        "CompletePanel.LevelPassVictoryHandleEvent", [panel] { panel->LevelPassVictoryHandleEvent(1); },
-        1);
+        "CompletePanel.LevelPassVictoryHandleEvent",
+        [panel] { panel->LevelPassVictoryHandleEvent(1); }, 1);
     dynamic->rewardedButton = watch;
     Hidden(bar);
 }
@@ -177,13 +172,16 @@ void BuildVictoryElements(CompletePanel* panel, GameObject* root) {
     Button* triple = MakeButton("TripleButton", root, {0, -250}, {640, 180}, "Outcome/AdButton",
                                 "CLAIM x3", true);
     panel->watchAdsButton = triple;
-    triple->transform()->Find("Caption")->gameObject()->GetComponent<RectTransform>()
+    triple->transform()
+        ->Find("Caption")
+        ->gameObject()
+        ->GetComponent<RectTransform>()
         ->SetAnchoredPosition({0, 30});
     RectTransform* amount = Rect("Amount", triple->gameObject(), {0, -45}, {400, 70});
     panel->multiplierTextVictory = Label(amount, "0", 48);
     triple->onClick.AddListener(
-        "CompletePanel.LevelPassVictoryHandleEvent", [panel] { panel->LevelPassVictoryHandleEvent(1); },
-        1);
+        "CompletePanel.LevelPassVictoryHandleEvent",
+        [panel] { panel->LevelPassVictoryHandleEvent(1); }, 1);
     panel->elements[static_cast<int>(Element::TripleButton)] = Hidden(triple->gameObject());
 
     // The next button's first child is the coin shown when there are no ads.
@@ -191,7 +189,8 @@ void BuildVictoryElements(CompletePanel* panel, GameObject* root) {
     next->gameObject()->AddComponent<Image>()->sprite = "Outcome/GreenButton";
     Hidden(Picture(Rect("Coin", next->gameObject(), {0, -25}, {56, 56})->gameObject(), "UI/Coin")
                ->gameObject());
-    panel->nextButtonText = Label(Rect("Caption", next->gameObject(), {0, 0}, {400, 80}), "NEXT", 56, true);
+    panel->nextButtonText =
+        Label(Rect("Caption", next->gameObject(), {0, 0}, {400, 80}), "NEXT", 56, true);
     auto* nextButton = next->gameObject()->AddComponent<Button>();
     DynamicRewarded* dynamic = panel->dynamicrewarded;
     // On a bar level the next button collects the bar's plain reward and freezes it first.
@@ -199,8 +198,8 @@ void BuildVictoryElements(CompletePanel* panel, GameObject* root) {
         if (dynamic->_indicatorAnim) dynamic->StopIndicator();
     });
     nextButton->onClick.AddListener(
-        "CompletePanel.LevelPassVictoryHandleEvent", [panel] { panel->LevelPassVictoryHandleEvent(0); },
-        0);
+        "CompletePanel.LevelPassVictoryHandleEvent",
+        [panel] { panel->LevelPassVictoryHandleEvent(0); }, 0);
     dynamic->collectButton = nextButton;
     dynamic->levelmoney = panel->levelMoneyText;
     panel->nextButton = nextButton;
@@ -221,10 +220,13 @@ void BuildFailureElements(CompletePanel* panel, GameObject* root) {
     Button* speedUp = MakeButton("SpeedUpRetry", retry, {0, 90}, {680, 170}, "Outcome/AdButton",
                                  "SPEED UP & RETRY", true);
     speedUp->onClick.AddListener(
-        "CompletePanel.LevelPassFailHandleEvent", [panel] { panel->LevelPassFailHandleEvent(1); }, 1);
-    Button* plain = MakeButton("Retry", retry, {0, -110}, {420, 130}, "Outcome/GreenButton", "RETRY");
+        "CompletePanel.LevelPassFailHandleEvent", [panel] { panel->LevelPassFailHandleEvent(1); },
+        1);
+    Button* plain =
+        MakeButton("Retry", retry, {0, -110}, {420, 130}, "Outcome/GreenButton", "RETRY");
     plain->onClick.AddListener(
-        "CompletePanel.LevelPassFailHandleEvent", [panel] { panel->LevelPassFailHandleEvent(0); }, 0);
+        "CompletePanel.LevelPassFailHandleEvent", [panel] { panel->LevelPassFailHandleEvent(0); },
+        0);
     panel->elements[static_cast<int>(Element::RetryButtons)] = Hidden(retry);
 
     Button* skip = MakeButton("SkipButton", root, {0, 80}, {600, 160}, "Outcome/SkipButton",
@@ -274,8 +276,8 @@ void BuildExplodePanel(GameObject* canvas) {
                                 [panel] { panel->ExplodePanelContinueHandleEvent(); });
     panel->bonusTryAgainButton = Hidden(resume->gameObject());
 
-    Button* retry = MakeButton("NoThanksButton", root, {0, -440}, {420, 110},
-                               "Outcome/PlainButton", "NO THANKS");
+    Button* retry = MakeButton("NoThanksButton", root, {0, -440}, {420, 110}, "Outcome/PlainButton",
+                               "NO THANKS");
     retry->onClick.AddListener("ExplodePanel.ExplodePanelNoThanksHandleEvent",
                                [panel] { panel->ExplodePanelNoThanksHandleEvent(); });
     panel->tryAgainButton = Hidden(retry->gameObject());

@@ -25,32 +25,40 @@ TEST(CompletePanelRules, EachOutcomeOpensItsElements) {
         CompletePanel::Outcome outcome;
         Set opened;
     } cases[] = {
-        {"win", {.victory = true},
-         CompletePanel::Set({E::Base, E::FinishingBoard, E::TripleButton, E::NextButton,
-                             E::RewardDisplay})},
-        {"win on a bar level", {.victory = true, .multiplierBar = true},
+        {"win",
+         {.victory = true},
+         CompletePanel::Set(
+             {E::Base, E::FinishingBoard, E::TripleButton, E::NextButton, E::RewardDisplay})},
+        {"win on a bar level",
+         {.victory = true, .multiplierBar = true},
          CompletePanel::Set(
              {E::Base, E::FinishingBoard, E::NextButton, E::RewardDisplay, E::MultiplierBar})},
-        {"bar before chase", {.victory = true, .multiplierBar = true, .chase = true},
+        {"bar before chase",
+         {.victory = true, .multiplierBar = true, .chase = true},
          CompletePanel::Set(
              {E::Base, E::FinishingBoard, E::NextButton, E::RewardDisplay, E::MultiplierBar})},
-        {"chase won", {.victory = true, .chase = true},
+        {"chase won",
+         {.victory = true, .chase = true},
          CompletePanel::Set(
              {E::Base, E::TripleButton, E::NextButton, E::RewardDisplay, E::ChasePicture})},
-        {"level-2 chase won", {.victory = true, .levelTwoChase = true},
+        {"level-2 chase won",
+         {.victory = true, .levelTwoChase = true},
          CompletePanel::Set(
              {E::Base, E::TripleButton, E::NextButton, E::RewardDisplay, E::RobberPicture})},
-        {"loss", {},
+        {"loss",
+         {},
          CompletePanel::Set({E::Base, E::FinishingBoard, E::FailureTitle, E::RetryButtons})},
-        {"loss with the skip", {.skipOffered = true},
+        {"loss with the skip",
+         {.skipOffered = true},
          CompletePanel::Set({E::Base, E::FinishingBoard, E::RetryButtons, E::SkipButton})},
-        {"level-2 chase lost", {.levelTwoChase = true},
+        {"level-2 chase lost",
+         {.levelTwoChase = true},
          CompletePanel::Set({E::Base, E::FailureTitle, E::RetryButtons, E::RobberPicture})},
-        {"level-2 chase lost in a drag race", {.levelTwoChase = true, .dragBetweenLevels = true},
+        {"level-2 chase lost in a drag race",
+         {.levelTwoChase = true, .dragBetweenLevels = true},
          CompletePanel::Set({E::Base, E::FinishingBoard, E::FailureTitle, E::RetryButtons})},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CompletePanel::OpenedSet(c.outcome), c.opened) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(CompletePanel::OpenedSet(c.outcome), c.opened) << c.what;
 }
 
 TEST(CompletePanelRules, TheSkipNeedsEnoughLossesInARowAndNoChase) {
@@ -67,14 +75,13 @@ TEST(CompletePanelRules, MultiplierBarLevels) {
         int level, start, frequency;
         bool bar;
     } cases[] = {
-        {5, 4, 5, true},  {10, 4, 5, true}, {15, 4, 5, true},  // the defaults: 5, 10, 15, ...
-        {4, 4, 5, false}, {6, 4, 5, false}, {9, 4, 5, false},  {11, 4, 5, false},
-        {3, 4, 5, false},   // -2 leaves -2
-        {0, 4, 5, true},    // -5 leaves 0: the remainder is truncated, not floored
-        {9, 4, 0, false},   // q = 0 leaves the dividend: only s + 1
-        {5, 4, 0, true},
-        {8, 4, -1, true},   // q = -1 leaves nothing: every level
-        {11, 4, 3, true},   {12, 4, 3, false},
+        {5, 4, 5, true},   {10, 4, 5, true},  {15, 4, 5, true},  // the defaults: 5, 10, 15, ...
+        {4, 4, 5, false},  {6, 4, 5, false},  {9, 4, 5, false},
+        {11, 4, 5, false}, {3, 4, 5, false},  // -2 leaves -2
+        {0, 4, 5, true},   // -5 leaves 0: the remainder is truncated, not floored
+        {9, 4, 0, false},  // q = 0 leaves the dividend: only s + 1
+        {5, 4, 0, true},   {8, 4, -1, true},  // q = -1 leaves nothing: every level
+        {11, 4, 3, true},  {12, 4, 3, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompletePanel::IsMultiplierBarLevel(true, c.level, c.start, c.frequency), c.bar)
@@ -234,7 +241,8 @@ TEST_F(CompletePanelTest, HandlersRefuseArgumentsOtherThan0And1) {
 // After a win, once the car has come to rest, the victory screen follows by itself.
 TEST_F(CompletePanelTest, AWonRaceOpensTheVictoryScreenAfterTheCarStops) {
     Load(3);
-    const race_test::RaceOutcome r = race_test::DriveLoadedRace(world, race_test::ShiftPolicy::AtShiftPoints);
+    const race_test::RaceOutcome r =
+        race_test::DriveLoadedRace(world, race_test::ShiftPolicy::AtShiftPoints);
     ASSERT_EQ(r.end, GameState::Victory);
     for (int i = 0; i < 60 * 20 && !Player::instance->levelOver; ++i) Step(1);
     ASSERT_TRUE(Player::instance->levelOver);

@@ -125,7 +125,8 @@ TEST_F(ExplodePanelTest, TheTopGearNeverBlows) {
     const int top = Player::TopGear();
     int knob = 0;
     while (LevelManager::gameState == GameState::Normal && Car().currentGear != top) {
-        const int want = race_test::NextGear(Car(), knob, race_test::ShiftPolicy::AtShiftPoints, top);
+        const int want =
+            race_test::NextGear(Car(), knob, race_test::ShiftPolicy::AtShiftPoints, top);
         if (want != knob) {
             ASSERT_EQ(RaceAutomation::Shift(want), "");
         }
@@ -194,7 +195,8 @@ TEST_F(ExplodePanelTest, AContinueRestartsTheRaceInNeutral) {
     EXPECT_EQ(Car().currentGear, 0);
     EXPECT_FALSE(Car().theEngineIsRunning);
     EXPECT_FALSE(Car().ms_Rigidbody->isKinematic());
-    EXPECT_EQ(Car().ms_Rigidbody->collisionDetectionMode(), engine::CollisionDetectionMode::Discrete);
+    EXPECT_EQ(Car().ms_Rigidbody->collisionDetectionMode(),
+              engine::CollisionDetectionMode::Discrete);
     for (engine::GameObject* rival : LevelManager::instance->enemyList)
         EXPECT_FALSE(rival->GetComponent<Vehicle>()->ms_Rigidbody->isKinematic());
     EXPECT_FALSE(Panel().panelControl);
