@@ -10,6 +10,7 @@
 // each outcome opens a subset of them (OpenedSet).
 #include <array>
 #include <bitset>
+#include <initializer_list>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "outcome/outcome_calls.h"
 
+#include "core/remote_config_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -15,20 +16,13 @@ void AskRewarded(AdManager::RewardedAdsType type) {
 }
 
 void AskInterstitial() {
-    // The facade's interstitial pacing is the ads screen's; this is the one
-    // place the level-end screens reach it from.
+    // The one place the level-end screens reach the facade's interstitial from.
     engine::Log::Debug("OUTCOME", "interstitial asked for; the ad facade paces none in this build");
 }
 
 void ReloadCurrentScene() {
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
 }
-
-}  // namespace outcome
-
-#include "core/remote_config_manager.h"
-
-namespace outcome {
 
 const RemoteConfigManager& Remote() {
     if (RemoteConfigManager::instance) return *RemoteConfigManager::instance;

@@ -1,8 +1,10 @@
 #pragma once
 // The calls every level-end screen makes out of the race: ads through the ad
-// facade, the interstitial that follows a plain choice, and the scene reload
-// that ends every choice.
+// facade, the interstitial that follows a plain choice, the scene reload that
+// ends every choice, and the tuning table.
 #include "services/ad_manager.h"
+
+class RemoteConfigManager;
 
 namespace outcome {
 
@@ -13,11 +15,7 @@ void AskRewarded(AdManager::RewardedAdsType type);
 void AskInterstitial();
 // Reloads the scene that is running, at the end of the frame.
 void ReloadCurrentScene();
-
-}  // namespace outcome
-
-class RemoteConfigManager;
-namespace outcome {
 // The scene's tuning table, or the built-in defaults when the scene has none.
 const RemoteConfigManager& Remote();
+
 }  // namespace outcome

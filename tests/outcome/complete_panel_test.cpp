@@ -75,13 +75,22 @@ TEST(CompletePanelRules, MultiplierBarLevels) {
         int level, start, frequency;
         bool bar;
     } cases[] = {
-        {5, 4, 5, true},   {10, 4, 5, true},  {15, 4, 5, true},  // the defaults: 5, 10, 15, ...
-        {4, 4, 5, false},  {6, 4, 5, false},  {9, 4, 5, false},
-        {11, 4, 5, false}, {3, 4, 5, false},  // -2 leaves -2
-        {0, 4, 5, true},   // -5 leaves 0: the remainder is truncated, not floored
-        {9, 4, 0, false},  // q = 0 leaves the dividend: only s + 1
-        {5, 4, 0, true},   {8, 4, -1, true},  // q = -1 leaves nothing: every level
-        {11, 4, 3, true},  {12, 4, 3, false},
+        // clang-format off
+        {5, 4, 5, true},    // the defaults: 5, 10, 15, ...
+        {10, 4, 5, true},
+        {15, 4, 5, true},
+        {4, 4, 5, false},
+        {6, 4, 5, false},
+        {9, 4, 5, false},
+        {11, 4, 5, false},
+        {3, 4, 5, false},   // -2 leaves -2
+        {0, 4, 5, true},    // -5 leaves 0: the remainder is truncated, not floored
+        {9, 4, 0, false},   // q = 0 leaves the dividend: only s + 1
+        {5, 4, 0, true},
+        {8, 4, -1, true},   // q = -1 leaves nothing: every level
+        {11, 4, 3, true},
+        {12, 4, 3, false},
+        // clang-format on
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompletePanel::IsMultiplierBarLevel(true, c.level, c.start, c.frequency), c.bar)

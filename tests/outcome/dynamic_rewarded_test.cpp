@@ -16,10 +16,20 @@ TEST(DynamicRewardedZones, ThePointerPositionGivesTheMultiplier) {
         float x;
         int multiplier;  // 9: the previous value stays
     } cases[] = {
-        {125.0f, 5},  {70.01f, 5},  {70.0f, 4},
-        {0.0f, 4},    {-1.99f, 4},  {-2.0f, 9},  // the one point between the x3 and x4 zones
-        {-2.01f, 3},  {-72.0f, 3},  {-72.01f, 2},
-        {-125.0f, 2}, {125.01f, 9}, {-125.01f, 9},  // past the ends
+        // clang-format off
+        {125.0f, 5},
+        {70.01f, 5},
+        {70.0f, 4},
+        {0.0f, 4},
+        {-1.99f, 4},
+        {-2.0f, 9},     // the one point between the x3 and x4 zones
+        {-2.01f, 3},
+        {-72.0f, 3},
+        {-72.01f, 2},
+        {-125.0f, 2},
+        {125.01f, 9},   // past the ends
+        {-125.01f, 9},
+        // clang-format on
     };
     for (const Case& c : cases)
         EXPECT_EQ(DynamicRewarded::MultiplierAt(c.x, 9), c.multiplier) << c.x;
