@@ -117,8 +117,7 @@ void ExplodePanel::CreateSmoke() {
 }
 
 void ExplodePanel::DestroySmoke() {
-    if (!smokePartic) return;
-    engine::Destroy(smokePartic);
+    if (engine::GameObject* flame = smokePartic.get()) engine::Destroy(flame);
     smokePartic = nullptr;
 }
 

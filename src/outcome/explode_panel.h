@@ -7,6 +7,7 @@
 // rewarded ad, with a five-second countdown before the plain retry shows.
 // One per scene (`instance`).
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class GameObject;
@@ -19,11 +20,12 @@ class ExplodePanel : public engine::Behaviour {
     static ExplodePanel* instance;
     static constexpr float kPanelSeconds = 5.0f;  // the countdown before the retry shows
 
-    float timer = 0.0f;                         // s of overheat so far
-    bool smokeControl = false;                  // the warning flame has been created
-    engine::GameObject* smokePartic = nullptr;  // the warning flame, a child of the player car
-    bool panelControl = false;                  // the panel is open
-    float panelTimer = kPanelSeconds;           // s left on the countdown
+    float timer = 0.0f;         // s of overheat so far
+    bool smokeControl = false;  // the warning flame has been created
+    // The warning flame, a child of the player car (which may go first).
+    engine::Ref<engine::GameObject> smokePartic;
+    bool panelControl = false;         // the panel is open
+    float panelTimer = kPanelSeconds;  // s left on the countdown
 
     // ---- scene wiring ----
     engine::GameObject* frame = nullptr;                // backdrop and title

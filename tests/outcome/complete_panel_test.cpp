@@ -264,6 +264,39 @@ TEST_F(CompletePanelTest, AWonRaceOpensTheVictoryScreenAfterTheCarStops) {
     EXPECT_EQ(CompletePanel::instance->levelMoneyText->text, std::to_string(CashPanel::levelMoney));
 }
 
+// The skip moves on the counter of the mode that was lost and leaves that mode.
+TEST_F(CompletePanelTest, TheSkipRewardMovesOnTheLostModesLevel) {
+    struct Case {
+        const char* what;
+        bool drag, bonus;
+        int level, dragLevel, bonusLevel;  // after the skip, from 3, 3, 3
+    } cases[] = {
+        {"normal level", false, false, 4, 3, 3},
+        {"drag race", true, false, 3, 4, 3},
+        {"bonus level", false, true, 3, 3, 4},
+    };
+    for (const Case& c : cases) {
+        GameManager::SetLevel(3);
+        GameManager::SetDragLevel(3);
+        GameManager::SetBonusLevel(3);
+        GameManager::SetFailCount(4);
+        CompletePanel::dragPlayed = CompletePanel::bonusPlayed = true;
+        RaceModes::DragActivation = c.drag;
+        RaceModes::BonusActivation = c.bonus;
+        CompletePanel& panel = OpenScreen(3, false);
+        panel.SkipLevelRewardTrigger();
+        EXPECT_EQ(GameManager::Level(), c.level) << c.what;
+        EXPECT_EQ(GameManager::DragLevel(), c.dragLevel) << c.what;
+        EXPECT_EQ(GameManager::BonusLevel(), c.bonusLevel) << c.what;
+        EXPECT_EQ(GameManager::FailCount(), 0) << c.what;
+        EXPECT_FALSE(RaceModes::DragActivation) << c.what;
+        EXPECT_FALSE(RaceModes::BonusActivation) << c.what;
+        EXPECT_EQ(CompletePanel::dragPlayed, !c.drag) << c.what;
+        EXPECT_EQ(CompletePanel::bonusPlayed, !c.bonus) << c.what;
+        EXPECT_TRUE(world.sceneLoadPending()) << c.what;
+    }
+}
+
 // ---- losses ----------------------------------------------------------------------
 
 class CompletePanelLosses : public OutcomeFixture {

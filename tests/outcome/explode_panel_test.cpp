@@ -62,7 +62,7 @@ TEST_F(ExplodePanelTest, AFlameWarnsASecondEarlyThenTheEngineBlowsAndTheRacePaus
     while (!Panel().smokeControl) Step(1);
     EXPECT_GT(Panel().timer, limit - 1.0f);
     EXPECT_LE(Panel().timer, limit - 1.0f + dt + 1e-4f);
-    ASSERT_NE(Panel().smokePartic, nullptr);
+    ASSERT_NE(Panel().smokePartic.get(), nullptr);
     EXPECT_EQ(Panel().smokePartic->transform()->parent(), Player::instance->transform());
     EXPECT_EQ(LevelManager::gameState, GameState::Normal);
 
@@ -83,7 +83,7 @@ TEST_F(ExplodePanelTest, AFlameWarnsASecondEarlyThenTheEngineBlowsAndTheRacePaus
     EXPECT_GT(Car().ms_Rigidbody->velocity().y, 0.5f);  // thrown up
     // The panel stops the timer, which takes the flame with it.
     EXPECT_FALSE(Player::timerControl);
-    EXPECT_EQ(Panel().smokePartic, nullptr);
+    EXPECT_EQ(Panel().smokePartic.get(), nullptr);
 
     StepSeconds(2.5f);
     EXPECT_EQ(Panel().progressText->text, "2");
@@ -152,15 +152,15 @@ TEST_F(ExplodePanelTest, ReleasingTheRevsClearsTheTimerAndTheFlame) {
     Step(1);
     EXPECT_EQ(Panel().timer, 0.0f);
     EXPECT_FALSE(Panel().smokeControl);
-    EXPECT_EQ(Panel().smokePartic, nullptr);
+    EXPECT_EQ(Panel().smokePartic.get(), nullptr);
     EXPECT_FALSE(Panel().panelControl);
 
     // The finish takes a flame that is still burning.
     Overheat();
     while (!Panel().smokeControl) Step(1);
-    ASSERT_NE(Panel().smokePartic, nullptr);
+    ASSERT_NE(Panel().smokePartic.get(), nullptr);
     RaceHooks::instance().destroyExplodeSmoke();
-    EXPECT_EQ(Panel().smokePartic, nullptr);
+    EXPECT_EQ(Panel().smokePartic.get(), nullptr);
 }
 
 // The player car's timer switch outlives the scene: a race left with it on
