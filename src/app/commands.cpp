@@ -18,19 +18,21 @@ using engine::GameObject;
 
 constexpr int kMaxFramesPerCommand = 60 * 60 * 60;  // an hour of simulated time
 
+std::optional<engine::HandlerArg> HandlerArgOf(const Json& cmd) {
+    auto it = cmd.find("arg");
+    if (it == cmd.end()) return std::nullopt;
+    if (it->is_number_integer()) return it->get<int>();
+    if (it->is_string()) return it->get<std::string>();
+    throw CommandError("\"arg\" must be a whole number or a string, got " + it->dump());
+}
+
 // The element a command names, by "path" or by "handler" (and "arg").
 GameObject* Target(const Json& cmd) {
     engine::UiLookup found;
     if (cmd.contains("path")) {
         found = engine::UiPath::Resolve(RequireString(cmd, "path"));
     } else if (cmd.contains("handler")) {
-        std::optional<engine::HandlerArg> arg;
-        if (auto it = cmd.find("arg"); it != cmd.end()) {
-            if (it->is_number_integer()) arg = it->get<int>();
-            else if (it->is_string()) arg = it->get<std::string>();
-            else throw CommandError("\"arg\" must be a whole number or a string, got " + it->dump());
-        }
-        found = engine::HandlerTargets::Find(RequireString(cmd, "handler"), arg);
+        found = engine::HandlerTargets::Find(RequireString(cmd, "handler"), HandlerArgOf(cmd));
     } else {
         throw CommandError("give the element as \"path\" or \"handler\"");
     }
@@ -85,15 +87,42 @@ void BindCommands(Automation& a, GameApp& game) {
         return {{"frame", engine::Time::frameCount()}, {"time", engine::Time::time()}};
     });
     a.Register("waitFor", [&game](const Json& cmd) -> Json {
-        std::string want = RequireString(cmd, "state");
         int limit = FramesFor(RequireNumber(cmd, "timeout"));
+        const std::string timeout = std::to_string(cmd["timeout"].get<double>());
+        if (!cmd.contains("state")) {
+            // An element: what a player waits for on screen (the lit zone of
+            // the rev counter, a screen that comes up), shown or gone.
+            bool want = true;
+            if (auto it = cmd.find("active"); it != cmd.end()) {
+                if (!it->is_boolean()) throw CommandError("\"active\" must be true or false");
+                want = it->get<bool>();
+            }
+            if (!cmd.contains("path") && !cmd.contains("handler"))
+                throw CommandError("waitFor needs a \"state\", or an element as \"path\" or \"handler\"");
+            for (int i = 0;; ++i) {
+                std::string why;
+                bool shown = false;
+                try {
+                    shown = Target(cmd)->activeInHierarchy();
+                } catch (const CommandError& e) {
+                    why = e.what();
+                }
+                if (shown == want) return {{"active", shown}, {"waitedFrames", i}};
+                if (i >= limit)
+                    throw CommandError("timeout: the element is still " +
+                                       std::string(shown ? "shown" : "not shown") + " after " + timeout +
+                                       " s" + (why.empty() ? "" : " (" + why + ")"));
+                game.Step(1);
+            }
+        }
+        std::string want = RequireString(cmd, "state");
         if (!game.hooks().gameState) throw CommandError("no race in this build: the game state is unknown");
         for (int i = 0;; ++i) {
             std::optional<std::string> now = game.hooks().gameState();
             if (now && *now == want) return {{"gameState", *now}, {"waitedFrames", i}};
             if (i >= limit)
-                throw CommandError("timeout: still " + now.value_or("unknown") + " after " +
-                                   std::to_string(cmd["timeout"].get<double>()) + " s, waiting for " + want);
+                throw CommandError("timeout: still " + now.value_or("unknown") + " after " + timeout +
+                                   " s, waiting for " + want);
             game.Step(1);
         }
     });
@@ -101,7 +130,22 @@ void BindCommands(Automation& a, GameApp& game) {
     a.Register("ui", [](const Json& cmd) -> Json { return FromUi(engine::UiQuery::Describe(Target(cmd))); });
     a.Register("tap", [](const Json& cmd) { return Act(cmd, &engine::EventSystem::Tap); });
     a.Register("down", [](const Json& cmd) { return Act(cmd, &engine::EventSystem::Press); });
-    a.Register("up", [](const Json& cmd) { return Act(cmd, &engine::EventSystem::Release); });
+    a.Register("up", [](const Json& cmd) -> Json {
+        // A held control may be hidden before its release (the finish hides the
+        // pedals): by handler, the one held element is found among the hidden ones too.
+        if (!cmd.contains("path") && cmd.contains("handler")) {
+            const std::string handler = RequireString(cmd, "handler");
+            const auto arg = HandlerArgOf(cmd);
+            if (!engine::HandlerTargets::Find(handler, arg)) {
+                for (const auto& m : engine::HandlerTargets::FindAll(handler, arg))
+                    if (engine::EventSystem::Get().Holds(m.object)) {
+                        Done(engine::EventSystem::Get().Release(m.object).error);
+                        return {{"path", engine::UiPath::Of(m.object)}};
+                    }
+            }
+        }
+        return Act(cmd, &engine::EventSystem::Release);
+    });
     a.Register("type", [](const Json& cmd) -> Json {
         GameObject* go = Target(cmd);
         engine::UiResult r = engine::EventSystem::Get().Type(go, RequireString(cmd, "text"));

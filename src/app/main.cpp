@@ -6,7 +6,10 @@
 
 #include "app/automation.h"
 #include "app/game_app.h"
+#include "app/game_shortcuts.h"
 #include "app/options.h"
+#include "controls/shift_knob.h"
+#include "controls/shift_slot.h"
 #include "content/validate_content_command.h"
 #include "core/automation_bridge.h"
 #include "engine/resources/resources.h"
@@ -56,6 +59,12 @@ int RunWindowed(app::GameApp& game, const app::Options& options) {
         std::fprintf(stderr, "revline: cannot open the window: %s\n", error.c_str());
         return 1;
     }
+    app::ShortcutDriver shortcuts;
+    shortcuts.BindTo(frontEnd->input());
+    app::SetCurrentGearSlot([]() -> std::optional<int> {
+        if (!ShiftKnob::instance || !ShiftKnob::instance->currentSmallCircle) return std::nullopt;
+        return ShiftKnob::instance->currentSmallCircle->index;
+    });
     while (frontEnd->PollEvents(game.world()) && !engine::Application::quitRequested()) frontEnd->Frame(game.world());
     return 0;
 }

@@ -16,8 +16,7 @@ void AskRewarded(AdManager::RewardedAdsType type) {
 }
 
 void AskInterstitial() {
-    // The one place the level-end screens reach the facade's interstitial from.
-    engine::Log::Debug("OUTCOME", "interstitial asked for; the ad facade paces none in this build");
+    if (AdManager::Instance) AdManager::Instance->ShowInterstitial(true);
 }
 
 void ReloadCurrentScene() {

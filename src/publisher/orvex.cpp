@@ -82,6 +82,10 @@ void Orvex::Event(std::string_view type, int level, const Params& params) {
     Record("event", level, std::string(type), params.ToJson(), params.customString());
 }
 
+void Orvex::Attribution(std::string_view token, int level) {
+    Record("attribution", level, std::string(token), nlohmann::ordered_json::object(), "");
+}
+
 void Orvex::Transaction(std::string_view type, int level, int64_t amount, int64_t finalAmount,
                         std::string_view source) {
     nlohmann::ordered_json p;

@@ -35,6 +35,9 @@ class Orvex {
     static void LevelCompleted(int level, const Params& params = Params());
     static void LevelFailed(int level, const Params& params = Params());
     static void Event(std::string_view type, int level, const Params& params = Params());
+    // A milestone for the attribution service (its 6-character event token),
+    // kept in the same outbox as kind "attribution" with the token as its name.
+    static void Attribution(std::string_view token, int level);
     static void Transaction(std::string_view type, int level, int64_t amount, int64_t finalAmount,
                             std::string_view source);
     // Answers once, on the main thread in the next frame, from the settings.

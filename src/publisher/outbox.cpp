@@ -105,6 +105,7 @@ nlohmann::ordered_json OutboxRecord::ToAutomationJson() const {
         return j;
     }
     if (kind == "event") j["name"] = name;
+    if (kind == "attribution") j["token"] = name;
     j["level"] = level;
     j["params"] = params;
     if (!custom.empty()) j["custom"] = custom;

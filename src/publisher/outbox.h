@@ -19,14 +19,15 @@ struct sqlite3_stmt;
 struct OutboxRecord {
     int64_t seq = 0;
     std::string time;  // device time, UTC ISO 8601
-    std::string kind;  // "event", "transaction", "levelStarted", "levelCompleted", "levelFailed"
+    std::string kind;  // "event", "transaction", "levelStarted", "levelCompleted", "levelFailed",
+                       // "attribution"
     int level = 0;
-    std::string name;  // the event name; the currency kind of a transaction
+    std::string name;  // the event name; the currency kind of a transaction; an attribution token
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     std::string custom;
     bool sent = false;
 
-    // The automation `events` form: {"kind","name"|"type","level","params"|amounts...}.
+    // The automation `events` form: {"kind","name"|"type"|"token","level","params"|amounts...}.
     nlohmann::ordered_json ToAutomationJson() const;
     // Everything, for `revline --events` and the upload.
     nlohmann::ordered_json ToJson() const;

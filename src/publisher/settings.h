@@ -24,7 +24,9 @@ struct Settings {
     // Publisher client.
     bool isOrvexActive = true;
     std::string mediationAppKey = "7e3a91c4";  // 8 hex digits
-    std::map<std::string, std::string> attributionTokens;
+    // Attribution event tokens of the level milestones (6 characters each).
+    std::map<std::string, std::string> attributionTokens = {
+        {"level10", "r7k2qa"}, {"level20", "m3x9td"}, {"level30", "p5w1zc"}};
     bool iapBanned = false;
     std::string iapBannedMessage;
 

@@ -340,7 +340,7 @@ GameObject* CarBuilder::Build(const content::CarRecord& r, CarRole role) {
     BuildBody(car, r);
     GameObject* centre = Child(car, "CenterOfMass", r.vehicle.centerOfMass);
     BuildWheels(car, r, threeSets);
-    BuildEffects(car, r, role == CarRole::TransformRival);
+    BuildEffects(car, r, threeSets);
 
     auto* vehicle = car->AddComponent<Vehicle>();
     vehicle->isEnemy = !isPlayer;

@@ -13,7 +13,7 @@
 //     Wheels              the wheel part: Wheels/Normal (Wheel0..3) [, Wheels/Ice, Wheels/Water]
 //     Exhaust             BackFire0, BackFire1, BackSmoke, SpeedLines (ParticleSystem)
 //     Effects             ExhaustAnchor0, ExhaustAnchor1, WindAnchor
-//     TransformEffects    (transforming cars) Effect0..Effect2, Sinking
+//     TransformEffects    (cars with three wheel sets) Effect0..Effect2, Sinking
 //     nameCanvas          NameText (engine::Text)
 #include <string>
 

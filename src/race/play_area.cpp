@@ -98,10 +98,10 @@ void PlayArea::ShowControls(ControlScheme scheme) {
 void PlayArea::LevelStarter() {
     const int level = GameManager::Level();
     // The drag offer's claim and the start-screen widgets of later screens
-    // (upgrade tiles, upper panel, nitro buttons, gift box, ad-free zone,
-    // side-mode entries) are not part of this build; one line says so.
+    // (upper panel, nitro buttons, gift box, ad-free zone, side-mode entries)
+    // are not part of this build; one line says so.
     engine::Log::Debug("RACE",
-                       "start: no drag claim, upgrade, upper-panel, nitro, gift-box, ad-free or "
+                       "start: no drag claim, upper-panel, nitro, gift-box, ad-free or "
                        "side-mode widgets to hide yet");
     if (level > 1 && StartCountdown::instance) StartCountdown::instance->CountdownStarter();
 
@@ -117,6 +117,8 @@ void PlayArea::LevelStarter() {
     if (startScreen) startScreen->SetActive(false);
     if (CameraController::instance) CameraController::instance->SetCameraOffset(1, true, 0.3f);
     if (ProgressPanel::instance) ProgressPanel::instance->Activater(true);
+    CallRaceHook(RaceHooks::instance().upgradePanelActivator, "RACE", "start: upgrade tiles",
+                 false);
 
     currentlevelmoney = coinCounter ? NumberIn(coinCounter->text) : GameManager::TotalCoin();
 

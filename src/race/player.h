@@ -124,6 +124,8 @@ class Player : public engine::Behaviour {
     void GateShift(int gearIndex);
     // Highest gear of the gear knob: TransmissionUpgrade + 5.
     static int TopGear();
+    // The transmission level changed after Start (an upgrade on the start screen).
+    void RereadTopGear() { topGear_ = TopGear(); }
 
     // Coins of a won race (the finish rule), from the remote table and the race.
     static int FinishCoins(bool rampCashFunction, int base, int finishSpeed, int finishFactor,

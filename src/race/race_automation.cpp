@@ -3,6 +3,7 @@
 #include <string>
 
 #include "race/player.h"
+#include "race/race_hooks.h"
 #include "race/vehicle.h"
 
 std::string RaceAutomation::Shift(int gear) {
@@ -12,6 +13,8 @@ std::string RaceAutomation::Shift(int gear) {
     if (gear < 0 || gear > top)
         return "shift: gear " + std::to_string(gear) + " is outside 0.." + std::to_string(top) +
                " (0 is neutral; the gear knob's top gear is the transmission level + 5)";
+    // With the gate on screen the shift is the knob's; without it the car shifts as the gate would.
+    if (RaceHooks::instance().knobShift) return RaceHooks::instance().knobShift(gear);
     player->GateShift(gear);
     return "";
 }

@@ -15,6 +15,7 @@ class RaceAutomation {
     // while the race is neither BeforeStart nor Normal is ignored, as a tap is.
     // On success the command answers G: the gear engages 0.06 s (from
     // neutral) or 0.12 s (from a gear) later, the car in neutral meanwhile.
+    // While the gear gate is on screen the knob makes the shift (hook `knobShift`).
     static std::string Shift(int gear);
 
     // The game fields of the `state` answer: gameState, the level counters,

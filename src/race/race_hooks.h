@@ -29,17 +29,20 @@ struct RaceHooks {
     std::function<void()> knobToNeutral;                // move the knob to its starting slot
     std::function<void()> knobOnFirstGear;  // trap hit: knob on first gear at once, no travel
     std::function<void(bool on)> gaugeFire;             // the rev counter's over-rev glow
+    // The bots' shift through the knob on screen: empty on success, else why not.
+    std::function<std::string(int gear)> knobShift;
     // ---- the control panels a level shows (start button) and hides (finish) ----
     std::function<void(bool status)> gearboxActivater;     // the gear gate and its buttons
     std::function<void(bool status)> gaugeActivater;       // the rev counter
     std::function<void(bool status)> pedalsActivator;      // the gas and brake pedals
     std::function<void(bool status)> wheelPanelActivator;  // the wheel selector
     std::function<void(bool status)> nitroActivator;       // the nitro switch
+    std::function<void(bool status)> upgradePanelActivator;  // the upgrade tiles of the start screen
     // ---- nitro ----
     std::function<void()> closeNitro;       // close the nitro if it is firing
     std::function<void()> nitroRaceStart;   // stop the refill countdown, show the switch
-    std::function<void()> nitroFuelBar;     // refresh the tank gauge while nitro burns
-    std::function<void()> nitroStartProperties;  // the car's tank size changed: recompute
+    std::function<void(float seconds)> nitroFuelBar;  // nitro burnt `seconds` this step: count, refresh
+    std::function<void(float nitroSeconds)> nitroStartProperties;  // the car's tank size changed
     std::function<void()> nitroSlowMotion;  // the slow motion after a win
     // ---- finish ----
     // Hide the finish's other in-race widgets: upper-panel element 1 and the

@@ -21,6 +21,7 @@
 #include "race/level_manager.h"
 #include "race/play_area.h"
 #include "race/prefab.h"
+#include "race/race_hooks.h"
 #include "race/race_modes.h"
 
 using engine::Log;
@@ -245,6 +246,9 @@ void Vehicle::SetGearCount() {
 
 void Vehicle::SetNitroTime() {
     nitroSeconds = NitroTime + 0.4f * static_cast<float>(GameManager::NitroUpgrade());
+    if (!isEnemy)
+        CallRaceHook(RaceHooks::instance().nitroStartProperties, "RACE", "nitro tank size",
+                     nitroSeconds);
 }
 
 // ---- name label --------------------------------------------------------------
@@ -438,10 +442,12 @@ void Vehicle::ApplyTorque() {
         if (Vector3::Dot(forward, ms_Rigidbody->velocity().normalized()) < 0.0f)
             ms_Rigidbody->AddForce(forward * 5.0f, engine::ForceMode::Acceleration);
     }
-    if (isNitroOnline && currentGear >= 1 && currentGear <= 8) {
+    if (!isEnemy && isNitroOnline && currentGear >= 1 && currentGear <= 8) {
         ms_Rigidbody->AddForce(forward * CarRemote().nitroMultiplier,
                                engine::ForceMode::Acceleration);
-        nitroUsageTime += engine::Time::deltaTime();
+        const float step = engine::Time::deltaTime();
+        nitroUsageTime += step;
+        CallRaceHook(RaceHooks::instance().nitroFuelBar, "RACE", "nitro tank gauge", step);
     }
 }
 

@@ -133,8 +133,8 @@ class Vehicle : public engine::Behaviour {
 
     // Nitro seconds of a full tank (SetNitroTime); the nitro panel starts from it.
     float nitroSeconds = 0.0f;
-    // Seconds of nitro burnt in this race (gears 1..8 only); the nitro panel
-    // compares it with its tank and closes the nitro when it is used up.
+    // Seconds of nitro burnt in this race (gears 1..8 only); each step's burn
+    // also goes to the nitro panel, which closes the nitro when its tank is used up.
     float nitroUsageTime = 0.0f;
 
     // The spawn-time set-up (gear, torque, speed of gear, SetValues, curves, snow
@@ -152,7 +152,7 @@ class Vehicle : public engine::Behaviour {
     void SetSpeedOfGear();
     // TransmissionUpgrade = GearCount.
     void SetGearCount();
-    // Nitro seconds = NitroTime + 0.4 × NitroUpgrade.
+    // Nitro seconds = NitroTime + 0.4 × NitroUpgrade; the nitro panel recomputes its tank.
     void SetNitroTime();
     // Stops the engine at a finish: a victory lets the car roll on (lightly braked).
     void CarEngineCloser(bool isVictory);

@@ -12,11 +12,8 @@
 #include "outcome/complete_panel.h"
 #include "outcome/dynamic_rewarded.h"
 #include "outcome/explode_panel.h"
-#include "publisher/bk_advertisement_manager.h"
-#include "publisher/settings.h"
 #include "race/prefab.h"
 #include "scenes/race_art.h"
-#include "services/ad_manager.h"
 
 using namespace engine;
 using Element = CompletePanel::Element;
@@ -298,25 +295,12 @@ GameObject* FlameStreamLong(GameObject* parent) {
     return go;
 }
 
-// The scene's ad facade and its client, when no other screen has placed them:
-// the level-end screens' ads need both.
-void EnsureAdFacade() {
-    if (!GameObject::Find("AdManager")) GameObject::Create("AdManager")->AddComponent<AdManager>();
-    BKAdvertisementManager& client = BKAdvertisementManager::Instance();
-    if (!client.initialized()) client.init(Settings::Current().mediationAppKey);
-    if (!client.rewardedAdResultCallback)
-        client.rewardedAdResultCallback = [](BKRewardedAdResult result) {
-            if (AdManager::Instance) AdManager::Instance->RewardedAdResultCallback(result);
-        };
-}
-
 }  // namespace
 
 void BuildOutcomeUi(GameObject* canvas) {
     RegisterSpriteRecipes(kRecipes);
     if (!Prefabs::Exists("Particles/FlameStreamLong"))
         Prefabs::Register("Particles/FlameStreamLong", FlameStreamLong);
-    EnsureAdFacade();
     BuildCompletePanel(canvas);
     BuildExplodePanel(canvas);
     BuildCashPanel(canvas);

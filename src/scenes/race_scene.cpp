@@ -2,6 +2,9 @@
 
 #include "scenes/outcome_ui.h"
 #include "scenes/race_art.h"
+#include "scenes/hazards_ui.h"
+#include "scenes/pedals_ui.h"
+#include "scenes/gear_gate_ui.h"
 
 #include <string>
 #include <vector>
@@ -35,7 +38,11 @@
 #include "race/progress_panel.h"
 #include "race/race_content.h"
 #include "race/start_countdown.h"
+#include "scenes/ads_ui.h"
+#include "scenes/nitro_ui.h"
 #include "scenes/race_prefabs.h"
+#include "scenes/wheel_selector_ui.h"
+#include "scenes/upgrade_ui.h"
 
 using namespace engine;
 
@@ -260,7 +267,14 @@ void BuildRaceScene(World& world) {
     Canvas* canvas = Canvas::Create("Canvas");
     canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});
     BuildProgressPanel(canvas->gameObject());
+    BuildGearGateUi(canvas->gameObject());
     BuildStartScreen(canvas->gameObject());
     BuildCountdown(canvas->gameObject());
+    BuildHazards(canvas->gameObject());
+    BuildAdsUi(canvas->gameObject());
+    BuildWheelSelectorUI(canvas->gameObject());
+    BuildNitroUi(canvas->gameObject());
+    BuildUpgradeUi(canvas->gameObject());
+    BuildPedalsUi(canvas->gameObject());
     BuildOutcomeUi(canvas->gameObject());
 }

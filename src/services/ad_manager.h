@@ -40,11 +40,15 @@ class AdManager : public engine::Behaviour {
     RewardedAdsType rewardedAdsType = RewardedAdsType::SHOP_MONEY;  // the ad in flight
     bool isEditorBuild = false;  // ads are off for this run
     bool bannerActive = false;
-    int adInterval = 0;
+    int adInterval = 0;  // seconds
     int interstitialStartLevel = 0;
     int adLevelInterval = 0;
     bool mBannerLoaded = false;
     engine::GameObject* BannerArea = nullptr;
+    // The mediation key handed to the client; taken from the settings, 8 hex digits.
+    std::string appkey;
+
+    AdManager();
 
     // ---- what a placement's reward is ----
     // The screen owning a placement registers the operation a finished ad
@@ -54,23 +58,58 @@ class AdManager : public engine::Behaviour {
     static void SetRewardOperation(RewardedAdsType type, std::function<void()> reward);
     static void ClearRewardOperation(RewardedAdsType type);
     static std::string_view RewardOperationName(RewardedAdsType type);
-    // What a skipped or failed ad of `type` does, registered the same way;
-    // only the continue placement has one (the explosion panel's decline).
+
+    // ---- what an ad that was not watched to the end does ----
+    // Most placements simply grant nothing; the continue placement closes the
+    // explosion panel as declined, and that panel registers the operation here
+    // the same way rewards are registered. "" for placements with no fixed one.
     static void SetDeclineOperation(RewardedAdsType type, std::function<void()> decline);
     static void ClearDeclineOperation(RewardedAdsType type);
+    static std::string_view DeclineOperationName(RewardedAdsType type);
 
     bool IsRewardedReady() const;
     void ShowRewarded(RewardedAdsType type);
     // The client's answer to the rewarded ad on screen.
     void RewardedAdResultCallback(BKRewardedAdResult result);
 
+    // An interstitial if the pacing allows it, otherwise nothing. The event
+    // reports the level less 1 when `decreaseLevelForEvent` (callers that run
+    // after the level counter moved on).
+    void ShowInterstitial(bool decreaseLevelForEvent);
+    // Shows or hides the banner; `setShow` also records the wish for later scenes.
+    void ShowHideBanner(bool show, bool setShow);
+    // Requests the banner once the client has started (no-ads, banner off and ads off: nothing).
+    void LoadBanner();
+    // Hooks several screens call; there is no cross-promotion, so they do nothing.
+    void ShowCrossPromoPanel() {}
+    void HideCrossPromoPanel() {}
+
+    // ---- handlers given to the client ----
+    void OnInterstitialShownEvent();
+    void RewardedShown();
+    void RewardedClicked();
+    void InterstitialClicked();
+    void BannerClicked();
+
   protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+    void OnApplicationFocus(bool focused) override;
 
   private:
+    // The first-frame set-up: time scale, remote copies, whether ads are on,
+    // the client's start and handlers.
+    void SetValues();
     // Runs the reward of `type`; without one it logs which operation is missing and grants nothing.
     void RunReward(RewardedAdsType type);
+    // The decline of `type` after a skipped or failed ad, if it has one.
+    void RunDecline(RewardedAdsType type);
     // After a rewarded ad, with the banner on and ads on: the banner again.
     void RestoreBanner();
+    // Attribution milestones on levels 10, 20 and 30, one token each from the settings.
+    void SendAttributionMilestone(int level);
+    void AddClientHandlers();
+    void RemoveClientHandlers();
+    bool handlersAdded_ = false;
 };

@@ -248,12 +248,15 @@ TEST_F(EventSystemTest, PressHoldsUntilRelease) {
     gas->onPointerDown.AddListener("PedalInputPanel.GasButtonDown", [&] { log.push_back("down"); });
     gas->onPointerUp.AddListener("PedalInputPanel.GasButtonUp", [&] { log.push_back("up"); });
     EXPECT_FALSE(events().Release(gas->gameObject()).ok) << "nothing held yet";
+    EXPECT_FALSE(events().Holds(gas->gameObject()));
     ASSERT_TRUE(events().Press(gas->gameObject()).ok);
     EXPECT_TRUE(gas->isPointerDown());
+    EXPECT_TRUE(events().Holds(gas->gameObject()));
     EXPECT_NE(events().Press(gas->gameObject()).error.find("already pressed"), std::string::npos);
     gas->gameObject()->SetActive(false);  // hidden while held: the release must still arrive
     gas->gameObject()->SetActive(true);
     ASSERT_TRUE(events().Release(gas->gameObject()).ok);
+    EXPECT_FALSE(events().Holds(gas->gameObject()));
     EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
     EXPECT_NE(events().Release(gas->gameObject()).error.find("'Canvas/Gas' is not pressed"),
               std::string::npos);

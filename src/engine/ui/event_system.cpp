@@ -329,6 +329,14 @@ UiResult EventSystem::Release(GameObject* element) {
     return UiResult::Ok();
 }
 
+bool EventSystem::Holds(const GameObject* element) const {
+    if (!element) return false;
+    return std::any_of(held_.begin(), held_.end(), [&](const auto& h) {
+        const Selectable* s = h.first.get();
+        return s && (s->gameObject() == element || element->transform()->IsChildOf(s->transform()));
+    });
+}
+
 UiResult EventSystem::Type(GameObject* element, std::string text) {
     UiSystem::Get().UpdateLayout();
     Reach reach;

@@ -80,6 +80,8 @@ class EventSystem final : public System {
     // Up for an element Press holds; fails when it holds none. The release is
     // delivered even if the element has since been hidden, so nothing stays held.
     UiResult Release(GameObject* element);
+    // Press holds the element (or a control above it) down now.
+    bool Holds(const GameObject* element) const;
     // Sets an input field's text and ends the edit (same checks as Tap).
     UiResult Type(GameObject* element, std::string text);
     // Tap's checks without acting.

@@ -1,0 +1,202 @@
+#include "scenes/pedals_ui.h"
+
+#include <string>
+
+#include "content/road_mesh.h"
+#include "content/road_piece.h"
+#include "controls/balance_aktive.h"
+#include "controls/balance_tumble.h"
+#include "controls/pedal_brake_lights.h"
+#include "controls/pedal_input_panel.h"
+#include "controls/pedal_tutorialaktive.h"
+#include "controls/pedal_wheel_ground_contact.h"
+#include "controls/try_break.h"
+#include "controls/try_break_braktutorial.h"
+#include "controls/try_break_gearbreaktutorial.h"
+#include "core/remote_config_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "race/car_builder.h"
+#include "race/car_context.h"
+#include "race/race_hooks.h"
+
+using namespace engine;
+
+namespace {
+
+// Pedal rectangles are small and drawn at scale 5 (3.6 while pressed), so a
+// press visibly sinks the pedal.
+constexpr Vector2 kGasSize{44, 70};
+constexpr Vector2 kBrakeSize{50, 64};
+const Color kDim{0.0f, 0.0f, 0.0f, 0.45f};
+
+RectTransform* Rect(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
+                    Vector2 size) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+RectTransform* Fill(const char* name, GameObject* parent) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    return rt;
+}
+
+// A full-screen shade under a hint; it never takes a tap.
+GameObject* Dim(const char* name, GameObject* parent) {
+    auto* image = Fill(name, parent)->gameObject()->AddComponent<Image>();
+    image->color = kDim;
+    image->raycastTarget = false;
+    image->gameObject()->SetActive(false);
+    return image->gameObject();
+}
+
+// A hint: a caption with the pointing finger under it; display only, hidden until asked for.
+GameObject* Hint(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
+                 const std::string& caption) {
+    RectTransform* rt = Rect(name, parent, anchor, position, {560, 240});
+    auto* text = Rect("Text", rt->gameObject(), {0.5f, 1}, {0, -40}, {560, 80})
+                     ->gameObject()
+                     ->AddComponent<Text>();
+    text->text = caption;
+    text->fontSize = 44;
+    text->bold = true;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    auto* finger =
+        Rect("Finger", rt->gameObject(), {0.5f, 0}, {0, 70}, {120, 120})->gameObject()->AddComponent<Image>();
+    finger->sprite = "UI/Finger";
+    finger->raycastTarget = false;
+    rt->gameObject()->SetActive(false);
+    return rt->gameObject();
+}
+
+Button* Pedal(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
+              const char* sprite, Image** image) {
+    RectTransform* rt = Rect(name, parent, anchor, position, size);
+    rt->gameObject()->transform()->SetLocalScale(PedalInputPanel::kReleasedScale);
+    *image = rt->gameObject()->AddComponent<Image>();
+    (*image)->sprite = sprite;
+    (*image)->preserveAspect = true;
+    return rt->gameObject()->AddComponent<Button>();
+}
+
+// Press and release of one pedal, under the names automation holds it by.
+template <class Panel>
+void BindHold(Button* button, Panel* panel, const std::string& prefix, void (Panel::*down)(),
+              void (Panel::*up)()) {
+    button->onPointerDown.AddListener(prefix + "Down", [panel, down] { (panel->*down)(); });
+    button->onPointerUp.AddListener(prefix + "Up", [panel, up] { (panel->*up)(); });
+}
+
+void BuildPedalPanel(GameObject* canvas) {
+    RectTransform* root = Fill("PedalInputPanel", canvas);
+    GameObject* go = root->gameObject();
+    auto* panel = go->AddComponent<PedalInputPanel>();
+    GameObject* pedals = Fill("Pedals", go)->gameObject();
+    panel->pedalsRoot = pedals;
+
+    panel->background = Dim("Background", pedals);
+    panel->gasbreaktutorial = Hint("GasBreakTutorial", pedals, {1, 0}, {-300, 820}, "HOLD TO DRIVE");
+    GameObject* balanceDim = Dim("BalanceBackground", pedals);
+    GameObject* balanceHint =
+        Hint("BalanceTutorial", pedals, {0.5f, 0.5f}, {0, 200}, "IN THE AIR: GAS TIPS, BRAKE LIFTS");
+
+    Button* brake = Pedal("BrakePedal", pedals, {0, 0}, {200, 300}, kBrakeSize, "UI/Brake",
+                          &panel->brakecolor);
+    BindHold(brake, panel, "PedalInputPanel.BrakeButton", &PedalInputPanel::BrakeButtonDown,
+             &PedalInputPanel::BrakeButtonUp);
+    panel->breakpedal = brake->gameObject();
+    Button* gas = Pedal("GasPedal", pedals, {1, 0}, {-200, 300}, kGasSize, "UI/Gas", &panel->gascolor);
+    BindHold(gas, panel, "PedalInputPanel.GasButton", &PedalInputPanel::GasButtonDown,
+             &PedalInputPanel::GasButtonUp);
+    panel->gaspedal = gas->gameObject();
+    pedals->SetActive(false);  // the start button shows the pedals on the levels that use them
+
+    auto* hint = go->AddComponent<tutorialaktive>();
+    hint->gasbreaktutorial = panel->gasbreaktutorial;
+    hint->Image = panel->background;
+    hint->padalinput = panel;
+    auto* balance = go->AddComponent<balanceAktive>();
+    balance->balance = balanceHint;
+    balance->Image = balanceDim;
+    balance->padalinput = panel;
+}
+
+void BuildBrakeButton(GameObject* canvas) {
+    // The slot the gearbox takes when the button is off; the button sits to its left.
+    // It is where the gear gate put its gearbox, so with the button off the
+    // gate stays as it was laid out.
+    RectTransform* root = Rect("TryBreak", canvas, {0.5f, 0}, {0, 720}, {0, 0});
+    if (Transform* gate = canvas->transform()->Find("GearPanel/Gearbox"))
+        if (auto* gearbox = gate->gameObject()->GetComponent<RectTransform>())
+            root->SetAnchoredPosition(root->anchoredPosition() + gearbox->position() -
+                                      root->position());
+    GameObject* go = root->gameObject();
+    auto* button = go->AddComponent<tryBreak>();
+    Button* pedal = Pedal("BrakePedal", go, {0.5f, 0.5f}, {-360, 0}, kBrakeSize, "UI/Brake",
+                          &button->brakecolor);
+    BindHold(pedal, button, "tryBreak.BrakeButton", &tryBreak::BrakeButtonDown,
+             &tryBreak::BrakeButtonUp);
+    button->breakpedal = pedal->gameObject();
+    pedal->gameObject()->SetActive(false);
+    button->BrakeTutorial = Hint("BrakeTutorial", go, {0.5f, 0.5f}, {-360, 280}, "HOLD TO BRAKE");
+    go->AddComponent<braktutorial>()->Tutorial = button->BrakeTutorial;
+
+    GameObject* first = Fill("GearBreakTutorial", canvas)->gameObject();
+    auto* lesson = first->AddComponent<gearbreaktutorial>();
+    lesson->Image = Dim("Image", first);
+    lesson->gasbreaktutorial = Hint("Hint", first, {0.5f, 0}, {140, 1180}, "SHIFT TO FIRST GEAR");
+    lesson->tutorial2 = Hint("Hint2", first, {0.5f, 0}, {-360, 1000}, "HOLD TO BRAKE");
+}
+
+// The player's car gets brake lamps for the pedals to light and a ground contact on each wheel.
+void DecoratePlayerCar(GameObject* car, CarRole role) {
+    if (role != CarRole::Player) return;
+    std::shared_ptr<Material> lamps = PedalBrakeLights::Ensure(car);
+    if (PedalInputPanel::instance) PedalInputPanel::instance->lamb = lamps;
+    if (tryBreak::instance) tryBreak::instance->lamb = lamps;
+    for (WheelCollider* wheel : car->GetComponentsInChildren<WheelCollider>(true))
+        wheel->gameObject()->AddComponent<WheelGroundContact>()->wheel = wheel;
+}
+
+// On balance roads the tumble trigger waits at the top of the first ramp, where
+// the car takes off; a road with no ramp has it half-way, so the first level
+// (which is flat) still teaches the balance.
+void AddTumbleTrigger(GameObject* road, const content::RoadPiece& piece) {
+    if (!CarRemote().gasBreakSystemBalance || piece.surface.empty()) return;
+    float length = 0.0f, z = -1.0f, width = piece.surface.front().width;
+    for (const content::RoadSegment& s : piece.surface) {
+        length += s.length;
+        if (z < 0.0f && s.height > 0.0f) {
+            z = length;
+            width = s.width;
+        }
+    }
+    if (z < 0.0f) z = length * 0.5f;
+    GameObject* go = GameObject::Create("TumbleTrigger", road);
+    go->transform()->SetLocalPosition({0.0f, content::RoadSurfaceHeight(piece, z) + 1.5f, z});
+    auto* box = go->AddComponent<BoxCollider>();
+    box->SetSize({width, 3.0f, 2.0f});
+    box->SetIsTrigger(true);
+    go->AddComponent<tumble>();
+}
+
+}  // namespace
+
+void BuildPedalsUi(GameObject* canvas) {
+    BuildPedalPanel(canvas);
+    BuildBrakeButton(canvas);
+    RaceHooks::instance().AddCarDecorator("pedals", DecoratePlayerCar);
+    RaceHooks::instance().AddRoadDecorator("pedals", AddTumbleTrigger);
+}

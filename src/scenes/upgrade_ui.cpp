@@ -1,0 +1,156 @@
+#include "scenes/upgrade_ui.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "garage/upgrade_panel.h"
+#include "scenes/race_art.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr SpriteRecipe kRecipes[] = {
+    {"Other/UpgradeTile", "flat:rounded:#FFFFFF"},  // white, so the state tint is the colour
+    {"Other/UpgradeGlow", "flat:rounded:#FFFFFF"},
+};
+
+// Canvas units. The row's centre is 720 above the bottom edge: the start
+// button reaches up to 530, the level strip starts far above.
+constexpr float kRowY = 720.0f;
+constexpr Vector2 kTileSize{300.0f, 280.0f};
+constexpr float kCostTextX = 30.0f;  // right of the price icon
+
+struct TileLayout {
+    UpgradeKind kind;
+    const char* name;
+    const char* title;
+    float x;  // the engine on the left, a layout's two other tiles in the middle and on the right
+};
+
+constexpr TileLayout kTiles[kUpgradeKindCount] = {
+    {UpgradeKind::Engine, "EngineUpgrade", "ENGINE", -350.0f},
+    {UpgradeKind::Transmission, "TransmissionUpgrade", "GEARBOX", 0.0f},
+    {UpgradeKind::Cooler, "CoolerUpgrade", "COOLER", 350.0f},
+    {UpgradeKind::Brake, "BrakeUpgrade", "BRAKE", 350.0f},
+    {UpgradeKind::Acceleration, "AccelerationUpgrade", "ACCELERATION", 0.0f},
+    {UpgradeKind::SpeedOfGear, "SpeedOfGearUpgrade", "GEAR SPEED", 0.0f},
+    {UpgradeKind::Nitro, "NitroUpgrade", "NITRO", 350.0f},
+};
+
+RectTransform* MakeRect(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
+                        Vector2 size) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+Text* Label(RectTransform* rt, int fontSize, bool bold = false) {
+    Text* t = rt->gameObject()->AddComponent<Text>();
+    t->fontSize = fontSize;
+    t->bold = bold;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    return t;
+}
+
+Image* Picture(RectTransform* rt, const char* sprite, Color color) {
+    Image* image = rt->gameObject()->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+void Bind(Button* button, UpgradePanel* panel, UpgradeKind kind) {
+    switch (kind) {
+        case UpgradeKind::Engine:
+            button->onClick.AddListener(
+                "UpgradePanel.HandleEventClickEngineUpgrade",
+                [panel] { panel->HandleEventClickEngineUpgrade(0); }, 0);
+            return;
+        case UpgradeKind::Transmission:
+            button->onClick.AddListener("UpgradePanel.HandleEventClickTransmissionUpgrade",
+                                        [panel] { panel->HandleEventClickTransmissionUpgrade(); });
+            return;
+        case UpgradeKind::Cooler:
+            button->onClick.AddListener("UpgradePanel.HandleEventClickCoolerUpgrade",
+                                        [panel] { panel->HandleEventClickCoolerUpgrade(); });
+            return;
+        case UpgradeKind::Brake:
+            button->onClick.AddListener("UpgradePanel.HandleEventClickBrakeUpgrade",
+                                        [panel] { panel->HandleEventClickBrakeUpgrade(); });
+            return;
+        case UpgradeKind::Acceleration:
+            button->onClick.AddListener("UpgradePanel.HandleEventClickAccelerationUpgrade",
+                                        [panel] { panel->HandleEventClickAccelerationUpgrade(); });
+            return;
+        case UpgradeKind::SpeedOfGear:
+            button->onClick.AddListener(
+                "UpgradePanel.HandleEventClickSpeedOfGearUpgrade",
+                [panel] { panel->HandleEventClickSpeedOfGearUpgrade(0); }, 0);
+            return;
+        case UpgradeKind::Nitro:
+            button->onClick.AddListener(
+                "UpgradePanel.HandleEventClickNitroUpgrade",
+                [panel] { panel->HandleEventClickNitroUpgrade(0); }, 0);
+            return;
+    }
+}
+
+void BuildTile(UpgradePanel* panel, GameObject* row, const TileLayout& layout) {
+    const int k = static_cast<int>(layout.kind);
+    RectTransform* tile = MakeRect(layout.name, row, {0.5f, 0.5f}, {layout.x, 0.0f}, kTileSize);
+    Image* fill = tile->gameObject()->AddComponent<Image>();
+    fill->sprite = "Other/UpgradeTile";
+    fill->color = {0.5f, 0.5f, 0.5f, 1.0f};
+    Button* button = tile->gameObject()->AddComponent<Button>();
+    Bind(button, panel, layout.kind);
+
+    RectTransform* glow = MakeRect("Signal", tile->gameObject(), {0.5f, 0.5f}, {0, 0}, kTileSize);
+    Image* signal = Picture(glow, "Other/UpgradeGlow", {1.0f, 1.0f, 1.0f, 0.0f});
+
+    Label(MakeRect("Title", tile->gameObject(), {0.5f, 1.0f}, {0, -40}, {280, 60}), 36)->text =
+        layout.title;
+    Text* level =
+        Label(MakeRect("Level", tile->gameObject(), {0.5f, 0.5f}, {0, 10}, {280, 90}), 64, true);
+
+    RectTransform* cost = MakeRect("Cost", tile->gameObject(), {0.5f, 0.0f}, {0, 45}, {280, 70});
+    Image* icon = Picture(MakeRect("Icon", cost->gameObject(), {0.5f, 0.5f}, {-85, 0}, {56, 56}),
+                          "Other/Cash", Color::white());
+    Text* price = Label(
+        MakeRect("Text", cost->gameObject(), {0.5f, 0.5f}, {kCostTextX, 0}, {200, 70}), 44, true);
+    price->supportRichText = true;
+
+    panel->upgradeButtons[k] = button;
+    panel->insideImages[k] = fill;
+    panel->signalImages[k] = signal;
+    panel->upgradeLevlTexts[k] = level;
+    panel->upgradeCostTexts[k] = price;
+    panel->upgradeCostImages[k] = icon;
+    // The panel shows its layout's tiles once the level is built.
+    tile->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+void BuildUpgradeUi(GameObject* canvas) {
+    Transform* start = canvas ? canvas->transform()->Find("PlayArea") : nullptr;
+    GameObject* playArea = start ? start->gameObject() : nullptr;
+    if (!playArea) {
+        Log::Error("SCENE", "upgrade tiles: no start screen (Canvas/PlayArea) to put them on");
+        return;
+    }
+    RegisterSpriteRecipes(kRecipes);
+    RectTransform* row =
+        MakeRect("UpgradePanel", playArea, {0.5f, 0.0f}, {0.0f, kRowY}, {1080.0f, kTileSize.y});
+    auto* panel = row->gameObject()->AddComponent<UpgradePanel>();
+    for (const TileLayout& layout : kTiles) BuildTile(panel, row->gameObject(), layout);
+}

@@ -1,0 +1,212 @@
+#include "scenes/wheel_selector_ui.h"
+
+#include <string>
+
+#include "controls/freezgame.h"
+#include "controls/shift_wheel_knob.h"
+#include "controls/shift_wheel_slot.h"
+#include "controls/transform_control.h"
+#include "controls/wheel_car_parts.h"
+#include "controls/wheel_transform_tutorial.h"
+#include "controls/wheel_trsanform_panel.h"
+#include "core/remote_config_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "race/car_builder.h"
+#include "race/car_context.h"
+#include "race/race_hooks.h"
+#include "scenes/race_art.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr SpriteRecipe kRecipes[] = {
+    {"UI/WheelSelectorBack", "flat:rounded:#1B2631"}, {"UI/WheelTrack", "flat:rect:#5D6D7E"},
+    {"UI/WheelTrackPoint", "flat:circle:#85929E"},    {"UI/WheelGlow", "flat:circle:#F7DC6F"},
+    {"UI/WheelNormal", "flat:circle:#34495E"},        {"UI/WheelWater", "flat:circle:#2E86C1"},
+    {"UI/WheelIce", "flat:circle:#D6EAF8"},           {"UI/WheelKnob", "flat:ring:#F4D03F"},
+    {"UI/WheelHintBack", "flat:rounded:#17202A"},     {"UI/FreezeOverlay", "flat:rect:#D6EAF8"},
+};
+
+// Columns of the selector (x in the variant's space) and its rows (y).
+constexpr float kNormalX = -280.0f, kWaterX = 0.0f, kIceX = 280.0f;
+constexpr float kSlotY = 150.0f;
+constexpr float kSlotSize = 190.0f;
+
+RectTransform* Rect(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
+                    Vector2 size) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+RectTransform* Centred(const char* name, GameObject* parent, Vector2 position, Vector2 size) {
+    return Rect(name, parent, {0.5f, 0.5f}, position, size);
+}
+
+RectTransform* Fill(const char* name, GameObject* parent) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    return rt;
+}
+
+// A picture that never takes a tap (taps go to the slots under it).
+Image* Picture(RectTransform* rt, const char* sprite, Color color = Color::white()) {
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+Text* Label(const char* name, GameObject* parent, const std::string& text, int fontSize,
+            Color color = Color::white()) {
+    Text* t = Fill(name, parent)->gameObject()->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->bold = true;
+    t->color = color;
+    t->raycastTarget = false;
+    return t;
+}
+
+shiftWheelSlot* Slot(GameObject* variant, const char* name, int index, float x, const char* sprite,
+                     const char* caption) {
+    RectTransform* rt = Centred(name, variant, {x, kSlotY}, {kSlotSize, kSlotSize});
+    rt->gameObject()->AddComponent<Image>()->sprite = sprite;
+    auto* slot = rt->gameObject()->AddComponent<shiftWheelSlot>();
+    slot->index = index;
+    // The tap is the press, as on the gear gate: no wait for the release.
+    rt->gameObject()->AddComponent<Button>()->onPointerDown.AddListener(
+        "shiftWheelSlot", [slot] { slot->OnPress(); }, index);
+    Label("Caption", Centred("CaptionArea", rt->gameObject(), {0, -125}, {260, 60})->gameObject(),
+          caption, 40);
+    return slot;
+}
+
+GameObject* TrackPoint(GameObject* variant, const char* name, float x) {
+    RectTransform* rt = Centred(name, variant, {x, shiftWheelKnob::kTrackY}, {36, 36});
+    Picture(rt, "UI/WheelTrackPoint");
+    return rt->gameObject();
+}
+
+GameObject* Glow(GameObject* variant, const char* name, float x, bool shown) {
+    RectTransform* rt = Centred(name, variant, {x, kSlotY}, {kSlotSize + 44, kSlotSize + 44});
+    Picture(rt, "UI/WheelGlow");
+    rt->gameObject()->SetActive(shown);
+    return rt->gameObject();
+}
+
+// The hint above the selector: a dark band with two lines.
+void Tutorial(GameObject* variant, const std::string& firstLine) {
+    RectTransform* holder = Centred("Tutorial", variant, {0, 400}, {900, 220});
+    auto* tutorial = holder->gameObject()->AddComponent<wheeltransformtutorial>();
+    RectTransform* back = Fill("Background", holder->gameObject());
+    Picture(back, "UI/WheelHintBack", Color{1, 1, 1, 0.8f});
+    tutorial->background = back->gameObject();
+    tutorial->hint = Label("Hint", holder->gameObject(), firstLine, 48)->gameObject();
+    RectTransform* second = Centred("Hint2Area", holder->gameObject(), {0, -70}, {900, 70});
+    tutorial->hint2 = Label("Hint2", second->gameObject(), "ROAD  -  WATER  -  ICE", 36,
+                            Color{0.97f, 0.86f, 0.44f, 1.0f})
+                          ->gameObject();
+}
+
+// One variant of the selector: slots, track points, highlights, knob, finger and hint.
+GameObject* Selector(GameObject* panel, const char* name, const std::string& hint) {
+    RectTransform* root = Rect(name, panel, {0.5f, 0.0f}, {0, 330}, {960, 500});
+    GameObject* variant = root->gameObject();
+    Picture(Fill("Background", variant), "UI/WheelSelectorBack", Color{1, 1, 1, 0.85f});
+    Picture(Centred("Track", variant, {0, shiftWheelKnob::kTrackY}, {640, 14}), "UI/WheelTrack");
+    GameObject* underWater = TrackPoint(variant, "TrackWater", kWaterX);
+    GameObject* underNormal = TrackPoint(variant, "TrackNormal", kNormalX);
+    GameObject* underIce = TrackPoint(variant, "TrackIce", kIceX);
+    GameObject* normglow = Glow(variant, "NormalGlow", kNormalX, true);
+    GameObject* waterglow = Glow(variant, "WaterGlow", kWaterX, false);
+    GameObject* iceglow = Glow(variant, "IceGlow", kIceX, false);
+    shiftWheelSlot* normal =
+        Slot(variant, "Normal", shiftWheelSlot::kNormal, kNormalX, "UI/WheelNormal", "ROAD");
+    shiftWheelSlot* water =
+        Slot(variant, "Water", shiftWheelSlot::kWater, kWaterX, "UI/WheelWater", "WATER");
+    shiftWheelSlot* ice = Slot(variant, "Ice", shiftWheelSlot::kIce, kIceX, "UI/WheelIce", "ICE");
+
+    RectTransform* knobRect =
+        Centred("Knob", variant, {kNormalX, kSlotY}, {kSlotSize + 20, kSlotSize + 20});
+    Picture(knobRect, "UI/WheelKnob");
+    auto* knob = knobRect->gameObject()->AddComponent<shiftWheelKnob>();
+    knob->smallCircleList = {underWater,        normal->gameObject(), water->gameObject(),
+                             ice->gameObject(), underNormal,          underIce};
+    knob->startingSmallCircle = normal;
+    knob->normglow = normglow;
+    knob->waterglow = waterglow;
+    knob->ıceglow = iceglow;
+    RectTransform* finger = Centred("Finger", variant, {kNormalX, kSlotY}, {150, 150});
+    Picture(finger, "UI/Finger");
+    finger->gameObject()->SetActive(false);
+    knob->tutorialParmak = finger->gameObject();
+
+    auto* control = variant->AddComponent<transformControl>();
+    control->Asphalt = normal;
+    control->Water = water;
+    control->Ice = ice;
+    Tutorial(variant, hint);
+    variant->SetActive(false);  // shown by the start button on wheel levels
+    return variant;
+}
+
+void FeedbackLabels(GameObject* canvas) {
+    RectTransform* shift = Rect("Shift", canvas, {0.5f, 0.5f}, {0, 260}, {800, 200});
+    GameObject* perfect =
+        Label("Perfect", shift->gameObject(), "PERFECT!", 110, Color{0.35f, 0.9f, 0.45f, 1.0f})
+            ->gameObject();
+    GameObject* late =
+        Label("Late", shift->gameObject(), "LATE!", 110, Color{0.95f, 0.35f, 0.3f, 1.0f})
+            ->gameObject();
+    perfect->SetActive(false);
+    late->SetActive(false);
+}
+
+// Under the selector in drawing order, and never hit: the ice slot stays tappable.
+void FreezeOverlay(GameObject* canvas) {
+    RectTransform* root = Fill("FreezeGame", canvas);
+    root->gameObject()->AddComponent<freezgame>();
+    Fill("Frame", root->gameObject());
+    RectTransform* overlay = Fill("Overlay", root->gameObject());
+    Picture(overlay, "UI/FreezeOverlay", Color{1, 1, 1, 0.35f});
+    RectTransform* text = Rect("TextArea", overlay->gameObject(), {0.5f, 0.5f}, {0, 0}, {960, 200});
+    Label("Text", text->gameObject(), "ICE AHEAD! TAP THE ICE WHEELS", 64,
+          Color{0.1f, 0.25f, 0.45f, 1.0f});
+    overlay->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+void BuildWheelSelectorUI(GameObject* canvas) {
+    RegisterSpriteRecipes(kRecipes);
+    // The selector drives the player car through these parts; wheel roads exist only with the
+    // switch.
+    RaceHooks::instance().AddCarDecorator("wheelTransform", [](GameObject* car, CarRole role) {
+        if (role == CarRole::Player && CarRemote().wheelTransformSystem)
+            AddWheelTransformParts(car);
+    });
+
+    FreezeOverlay(canvas);
+    RectTransform* panelRect = Fill("WheelTransformPanel", canvas);
+    auto* panel = panelRect->gameObject()->AddComponent<wheelTrsanformPanel>();
+    if (Transform* start = canvas->transform()->Find("PlayArea"))
+        panel->PlayPanel = start->gameObject();
+    panel->variants = {
+        Selector(panelRect->gameObject(), "Level1", "TAP THE ROAD WHEELS TO START"),
+        Selector(panelRect->gameObject(), "Level2", "MATCH YOUR WHEELS TO THE WATER"),
+        Selector(panelRect->gameObject(), "Levels", "MATCH YOUR WHEELS TO THE ROAD"),
+    };
+    FeedbackLabels(canvas);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The real race scene with its gear panel, driven the way a player drives it:
+// the start button, then taps on the gate's slots through the event system.
+#include <string>
+#include <vector>
+
+#include "../race/race_fixture.h"
+#include "controls/devirinator.h"
+#include "controls/gearbox.h"
+#include "controls/indicatorcontroller.h"
+#include "controls/shift_knob.h"
+#include "controls/shift_slot.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "race/player.h"
+#include "race/race_hooks.h"
+#include "race/vehicle.h"
+
+namespace controls_test {
+
+class GearFixture : public race_test::RaceFixture {
+  protected:
+    void SetUp() override {
+        RaceFixture::SetUp();
+        RaceHooks::instance().vibrate = [this](int ms) { pulses.push_back(ms); };
+    }
+
+    // Loads `level` and taps the start button; the gate is on screen after it.
+    ShiftKnob& Start(int level) {
+        Load(level);
+        EXPECT_TRUE(Tap("PlayArea.LevelStarter").ok);
+        EXPECT_NE(ShiftKnob::instance, nullptr) << "the start button shows no gear knob";
+        return *ShiftKnob::instance;
+    }
+    // Starts `level` and runs the countdown out, so the race is Normal.
+    ShiftKnob& StartRace(int level) {
+        ShiftKnob& knob = Start(level);
+        if (level > 1) StepSeconds(2.6f);
+        return knob;
+    }
+
+    // A player's tap on the slot of `gear` in the gate on screen.
+    engine::UiResult TapSlot(int gear) {
+        engine::UiLookup slot = engine::HandlerTargets::Find("ShiftSlot", gear);
+        if (!slot) return engine::UiResult::Fail(slot.error);
+        return engine::EventSystem::Get().Tap(slot.object);
+    }
+    engine::UiResult TapHandler(const char* handler) { return Tap(handler); }
+
+    // Taps `gear` and waits until its travel is over.
+    void ShiftAndSettle(int gear) {
+        ASSERT_TRUE(TapSlot(gear).ok);
+        StepSeconds(0.2f);
+    }
+
+    static Vehicle& Car() { return *Player::instance->vehicle; }
+    static std::string ReadOut() { return ShiftKnob::instance->gearText->text; }
+    static engine::Vector2 KnobPosition() {
+        return ShiftKnob::instance->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition();
+    }
+
+    static std::vector<OutboxRecord> Events(const char* name) {
+        std::vector<OutboxRecord> out;
+        for (OutboxRecord& r : Orvex::DrainRecorded())
+            if (r.kind == "event" && r.name == name) out.push_back(r);
+        return out;
+    }
+
+    std::vector<int> pulses;  // haptic pulses asked for, in ms
+};
+
+}  // namespace controls_test
