@@ -18,16 +18,30 @@ namespace {
 
 class ExplodePanelTest : public OutcomeFixture {
   protected:
-    void SetUp() override {
-        OutcomeFixture::SetUp();
-        // What the panel asks of the race controls, as the screens that own them would see it.
+    // What the panel asks of the race controls. The race scene's screens bind
+    // these hooks when it is built and the gear knob when its gate shows, so
+    // the spies go on once the race runs and pass every call on.
+    void Spy() {
         RaceHooks& h = RaceHooks::instance();
-        h.gearboxActivater = [this](bool s) { calls.emplace_back("gearbox", s); };
-        h.gaugeActivater = [this](bool s) { calls.emplace_back("gauge", s); };
-        h.upperPanelActivater = [this](bool s, int i) {
-            if (i == 1) calls.emplace_back("upper1", s);
+        auto chain = [this](auto& hook, const char* what) {
+            auto real = hook;
+            hook = [this, real, what](bool s) {
+                calls.emplace_back(what, s);
+                if (real) real(s);
+            };
         };
-        h.hintFinger = [this](int gear) { calls.emplace_back("finger", gear == 1); };
+        chain(h.gearboxActivater, "gearbox");
+        chain(h.gaugeActivater, "gauge");
+        auto upper = h.upperPanelActivater;
+        h.upperPanelActivater = [this, upper](bool s, int i) {
+            if (i == 1) calls.emplace_back("upper1", s);
+            if (upper) upper(s, i);
+        };
+        auto finger = h.hintFinger;
+        h.hintFinger = [this, finger](int gear) {
+            calls.emplace_back("finger", gear == 1);
+            if (finger) finger(gear);
+        };
     }
 
     ExplodePanel& Panel() { return *ExplodePanel::instance; }
@@ -37,6 +51,7 @@ class ExplodePanelTest : public OutcomeFixture {
     void Overheat() {
         Load(3);
         StartRace();
+        Spy();
         ASSERT_EQ(RaceAutomation::Shift(1), "");
         for (int i = 0; i < 600 && !Player::timerControl; ++i) Step(1);
         ASSERT_TRUE(Player::timerControl);
@@ -108,12 +123,21 @@ TEST_F(ExplodePanelTest, AFlameWarnsASecondEarlyThenTheEngineBlowsAndTheRacePaus
 TEST_F(ExplodePanelTest, NitroHoldsTheExplosionBackUntilTheFirstFrameWithoutIt) {
     Overheat();
     const float limit = Player::instance->engineBombTime;
-    Car().isNitroOnline = true;
-    while (Panel().timer < limit + 3.0f) Step(1);
+    // The car's tank holds as many seconds as the engine lasts, so the burn
+    // starts a second into the overheat to outlast the limit.
+    StepSeconds(1.0f);
+    GameManager::SetNitroPercentage(limit);
+    ASSERT_TRUE(Tap("GameplayNitroPanel.NitroSwitchHandleEvent").ok);
+    ASSERT_TRUE(Car().isNitroOnline);
+    for (int i = 0; i < 60 * 30 && Car().isNitroOnline && Panel().timer < limit + 0.5f; ++i)
+        Step(1);
+    ASSERT_TRUE(Car().isNitroOnline);
+    ASSERT_GE(Panel().timer, limit + 0.5f);
     EXPECT_FALSE(Panel().panelControl);
     EXPECT_FALSE(Panel().smokeControl);  // no warning either
     EXPECT_EQ(LevelManager::gameState, GameState::Normal);
-    Car().isNitroOnline = false;
+    ASSERT_TRUE(Tap("GameplayNitroPanel.NitroSwitchHandleEvent").ok);
+    ASSERT_FALSE(Car().isNitroOnline);
     Step(1);
     EXPECT_TRUE(Panel().panelControl);
     EXPECT_EQ(LevelManager::gameState, GameState::Pause);
