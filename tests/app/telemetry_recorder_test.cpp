@@ -145,6 +145,8 @@ TEST_F(TelemetryRecorderTest, AWonRaceIsSampledFromTheStartToThePlayersFinish) {
 
 TEST_F(TelemetryRecorderTest, ALostRaceHasTheTimesOfTheRivalsThatCrossedFirst) {
     LevelManager& lm = Load(6);
+    // Held at the limiter in second gear the engine would blow before the line.
+    Player::instance->engineBombTime = 1e9f;
     const race_test::RaceOutcome race =
         race_test::DriveLoadedRace(world, race_test::ShiftPolicy::SecondGearOnly);
     ASSERT_EQ(race.end, GameState::Failed);
