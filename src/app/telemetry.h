@@ -1,8 +1,8 @@
 #pragma once
 // Telemetry of one race: every frame from the start to the outcome, the speed,
 // engine-speed fraction, gear and z of the player and each rival; the
-// player's gear requests, each judged green or not as the gear knob judges it;
-// the finish line; when each car crossed it and the finishing order. Written
+// player's gear requests with the gear knob's verdict on each; the finish
+// line; when each car crossed it and the finishing order. Written
 // as an SVG or PNG chart (telemetry_chart.h lays it out), or read live.
 //
 // The recorder is a World system: it samples after LateUpdate, so a frame's

@@ -1,8 +1,9 @@
 #pragma once
 // The telemetry chart of one race: four panels over race time (speed,
 // engine-speed fraction with the lit green zone behind it, gear, distance
-// with the finish line), the player's shift requests marked green or red,
-// each car's finish moment, a legend with places and finish times. The same
+// with the finish line), the player's shift requests marked by the knob's
+// verdict (green, red, grey when not judged), each car's finish moment, a
+// legend with places and finish times (or the distance short). The same
 // layout is written to SVG and PNG and drawn live in the window (F2).
 #include "app/telemetry.h"
 #include "frontend/vector_drawing.h"
