@@ -43,8 +43,8 @@ constexpr Rgba8 kWhite{255, 255, 255, 255};
 constexpr Rgba8 kCarColours[] = {{20, 90, 200, 255},
                                  {240, 140, 0, 255},
                                  {150, 80, 190, 255},
-                                 {120, 80, 50, 255},
-                                 {0, 160, 170, 255}};
+                                 {0, 160, 170, 255},
+                                 {120, 80, 50, 255}};
 
 Rgba8 CarColour(size_t i) {
     return kCarColours[i % std::size(kCarColours)];
@@ -139,10 +139,38 @@ double ValueAt(const TelemetryTrace& trace, const std::vector<Value>& values, do
 
 // ---- [SECTION] panels --------------------------------------------------------------
 
+// Rivals in the same car run the same race to within a few km/h and metres:
+// a later one drawn over an earlier one would hide it. Such a later rival is
+// drawn dashed and as wide as the one under it, which shows in the gaps.
+// Per car: the index of the rival it lies on, or -1.
+std::vector<int> OnEarlierRival(const TelemetryTrace& t) {
+    float topKmh = 1, topZ = std::max(1.0f, t.finishZ);
+    for (const TelemetryCar& c : t.cars) {
+        for (float v : c.kmh) topKmh = std::max(topKmh, v);
+        for (float z : c.z) topZ = std::max(topZ, std::abs(z));
+    }
+    auto close = [](const std::vector<float>& a, const std::vector<float>& b, float tolerance) {
+        if (a.size() != b.size() || a.empty()) return false;
+        for (size_t k = 0; k < a.size(); ++k)
+            if (std::abs(a[k] - b[k]) > tolerance) return false;
+        return true;
+    };
+    std::vector<int> under(t.cars.size(), -1);
+    for (size_t i = 0; i < t.cars.size(); ++i) {
+        if (t.cars[i].player) continue;
+        for (size_t j = 0; j < i && under[i] < 0; ++j)
+            if (!t.cars[j].player && under[j] < 0 &&
+                close(t.cars[i].kmh, t.cars[j].kmh, 0.03f * topKmh) &&
+                close(t.cars[i].z, t.cars[j].z, 0.03f * topZ))
+                under[i] = static_cast<int>(j);
+    }
+    return under;
+}
+
 class ChartBuilder {
   public:
     ChartBuilder(const TelemetryTrace& trace, int width, int height, float scale)
-        : t_(trace), s_(scale) {
+        : t_(trace), s_(scale), under_(OnEarlierRival(trace)) {
         d_.width = width;
         d_.height = height;
         d_.background = kWhite;
@@ -225,10 +253,17 @@ class ChartBuilder {
         for (size_t i = 0; i < t_.cars.size(); ++i)
             if (t_.cars[i].player) fn(t_.cars[i], i);
     }
-    // Rivals in the same car share a curve: each later one is drawn thinner, so
-    // the one under it still shows along both edges.
+    bool Covers(size_t i) const { return i < under_.size() && under_[i] >= 0; }
+    DrawPolyline Dashed(DrawPolyline line, size_t i) const {
+        line.dashed = Covers(i);
+        return line;
+    }
+    // Rivals' curves that meet for a stretch: each later one is drawn thinner,
+    // so the one under it still shows along both edges. One that lies on
+    // another all race long is dashed at the width of the one under it.
     float LineWidth(const TelemetryCar& car, size_t i) const {
         if (car.player) return 2.6f * s_;
+        if (Covers(i)) return LineWidth(t_.cars[under_[i]], static_cast<size_t>(under_[i]));
         const float rank = i == 0 ? 0.0f : static_cast<float>(i - 1);
         return std::max(0.8f, 3.0f - 0.7f * rank) * s_;
     }
@@ -241,7 +276,7 @@ class ChartBuilder {
         p.y = Axis{0, std::ceil(top * 1.08 / step) * step, p.y1, p.y0};
         Frame(p, "Speed (km/h)", step, xStep);
         ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) {
-            d_.Add(Series(t_, c.kmh, p, CarColour(i), LineWidth(c, i)));
+            d_.Add(Dashed(Series(t_, c.kmh, p, CarColour(i), LineWidth(c, i)), i));
         });
         ShiftMarkers(p, [&](const TelemetryCar& c) -> const std::vector<float>& { return c.kmh; });
     }
@@ -271,7 +306,7 @@ class ChartBuilder {
             i = j + 1;
         }
         ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) {
-            d_.Add(Series(t_, c.engineFraction, p, CarColour(i), LineWidth(c, i)));
+            d_.Add(Dashed(Series(t_, c.engineFraction, p, CarColour(i), LineWidth(c, i)), i));
         });
         ShiftMarkers(p, [&](const TelemetryCar& c) -> const std::vector<float>& {
             return c.engineFraction;
@@ -287,8 +322,9 @@ class ChartBuilder {
         // Cars in the same gear would hide each other: each is lifted a little.
         const double spread = 0.22 / std::max<size_t>(1, t_.cars.size());
         ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) {
-            d_.Add(GearSteps(t_, c, p, CarColour(i), LineWidth(c, i),
-                             c.player ? 0.0 : spread * static_cast<double>(i)));
+            d_.Add(Dashed(GearSteps(t_, c, p, CarColour(i), LineWidth(c, i),
+                                    c.player ? 0.0 : spread * static_cast<double>(i)),
+                          i));
         });
     }
 
@@ -306,7 +342,7 @@ class ChartBuilder {
                              TextAlign::Left});
         }
         ForCarsPlayerLast([&](const TelemetryCar& c, size_t i) {
-            d_.Add(Series(t_, c.z, p, CarColour(i), LineWidth(c, i)));
+            d_.Add(Dashed(Series(t_, c.z, p, CarColour(i), LineWidth(c, i)), i));
         });
     }
 
@@ -374,7 +410,8 @@ class ChartBuilder {
             const float at = entry(w);
             d_.Add(DrawPolyline{{{at, y + 7 * s_}, {at + 16 * s_, y + 7 * s_}},
                                 CarColour(i),
-                                (c.player ? 3.2f : 2.2f) * s_});
+                                (c.player ? 3.2f : 2.2f) * s_,
+                                Covers(i)});
             d_.Add(DrawLabel{text, at + 22 * s_, y + 7 * s_, size, kInk, TextAlign::Left});
         }
         // The markers' key on a row of its own, under the cars.
@@ -401,6 +438,7 @@ class ChartBuilder {
 
     const TelemetryTrace& t_;
     float s_;
+    std::vector<int> under_;  // per car: the rival whose curve it lies on, or -1
     VectorDrawing d_;
 };
 

@@ -229,6 +229,76 @@ TEST_F(TelemetryChartTest, TheSvgDrawsEverySeriesTheFinishLineAndEachFinishMomen
     EXPECT_NEAR((*moments.begin() - plotLeft) / (*moments.rbegin() - plotLeft), 8.0 / 9.5, 0.01);
 }
 
+TEST_F(TelemetryChartTest, ARivalThatRunsOnAnothersCurveIsDashedSoBothShow) {
+    // "Twin" drives Zed's car a hair behind it all race: drawn solid, it would
+    // hide Zed. It is dashed in each panel and in the legend, at Zed's width;
+    // the others stay solid. A copy of the player is not a rival to hide.
+    TelemetryTrace race = SmallRace();
+    TelemetryCar twin = race.cars[1];
+    twin.name = "Twin";
+    for (float& v : twin.kmh) v -= 1.0f;
+    for (float& z : twin.z) z -= 2.0f;
+    twin.finishSeconds.reset();
+    twin.place = 3;
+    race.cars.push_back(twin);
+    TelemetryCar playerCopy = race.cars[0];
+    playerCopy.name = "Echo";
+    playerCopy.player = false;
+    playerCopy.finishSeconds.reset();
+    playerCopy.place = 4;
+    race.cars.push_back(playerCopy);
+    const std::string svg = WriteSvg(race);
+    // stroke → {solid curves, dashed curves} of 10 points or more, and the
+    // dashed legend keys (two points on a row).
+    std::map<std::string, std::pair<int, int>> curves;
+    std::map<std::string, std::string> widthOf;
+    std::map<std::string, int> dashedKeys;
+    for (const auto& line : Elements(svg, "polyline")) {
+        const auto points = Points(line.at("points"));
+        const bool dashed = line.count("stroke-dasharray") > 0;
+        if (points.size() >= 10) {
+            auto& [solid, dash] = curves[line.at("stroke")];
+            ++(dashed ? dash : solid);
+            widthOf[line.at("stroke")] = line.at("stroke-width");
+        } else if (dashed && points.size() == 2 && points[0].second == points[1].second) {
+            ++dashedKeys[line.at("stroke")];
+        }
+    }
+    ASSERT_EQ(curves.size(), 5u);
+    std::vector<std::pair<int, int>> counts;
+    for (const auto& [colour, c] : curves) counts.push_back(c);
+    std::sort(counts.begin(), counts.end());
+    // Four solid cars (Echo's curves differ from the player's only in colour),
+    // one dashed in all four panels.
+    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{0, 4}, {4, 0}, {4, 0}, {4, 0}, {4, 0}}));
+    std::string twinColour;
+    for (const auto& [colour, c] : curves)
+        if (c.second == 4) twinColour = colour;
+    EXPECT_EQ(dashedKeys[twinColour], 1);
+    // As wide as the curve it lies on: the solid one nearest to it in the speed panel.
+    std::map<std::string, std::vector<std::pair<float, float>>> speedCurve;  // first per colour
+    for (const auto& line : Elements(svg, "polyline")) {
+        const auto points = Points(line.at("points"));
+        if (points.size() >= 10 && !speedCurve.count(line.at("stroke")))
+            speedCurve[line.at("stroke")] = points;
+    }
+    auto apart = [](const auto& a, const auto& b) {
+        float most = 1e9f;
+        if (a.size() != b.size()) return most;
+        most = 0;
+        for (size_t k = 0; k < a.size(); ++k)
+            most = std::max(most, std::hypot(a[k].first - b[k].first, a[k].second - b[k].second));
+        return most;
+    };
+    std::string under;
+    float nearest = 1e9f;
+    for (const auto& [colour, points] : speedCurve)
+        if (colour != twinColour && apart(points, speedCurve[twinColour]) < nearest)
+            nearest = apart(points, speedCurve[twinColour]), under = colour;
+    EXPECT_LT(nearest, 10.0f);
+    EXPECT_EQ(widthOf[twinColour], widthOf[under]);
+}
+
 TEST_F(TelemetryChartTest, ShiftMarkersAreColouredByTheKnobsVerdict) {
     // Speed and engine panels each mark every shift; the legend shows one of each kind.
     auto fills = [this](const TelemetryTrace& t) {
