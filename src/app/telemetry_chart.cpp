@@ -210,6 +210,12 @@ class ChartBuilder {
 
   private:
     void Title(float left, float right, float y) {
+        // The live chart before the first race has no level or road to name.
+        if (t_.cars.empty() && t_.empty()) {
+            d_.Add(DrawLabel{"No race yet: the chart fills from the end of the countdown",
+                             left - 50 * s_, y + 8 * s_, 17 * s_, kInk, TextAlign::Left});
+            return;
+        }
         std::string title = fmt::format("Level {} race", t_.level);
         if (!t_.outcome.empty())
             title += fmt::format(": {} in {:.1f} s", t_.outcome, t_.durationSeconds());

@@ -192,6 +192,11 @@ TEST_F(TelemetryChartTest, TheSvgNamesTheCarsAndLabelsTheAxesWithUnits) {
           "race time (s)", "Gear (0: neutral)", "finish line", "shift in the green zone"})
         EXPECT_NE(svg.find(std::string(">") + text + "<"), std::string::npos) << text;
     EXPECT_EQ(svg.find("Ri<v>"), std::string::npos);
+    // Before the first race the live chart names no level and no finish line.
+    const std::string none = WriteSvg(TelemetryTrace{});
+    EXPECT_NE(none.find(">No race yet"), std::string::npos);
+    EXPECT_EQ(none.find("Level 0"), std::string::npos);
+    EXPECT_EQ(none.find("finish line at"), std::string::npos);
 }
 
 TEST_F(TelemetryChartTest, TheSvgDrawsEverySeriesTheFinishLineAndEachFinishMoment) {
