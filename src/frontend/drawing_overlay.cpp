@@ -54,8 +54,10 @@ struct ImGuiShape {
 void DrawingOverlay::Draw() {
     if (!visible_ || !source_) return;
     const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(8, io.DisplaySize.y * 0.4f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x - 16, io.DisplaySize.y * 0.55f),
+    // Over the top of the screen: the race's controls (gear gate, rev counter,
+    // pedals) sit at the bottom and stay free to use while the chart is open.
+    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x - 16, io.DisplaySize.y * 0.6f - 16),
                              ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.9f);
     if (!ImGui::Begin(title_.c_str(), &visible_)) {

@@ -118,7 +118,19 @@ void ImGuiLayer::UploadFontAtlas() {
 }
 
 void ImGuiLayer::ProcessEvent(const SDL_Event& event) {
-    if (initialised_) ImGui_ImplSDL2_ProcessEvent(&event);
+    if (!initialised_) return;
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_MOUSEMOTION) {
+        pointerSeen_ = true;
+        pointerX_ = static_cast<float>(event.motion.x);
+        pointerY_ = static_cast<float>(event.motion.y);
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        pointerSeen_ = true;
+        pointerX_ = static_cast<float>(event.button.x);
+        pointerY_ = static_cast<float>(event.button.y);
+    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        pointerSeen_ = false;
+    }
 }
 
 void ImGuiLayer::NewFrame(int width, int height, float deltaSeconds, bool fromWindow) {
@@ -127,6 +139,7 @@ void ImGuiLayer::NewFrame(int width, int height, float deltaSeconds, bool fromWi
     ImGuiIO& io = ImGui::GetIO();
     if (fromWindow) {
         ImGui_ImplSDL2_NewFrame();
+        if (pointerSeen_) io.MousePos = ImVec2(pointerX_, pointerY_);
         // We draw in framebuffer pixels (sharp text on high-DPI screens); the
         // backend reports the mouse in window units.
         float sx = io.DisplaySize.x > 0 ? width / io.DisplaySize.x : 1.0f;

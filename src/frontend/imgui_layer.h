@@ -50,6 +50,11 @@ class ImGuiLayer {
     float pixelScale_ = 1.0f;
     bool initialised_ = false;
     bool inFrame_ = false;
+    // Where the window's own mouse events last put the pointer (window units);
+    // the panels follow it, as the game's taps do, rather than the desktop's
+    // pointer state, which can lag synthetic and remote input.
+    bool pointerSeen_ = false;
+    float pointerX_ = 0, pointerY_ = 0;
     unsigned fontTexture_ = 0;  // GL texture name
 };
 
