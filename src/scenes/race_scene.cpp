@@ -57,12 +57,7 @@ using scene_ui::Fill;
 
 Text* Label(const char* name, GameObject* parent, const std::string& text, int fontSize,
             TextAnchor alignment = TextAnchor::MiddleCenter) {
-    Text* t = Fill(name, parent)->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->alignment = alignment;
-    t->raycastTarget = false;
-    return t;
+    return scene_ui::Label(Fill(name, parent), text, fontSize, false, alignment);
 }
 
 Button* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
