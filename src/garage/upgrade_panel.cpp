@@ -24,6 +24,7 @@
 #include "garage/ui_tweens.h"
 #include "garage/upgrade_panel_parts.h"
 #include "publisher/orvex.h"
+#include "outcome/cash_panel.h"
 #include "race/play_area.h"
 #include "race/player.h"
 #include "race/race_hooks.h"
@@ -513,6 +514,11 @@ engine::Routine UpgradePanel::AfterTilePurchase(UpgradeKind kind, Color back) {
 }
 
 void UpgradePanel::AnimateStartScreenCoins() {
+    if (CashPanel::instance) {
+        CashPanel::instance->CashTextAnimate(0.25f);
+        return;
+    }
+    // Screens built without the level-end panels (unit scenes) count on the start screen's label.
     PlayArea* play = PlayArea::instance;
     if (!play || !play->coinCounter) return;
     ui_tweens::CountTo(play->coinCounter, GameManager::TotalCoin(), 0.25f);

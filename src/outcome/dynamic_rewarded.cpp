@@ -67,7 +67,9 @@ void DynamicRewarded::Swing() {
 }
 
 void DynamicRewarded::OnDisable() {
-    if (indicator) Tweens::Kill(indicator);
+    // By the held handle, not the pointer: when the screen is torn down the
+    // pointer, a child, is gone before this runs.
+    if (engine::Tween* swing = _indicatorSeq.get()) swing->Kill();
     _indicatorAnim = false;
 }
 

@@ -32,12 +32,7 @@ constexpr SpriteRecipe kRecipes[] = {
 };
 
 Text* Label(const char* name, GameObject* parent, const std::string& text, int fontSize) {
-    Text* t = Fill(name, parent)->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
+    return scene_ui::Label(Fill(name, parent), text, fontSize);
 }
 
 // A full-screen ad: it takes every tap while it is up, as a phone's does.

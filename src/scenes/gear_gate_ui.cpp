@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "scenes/race_art.h"
+#include "scenes/scene_ui.h"
 
 using namespace engine;
 
@@ -60,13 +61,7 @@ Image* Picture(RectTransform* rt, const std::string& sprite) {
 
 Text* Label(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
             const std::string& text, int fontSize) {
-    auto* t = Rect(name, parent, position, size)->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->bold = true;
-    t->raycastTarget = false;
-    return t;
+    return scene_ui::Label(Rect(name, parent, position, size), text, fontSize, true);
 }
 
 // Slot positions in the gate picture, from its centre: the gear columns

@@ -31,13 +31,7 @@ constexpr SpriteRecipe kNitroRecipes[] = {
 };
 
 Text* Label(RectTransform* rt, const std::string& text, int fontSize) {
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->bold = true;
-    t->raycastTarget = false;
-    return t;
+    return scene_ui::Label(rt, text, fontSize, true);
 }
 
 Image* Bar(RectTransform* rt, const char* sprite) {

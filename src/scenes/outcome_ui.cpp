@@ -52,13 +52,7 @@ Image* Picture(GameObject* go, const std::string& sprite, Color color = Color::w
 
 Text* Label(RectTransform* rt, const std::string& text, int fontSize, bool bold = false,
             TextAnchor alignment = TextAnchor::MiddleCenter) {
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->bold = bold;
-    t->alignment = alignment;
-    t->raycastTarget = false;
-    return t;
+    return scene_ui::Label(rt, text, fontSize, bold, alignment);
 }
 
 // A button with a backdrop sprite and a caption; `adIcon` adds the watch-an-ad mark.

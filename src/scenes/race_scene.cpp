@@ -33,6 +33,7 @@
 #include "race/camera_controller.h"
 #include "race/level_manager.h"
 #include "race/level_structure_panel.h"
+#include "outcome/cash_panel.h"
 #include "race/play_area.h"
 #include "race/pre_load.h"
 #include "race/progress_bar_handle.h"
@@ -56,12 +57,7 @@ using scene_ui::Fill;
 
 Text* Label(const char* name, GameObject* parent, const std::string& text, int fontSize,
             TextAnchor alignment = TextAnchor::MiddleCenter) {
-    Text* t = Fill(name, parent)->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->alignment = alignment;
-    t->raycastTarget = false;
-    return t;
+    return scene_ui::Label(Fill(name, parent), text, fontSize, false, alignment);
 }
 
 Button* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
@@ -126,14 +122,6 @@ void BuildStartScreen(GameObject* canvas) {
     RectTransform* area = Fill("PlayArea", canvas);
     auto* play = area->gameObject()->AddComponent<PlayArea>();
     play->startScreen = area->gameObject();
-
-    RectTransform* coins = Place("CoinCounter", area->gameObject(), {1, 1}, {-200, -90}, {340, 100});
-    Image* cash = Place("Icon", coins->gameObject(), {0, 0.5f}, {50, 0}, {80, 80})
-                      ->gameObject()
-                      ->AddComponent<Image>();
-    cash->sprite = "Other/Cash";
-    cash->raycastTarget = false;
-    play->coinCounter = Label("Text", coins->gameObject(), "0", 56, TextAnchor::MiddleRight);
 
     Label("LevelText",
           Place("Level", area->gameObject(), {0.5f, 1}, {0, -330}, {700, 110})->gameObject(),
@@ -264,4 +252,7 @@ void BuildRaceScene(World& world) {
     BuildUpgradeUi(canvas->gameObject());
     BuildPedalsUi(canvas->gameObject());
     BuildOutcomeUi(canvas->gameObject());
+    // The start screen shows the balance on the one coin counter every screen animates.
+    canvas->transform()->Find("PlayArea")->GetComponent<PlayArea>()->coinCounter =
+        canvas->transform()->Find("CashPanel")->GetComponent<CashPanel>()->cashText;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace scene_ui {
 
@@ -30,6 +31,17 @@ engine::Image* Picture(RectTransform* rt, const std::string& sprite, engine::Col
     image->color = color;
     image->raycastTarget = false;
     return image;
+}
+
+engine::Text* Label(RectTransform* rt, const std::string& text, int fontSize, bool bold,
+                    engine::TextAnchor alignment) {
+    auto* t = rt->gameObject()->AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->bold = bold;
+    t->alignment = alignment;
+    t->raycastTarget = false;
+    return t;
 }
 
 }  // namespace scene_ui

@@ -4,10 +4,12 @@
 
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
+#include "engine/ui/ui_types.h"
 
 namespace engine {
 class GameObject;
 class Image;
+class Text;
 class RectTransform;
 }  // namespace engine
 
@@ -22,5 +24,9 @@ engine::RectTransform* Fill(const std::string& name, engine::GameObject* parent)
 // A picture that lets pointers through to the controls under it.
 engine::Image* Picture(engine::RectTransform* rt, const std::string& sprite,
                        engine::Color color = engine::Color::white());
+// A caption over the whole of `rt` that lets pointers through.
+engine::Text* Label(engine::RectTransform* rt, const std::string& text, int fontSize,
+                    bool bold = false,
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 
 }  // namespace scene_ui

@@ -48,12 +48,7 @@ constexpr TileLayout kTiles[kUpgradeKindCount] = {
 };
 
 Text* Label(RectTransform* rt, int fontSize, bool bold = false) {
-    Text* t = rt->gameObject()->AddComponent<Text>();
-    t->fontSize = fontSize;
-    t->bold = bold;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
+    return scene_ui::Label(rt, "", fontSize, bold);
 }
 
 void Bind(Button* button, UpgradePanel* panel, UpgradeKind kind) {

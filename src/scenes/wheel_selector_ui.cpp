@@ -49,13 +49,8 @@ RectTransform* Centred(const char* name, GameObject* parent, Vector2 position, V
 
 Text* Label(const char* name, GameObject* parent, const std::string& text, int fontSize,
             Color color = Color::white()) {
-    Text* t = Fill(name, parent)->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->bold = true;
+    Text* t = scene_ui::Label(Fill(name, parent), text, fontSize, true);
     t->color = color;
-    t->raycastTarget = false;
     return t;
 }
 

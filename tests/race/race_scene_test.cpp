@@ -20,7 +20,7 @@ TEST_F(RaceSceneTest, DocumentedPathsAndHandlersExist) {
     for (const char* path :
          {"Canvas/PlayArea", "Canvas/PlayArea/StartButton", "Canvas/PlayArea/ShopButton",
           "Canvas/PlayArea/ShopLock", "Canvas/PlayArea/GarageButton",
-          "Canvas/PlayArea/CoinCounter/Text", "Canvas/PlayArea/Level/LevelText",
+          "Canvas/PlayArea/Level/LevelText", "Canvas/CashPanel/Text",
           "Canvas/PlayArea/LevelStructurePanel/Strip/Slider",
           "Canvas/PlayArea/LevelStructurePanel/Strip/Circles/Circle5", "Canvas/StartCountdown",
           "Canvas/ProgressPanel/PlayerBar"}) {
