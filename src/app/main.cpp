@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/automation.h"
+#include "app/autoplay.h"
 #include "app/game_app.h"
 #include "app/game_shortcuts.h"
 #include "app/options.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     app::GameApp game(options);
     game.Boot();
     if (!options.headless) return RunWindowed(game, options);
+    if (options.autoplay) return app::RunAutoplayCommand(game, std::cout, std::cerr);
     if (options.automation) {
         std::unique_ptr<frontend::FrontEnd> offscreen;
         BindScreenshot(game, offscreen);

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/autoplay.h"
 #include "frontend/window.h"
 
 namespace app {
@@ -32,6 +33,23 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     cli.add_option("--fps-cap", o.fpsCap, "Frames per second at most (0: no cap)")->check(CLI::Range(0, 1000));
     cli.add_flag("--events", o.printEvents, "Print the analytics outbox (one JSON line per event) and exit");
+    cli.add_flag("--autoplay", o.autoplay, "Headless: the bot plays --levels and prints one line per race");
+    std::string levels;
+    cli.add_option("--levels", levels, "Autoplay: the levels to play, A-B or A (default 1)")
+        ->check([](const std::string& v) {
+            int a, b;
+            std::string why;
+            return ParseLevelRange(v, a, b, &why) ? std::string() : why;
+        });
+    cli.add_option("--strategy", o.autoplayStrategy, "Autoplay: when to shift up, green|early|late|never")
+        ->check(CLI::IsMember({"green", "early", "late", "never"}));
+    cli.add_option("--ads", o.autoplayAds, "Autoplay: take the ad choices, each ad finished|skipped|random")
+        ->check(CLI::IsMember({"finished", "skipped", "random"}));
+    cli.add_option("--attempts", o.autoplayAttempts, "Autoplay: losses on a level before its skip is taken")
+        ->check(CLI::Range(1, 100));
+    cli.add_option("--report", o.autoplayReport, "Autoplay: write the races as JSON to this file");
+    cli.add_option("--snapshots", o.autoplaySnapshots,
+                   "Autoplay: copy the profile to DIR/level-L before each level's first race");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -46,6 +64,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
     }
     if (!windowed.empty()) frontend::ParseWindowSize(windowed, o.windowWidth, o.windowHeight);
     o.vsync = !noVsync;
+    if (!levels.empty()) ParseLevelRange(levels, o.autoplayFirstLevel, o.autoplayLastLevel, nullptr);
+    if (o.autoplay && (!o.headless || o.automation)) {
+        std::fprintf(stderr, "revline: --autoplay needs --headless and no --automation\n");
+        return 2;
+    }
     if (o.automation && !o.headless) {
         std::fprintf(stderr, "revline: --automation needs --headless\n");
         return 2;
