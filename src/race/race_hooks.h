@@ -48,12 +48,14 @@ struct RaceHooks {
     // Hide the finish's other in-race widgets: upper-panel element 1 and the
     // bonus timer (the control panels have their own hooks above).
     std::function<void()> hideRaceControls;
-    std::function<void(bool victory, int variant)> completeWith;  // the level-end screen
+    std::function<void(bool victory, float delaySeconds)> completeWith;  // the level-end screen
     std::function<void(int coins)> setCoin;  // the cash panel's reward count-up
     std::function<void()> newCarCheck;       // the car-offer sequence after a win
     std::function<void()> destroyExplodeSmoke;
     std::function<void()> resetEnvironmentPopup;
     std::function<void()> chestKeyPicked;  // the chest-key counter and its animation
+    // The top bar's child element `childIndex` shown or hidden (the explosion panel hides 1).
+    std::function<void(bool status, int childIndex)> upperPanelActivater;
     // ---- sounds and haptics ----
     std::function<void(const std::string& sound)> playSound;
     std::function<void(int milliseconds)> vibrate;

@@ -8,4 +8,5 @@ class RaceModes {
     static bool DragActivation;   // a drag race
     static bool BonusActivation;  // a bonus level
     static bool OnTheRunActive;   // a chase
+    static bool DragMapActivation;  // show the drag progress map over the next start screen
 };

@@ -1,5 +1,6 @@
 #include "scenes/race_scene.h"
 
+#include "scenes/outcome_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/hazards_ui.h"
 #include "scenes/pedals_ui.h"
@@ -275,4 +276,5 @@ void BuildRaceScene(World& world) {
     BuildNitroUi(canvas->gameObject());
     BuildUpgradeUi(canvas->gameObject());
     BuildPedalsUi(canvas->gameObject());
+    BuildOutcomeUi(canvas->gameObject());
 }

@@ -17,6 +17,10 @@ class RaceBalance : public RaceFixture {
   protected:
     RaceOutcome Race(int level, ShiftPolicy policy, float shiftPointFactor = 1.0f) {
         Load(level);
+        // These weigh the drive model against the rivals. A car held at the
+        // limiter would blow its engine after engineBombTime (the explosion
+        // panel's own tests cover that), so here the engine never overheats.
+        Player::instance->engineBombTime = 1e9f;
         return DriveLoadedRace(world, policy, shiftPointFactor);
     }
     static float FirstRival(const RaceOutcome& r) {

@@ -2,6 +2,7 @@
 // the countdown, gear shifts near each shift point, the finish, the reward.
 #include <gtest/gtest.h>
 
+#include "outcome/cash_panel.h"
 #include "race/level_manager.h"
 #include "race/player.h"
 #include "race/race_automation.h"
@@ -52,7 +53,7 @@ TEST_F(RaceEndToEndTest, LevelThreeStartedByTheButtonAndDrivenToAWin) {
     EXPECT_TRUE(Player::instance->levelOver);
     const int earned = GameManager::TotalCoin() - coinsBefore;
     EXPECT_GT(earned, 0);
-    EXPECT_EQ(earned, Player::levelMoney);
+    EXPECT_EQ(earned, CashPanel::levelMoney);  // the coin counter credited it
     EXPECT_GE(Player::instance->finishFactor, 1);  // it stopped on a finish block
 
     bool started = false, completed = false, paid = false;

@@ -1,0 +1,266 @@
+#include "outcome/explode_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "outcome_fixture.h"
+#include "race/race_automation.h"
+#include "race/race_hooks.h"
+#include "race/vehicle.h"
+
+namespace outcome_test {
+namespace {
+
+class ExplodePanelTest : public OutcomeFixture {
+  protected:
+    // What the panel asks of the race controls. The race scene's screens bind
+    // these hooks when it is built and the gear knob when its gate shows, so
+    // the spies go on once the race runs and pass every call on.
+    void Spy() {
+        RaceHooks& h = RaceHooks::instance();
+        auto chain = [this](auto& hook, const char* what) {
+            auto real = hook;
+            hook = [this, real, what](bool s) {
+                calls.emplace_back(what, s);
+                if (real) real(s);
+            };
+        };
+        chain(h.gearboxActivater, "gearbox");
+        chain(h.gaugeActivater, "gauge");
+        auto upper = h.upperPanelActivater;
+        h.upperPanelActivater = [this, upper](bool s, int i) {
+            if (i == 1) calls.emplace_back("upper1", s);
+            if (upper) upper(s, i);
+        };
+        auto finger = h.hintFinger;
+        h.hintFinger = [this, finger](int gear) {
+            calls.emplace_back("finger", gear == 1);
+            if (finger) finger(gear);
+        };
+    }
+
+    ExplodePanel& Panel() { return *ExplodePanel::instance; }
+    Vehicle& Car() { return *Player::instance->vehicle; }
+
+    // Level 3 (a gearbox level with the overheat watch), held in first gear until the timer runs.
+    void Overheat() {
+        Load(3);
+        StartRace();
+        Spy();
+        ASSERT_EQ(RaceAutomation::Shift(1), "");
+        for (int i = 0; i < 600 && !Player::timerControl; ++i) Step(1);
+        ASSERT_TRUE(Player::timerControl);
+    }
+    // Steps until the engine blows (or `limit` frames).
+    void StepUntilExploded(int limit = 600) {
+        for (int i = 0; i < limit && !Panel().panelControl; ++i) Step(1);
+    }
+    bool Shown(engine::GameObject* go) const { return go && go->activeInHierarchy(); }
+    int Calls(const char* what, bool value) const {
+        int n = 0;
+        for (const auto& [w, v] : calls) n += w == what && v == value;
+        return n;
+    }
+
+    std::vector<std::pair<std::string, bool>> calls;
+};
+
+TEST_F(ExplodePanelTest, AFlameWarnsASecondEarlyThenTheEngineBlowsAndTheRacePauses) {
+    Overheat();
+    const float limit = Player::instance->engineBombTime;
+    const float dt = 1.0f / 60.0f;
+    while (!Panel().smokeControl) Step(1);
+    EXPECT_GT(Panel().timer, limit - 1.0f);
+    EXPECT_LE(Panel().timer, limit - 1.0f + dt + 1e-4f);
+    ASSERT_NE(Panel().smokePartic.get(), nullptr);
+    EXPECT_EQ(Panel().smokePartic->transform()->parent(), Player::instance->transform());
+    EXPECT_EQ(LevelManager::gameState, GameState::Normal);
+
+    while (!Panel().panelControl) Step(1);
+    EXPECT_GT(Panel().timer, limit);
+    EXPECT_LE(Panel().timer, limit + dt + 1e-4f);
+    EXPECT_EQ(LevelManager::gameState, GameState::Pause);
+    EXPECT_TRUE(Shown(Panel().frame));
+    EXPECT_TRUE(Shown(Panel().countdown));
+    EXPECT_TRUE(Shown(Panel().bonusTryAgainButton));
+    EXPECT_FALSE(Shown(Panel().tryAgainButton));
+    EXPECT_EQ(Calls("gearbox", false), 1);
+    EXPECT_EQ(Calls("gauge", false), 1);
+    EXPECT_EQ(Calls("upper1", false), 1);
+    for (engine::GameObject* rival : LevelManager::instance->enemyList)
+        EXPECT_TRUE(rival->GetComponent<Vehicle>()->ms_Rigidbody->isKinematic());
+    Step(1);
+    EXPECT_GT(Car().ms_Rigidbody->velocity().y, 0.5f);  // thrown up
+    // The panel stops the timer, which takes the flame with it.
+    EXPECT_FALSE(Player::timerControl);
+    EXPECT_EQ(Panel().smokePartic.get(), nullptr);
+
+    StepSeconds(2.5f);
+    EXPECT_EQ(Panel().progressText->text, "2");
+    EXPECT_NEAR(Panel().progressBar->fillAmount(), 0.5f, 0.01f);
+    EXPECT_TRUE(Car().ms_Rigidbody->isKinematic());
+    EXPECT_FALSE(Shown(Panel().tryAgainButton));
+    StepSeconds(2.6f);
+    EXPECT_TRUE(Shown(Panel().tryAgainButton));
+    EXPECT_EQ(LevelManager::gameState, GameState::Pause);
+
+    GameManager::SetLevelStatus(1);
+    Orvex::DrainRecorded();
+    ASSERT_TRUE(Tap("ExplodePanel.ExplodePanelNoThanksHandleEvent").ok);
+    EXPECT_EQ(GameManager::LevelStatus(), 0);
+    EXPECT_NE(Find(Drain(), "event", "user_tryAgain_noThanks"), nullptr);
+    FinishReload();
+    EXPECT_EQ(LevelManager::gameState, GameState::BeforeStart);
+    EXPECT_EQ(GameManager::Level(), 3);
+    EXPECT_FALSE(ExplodePanel::instance->panelControl);
+}
+
+TEST_F(ExplodePanelTest, NitroHoldsTheExplosionBackUntilTheFirstFrameWithoutIt) {
+    Overheat();
+    const float limit = Player::instance->engineBombTime;
+    // The car's tank holds as many seconds as the engine lasts, so the burn
+    // starts a second into the overheat to outlast the limit.
+    StepSeconds(1.0f);
+    GameManager::SetNitroPercentage(limit);
+    ASSERT_TRUE(Tap("GameplayNitroPanel.NitroSwitchHandleEvent").ok);
+    ASSERT_TRUE(Car().isNitroOnline);
+    for (int i = 0; i < 60 * 30 && Car().isNitroOnline && Panel().timer < limit + 0.5f; ++i)
+        Step(1);
+    ASSERT_TRUE(Car().isNitroOnline);
+    ASSERT_GE(Panel().timer, limit + 0.5f);
+    EXPECT_FALSE(Panel().panelControl);
+    EXPECT_FALSE(Panel().smokeControl);  // no warning either
+    EXPECT_EQ(LevelManager::gameState, GameState::Normal);
+    ASSERT_TRUE(Tap("GameplayNitroPanel.NitroSwitchHandleEvent").ok);
+    ASSERT_FALSE(Car().isNitroOnline);
+    Step(1);
+    EXPECT_TRUE(Panel().panelControl);
+    EXPECT_EQ(LevelManager::gameState, GameState::Pause);
+}
+
+TEST_F(ExplodePanelTest, TheTopGearNeverBlows) {
+    Load(3);
+    StartRace();
+    const int top = Player::TopGear();
+    int knob = 0;
+    while (LevelManager::gameState == GameState::Normal && Car().currentGear != top) {
+        const int want =
+            race_test::NextGear(Car(), knob, race_test::ShiftPolicy::AtShiftPoints, top);
+        if (want != knob) {
+            ASSERT_EQ(RaceAutomation::Shift(want), "");
+        }
+        knob = want;
+        Step(1);
+    }
+    ASSERT_EQ(Car().currentGear, top);
+    // However the timer came to run on, top gear keeps it from the engine.
+    Player::timerControl = true;
+    const float limit = Player::instance->engineBombTime;
+    while (LevelManager::gameState == GameState::Normal && Panel().timer < limit + 1.0f) Step(1);
+    EXPECT_GE(Panel().timer, limit + 1.0f);
+    EXPECT_FALSE(Panel().panelControl);
+    EXPECT_FALSE(Panel().smokeControl);
+}
+
+TEST_F(ExplodePanelTest, ReleasingTheRevsClearsTheTimerAndTheFlame) {
+    Overheat();
+    while (!Panel().smokeControl) Step(1);
+    ASSERT_EQ(RaceAutomation::Shift(0), "");  // off the throttle: the revs fall in neutral
+    for (int i = 0; i < 120 && Player::timerControl; ++i) Step(1);
+    ASSERT_FALSE(Player::timerControl);
+    Step(1);
+    EXPECT_EQ(Panel().timer, 0.0f);
+    EXPECT_FALSE(Panel().smokeControl);
+    EXPECT_EQ(Panel().smokePartic.get(), nullptr);
+    EXPECT_FALSE(Panel().panelControl);
+
+    // The finish takes a flame that is still burning.
+    Overheat();
+    while (!Panel().smokeControl) Step(1);
+    ASSERT_NE(Panel().smokePartic.get(), nullptr);
+    RaceHooks::instance().destroyExplodeSmoke();
+    EXPECT_EQ(Panel().smokePartic.get(), nullptr);
+}
+
+// The player car's timer switch outlives the scene: a race left with it on
+// (won at high revs, or retried from the panel) must start the next at zero.
+TEST_F(ExplodePanelTest, TheNextRaceStartsWithoutTheLastOnesOverheat) {
+    Overheat();
+    StepSeconds(3.0f);
+    ASSERT_TRUE(Player::timerControl);
+    Load(3);
+    EXPECT_FALSE(Player::timerControl);
+    StepSeconds(6.0f);  // the start screen, as long as the player likes
+    StartRace();
+    ASSERT_EQ(RaceAutomation::Shift(1), "");
+    StepSeconds(1.0f);
+    EXPECT_FALSE(Panel().panelControl);
+    EXPECT_LT(Panel().timer, 1.0f);
+}
+
+TEST_F(ExplodePanelTest, AContinueRestartsTheRaceInNeutral) {
+    Overheat();
+    StepUntilExploded();
+    ASSERT_TRUE(Panel().panelControl);
+    StepSeconds(1.5f);
+    Orvex::DrainRecorded();
+    calls.clear();
+    ASSERT_TRUE(Tap("ExplodePanel.ExplodePanelContinueHandleEvent").ok);
+    EXPECT_NE(Find(Drain(), "event", "user_continue_ads_speed_up"), nullptr);
+    ASSERT_TRUE(AdOnScreen());
+    AnswerAd(BKRewardedAdResult::Finished);
+    StepSeconds(0.1f);
+    EXPECT_EQ(LevelManager::gameState, GameState::Normal);
+    EXPECT_EQ(Car().currentGear, 0);
+    EXPECT_FALSE(Car().theEngineIsRunning);
+    EXPECT_FALSE(Car().ms_Rigidbody->isKinematic());
+    EXPECT_EQ(Car().ms_Rigidbody->collisionDetectionMode(),
+              engine::CollisionDetectionMode::Discrete);
+    for (engine::GameObject* rival : LevelManager::instance->enemyList)
+        EXPECT_FALSE(rival->GetComponent<Vehicle>()->ms_Rigidbody->isKinematic());
+    EXPECT_FALSE(Panel().panelControl);
+    EXPECT_FALSE(Shown(Panel().frame));
+    EXPECT_FALSE(Shown(Panel().bonusTryAgainButton));
+    EXPECT_FLOAT_EQ(Panel().panelTimer, ExplodePanel::kPanelSeconds);
+    EXPECT_EQ(Calls("gearbox", true), 1);
+    EXPECT_EQ(Calls("gauge", true), 1);
+    EXPECT_EQ(Calls("upper1", true), 1);
+    EXPECT_EQ(Calls("finger", true), 0);
+    StepSeconds(0.5f);
+    EXPECT_EQ(Calls("finger", true), 1);  // half a second later, on first gear
+
+    // The first shift drives on; the engine can blow again.
+    ASSERT_EQ(RaceAutomation::Shift(1), "");
+    StepSeconds(0.1f);
+    EXPECT_EQ(Car().currentGear, 1);
+    EXPECT_TRUE(Car().theEngineIsRunning);
+    StepUntilExploded(60 * 12);
+    EXPECT_TRUE(Panel().panelControl);
+}
+
+TEST_F(ExplodePanelTest, AContinueAdThatIsNotWatchedRetriesTheLevel) {
+    for (BKRewardedAdResult result : {BKRewardedAdResult::Skipped, BKRewardedAdResult::Failed}) {
+        Overheat();
+        StepUntilExploded();
+        ASSERT_TRUE(Panel().panelControl);
+        GameManager::SetLevelStatus(1);
+        ASSERT_TRUE(Tap("ExplodePanel.ExplodePanelContinueHandleEvent").ok);
+        Orvex::DrainRecorded();
+        // The answer arrives a frame later; the reload it asks for ends that frame.
+        ASSERT_EQ(BKAdvertisementManager::Instance().Answer(result), "");
+        Step(1);
+        EXPECT_NE(Find(Drain(), "event", "user_tryAgain_noThanks"), nullptr);
+        EXPECT_EQ(GameManager::LevelStatus(), 0);
+        Step(1);
+        EXPECT_EQ(LevelManager::gameState, GameState::BeforeStart) << static_cast<int>(result);
+        EXPECT_FALSE(ExplodePanel::instance->panelControl);
+    }
+}
+
+}  // namespace
+}  // namespace outcome_test
