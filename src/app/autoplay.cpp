@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <cstdio>
 
 #include "app/autoplay_finger.h"
 #include "app/game_app.h"
@@ -37,9 +38,10 @@ constexpr double kRaceLimitSeconds = 150.0;    // game time; a race that runs lo
 constexpr double kScreenLimitSeconds = 40.0;   // for an end screen or the next start screen
 constexpr double kSettleSeconds = 0.25;        // after a gear tap, before the needle is read again
 constexpr double kLateHoldSeconds = 1.0;       // `late` holds the red zone this long
-constexpr double kLatePlateauSeconds = 3.0;    // ... or gives up waiting for it
 constexpr float kHalfRevs = 0.5f;
-constexpr float kRedZone = 0.86f;              // above the green zone's top end
+// The rev counter's green zone ends at 296 degrees of needle, an engine-speed
+// fraction of 154/180; above it the dial is red.
+constexpr float kRedZone = 154.0f / 180.0f;
 constexpr float kOverheatRevs = 0.75f;         // where the engine starts to overheat
 
 // Steps the game one frame.
@@ -69,7 +71,6 @@ struct GateDriver {
     int top = 0;                   // highest slot on the gate
     double settleUntil = -1.0;     // game time before which the needle is not judged
     double redSince = -1.0;        // `late`: when the needle entered the red zone
-    double zoneSince = -1.0;       // `late`: when the needle entered the green zone
     double hotSince = -1.0;        // the needle at the overheat mark since
     int targetSlot = -1;
 
@@ -83,7 +84,7 @@ struct GateDriver {
         top = 0;
         for (int g = 1; g <= 8; ++g)
             if (finger::Shown("ShiftSlot", g)) top = g;
-        settleUntil = redSince = zoneSince = hotSince = -1.0;
+        settleUntil = redSince = hotSince = -1.0;
         targetSlot = -1;
     }
 
@@ -100,30 +101,23 @@ struct GateDriver {
             case ShiftStrategy::Early:
                 return devir >= kHalfRevs ? knob + 1 : knob;
             case ShiftStrategy::Late: {
+                // The hold starts when the needle passes the top of the green zone;
+                // a gear whose needle never gets there is never left.
                 if (devir >= kRedZone) {
                     if (redSince < 0.0) redSince = now;
                 } else {
                     redSince = -1.0;
                 }
-                if (zoneLit || devir >= kRedZone) {
-                    if (zoneSince < 0.0) zoneSince = now;
-                } else {
-                    zoneSince = -1.0;
-                }
-                const bool held = redSince >= 0.0 && now - redSince >= kLateHoldSeconds;
-                // A gear whose needle never reaches the red still gets left, late.
-                const bool plateau = zoneSince >= 0.0 && now - zoneSince >= kLatePlateauSeconds;
-                return held || plateau ? knob + 1 : knob;
+                return redSince >= 0.0 && now - redSince >= kLateHoldSeconds ? knob + 1 : knob;
             }
         }
         return knob;
     }
 
-    void Step(RaceRecord& rec, double now, bool levelOne) {
+    void Step(RaceRecord& rec, double now) {
         const int knob = KnobSlot();
         if (knob < 0 || top == 0) return;
-        Player* player = Player::instance;
-        const float devir = player ? player->devir : 0.0f;
+        const float devir = finger::NeedleRevs();
         const bool zoneLit = finger::ZoneLit();
         if (knob != targetSlot && targetSlot >= 0 && now < settleUntil + 0.5) return;  // travelling
         const int want = Want(knob, now, devir, zoneLit);
@@ -133,19 +127,22 @@ struct GateDriver {
             if (zoneLit && knob > 0) ++rec.greenShifts;
             targetSlot = want;
             settleUntil = now + kSettleSeconds;
-            redSince = zoneSince = -1.0;
+            redSince = -1.0;
             rec.topGear = std::max(rec.topGear, want);
         }
-        (void)levelOne;
     }
 };
 
 // ---- the level-end screens -------------------------------------------------------
 
+constexpr const char* kVictory = "CompletePanel.LevelPassVictoryHandleEvent";
+constexpr const char* kFail = "CompletePanel.LevelPassFailHandleEvent";
+
 struct EndChoice {
     const char* handler;
     std::optional<int> arg;
-    bool ad;  // the choice asks for a rewarded ad
+    bool ad;            // the choice asks for a rewarded ad
+    bool stop = false;  // the level's tries are used up and this is no way on: end the run
 };
 
 }  // namespace
@@ -244,6 +241,7 @@ Json RaceJson(const RaceRecord& r) {
                 {"greenShifts", r.greenShifts},
                 {"redSeconds", std::round(r.redSeconds * 1000.0) / 1000.0},
                 {"exploded", r.exploded},
+                {"continues", r.continues},
                 {"upgrades", r.upgrades},
                 {"choice", r.choice}};
 }
@@ -256,6 +254,7 @@ Json ReportJson(const AutoplayReport& report) {
                 {"ads", AdAnswerName(report.settings.ads)},
                 {"seed", report.settings.seed},
                 {"ok", report.ok},
+                {"completed", report.completed},
                 {"stopReason", report.stopReason},
                 {"races", std::move(races)}};
 }
@@ -263,6 +262,13 @@ Json ReportJson(const AutoplayReport& report) {
 // ---- the run ----------------------------------------------------------------------
 
 namespace {
+
+// How a level-end screen was left.
+enum class Exit {
+    Next,     // a reload toward the next race came
+    Stopped,  // the game offers no way on that the bot may take: the run ends here
+    Failed,   // the bot could not go on (a screen did not come up): a fault
+};
 
 class Bot {
   public:
@@ -272,15 +278,7 @@ class Bot {
         AutoplayReport report;
         report.settings = s_;
         int level = -1, attempt = 0;
-        // Every level once, the lost ones a few times more, and the levels
-        // before the range that lead up to it.
-        const int maxRaces = (s_.lastLevel + 1) * (s_.attempts + 3);
-        for (int race = 0;; ++race) {
-            if (race >= maxRaces) {
-                report.ok = false;
-                report.stopReason = fmt::format("gave up after {} races", race);
-                break;
-            }
+        for (;;) {
             if (!WaitForStartScreen()) {
                 report.ok = false;
                 report.stopReason = "the start screen did not come up";
@@ -289,6 +287,7 @@ class Bot {
             const int now = GameManager::Level();
             const bool sideMode = RaceModes::DragActivation || RaceModes::BonusActivation;
             if (!sideMode && now > s_.lastLevel) {
+                report.completed = true;
                 report.stopReason = fmt::format("level {} done", s_.lastLevel);
                 break;
             }
@@ -300,21 +299,22 @@ class Bot {
             RaceRecord rec;
             rec.level = level;
             rec.attempt = ++attempt;
-            rec.kind = KindOfRace();
             rec.coinsBefore = GameManager::TotalCoin();
             BuyUpgrades(rec);
+            rec.kind = KindOfRace();
             PlayRace(rec);
-            const std::string ended = EndScreen(rec, attempt);
+            std::string why;
+            const Exit exit = rec.result == "timeout" ? Exit::Failed : LeaveEndScreen(rec, attempt, why);
+            if (rec.result == "timeout") why = fmt::format("the race on level {} did not end", level);
             rec.coinsAfter = GameManager::TotalCoin();
             if (level >= s_.firstLevel) {
                 lines << FormatRaceLine(rec) << '\n';
                 lines.flush();
                 report.races.push_back(rec);
             }
-            if (!ended.empty()) {
-                // Every level of the range was raced, though the game did not go on.
-                report.ok = level >= s_.lastLevel;
-                report.stopReason = ended;
+            if (exit != Exit::Next) {
+                report.ok = exit == Exit::Stopped;
+                report.stopReason = why;
                 break;
             }
         }
@@ -324,11 +324,13 @@ class Bot {
   private:
     double Now() const { return engine::Time::time(); }
 
-    // Steps until the start button can be tapped, answering any ad in the way.
+    // Steps until the level is built behind the start screen and its start
+    // button can be tapped, closing any interstitial in the way.
     bool WaitForStartScreen() {
         for (int i = 0; i < kScreenLimitSeconds * kFramesPerSecond; ++i) {
-            if (finger::Shown("PlayArea.LevelStarter") && LevelManager::instance &&
-                LevelManager::gameState == GameState::BeforeStart)
+            const LevelManager* lm = LevelManager::instance;
+            if (lm && lm->player && LevelManager::gameState == GameState::BeforeStart &&
+                finger::Shown("PlayArea.LevelStarter"))
                 return true;
             finger::CloseInterstitial();
             Frame(game_);
@@ -357,13 +359,13 @@ class Bot {
             if (!tile) return;
             const int coins = GameManager::TotalCoin();
             if (!finger::TapObject(tile->object)) return;
-            rec.upgrades.push_back(tile->name);
-            // The tile comes back once its purchase has flashed.
+            // The tile can be tapped again once its purchase has flashed.
             for (int i = 0; i < 3 * kFramesPerSecond; ++i) {
                 Frame(game_);
                 if (i > 6 && engine::EventSystem::Get().CheckTappable(tile->object).ok) break;
             }
             if (GameManager::TotalCoin() >= coins) return;  // nothing was paid: stop here
+            rec.upgrades.push_back(tile->name);
         }
     }
 
@@ -388,14 +390,14 @@ class Bot {
         bool gasHeld = false, marginTaken = false;
         double nitroTapped = -10.0;
         const int limit = static_cast<int>(kRaceLimitSeconds * kFramesPerSecond);
-        int frame = 0;
-        for (; frame < limit; ++frame) {
+        for (int frame = 0; frame < limit; ++frame) {
             const GameState state = LevelManager::gameState;
             const double now = Now();
             if (RaceOver(state)) break;
             if (finger::ExplosionShown()) {
                 rec.exploded = true;
-                if (!Explosion(rec)) break;
+                if (!ContinueAfterExplosion(rec)) break;
+                gate.Begin();
                 continue;
             }
             if (state == GameState::Normal && startedAt < 0.0) startedAt = now;
@@ -405,7 +407,7 @@ class Bot {
             }
             if (Driving(state, levelOne)) {
                 if (rec.controls == "gearbox") {
-                    gate.Step(rec, now, levelOne);
+                    gate.Step(rec, now);
                     TrackHeat(rec, gate, now);
                 } else if (rec.controls == "pedals" && !gasHeld) {
                     gasHeld = finger::Press("PedalInputPanel.GasButtonDown");
@@ -429,18 +431,19 @@ class Bot {
             if (Player::instance->vehicle)
                 rec.topGear = std::max(rec.topGear, Player::instance->vehicle->currentGear);
         }
-        if (end == GameState::Victory || end == GameState::Failed) {
+        if (RaceOver(end)) {
             rec.result = end == GameState::Victory ? "won" : "lost";
             rec.position = Place();
-        } else if (rec.result.empty()) {
-            rec.result = rec.exploded ? "exploded" : "timeout";
+        } else if (rec.exploded && finger::ExplosionShown()) {
+            rec.result = "exploded";
+        } else {
+            rec.result = "timeout";
         }
     }
 
     // The longest run of the needle at the overheat mark below the top gear.
     void TrackHeat(RaceRecord& rec, GateDriver& gate, double now) {
-        const Player* p = Player::instance;
-        const bool hot = p && p->devir >= kOverheatRevs && GateDriver::KnobSlot() < gate.top;
+        const bool hot = finger::NeedleRevs() >= kOverheatRevs && GateDriver::KnobSlot() < gate.top;
         if (!hot) {
             gate.hotSince = -1.0;
             return;
@@ -456,14 +459,14 @@ class Bot {
         if (!finger::WheelSelected(slot)) finger::Tap("shiftWheelSlot", slot);
     }
 
-    // The margin when the first car reaches the line: the player's lead over the best rival.
+    // The player's lead over the best rival when the first car crossed the
+    // line (the finishing order has its first entry then); false before that.
     bool TakeMargin(RaceRecord& rec) {
         LevelManager* lm = LevelManager::instance;
-        if (!lm || !Player::instance || lm->enemyList.empty()) return false;
+        if (!lm || !Player::instance || lm->enemyList.empty() || lm->leaderboardList.empty()) return false;
         const float playerZ = Player::instance->transform()->position().z;
         float best = -1e9f;
         for (GameObject* rival : lm->enemyList) best = std::max(best, rival->transform()->position().z);
-        if (playerZ < lm->finishZPos && best < lm->finishZPos) return false;
         rec.marginMetres = playerZ - best;
         return true;
     }
@@ -487,70 +490,103 @@ class Bot {
         }
     }
 
-    // Answers the rewarded ad a choice asked for, once it is on screen.
-    void AnswerAd(BKResult result) {
+    // Answers the rewarded ad a choice asked for, once it is on screen; false
+    // when none came up (no fill).
+    bool AnswerAd(BKResult result) {
         for (int i = 0; i < 5 * kFramesPerSecond; ++i) {
-            if (finger::AnswerRewarded(result)) return;
+            if (finger::AnswerRewarded(result)) return true;
             Frame(game_);
         }
-    }
-
-    // The explosion panel: the ad's continue when ads are taken, else the race is over.
-    bool Explosion(RaceRecord& rec) {
-        if (WantsAd() && finger::Shown("ExplodePanel.ExplodePanelContinueHandleEvent")) {
-            finger::Tap("ExplodePanel.ExplodePanelContinueHandleEvent");
-            AnswerAd(AdResult());
-            for (int i = 0; i < 2 * kFramesPerSecond && !RaceOver(LevelManager::gameState) &&
-                            LevelManager::gameState != GameState::Normal;
-                 ++i)
-                Frame(game_);
-            if (LevelManager::gameState == GameState::Normal) {
-                rec.choice = "continue";
-                return true;
-            }
-        }
-        rec.result = "exploded";
         return false;
     }
 
-    // Takes the end screen's choice and waits for the next start screen.
-    // Empty when the game goes on; else why the run ends here.
-    std::string EndScreen(RaceRecord& rec, int attempt) {
-        for (int i = 0; i < kScreenLimitSeconds * kFramesPerSecond; ++i) {
-            finger::CloseInterstitial();
-            std::optional<EndChoice> choice = ShownChoice(rec, attempt);
-            if (choice) {
-                if (!finger::Tap(choice->handler, choice->arg)) return std::string("cannot tap ") + choice->handler;
-                rec.choice = choice->arg ? fmt::format("{} {}", choice->handler, *choice->arg) : choice->handler;
-                if (choice->ad) {
-                    const bool skip = std::string_view(choice->handler) == "CompletePanel.Skiplevel";
-                    AnswerAd(skip ? BKResult::Finished : AdResult());
-                }
-                if (!WaitForStartScreen()) return "the next start screen did not come up";
-                return "";
-            }
+    // The explosion panel with ads taken: the continue's ad, and back to the
+    // race when it paid. False when the race is over here.
+    bool ContinueAfterExplosion(RaceRecord& rec) {
+        if (!WantsAd() || !finger::Tap("ExplodePanel.ExplodePanelContinueHandleEvent")) return false;
+        AnswerAd(AdResult());
+        for (int i = 0; i < 2 * kFramesPerSecond && LevelManager::gameState == GameState::Pause; ++i)
             Frame(game_);
-        }
-        return fmt::format("no level-end screen came up after the race on level {}", rec.level);
+        if (LevelManager::gameState != GameState::Normal) return false;
+        ++rec.continues;
+        return true;
     }
 
-    std::optional<EndChoice> ShownChoice(const RaceRecord& rec, int attempt) {
-        const char* victory = "CompletePanel.LevelPassVictoryHandleEvent";
-        const char* fail = "CompletePanel.LevelPassFailHandleEvent";
-        if (finger::Shown(victory, 0) || finger::Shown(victory, 1)) {
-            if (WantsAd() && finger::Shown(victory, 1)) return EndChoice{victory, 1, true};
-            if (finger::Shown(victory, 0)) return EndChoice{victory, 0, false};
+    // Takes the end screen's choice and waits for the next start screen.
+    Exit LeaveEndScreen(RaceRecord& rec, int attempt, std::string& why) {
+        const bool lastTry = attempt >= s_.attempts;
+        bool adTried = false;
+        for (int i = 0; i < kScreenLimitSeconds * kFramesPerSecond; ++i) {
+            finger::CloseInterstitial();
+            std::optional<EndChoice> choice = ShownChoice(rec, lastTry, adTried);
+            if (choice && choice->stop) {
+                why = fmt::format("level {}: {} after {} {}, and no skip is offered", rec.level, rec.result,
+                                  attempt, attempt == 1 ? "try" : "tries");
+                return Exit::Stopped;
+            }
+            if (choice) {
+                if (!finger::Tap(choice->handler, choice->arg)) {
+                    why = std::string("cannot tap ") + choice->handler;
+                    return Exit::Failed;
+                }
+                rec.choice = choice->arg ? fmt::format("{} {}", choice->handler, *choice->arg) : choice->handler;
+                if (choice->ad) {
+                    adTried = true;
+                    // The skip is the bot's way past a level it cannot win: its ad is watched.
+                    const bool skip = std::string_view(choice->handler) == "CompletePanel.Skiplevel";
+                    AnswerAd(skip ? BKResult::Finished : AdResult());
+                    // A skipped ad leaves the screen up: its plain choice comes next.
+                    if (!ReloadStarted()) continue;
+                }
+                if (!WaitForStartScreen()) {
+                    why = "the next start screen did not come up";
+                    return Exit::Failed;
+                }
+                return Exit::Next;
+            }
+            if (i % 60 == 0 && Player::instance) { auto* pl=Player::instance; auto p=pl->transform()->position(); fprintf(stderr, "t=%d kmh=%.1f pos=%.1f,%.1f,%.1f over=%d factor=%d state=%d\n", i, pl->vehicle->KMh, p.x,p.y,p.z, pl->levelOver, pl->finishFactor, (int)LevelManager::gameState); }
+            Frame(game_);
+        }
+        why = fmt::format("no level-end screen came up after the race on level {}", rec.level);
+        return Exit::Failed;
+    }
+
+    // After an ad's answer: whether the screen went on (the level is reloading
+    // or about to), as against being left up for another choice.
+    bool ReloadStarted() {
+        for (int i = 0; i < 2 * kFramesPerSecond; ++i) {
+            if (LevelManager::gameState == GameState::BeforeStart) return true;
+            if (EndChoiceShown()) return false;
+            Frame(game_);
+        }
+        return true;
+    }
+
+    static bool EndChoiceShown() {
+        return finger::Shown(kVictory, 0) || finger::Shown(kFail, 0) ||
+               finger::Shown("ExplodePanel.ExplodePanelNoThanksHandleEvent");
+    }
+
+    std::optional<EndChoice> ShownChoice(const RaceRecord& rec, bool lastTry, bool adTried) {
+        const bool ad = WantsAd() && !adTried;
+        if (finger::Shown(kVictory, 0) || finger::Shown(kVictory, 1)) {
+            if (ad && finger::Shown(kVictory, 1)) return EndChoice{kVictory, 1, true};
+            if (finger::Shown(kVictory, 0)) return EndChoice{kVictory, 0, false};
             return std::nullopt;
         }
-        // A level lost often enough is skipped when the screen offers it (its ad is watched).
-        if (attempt >= s_.attempts && finger::Shown("CompletePanel.Skiplevel"))
+        // A level lost often enough is skipped when the screen offers it.
+        if (lastTry && !adTried && finger::Shown("CompletePanel.Skiplevel"))
             return EndChoice{"CompletePanel.Skiplevel", std::nullopt, true};
-        if (finger::Shown(fail, 0)) {
-            if (WantsAd() && finger::Shown(fail, 1)) return EndChoice{fail, 1, true};
-            return EndChoice{fail, 0, false};
+        if (finger::Shown(kFail, 0)) {
+            if (lastTry) return EndChoice{kFail, 0, false, true};
+            if (ad && finger::Shown(kFail, 1)) return EndChoice{kFail, 1, true};
+            return EndChoice{kFail, 0, false};
         }
-        if (rec.exploded && finger::Shown("ExplodePanel.ExplodePanelNoThanksHandleEvent"))
+        // The explosion panel offers its retry once its countdown has run out.
+        if (rec.exploded && finger::Shown("ExplodePanel.ExplodePanelNoThanksHandleEvent")) {
+            if (lastTry) return EndChoice{"ExplodePanel.ExplodePanelNoThanksHandleEvent", std::nullopt, false, true};
             return EndChoice{"ExplodePanel.ExplodePanelNoThanksHandleEvent", std::nullopt, false};
+        }
         return std::nullopt;
     }
 
@@ -587,6 +623,7 @@ int RunAutoplayCommand(GameApp& game, std::ostream& out, std::ostream& err) {
         err << "revline: autoplay stopped: " << report.stopReason << '\n';
         return 1;
     }
+    if (!report.completed) out << "stopped: " << report.stopReason << '\n';
     return 0;
 }
 

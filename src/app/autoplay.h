@@ -41,7 +41,8 @@ struct AutoplaySettings {
     int lastLevel = 1;
     ShiftStrategy strategy = ShiftStrategy::Green;
     AdAnswer ads = AdAnswer::None;
-    // Losses on one level before the bot takes the level skip when the screen offers it.
+    // Races on one level before the bot takes the level skip when the screen
+    // offers it, or ends the run when it does not.
     int attempts = 2;
     // When set, the profile files are copied to <dir>/level-<L> before the
     // first race of each level, so a later run can start any level from the
@@ -73,13 +74,18 @@ struct RaceRecord {
     std::vector<std::string> upgrades;  // tiles bought on this race's start screen
     std::string choice;                 // the end-screen control taken
     bool exploded = false;              // the engine blew during the race
+    int continues = 0;                  // explosions the race went on from (an ad's continue)
 };
 
 struct AutoplayReport {
     AutoplaySettings settings;
     std::vector<RaceRecord> races;
     std::string stopReason;  // why the run ended
-    bool ok = true;          // false when it ended before the range was done
+    // Every level of the range was passed (won or skipped). A run can end
+    // before that as a game outcome: a level the strategy cannot pass and
+    // whose screens offer no skip after the allowed tries.
+    bool completed = false;
+    bool ok = true;  // false when the bot itself could not go on (a screen that never came up)
 };
 
 // "1-60" or "7": the inclusive range; false with a reason otherwise.
@@ -98,7 +104,7 @@ Json ReportJson(const AutoplayReport& report);
 // as the race is over (and its coins are known).
 AutoplayReport RunAutoplay(GameApp& game, const AutoplaySettings& settings, std::ostream& lines);
 // --autoplay: the settings from the game's options, the lines to `out`, the
-// report file; the exit status (1 when the run stopped before the range's end).
+// report file; the exit status (1 when the bot could not go on).
 int RunAutoplayCommand(GameApp& game, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -72,6 +72,15 @@ bool Release(std::string_view handler) {
     return false;
 }
 
+float NeedleRevs() {
+    engine::UiLookup found = engine::UiPath::Resolve("Canvas/GearPanel/GaugeArea/RevCounter/Gauge/Needle");
+    if (!found) return 0.0f;
+    // The needle stands at 90 − 180 × fraction degrees.
+    float z = found.object->transform()->localEulerAngles().z;
+    if (z > 180.0f) z -= 360.0f;
+    return (90.0f - z) / 180.0f;
+}
+
 bool ZoneLit() { return ActiveAt("Canvas/GearPanel/GaugeArea/RevCounter/Gauge/ZoneLight"); }
 
 bool NitroReady() {

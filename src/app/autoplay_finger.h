@@ -27,6 +27,8 @@ bool TapObject(engine::GameObject* object);
 bool Press(std::string_view handler);
 bool Release(std::string_view handler);
 
+// The engine-speed fraction the rev counter's needle points at (0 at rest, 1 at full).
+float NeedleRevs();
 // The rev counter's green zone is lit.
 bool ZoneLit();
 // The nitro switch is on screen, off, with fuel in its gauge.
