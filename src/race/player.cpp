@@ -45,6 +45,8 @@ int Player::levelMoney = 0;
 
 namespace {
 
+constexpr float kFallDepth = 10.0f;  // m below the finish line: off the ramp, not on it
+
 const bool staticsRegistered = engine::AppStatics::Register([] {
     Player::bonusMoney = 0;
     Player::Countryındex = 0;
@@ -173,8 +175,13 @@ void Player::Update() {
         Tutorial();
         if (raceLevel_ >= 3 && !gasBreakSystemActive) EngineCooler();
     }
-    if (LevelManager::gameState == GameState::Victory && vehicle->KMh <= 10.0f && !levelOver)
-        LastStop();
+    // A winner that drifts off the side of its lane's ramp falls for ever and
+    // never slows down; it has won all the same, so it is stopped where it is.
+    if (LevelManager::gameState == GameState::Victory && !levelOver) {
+        const bool fellOff = transform()->position().y < finishHeight - kFallDepth;
+        if (fellOff && vehicle->ms_Rigidbody) vehicle->ms_Rigidbody->SetIsKinematic(true);
+        if (vehicle->KMh <= 10.0f || fellOff) LastStop();
+    }
     if (LevelManager::gameState != GameState::Victory) CarAngleControl();
     if (vehicle->KMh > 90.0f && !windParticleEmission)
         SpeedWindStarter();
@@ -432,6 +439,9 @@ void Player::EngineExploder() {
 
 engine::Routine Player::ExploderRoutine() {
     co_await engine::WaitForSeconds{1.0f};
+    // A continue paid within the second has the race running again; pinning
+    // the car now would leave it stuck on the road for the rest of the race.
+    if (LevelManager::gameState != GameState::Pause) co_return;
     if (engine::Rigidbody* body = vehicle->ms_Rigidbody) {
         body->SetIsKinematic(true);
         body->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);

@@ -50,6 +50,7 @@ class Player : public engine::Behaviour {
     bool levelOver = false;  // LastStop has run
     int finishSpeed = 0;     // KMh (truncated) when crossing the finish line
     int finishFactor = 0;    // factor of the last finish block entered
+    float finishHeight = 0.0f;  // y of the car when it crossed the line
     float engineBombTime =
         5.0f;  // s in the red zone before the engine explodes (cooler upgrade raises it)
     bool coolerControl = false;  // the overheat timer has been started

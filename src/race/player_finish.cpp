@@ -68,6 +68,7 @@ void Player::HideRaceDisplay() {
 }
 
 void Player::FinishFunc() {
+    finishHeight = transform()->position().y;
     // 1. The race is over for the controls and the camera.
     FinishControlsAndCamera();
     if (levelManager) levelManager->EnemyFinalAranger();
@@ -150,6 +151,7 @@ void Player::OnTheRunFinishFunc() {
 }
 
 void Player::EventFinishFunc() {
+    finishHeight = transform()->position().y;
     FinishControlsAndCamera();
     // The event scene's controller keeps its own finishing order; until it
     // exists the scene's level controller is the only one there is.

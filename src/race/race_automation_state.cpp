@@ -17,6 +17,8 @@ Json CarFields(engine::GameObject* car) {
     Json j{{"name", car->name},
            {"kmh", nullptr},
            {"gear", nullptr},
+           {"x", car->transform()->position().x},
+           {"y", car->transform()->position().y},
            {"z", car->transform()->position().z}};
     if (auto* v = car->GetComponent<Vehicle>()) {
         j["kmh"] = v->KMh;

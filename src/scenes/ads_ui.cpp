@@ -1,4 +1,5 @@
 #include "scenes/ads_ui.h"
+#include "scenes/scene_ui.h"
 
 #include <string>
 
@@ -17,6 +18,9 @@ using namespace engine;
 
 namespace {
 
+using scene_ui::Place;
+using scene_ui::Fill;
+
 // Canvas units at the 1080 × 1920 reference: a phone banner's 50 points.
 constexpr float kBannerHeight = 130.0f;
 // Above every panel of the race canvas, whatever order they are built in.
@@ -27,13 +31,6 @@ constexpr SpriteRecipe kRecipes[] = {
     {"Ads/Card", "flat:rounded:#2D7FF9"},
 };
 
-RectTransform* Fill(const char* name, GameObject* parent) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    return rt;
-}
-
 Text* Label(const char* name, GameObject* parent, const std::string& text, int fontSize) {
     Text* t = Fill(name, parent)->gameObject()->AddComponent<Text>();
     t->text = text;
@@ -43,15 +40,6 @@ Text* Label(const char* name, GameObject* parent, const std::string& text, int f
     return t;
 }
 
-RectTransform* Rect(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
 // A full-screen ad: it takes every tap while it is up, as a phone's does.
 // Returns the countdown label.
 Text* BuildAdScreen(GameObject* screen, HouseAdPanel* panel, const char* title,
@@ -59,14 +47,14 @@ Text* BuildAdScreen(GameObject* screen, HouseAdPanel* panel, const char* title,
     screen->AddComponent<Image>()->color = Color(0.05f, 0.07f, 0.10f, 0.96f);
     screen->AddComponent<Button>()->onClick.AddListener("HouseAdPanel.ClickAd",
                                                         [panel] { panel->ClickAd(); });
-    RectTransform* card = Rect("Card", screen, {0.5f, 0.5f}, {0, 120}, {860, 860});
+    RectTransform* card = Place("Card", screen, {0.5f, 0.5f}, {0, 120}, {860, 860});
     Image* cardImage = card->gameObject()->AddComponent<Image>();
     cardImage->sprite = "Ads/Card";
     cardImage->raycastTarget = false;
     Label("Title", card->gameObject(), title, 84)->bold = true;
-    RectTransform* count = Rect("Countdown", screen, {0.5f, 0}, {0, 360}, {800, 120});
+    RectTransform* count = Place("Countdown", screen, {0.5f, 0}, {0, 360}, {800, 120});
     Text* countdown = Label("Text", count->gameObject(), "", 64);
-    Button* closeButton = Rect("Close", screen, {1, 1}, {-110, -110}, {140, 140})
+    Button* closeButton = Place("Close", screen, {1, 1}, {-110, -110}, {140, 140})
                               ->gameObject()
                               ->AddComponent<Button>();
     closeButton->gameObject()->AddComponent<Image>()->sprite = "Ads/Close";

@@ -235,7 +235,7 @@ void BuildGearGateUi(GameObject* canvas) {
     shared.finger->color = Color{1, 1, 1, 0};
     finger->gameObject()->SetActive(false);
 
-    shared.hintText = Label("GearHintText", panel->gameObject(), {-230, 340}, {640, 110}, "", 72);
+    shared.hintText = Label("GearHintText", panel->gameObject(), {-230, 420}, {640, 110}, "", 72);
     shared.hintText->gameObject()->SetActive(false);
     shared.stoppedText =
         Label("EngineStopped", panel->gameObject(), {0, 570}, {900, 120}, "ENGINE STOPPED!", 80);

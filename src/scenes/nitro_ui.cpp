@@ -1,4 +1,5 @@
 #include "scenes/nitro_ui.h"
+#include "scenes/scene_ui.h"
 
 #include <string>
 
@@ -18,36 +19,16 @@ using namespace engine;
 
 namespace {
 
+using scene_ui::Place;
+using scene_ui::Fill;
+using scene_ui::Picture;
+
 constexpr SpriteRecipe kNitroRecipes[] = {
     {"Other/NitroBarFill", "flat:rect:#FF8A1F"},
     {"Other/NitroGlow", "flat:ring:#FFE14D"},
     {"Other/NitroPanelBack", "flat:rounded:#1B2631"},
     {"Other/NitroAdButton", "flat:rounded:#27AE60"},
 };
-
-RectTransform* Place(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-RectTransform* Fill(const char* name, GameObject* parent) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    return rt;
-}
-
-// A picture that lets pointers through to the control under it.
-Image* Picture(RectTransform* rt, const char* sprite) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->raycastTarget = false;
-    return image;
-}
 
 Text* Label(RectTransform* rt, const std::string& text, int fontSize) {
     auto* t = rt->gameObject()->AddComponent<Text>();

@@ -14,6 +14,8 @@
 #include "outcome/explode_panel.h"
 #include "race/prefab.h"
 #include "scenes/race_art.h"
+#include "scenes/scene_ui.h"
+#include "scenes/scene_ui.h"
 
 using namespace engine;
 using Element = CompletePanel::Element;
@@ -34,28 +36,18 @@ const Color kRowText{0.8f, 0.84f, 0.88f, 1.0f};
 
 // ---- small builders ------------------------------------------------------------
 
+// The shared helpers, with the anchor last: most of this screen hangs off its centre.
 RectTransform* Rect(const char* name, GameObject* parent, Vector2 position, Vector2 size,
                     Vector2 anchor = {0.5f, 0.5f}) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
+    return scene_ui::Place(name, parent, anchor, position, size);
 }
 
 RectTransform* Fill(const char* name, GameObject* parent) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    return rt;
+    return scene_ui::Fill(name, parent);
 }
 
 Image* Picture(GameObject* go, const std::string& sprite, Color color = Color::white()) {
-    auto* image = go->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
+    return scene_ui::Picture(go->GetComponent<RectTransform>(), sprite, color);
 }
 
 Text* Label(RectTransform* rt, const std::string& text, int fontSize, bool bold = false,

@@ -1,4 +1,5 @@
 #include "scenes/pedals_ui.h"
+#include "scenes/scene_ui.h"
 
 #include <string>
 
@@ -30,27 +31,14 @@ using namespace engine;
 
 namespace {
 
+using scene_ui::Place;
+using scene_ui::Fill;
+
 // Pedal rectangles are small and drawn at scale 5 (3.6 while pressed), so a
 // press visibly sinks the pedal.
 constexpr Vector2 kGasSize{44, 70};
 constexpr Vector2 kBrakeSize{50, 64};
 const Color kDim{0.0f, 0.0f, 0.0f, 0.45f};
-
-RectTransform* Rect(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-RectTransform* Fill(const char* name, GameObject* parent) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    return rt;
-}
 
 // A full-screen shade under a hint; it never takes a tap.
 GameObject* Dim(const char* name, GameObject* parent) {
@@ -64,8 +52,8 @@ GameObject* Dim(const char* name, GameObject* parent) {
 // A hint: a caption with the pointing finger under it; display only, hidden until asked for.
 GameObject* Hint(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
                  const std::string& caption) {
-    RectTransform* rt = Rect(name, parent, anchor, position, {560, 240});
-    auto* text = Rect("Text", rt->gameObject(), {0.5f, 1}, {0, -40}, {560, 80})
+    RectTransform* rt = Place(name, parent, anchor, position, {560, 240});
+    auto* text = Place("Text", rt->gameObject(), {0.5f, 1}, {0, -40}, {560, 80})
                      ->gameObject()
                      ->AddComponent<Text>();
     text->text = caption;
@@ -74,7 +62,7 @@ GameObject* Hint(const char* name, GameObject* parent, Vector2 anchor, Vector2 p
     text->alignment = TextAnchor::MiddleCenter;
     text->raycastTarget = false;
     auto* finger =
-        Rect("Finger", rt->gameObject(), {0.5f, 0}, {0, 70}, {120, 120})->gameObject()->AddComponent<Image>();
+        Place("Finger", rt->gameObject(), {0.5f, 0}, {0, 70}, {120, 120})->gameObject()->AddComponent<Image>();
     finger->sprite = "UI/Finger";
     finger->raycastTarget = false;
     rt->gameObject()->SetActive(false);
@@ -83,7 +71,7 @@ GameObject* Hint(const char* name, GameObject* parent, Vector2 anchor, Vector2 p
 
 Button* Pedal(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
               const char* sprite, Image** image) {
-    RectTransform* rt = Rect(name, parent, anchor, position, size);
+    RectTransform* rt = Place(name, parent, anchor, position, size);
     rt->gameObject()->transform()->SetLocalScale(PedalInputPanel::kReleasedScale);
     *image = rt->gameObject()->AddComponent<Image>();
     (*image)->sprite = sprite;
@@ -137,7 +125,7 @@ void BuildBrakeButton(GameObject* canvas) {
     // The slot the gearbox takes when the button is off; the button sits to its left.
     // It is where the gear gate put its gearbox, so with the button off the
     // gate stays as it was laid out.
-    RectTransform* root = Rect("TryBreak", canvas, {0.5f, 0}, {0, 720}, {0, 0});
+    RectTransform* root = Place("TryBreak", canvas, {0.5f, 0}, {0, 720}, {0, 0});
     if (Transform* gate = canvas->transform()->Find("GearPanel/Gearbox"))
         if (auto* gearbox = gate->gameObject()->GetComponent<RectTransform>())
             root->SetAnchoredPosition(root->anchoredPosition() + gearbox->position() -

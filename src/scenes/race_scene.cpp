@@ -1,4 +1,5 @@
 #include "scenes/race_scene.h"
+#include "scenes/scene_ui.h"
 
 #include "scenes/outcome_ui.h"
 #include "scenes/race_art.h"
@@ -48,24 +49,10 @@ using namespace engine;
 
 namespace {
 
+using scene_ui::Place;
+using scene_ui::Fill;
+
 // ---- small UI builders ----------------------------------------------------
-
-RectTransform* Rect(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-// Stretched over its parent.
-RectTransform* Fill(const char* name, GameObject* parent) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    return rt;
-}
 
 Text* Label(const char* name, GameObject* parent, const std::string& text, int fontSize,
             TextAnchor alignment = TextAnchor::MiddleCenter) {
@@ -79,7 +66,7 @@ Text* Label(const char* name, GameObject* parent, const std::string& text, int f
 
 Button* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
                    Vector2 size, const char* sprite, const std::string& caption) {
-    RectTransform* rt = Rect(name, parent, anchor, position, size);
+    RectTransform* rt = Place(name, parent, anchor, position, size);
     rt->gameObject()->AddComponent<Image>()->sprite = sprite;
     if (!caption.empty()) Label("Caption", rt->gameObject(), caption, 56);
     return rt->gameObject()->AddComponent<Button>();
@@ -140,8 +127,8 @@ void BuildStartScreen(GameObject* canvas) {
     auto* play = area->gameObject()->AddComponent<PlayArea>();
     play->startScreen = area->gameObject();
 
-    RectTransform* coins = Rect("CoinCounter", area->gameObject(), {1, 1}, {-200, -90}, {340, 100});
-    Image* cash = Rect("Icon", coins->gameObject(), {0, 0.5f}, {50, 0}, {80, 80})
+    RectTransform* coins = Place("CoinCounter", area->gameObject(), {1, 1}, {-200, -90}, {340, 100});
+    Image* cash = Place("Icon", coins->gameObject(), {0, 0.5f}, {50, 0}, {80, 80})
                       ->gameObject()
                       ->AddComponent<Image>();
     cash->sprite = "Other/Cash";
@@ -149,7 +136,7 @@ void BuildStartScreen(GameObject* canvas) {
     play->coinCounter = Label("Text", coins->gameObject(), "0", 56, TextAnchor::MiddleRight);
 
     Label("LevelText",
-          Rect("Level", area->gameObject(), {0.5f, 1}, {0, -330}, {700, 110})->gameObject(),
+          Place("Level", area->gameObject(), {0.5f, 1}, {0, -330}, {700, 110})->gameObject(),
           "LEVEL " + std::to_string(GameManager::Level()), 72);
 
     Button* start = MakeButton("StartButton", area->gameObject(), {0.5f, 0}, {0, 420}, {760, 220},
@@ -161,7 +148,7 @@ void BuildStartScreen(GameObject* canvas) {
     shop->onClick.AddListener("PlayArea.ShopButtonHandleEvent",
                               [play] { play->ShopButtonHandleEvent(); });
     play->shopButton = shop->gameObject();
-    RectTransform* lock = Rect("ShopLock", area->gameObject(), {0, 0}, {170, 170}, {240, 240});
+    RectTransform* lock = Place("ShopLock", area->gameObject(), {0, 0}, {170, 170}, {240, 240});
     lock->gameObject()->AddComponent<Image>()->sprite = "Other/ShopLock";
     play->shopLockText = Label("Text", lock->gameObject(), "", 40);
     play->shopLockBadge = lock->gameObject();
@@ -174,12 +161,12 @@ void BuildStartScreen(GameObject* canvas) {
 
     // The level strip sits on the start screen and leaves with it.
     RectTransform* panel =
-        Rect("LevelStructurePanel", area->gameObject(), {0.5f, 1}, {0, -480}, {900, 170});
+        Place("LevelStructurePanel", area->gameObject(), {0.5f, 1}, {0, -480}, {900, 170});
     auto* structure = panel->gameObject()->AddComponent<LevelStructurePanel>();
     structure->structureSprites = {"Other/BossCircle", "Other/LevelCurrent", "Other/LevelDone",
                                    "Other/BossCircleNext", "Other/LevelNext"};
     RectTransform* strip = Fill("Strip", panel->gameObject());
-    RectTransform* bar = Rect("Slider", strip->gameObject(), {0.5f, 0.5f}, {0, 0}, {780, 24});
+    RectTransform* bar = Place("Slider", strip->gameObject(), {0.5f, 0.5f}, {0, 0}, {780, 24});
     structure->structureSlider = DisplaySlider(bar->gameObject(), "Other/LevelStripFill");
     RectTransform* circles = Fill("Circles", strip->gameObject());
     auto* layout = circles->gameObject()->AddComponent<HorizontalLayoutGroup>();
@@ -203,7 +190,7 @@ void BuildCountdown(GameObject* canvas) {
         .AddEvent(0.1f, "TrafficSoundPlay")
         .AddEvent(4 * kStep, "GameStarter");
     for (int i = 0; i < 4; ++i) {
-        RectTransform* rt = Rect(texts[i], root->gameObject(), {0.5f, 0.5f}, {0, 150}, {600, 400});
+        RectTransform* rt = Place(texts[i], root->gameObject(), {0.5f, 0.5f}, {0, 150}, {600, 400});
         Text* t = Label("Text", rt->gameObject(), texts[i], 260);
         t->bold = true;
         rt->gameObject()->transform()->SetLocalScale({0, 0, 0});
@@ -222,12 +209,12 @@ void BuildCountdown(GameObject* canvas) {
 }
 
 void BuildProgressPanel(GameObject* canvas) {
-    RectTransform* panel = Rect("ProgressPanel", canvas, {0.5f, 1}, {0, -260}, {680, 200});
+    RectTransform* panel = Place("ProgressPanel", canvas, {0.5f, 1}, {0, -260}, {680, 200});
     panel->gameObject()->AddComponent<ProgressPanel>();
     auto* layout = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
     layout->spacing = 10.0f;
     layout->childAlignment = TextAnchor::UpperCenter;
-    RectTransform* bar = Rect("PlayerBar", panel->gameObject(), {0.5f, 1}, {0, 0}, {640, 34});
+    RectTransform* bar = Place("PlayerBar", panel->gameObject(), {0.5f, 1}, {0, 0}, {640, 34});
     auto* handle = bar->gameObject()->AddComponent<ProgressBarHandle>();
     handle->isEnemy = false;
     handle->mySlider = DisplaySlider(bar->gameObject(), "Other/PlayerSliderFill");

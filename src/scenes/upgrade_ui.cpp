@@ -1,4 +1,5 @@
 #include "scenes/upgrade_ui.h"
+#include "scenes/scene_ui.h"
 
 #include <string>
 
@@ -14,6 +15,9 @@
 using namespace engine;
 
 namespace {
+
+using scene_ui::Place;
+using scene_ui::Picture;
 
 constexpr SpriteRecipe kRecipes[] = {
     {"Other/UpgradeTile", "flat:rounded:#FFFFFF"},  // white, so the state tint is the colour
@@ -43,15 +47,6 @@ constexpr TileLayout kTiles[kUpgradeKindCount] = {
     {UpgradeKind::Nitro, "NitroUpgrade", "NITRO", 350.0f},
 };
 
-RectTransform* MakeRect(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                        Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
 Text* Label(RectTransform* rt, int fontSize, bool bold = false) {
     Text* t = rt->gameObject()->AddComponent<Text>();
     t->fontSize = fontSize;
@@ -59,14 +54,6 @@ Text* Label(RectTransform* rt, int fontSize, bool bold = false) {
     t->alignment = TextAnchor::MiddleCenter;
     t->raycastTarget = false;
     return t;
-}
-
-Image* Picture(RectTransform* rt, const char* sprite, Color color) {
-    Image* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
 }
 
 void Bind(Button* button, UpgradePanel* panel, UpgradeKind kind) {
@@ -107,26 +94,26 @@ void Bind(Button* button, UpgradePanel* panel, UpgradeKind kind) {
 
 void BuildTile(UpgradePanel* panel, GameObject* row, const TileLayout& layout) {
     const int k = static_cast<int>(layout.kind);
-    RectTransform* tile = MakeRect(layout.name, row, {0.5f, 0.5f}, {layout.x, 0.0f}, kTileSize);
+    RectTransform* tile = Place(layout.name, row, {0.5f, 0.5f}, {layout.x, 0.0f}, kTileSize);
     Image* fill = tile->gameObject()->AddComponent<Image>();
     fill->sprite = "Other/UpgradeTile";
     fill->color = {0.5f, 0.5f, 0.5f, 1.0f};
     Button* button = tile->gameObject()->AddComponent<Button>();
     Bind(button, panel, layout.kind);
 
-    RectTransform* glow = MakeRect("Signal", tile->gameObject(), {0.5f, 0.5f}, {0, 0}, kTileSize);
+    RectTransform* glow = Place("Signal", tile->gameObject(), {0.5f, 0.5f}, {0, 0}, kTileSize);
     Image* signal = Picture(glow, "Other/UpgradeGlow", {1.0f, 1.0f, 1.0f, 0.0f});
 
-    Label(MakeRect("Title", tile->gameObject(), {0.5f, 1.0f}, {0, -40}, {280, 60}), 36)->text =
+    Label(Place("Title", tile->gameObject(), {0.5f, 1.0f}, {0, -40}, {280, 60}), 36)->text =
         layout.title;
     Text* level =
-        Label(MakeRect("Level", tile->gameObject(), {0.5f, 0.5f}, {0, 10}, {280, 90}), 64, true);
+        Label(Place("Level", tile->gameObject(), {0.5f, 0.5f}, {0, 10}, {280, 90}), 64, true);
 
-    RectTransform* cost = MakeRect("Cost", tile->gameObject(), {0.5f, 0.0f}, {0, 45}, {280, 70});
-    Image* icon = Picture(MakeRect("Icon", cost->gameObject(), {0.5f, 0.5f}, {-85, 0}, {56, 56}),
+    RectTransform* cost = Place("Cost", tile->gameObject(), {0.5f, 0.0f}, {0, 45}, {280, 70});
+    Image* icon = Picture(Place("Icon", cost->gameObject(), {0.5f, 0.5f}, {-85, 0}, {56, 56}),
                           "Other/Cash", Color::white());
     Text* price = Label(
-        MakeRect("Text", cost->gameObject(), {0.5f, 0.5f}, {kCostTextX, 0}, {200, 70}), 44, true);
+        Place("Text", cost->gameObject(), {0.5f, 0.5f}, {kCostTextX, 0}, {200, 70}), 44, true);
     price->supportRichText = true;
 
     panel->upgradeButtons[k] = button;
@@ -150,7 +137,7 @@ void BuildUpgradeUi(GameObject* canvas) {
     }
     RegisterSpriteRecipes(kRecipes);
     RectTransform* row =
-        MakeRect("UpgradePanel", playArea, {0.5f, 0.0f}, {0.0f, kRowY}, {1080.0f, kTileSize.y});
+        Place("UpgradePanel", playArea, {0.5f, 0.0f}, {0.0f, kRowY}, {1080.0f, kTileSize.y});
     auto* panel = row->gameObject()->AddComponent<UpgradePanel>();
     for (const TileLayout& layout : kTiles) BuildTile(panel, row->gameObject(), layout);
 }

@@ -1,4 +1,5 @@
 #include "scenes/wheel_selector_ui.h"
+#include "scenes/scene_ui.h"
 
 #include <string>
 
@@ -25,6 +26,10 @@ using namespace engine;
 
 namespace {
 
+using scene_ui::Place;
+using scene_ui::Fill;
+using scene_ui::Picture;
+
 constexpr SpriteRecipe kRecipes[] = {
     {"UI/WheelSelectorBack", "flat:rounded:#1B2631"}, {"UI/WheelTrack", "flat:rect:#5D6D7E"},
     {"UI/WheelTrackPoint", "flat:circle:#85929E"},    {"UI/WheelGlow", "flat:circle:#F7DC6F"},
@@ -38,33 +43,8 @@ constexpr float kNormalX = -280.0f, kWaterX = 0.0f, kIceX = 280.0f;
 constexpr float kSlotY = 150.0f;
 constexpr float kSlotSize = 190.0f;
 
-RectTransform* Rect(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
 RectTransform* Centred(const char* name, GameObject* parent, Vector2 position, Vector2 size) {
-    return Rect(name, parent, {0.5f, 0.5f}, position, size);
-}
-
-RectTransform* Fill(const char* name, GameObject* parent) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    return rt;
-}
-
-// A picture that never takes a tap (taps go to the slots under it).
-Image* Picture(RectTransform* rt, const char* sprite, Color color = Color::white()) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
+    return Place(name, parent, {0.5f, 0.5f}, position, size);
 }
 
 Text* Label(const char* name, GameObject* parent, const std::string& text, int fontSize,
@@ -122,7 +102,7 @@ void Tutorial(GameObject* variant, const std::string& firstLine) {
 
 // One variant of the selector: slots, track points, highlights, knob, finger and hint.
 GameObject* Selector(GameObject* panel, const char* name, const std::string& hint) {
-    RectTransform* root = Rect(name, panel, {0.5f, 0.0f}, {0, 330}, {960, 500});
+    RectTransform* root = Place(name, panel, {0.5f, 0.0f}, {0, 330}, {960, 500});
     GameObject* variant = root->gameObject();
     Picture(Fill("Background", variant), "UI/WheelSelectorBack", Color{1, 1, 1, 0.85f});
     Picture(Centred("Track", variant, {0, shiftWheelKnob::kTrackY}, {640, 14}), "UI/WheelTrack");
@@ -163,7 +143,7 @@ GameObject* Selector(GameObject* panel, const char* name, const std::string& hin
 }
 
 void FeedbackLabels(GameObject* canvas) {
-    RectTransform* shift = Rect("Shift", canvas, {0.5f, 0.5f}, {0, 260}, {800, 200});
+    RectTransform* shift = Place("Shift", canvas, {0.5f, 0.5f}, {0, 260}, {800, 200});
     GameObject* perfect =
         Label("Perfect", shift->gameObject(), "PERFECT!", 110, Color{0.35f, 0.9f, 0.45f, 1.0f})
             ->gameObject();
@@ -181,7 +161,7 @@ void FreezeOverlay(GameObject* canvas) {
     Fill("Frame", root->gameObject());
     RectTransform* overlay = Fill("Overlay", root->gameObject());
     Picture(overlay, "UI/FreezeOverlay", Color{1, 1, 1, 0.35f});
-    RectTransform* text = Rect("TextArea", overlay->gameObject(), {0.5f, 0.5f}, {0, 0}, {960, 200});
+    RectTransform* text = Place("TextArea", overlay->gameObject(), {0.5f, 0.5f}, {0, 0}, {960, 200});
     Label("Text", text->gameObject(), "ICE AHEAD! TAP THE ICE WHEELS", 64,
           Color{0.1f, 0.25f, 0.45f, 1.0f});
     overlay->gameObject()->SetActive(false);

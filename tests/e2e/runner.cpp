@@ -17,9 +17,6 @@
 // Usage: e2e_runner <revline binary> <scenario file> [extra revline args...]
 // A `--profile DIR` among the extra arguments is emptied first, so every run
 // starts from a fresh profile.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +26,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "game_process.h"
 
 using Json = nlohmann::json;
 
@@ -119,43 +118,22 @@ int main(int argc, char** argv) {
         }
     }
 
-    for (int i = 3; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--profile") std::filesystem::remove_all(argv[i + 1]);
-
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return 2;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(toChild[0], 0);
-        dup2(fromChild[1], 1);
-        close(toChild[1]);
-        close(fromChild[0]);
-        std::vector<char*> args{argv[1], const_cast<char*>("--headless"), const_cast<char*>("--automation")};
-        for (int i = 3; i < argc; ++i) args.push_back(argv[i]);
-        for (std::string& a : scenarioArgs) args.push_back(a.data());
-        args.push_back(nullptr);
-        execv(argv[1], args.data());
-        std::perror("exec");
-        _exit(127);
+    std::vector<std::string> gameArgs(argv + 3, argv + argc);
+    gameArgs.insert(gameArgs.end(), scenarioArgs.begin(), scenarioArgs.end());
+    e2e::GameProcess game;
+    if (!game.Start(argv[1], gameArgs)) {
+        std::fprintf(stderr, "e2e: cannot start %s\n", argv[1]);
+        return 2;
     }
-    close(toChild[0]);
-    close(fromChild[1]);
-    FILE* out = fdopen(toChild[1], "w");
-    FILE* answers = fdopen(fromChild[0], "r");
 
     int failures = 0;
-    char* buf = nullptr;
-    size_t cap = 0;
     for (const Step& s : steps) {
-        std::fprintf(out, "%s\n", s.command.c_str());
-        std::fflush(out);
-        ssize_t len = getline(&buf, &cap, answers);
-        if (len <= 0) {
+        const std::string answerText = game.Send(s.command);
+        if (answerText.empty()) {
             std::fprintf(stderr, "%s:%d: no answer (the game exited?) to %s\n", argv[2], s.line, s.command.c_str());
             ++failures;
             break;
         }
-        std::string answerText(buf, static_cast<size_t>(len));
         Json answer = Json::parse(answerText, nullptr, false);
         if (answer.is_discarded()) {
             std::fprintf(stderr, "%s:%d: answer is not JSON: %s", argv[2], s.line, answerText.c_str());
@@ -188,11 +166,8 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::free(buf);
-    std::fclose(out);
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!game.Finish(&status)) {
         std::fprintf(stderr, "%s: the game ended abnormally (status %d)\n", argv[2], status);
         ++failures;
     }

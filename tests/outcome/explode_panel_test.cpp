@@ -243,6 +243,22 @@ TEST_F(ExplodePanelTest, AContinueRestartsTheRaceInNeutral) {
     EXPECT_TRUE(Panel().panelControl);
 }
 
+// The car is pinned a second after it blows; a continue that comes sooner
+// must still leave it free to drive.
+TEST_F(ExplodePanelTest, AContinueWithinTheFirstSecondLeavesTheCarFree) {
+    Overheat();
+    StepUntilExploded();
+    ASSERT_TRUE(Panel().panelControl);
+    ASSERT_TRUE(Tap("ExplodePanel.ExplodePanelContinueHandleEvent").ok);
+    AnswerAd(BKRewardedAdResult::Finished);
+    ASSERT_EQ(LevelManager::gameState, GameState::Normal);
+    ASSERT_EQ(RaceAutomation::Shift(1), "");
+    const float z = Player::instance->transform()->position().z;
+    StepSeconds(2.0f);
+    EXPECT_FALSE(Car().ms_Rigidbody->isKinematic());
+    EXPECT_GT(Player::instance->transform()->position().z, z + 2.0f);
+}
+
 TEST_F(ExplodePanelTest, AContinueAdThatIsNotWatchedRetriesTheLevel) {
     for (BKRewardedAdResult result : {BKRewardedAdResult::Skipped, BKRewardedAdResult::Failed}) {
         Overheat();

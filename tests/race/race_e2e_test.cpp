@@ -2,6 +2,7 @@
 // the countdown, gear shifts near each shift point, the finish, the reward.
 #include <gtest/gtest.h>
 
+#include "engine/physics/rigidbody.h"
 #include "outcome/cash_panel.h"
 #include "race/level_manager.h"
 #include "race/player.h"
@@ -66,6 +67,26 @@ TEST_F(RaceEndToEndTest, LevelThreeStartedByTheButtonAndDrivenToAWin) {
     EXPECT_TRUE(started);
     EXPECT_TRUE(completed);
     EXPECT_TRUE(paid);
+}
+
+// Each car has its own narrow lane ramp; a winner drifting off its side used
+// to fall for ever without slowing, so the level never ended.
+TEST_F(RaceEndToEndTest, AWinnerThatLeavesItsRampIsStoppedAndPaid) {
+    Load(3);
+    const int coinsBefore = GameManager::TotalCoin();
+    ASSERT_TRUE(Tap("PlayArea.LevelStarter").ok);
+    DriveToTheFinish(60.0f);
+    ASSERT_EQ(LevelManager::gameState, GameState::Victory);
+    Player* p = Player::instance;
+    ASSERT_FALSE(p->levelOver);
+
+    // Shoved sideways past the ramp's edge at speed.
+    engine::Rigidbody* body = p->vehicle->ms_Rigidbody;
+    body->SetVelocity(body->velocity() + engine::Vector3{15.0f, 0.0f, 0.0f});
+    StepSeconds(6.0f);
+    EXPECT_TRUE(p->levelOver);
+    EXPECT_LT(p->transform()->position().y, p->finishHeight - 5.0f);  // it did fall
+    EXPECT_GT(GameManager::TotalCoin(), coinsBefore);
 }
 
 }  // namespace

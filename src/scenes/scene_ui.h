@@ -1,0 +1,26 @@
+#pragma once
+// The small pieces every screen builder lays its widgets out with.
+#include <string>
+
+#include "engine/math/color.h"
+#include "engine/math/vector2.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class RectTransform;
+}  // namespace engine
+
+namespace scene_ui {
+
+// A rectangle anchored at one point of its parent, at `position` from it.
+engine::RectTransform* Place(const std::string& name, engine::GameObject* parent,
+                            engine::Vector2 anchor, engine::Vector2 position,
+                            engine::Vector2 size);
+// Stretched over its parent.
+engine::RectTransform* Fill(const std::string& name, engine::GameObject* parent);
+// A picture that lets pointers through to the controls under it.
+engine::Image* Picture(engine::RectTransform* rt, const std::string& sprite,
+                       engine::Color color = engine::Color::white());
+
+}  // namespace scene_ui
