@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <cstdio>
 
 #include "app/autoplay_finger.h"
 #include "app/game_app.h"
@@ -529,7 +528,9 @@ class Bot {
                     why = std::string("cannot tap ") + choice->handler;
                     return Exit::Failed;
                 }
-                rec.choice = choice->arg ? fmt::format("{} {}", choice->handler, *choice->arg) : choice->handler;
+                // Every control taken is kept: an ad's choice, then the plain one when the ad left the screen up.
+                if (!rec.choice.empty()) rec.choice += " + ";
+                rec.choice += choice->arg ? fmt::format("{} {}", choice->handler, *choice->arg) : choice->handler;
                 if (choice->ad) {
                     adTried = true;
                     // The skip is the bot's way past a level it cannot win: its ad is watched.
@@ -544,7 +545,6 @@ class Bot {
                 }
                 return Exit::Next;
             }
-            if (i % 60 == 0 && Player::instance) { auto* pl=Player::instance; auto p=pl->transform()->position(); fprintf(stderr, "t=%d kmh=%.1f pos=%.1f,%.1f,%.1f over=%d factor=%d state=%d\n", i, pl->vehicle->KMh, p.x,p.y,p.z, pl->levelOver, pl->finishFactor, (int)LevelManager::gameState); }
             Frame(game_);
         }
         why = fmt::format("no level-end screen came up after the race on level {}", rec.level);
