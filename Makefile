@@ -29,7 +29,7 @@ bench: build
 
 # The strategies of the autoplay bot over levels 1-60 on three seeds: docs/balance.md.
 balance: build
-	tools/balance.py --bin $(BUILD_DIR)/bin/revline --out docs/balance.md --levels 60 --seeds 1,2,3 --jobs 4
+	tools/balance.py --bin $(BUILD_DIR)/bin/revline --out docs/balance.md --levels 60 --seeds 1,2,3 --jobs 8
 
 clean:
 	rm -rf build build-debug build-asan

@@ -42,12 +42,35 @@ def run_bot(binary, profile, levels, strategy, seed, report, snapshots=None, ext
     return data
 
 
-def green_run(binary, work, seed, last):
+def green_run(binary, work, seed, last, max_resumes=6):
+    """The `green` career of one seed, levels 1..last in one profile.
+
+    When the run ends early (a level it could not pass in its tries, or a race
+    that never ended), it goes on from the copy of the profile taken before
+    that level, with another seed, so the later levels still get a profile a
+    `green` player reaches them with. Every resume is listed in the report.
+    """
     profile = os.path.join(work, f"green-{seed}")
     snaps = os.path.join(work, f"snap-{seed}")
     os.makedirs(profile, exist_ok=True)
     report = os.path.join(work, f"green-{seed}.json")
-    return seed, run_bot(binary, profile, f"1-{last}", "green", seed, report, snapshots=snaps)
+    data = run_bot(binary, profile, f"1-{last}", "green", seed, report, snapshots=snaps)
+    races = list(data.get("races", []))
+    resumes = []
+    while not data.get("completed") and races and len(resumes) < max_resumes:
+        level = races[-1]["level"]
+        snap = os.path.join(snaps, f"level-{level}")
+        if not os.path.isdir(snap):
+            break
+        resume_seed = seed + 1000 * (len(resumes) + 1)
+        resumes.append({"level": level, "why": data.get("stopReason", ""), "seed": resume_seed})
+        profile = os.path.join(work, f"green-{seed}-resume{len(resumes)}")
+        shutil.copytree(snap, profile, dirs_exist_ok=True)
+        report = os.path.join(work, f"green-{seed}-resume{len(resumes)}.json")
+        data = run_bot(binary, profile, f"{level}-{last}", "green", resume_seed, report, snapshots=snaps)
+        races += data.get("races", [])
+    return seed, {"races": races, "completed": bool(data.get("completed")), "ok": data.get("ok", False),
+                  "stopReason": data.get("stopReason", ""), "resumes": resumes}
 
 
 def single_race(binary, work, strategy, seed, level):
@@ -182,6 +205,16 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, seconds, chart
                "at least half of the levels with rivals from level 6 on; `never` loses every level "
                "with rivals; `late` blows the engine on gearbox levels from level 3 on; ordinary "
                "races last 10 to 30 s of game time; boss races end with the boss within a few metres.\n")
+    resumed = [(seed, r) for seed, data in sorted(green_reports.items()) for r in data.get("resumes", [])]
+    if resumed:
+        out.append("The `green` careers that stopped were resumed from the profile copied before the level "
+                   "they stopped on, with another seed (the stopped race still counts, as a loss):\n")
+        for seed, r in resumed:
+            out.append(f"- seed {seed}, level {r['level']}: {r['why']} (resumed with seed {r['seed']})")
+        out.append("")
+    unfinished = [seed for seed, data in sorted(green_reports.items()) if not data.get("completed")]
+    if unfinished:
+        out.append("Careers that did not reach the last level even so: seeds " + ", ".join(map(str, unfinished)) + ".\n")
     out.append("## Coins of a `green` player\n")
     out.append(f"Upgrades bought per level: {upgrades_per_level(green_reports, 2, 10):.2f} on levels 2–10, "
                f"{upgrades_per_level(green_reports, 11, 30):.2f} on 11–30, "
@@ -230,7 +263,9 @@ def main():
     with cf.ThreadPoolExecutor(args.jobs) as pool:
         green_reports = dict(pool.map(lambda s: green_run(args.bin, work, s, args.levels), seeds))
         for seed, data in green_reports.items():
-            if not data.get("ok"):
+            for r in data["resumes"]:
+                print(f"balance: green run of seed {seed} resumed at level {r['level']} ({r['why']})", file=sys.stderr)
+            if not data["completed"]:
                 print(f"balance: green run of seed {seed} stopped: {data.get('stopReason')}", file=sys.stderr)
         jobs = [(st, seed, lv) for st in STRATEGIES[1:] for seed in seeds for lv in range(1, args.levels + 1)]
         singles = list(pool.map(lambda j: single_race(args.bin, work, *j), jobs))
