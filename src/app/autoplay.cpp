@@ -18,6 +18,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
 #include "engine/math/random.h"
 #include "engine/ui/event_system.h"
 #include "race/level_manager.h"
@@ -35,6 +37,8 @@ namespace finger = autoplay_finger;
 constexpr int kFramesPerSecond = 60;
 constexpr double kRaceLimitSeconds = 150.0;    // game time; a race that runs longer is a timeout
 constexpr double kScreenLimitSeconds = 40.0;   // for an end screen or the next start screen
+constexpr int kStartScreenFrames = 3;         // frames the start screen is up before it is tapped
+constexpr float kWheelLookAheadMetres = 6.0f;  // wheels: how far ahead of the car the next stretch is seen
 constexpr double kSettleSeconds = 0.25;        // after a gear tap, before the needle is read again
 constexpr double kLateHoldSeconds = 1.0;       // `late` holds the red zone this long
 constexpr float kHalfRevs = 0.5f;
@@ -324,13 +328,19 @@ class Bot {
     double Now() const { return engine::Time::time(); }
 
     // Steps until the level is built behind the start screen and its start
-    // button can be tapped, closing any interstitial in the way.
+    // button has been up for a few frames, closing any interstitial in the
+    // way. A finger cannot tap a screen that was never drawn: the cars finish
+    // setting themselves up on their first frames (the player's car reads its
+    // control set then), and a tap before that starts a race the car is not
+    // ready for.
     bool WaitForStartScreen() {
+        int shownFor = 0;
         for (int i = 0; i < kScreenLimitSeconds * kFramesPerSecond; ++i) {
             const LevelManager* lm = LevelManager::instance;
-            if (lm && lm->player && LevelManager::gameState == GameState::BeforeStart &&
-                finger::Shown("PlayArea.LevelStarter"))
-                return true;
+            const bool ready = lm && lm->player && LevelManager::gameState == GameState::BeforeStart &&
+                               finger::Shown("PlayArea.LevelStarter");
+            shownFor = ready ? shownFor + 1 : 0;
+            if (shownFor > kStartScreenFrames) return true;
             finger::CloseInterstitial();
             Frame(game_);
         }
@@ -411,7 +421,7 @@ class Bot {
                 } else if (rec.controls == "pedals" && !gasHeld) {
                     gasHeld = finger::Press("PedalInputPanel.GasButtonDown");
                 } else if (rec.controls == "wheels") {
-                    WheelStep();
+                    WheelStep(state);
                 }
                 if (state == GameState::Normal && now - nitroTapped > 0.5 && finger::NitroReady()) {
                     finger::Tap("GameplayNitroPanel.NitroSwitchHandleEvent");
@@ -451,11 +461,31 @@ class Bot {
         rec.redSeconds = std::max(rec.redSeconds, now - gate.hotSince);
     }
 
-    void WheelStep() {
-        const wheelroadcontrol* road = wheelroadcontrol::instance;
-        if (!road) return;
-        const int slot = road->water ? 2 : road->ıce ? 3 : 1;
-        if (!finger::WheelSelected(slot)) finger::Tap("shiftWheelSlot", slot);
+    // The wheel set of the stretch just ahead of the car, as a player sees the
+    // water or ice coming: the stretch under a point a short way in front of
+    // the car on its own lane. Level 1 has no countdown: its first press (the
+    // selected slot will do) starts the race.
+    void WheelStep(GameState state) {
+        if (!Player::instance) return;
+        const engine::Vector3 car = Player::instance->transform()->position();
+        const float ahead = car.z + kWheelLookAheadMetres;
+        int slot = 0;
+        const std::pair<const char*, int> kinds[] = {{"normalarea", 1}, {"waterarea", 2}, {"ıcearea", 3}};
+        for (const auto& [tag, kindSlot] : kinds) {
+            for (GameObject* area : GameObject::FindGameObjectsWithTag(tag)) {
+                const engine::BoxCollider* box = area->GetComponent<engine::BoxCollider>();
+                if (!box || !area->activeInHierarchy()) continue;
+                const engine::Vector3 centre = area->transform()->position();
+                const engine::Vector3 size = box->size();
+                if (std::abs(centre.x - car.x) > size.x * 0.5f + 0.5f) continue;  // another lane
+                if (ahead >= centre.z - size.z * 0.5f && ahead <= centre.z + size.z * 0.5f) slot = kindSlot;
+            }
+        }
+        if (slot == 0) {
+            const wheelroadcontrol* road = wheelroadcontrol::instance;
+            slot = road && road->water ? 2 : road && road->ıce ? 3 : 1;
+        }
+        if (!finger::WheelSelected(slot) || state == GameState::BeforeStart) finger::Tap("shiftWheelSlot", slot);
     }
 
     // The player's lead over the best rival when the first car crossed the
