@@ -42,6 +42,8 @@ constexpr float kWheelLookAheadMetres = 6.0f;  // wheels: how far ahead of the c
 constexpr double kSettleSeconds = 0.25;        // after a gear tap, before the needle is read again
 constexpr double kLateHoldSeconds = 1.0;       // `late` holds the red zone this long
 constexpr float kHalfRevs = 0.5f;
+constexpr float kIdleRevs = 0.03f;             // the needle at rest: the car has stopped in its gear
+constexpr double kIdleSeconds = 1.0;
 // The rev counter's green zone ends at 296 degrees of needle, an engine-speed
 // fraction of 154/180; above it the dial is red.
 constexpr float kRedZone = 154.0f / 180.0f;
@@ -75,6 +77,7 @@ struct GateDriver {
     double settleUntil = -1.0;     // game time before which the needle is not judged
     double redSince = -1.0;        // `late`: when the needle entered the red zone
     double hotSince = -1.0;        // the needle at the overheat mark since
+    double idleSince = -1.0;       // the needle at rest in a gear above first since
     int targetSlot = -1;
 
     // The slot the knob stands on, as the knob on screen shows it.
@@ -87,13 +90,24 @@ struct GateDriver {
         top = 0;
         for (int g = 1; g <= 8; ++g)
             if (finger::Shown("ShiftSlot", g)) top = g;
-        settleUntil = redSince = hotSince = -1.0;
+        settleUntil = redSince = hotSince = idleSince = -1.0;
         targetSlot = -1;
     }
 
     // The gear the strategy wants from slot `knob` at this moment.
     int Want(int knob, double now, float devir, bool zoneLit) {
         if (knob <= 0) return 1;  // neutral (the start, or a stall): first gear
+        // Brought to a stop in a high gear (a trap, an explosion's continue):
+        // back to first, as a player pulls away again.
+        if (knob >= 2 && devir < kIdleRevs) {
+            if (idleSince < 0.0) idleSince = now;
+            if (now - idleSince >= kIdleSeconds) {
+                idleSince = -1.0;
+                return 1;
+            }
+        } else {
+            idleSince = -1.0;
+        }
         if (knob >= top) return knob;
         if (strategy == ShiftStrategy::Never && knob >= 2) return knob;
         if (now < settleUntil) return knob;
