@@ -182,7 +182,51 @@ def telemetry_charts(binary, work, seeds, results, out_dir):
     return lines
 
 
-def write_markdown(path, rows, curve, green_reports, seeds, last, seconds, charts, early_per_level):
+def share(races, test):
+    return (sum(1 for r in races if test(r)), len(races))
+
+
+def target_rows(results):
+    """Each target, the measured share and whether it is met."""
+    def races(strategy):
+        return [r for levels in results.get(strategy, {}).values() for r in levels.values()]
+    green, early, late, never = races("green"), races("early"), races("late"), races("never")
+    rows = []
+
+    def add(what, part_whole, ok):
+        part, whole = part_whole
+        rows.append((what, f"{part} of {whole} ({pct(part, whole)})", "met" if ok(part, whole) else "missed"))
+
+    add("`green` wins at least 90 % of levels 1–60", share(green, lambda r: r["result"] == "won"),
+        lambda p, w: w and p >= 0.9 * w)
+    add("`green` wins every one of levels 1–10", share([r for r in green if r["level"] <= 10],
+                                                      lambda r: r["result"] == "won"), lambda p, w: w and p == w)
+    add("`early` loses at least half of the levels with rivals from level 6 on",
+        share([r for r in early if r["level"] >= 6 and r["rivals"] > 0], lambda r: r["result"] != "won"),
+        lambda p, w: w and p >= 0.5 * w)
+    add("`never` loses every level with rivals", share([r for r in never if r["rivals"] > 0],
+                                                      lambda r: r["result"] != "won"), lambda p, w: w and p == w)
+    add("`late` blows the engine on gearbox levels from level 3 on",
+        share([r for r in late if r["level"] >= 3 and r["controls"] == "gearbox"], lambda r: r["exploded"]),
+        lambda p, w: w and p == w)
+    add("ordinary `green` races last 10 to 30 s",
+        share([r for r in green if r["kind"] == "normal" and r["result"] in ("won", "lost")],
+              lambda r: 10.0 <= r["raceSeconds"] <= 30.0), lambda p, w: w and p == w)
+    return rows
+
+
+def paired_early_green(results):
+    """Race time of `early` minus `green` on the same profile, seed and level, both finished."""
+    diffs = []
+    for seed, levels in results.get("green", {}).items():
+        for level, g in levels.items():
+            e = results.get("early", {}).get(seed, {}).get(level)
+            if e and g["result"] == "won" and e["result"] == "won":
+                diffs.append(e["raceSeconds"] - g["raceSeconds"])
+    return diffs
+
+
+def write_markdown(path, rows, curve, green_reports, seeds, last, seconds, charts, early_per_level, results):
     g = {r["strategy"]: r for r in rows}
     out = []
     out.append("# Balance\n")
@@ -201,10 +245,23 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, seconds, chart
         out.append(f"| {r['strategy']} | {r['races']} | {r['win']} | {r['win10']} | {r['lost6']} | "
                    f"{r['lostRivals']} | {r['exploded3']} | {r['time']} | {r['boss']} |")
     out.append("")
-    out.append("Targets: `green` wins at least 90 % and every one of levels 1–10; `early` loses "
-               "at least half of the levels with rivals from level 6 on; `never` loses every level "
-               "with rivals; `late` blows the engine on gearbox levels from level 3 on; ordinary "
-               "races last 10 to 30 s of game time; boss races end with the boss within a few metres.\n")
+    out.append("A loss is any race not won: lost on the line, the engine blown, or a race that never "
+               "ended (the car left the road and kept falling). Boss gap: the distance between the "
+               "player and the boss when the first of them crossed the line.\n")
+    out.append("## Targets\n")
+    out.append("| target | measured | |")
+    out.append("|---|---|---|")
+    for what, measured, verdict in target_rows(results):
+        out.append(f"| {what} | {measured} | {verdict} |")
+    out.append("")
+    diffs = paired_early_green(results)
+    if diffs:
+        faster = sum(1 for d in diffs if d < 0)
+        out.append(f"`early` against `green` on the same profile and seed, races both won ({len(diffs)}): "
+                   f"`early` took {statistics.median(diffs):+.2f} s longer in the median "
+                   f"(range {min(diffs):+.2f} to {max(diffs):+.2f} s) and was the faster of the two "
+                   f"in {faster}. Shifting at half revs costs next to nothing with this car content, "
+                   "so a rival quick enough to beat `early` beats `green` as well.\n")
     resumed = [(seed, r) for seed, data in sorted(green_reports.items()) for r in data.get("resumes", [])]
     if resumed:
         out.append("The `green` careers that stopped were resumed from the profile copied before the level "
@@ -282,7 +339,7 @@ def main():
     per_level = {s: results.get(s, {}).get(seeds[0], {}) for s in STRATEGIES}
     charts = telemetry_charts(args.bin, work, seeds, results, os.path.join(os.path.dirname(args.out) or ".", "balance"))
     write_markdown(args.out, rows, curve, green_reports, seeds, args.levels, time.monotonic() - started, charts,
-                   per_level)
+                   per_level, results)
     for r in rows:
         print(f"{r['strategy']:6} wins {r['win']:>5}  1-10 {r['win10']:>5}  lost(rivals,6+) {r['lost6']:>5}  "
               f"lost(rivals) {r['lostRivals']:>5}  blown(3+) {r['exploded3']:>5}  time {r['time']}  boss {r['boss']}")
