@@ -41,6 +41,7 @@ constexpr int kStartScreenFrames = 3;         // frames the start screen is up b
 constexpr float kWheelLookAheadMetres = 6.0f;  // wheels: how far ahead of the car the next stretch is seen
 constexpr double kSettleSeconds = 0.25;        // after a gear tap, before the needle is read again
 constexpr double kLateHoldSeconds = 1.0;       // `late` holds the red zone this long
+constexpr float kFallenBelowMetres = -30.0f;   // the car is under every road: it has fallen off
 constexpr float kHalfRevs = 0.5f;
 constexpr float kIdleRevs = 0.03f;             // the needle at rest: the car has stopped in its gear
 constexpr double kIdleSeconds = 1.0;
@@ -258,6 +259,7 @@ Json RaceJson(const RaceRecord& r) {
                 {"greenShifts", r.greenShifts},
                 {"redSeconds", std::round(r.redSeconds * 1000.0) / 1000.0},
                 {"exploded", r.exploded},
+                {"fell", r.fell},
                 {"continues", r.continues},
                 {"upgrades", r.upgrades},
                 {"choice", r.choice}};
@@ -321,8 +323,11 @@ class Bot {
             rec.kind = KindOfRace();
             PlayRace(rec);
             std::string why;
-            const Exit exit = rec.result == "timeout" ? Exit::Failed : LeaveEndScreen(rec, attempt, why);
-            if (rec.result == "timeout") why = fmt::format("the race on level {} did not end", level);
+            const bool unended = rec.result == "timeout" || rec.result == "fell";
+            const Exit exit = unended ? Exit::Failed : LeaveEndScreen(rec, attempt, why);
+            if (unended)
+                why = fmt::format("the race on level {} did not end{}", level,
+                                  rec.fell ? " (the car fell off the road)" : "");
             rec.coinsAfter = GameManager::TotalCoin();
             if (level >= s_.firstLevel) {
                 lines << FormatRaceLine(rec) << '\n';
@@ -443,6 +448,8 @@ class Bot {
                 }
             }
             if (!marginTaken && state == GameState::Normal) marginTaken = TakeMargin(rec);
+            if (Player::instance && Player::instance->transform()->position().y < kFallenBelowMetres)
+                rec.fell = true;
             Frame(game_);
         }
         if (gasHeld) finger::Release("PedalInputPanel.GasButtonUp");
@@ -460,7 +467,9 @@ class Bot {
         } else if (rec.exploded && finger::ExplosionShown()) {
             rec.result = "exploded";
         } else {
-            rec.result = "timeout";
+            // Nothing ends a race whose car has fallen off the road while the
+            // rivals wait for it.
+            rec.result = rec.fell ? "fell" : "timeout";
         }
     }
 

@@ -57,7 +57,7 @@ struct RaceRecord {
     int attempt = 1;           // 1 for the first race on this level
     std::string kind;          // normal, boss, chase, drag, bonus
     std::string controls;      // gearbox, pedals, wheels
-    std::string result;        // won, lost, exploded, timeout
+    std::string result;        // won, lost, exploded; fell or timeout when the race never ended
     double raceSeconds = 0.0;  // game time from the start to the finish line
     int position = 0;          // finishing place, 1 = first; 0 when the race did not end
     int finishKmh = 0;
@@ -75,6 +75,7 @@ struct RaceRecord {
     std::string choice;                 // the end-screen control taken
     bool exploded = false;              // the engine blew during the race
     int continues = 0;                  // explosions the race went on from (an ad's continue)
+    bool fell = false;                  // the car dropped below the road during the race
 };
 
 struct AutoplayReport {
