@@ -260,6 +260,7 @@ Json RaceJson(const RaceRecord& r) {
                 {"redSeconds", std::round(r.redSeconds * 1000.0) / 1000.0},
                 {"exploded", r.exploded},
                 {"fell", r.fell},
+                {"nitros", r.nitros},
                 {"continues", r.continues},
                 {"upgrades", r.upgrades},
                 {"choice", r.choice}};
@@ -417,6 +418,7 @@ class Bot {
         double startedAt = -1.0;
         bool gasHeld = false, marginTaken = false;
         double nitroTapped = -10.0;
+        bool nitroRefused = false;
         const int limit = static_cast<int>(kRaceLimitSeconds * kFramesPerSecond);
         for (int frame = 0; frame < limit; ++frame) {
             const GameState state = LevelManager::gameState;
@@ -442,8 +444,15 @@ class Bot {
                 } else if (rec.controls == "wheels") {
                     WheelStep(state);
                 }
-                if (state == GameState::Normal && now - nitroTapped > 0.5 && finger::NitroReady()) {
-                    finger::Tap("GameplayNitroPanel.NitroSwitchHandleEvent");
+                if (state == GameState::Normal && !nitroRefused && now - nitroTapped > 0.5 && finger::NitroReady()) {
+                    // A switch that stays off under the finger cannot be opened in
+                    // this race (no charge left): it is left alone from then on.
+                    if (finger::Tap("GameplayNitroPanel.NitroSwitchHandleEvent")) {
+                        if (finger::NitroReady())
+                            nitroRefused = true;
+                        else
+                            ++rec.nitros;
+                    }
                     nitroTapped = now;
                 }
             }

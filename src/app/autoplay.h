@@ -75,6 +75,7 @@ struct RaceRecord {
     std::string choice;                 // the end-screen control taken
     bool exploded = false;              // the engine blew during the race
     int continues = 0;                  // explosions the race went on from (an ad's continue)
+    int nitros = 0;                     // taps on the nitro switch
     bool fell = false;                  // the car dropped below the road during the race
 };
 
