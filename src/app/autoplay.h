@@ -2,10 +2,11 @@
 // The autoplay bot: plays the real game headless, level after level, the way
 // a player's finger would. It taps the start button, the gear slots, the
 // pedals, the wheel slots and the nitro switch (found by the handler bound to
-// them, through the event system), reads only what the screen shows (the
+// them, through the event system), decides only on what a player sees (the
 // green-zone light of the rev counter, the needle's engine-speed fraction,
-// which panel is up, which stretch the car is on) and never writes a game
-// field. Between races it buys the cheapest upgrade tile it can afford; on
+// which panel is up, whether water or ice is coming up on the road) and
+// never writes a game field; the figures it reports (places, margins) are
+// read from the race. Between races it buys the cheapest upgrade tile it can afford; on
 // the level-end screens it takes the plain choice unless told to watch ads.
 //
 // One line per race, deterministic for a seed: nothing in it comes from the
