@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test bench clean
+.PHONY: deps build play test bench balance clean
 
 deps:
 	@tools/install-deps
@@ -26,6 +26,10 @@ bench: build
 	  name=$$(basename $$b); echo "== $$name"; \
 	  $$b --benchmark_out=$(BUILD_DIR)/bench/$$name.json --benchmark_out_format=json; \
 	done
+
+# The strategies of the autoplay bot over levels 1-60 on three seeds: docs/balance.md.
+balance: build
+	tools/balance.py --bin $(BUILD_DIR)/bin/revline --out docs/balance.md --levels 60 --seeds 1,2,3 --jobs 8
 
 clean:
 	rm -rf build build-debug build-asan

@@ -1,10 +1,13 @@
 // revline: the game in a window, or headless for tests, bots and benchmarks.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "app/automation.h"
+#include "app/autoplay.h"
 #include "app/game_app.h"
 #include "app/game_shortcuts.h"
 #include "app/options.h"
@@ -100,6 +103,21 @@ void BindScreenshot(app::GameApp& game, std::unique_ptr<frontend::FrontEnd>& off
     };
 }
 
+// A fresh folder under the system's temporary one, removed with this object.
+struct TemporaryProfile {
+    std::filesystem::path path;
+    bool Make() {
+        std::string name = (std::filesystem::temp_directory_path() / "revline-autoplay-XXXXXX").string();
+        if (!mkdtemp(name.data())) return false;
+        path = name;
+        return true;
+    }
+    ~TemporaryProfile() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +158,16 @@ int main(int argc, char** argv) {
         app::GameApp game(options);
         return AutomationBridge::PrintOutbox(game.paths().data / "outbox.db", std::cout, std::cerr);
     }
+    // The bot starts on a fresh profile unless it is given one: a temporary
+    // folder, gone when the run ends, so a player's own progress is never touched.
+    TemporaryProfile temporary;
+    if (options.autoplay && options.profileDir.empty()) {
+        if (!temporary.Make()) {
+            std::fprintf(stderr, "revline: cannot make a temporary profile folder\n");
+            return 1;
+        }
+        options.profileDir = temporary.path.string();
+    }
     app::GameApp game(options);
     std::optional<app::TelemetryFile> telemetry;
     if (!options.telemetryFile.empty()) telemetry.emplace(game.telemetry(), options.telemetryFile);
@@ -147,6 +175,8 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!options.headless) {
         status = RunWindowed(game, options);
+    } else if (options.autoplay) {
+        status = app::RunAutoplayCommand(game, std::cout, std::cerr);
     } else if (options.automation) {
         std::unique_ptr<frontend::FrontEnd> offscreen;
         BindScreenshot(game, offscreen);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/telemetry.h"
 #include "frontend/window.h"
 
@@ -37,6 +38,23 @@ int ParseOptions(int argc, char** argv, Options& o) {
         "--telemetry", o.telemetryFile,
         "Chart of the first race that ends (or of the race running at exit): FILE.svg or FILE.png");
     cli.add_flag("--events", o.printEvents, "Print the analytics outbox (one JSON line per event) and exit");
+    cli.add_flag("--autoplay", o.autoplay, "Headless: the bot plays --levels and prints one line per race");
+    std::string levels;
+    cli.add_option("--levels", levels, "Autoplay: the levels to play, A-B or A (default 1)")
+        ->check([](const std::string& v) {
+            int a, b;
+            std::string why;
+            return ParseLevelRange(v, a, b, &why) ? std::string() : why;
+        });
+    cli.add_option("--strategy", o.autoplayStrategy, "Autoplay: when to shift up, green|early|late|never")
+        ->check(CLI::IsMember({"green", "early", "late", "never"}));
+    cli.add_option("--ads", o.autoplayAds, "Autoplay: take the ad choices, each ad finished|skipped|random")
+        ->check(CLI::IsMember({"finished", "skipped", "random"}));
+    cli.add_option("--attempts", o.autoplayAttempts, "Autoplay: losses on a level before its skip is taken")
+        ->check(CLI::Range(1, 100));
+    cli.add_option("--report", o.autoplayReport, "Autoplay: write the races as JSON to this file");
+    cli.add_option("--snapshots", o.autoplaySnapshots,
+                   "Autoplay: copy the profile to DIR/level-L before each level's first race");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -58,6 +76,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
                          problem.c_str());
             return 2;
         }
+    }
+    if (!levels.empty()) ParseLevelRange(levels, o.autoplayFirstLevel, o.autoplayLastLevel, nullptr);
+    if (o.autoplay && (!o.headless || o.automation)) {
+        std::fprintf(stderr, "revline: --autoplay needs --headless and no --automation\n");
+        return 2;
     }
     if (o.automation && !o.headless) {
         std::fprintf(stderr, "revline: --automation needs --headless\n");

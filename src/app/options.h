@@ -26,6 +26,14 @@ struct Options {
     bool validateContent = false;       // --validate-content: check the content assets and exit
     std::string scene;                  // the scene to start in (by name); empty: the first
     std::string telemetryFile;          // --telemetry: chart of the first race that ends (.svg or .png)
+    // --autoplay (with --headless): the bot plays a range of levels and prints a line per race.
+    bool autoplay = false;
+    int autoplayFirstLevel = 1, autoplayLastLevel = 1;  // --levels A-B
+    std::string autoplayStrategy = "green";             // --strategy green|early|late|never
+    std::string autoplayAds;                            // --ads finished|skipped|random; empty: none
+    int autoplayAttempts = 2;                           // --attempts: losses before a skip
+    std::string autoplayReport;                         // --report FILE.json
+    std::string autoplaySnapshots;                      // --snapshots DIR
 };
 
 // Parses argv. Returns -1 to go on, or the exit status to leave with (0 after

@@ -88,10 +88,10 @@ TEST(ContentValidatorTest, EachBrokenFixtureGivesExactlyItsViolation) {
         {"a finish block whose factor does not rise",
          [](const AssetsCopy& a) {
              a.EditJson("Prefabs/Roads.json",
-                        [](Json& d) { d["roads"][0]["finishRamp"]["blocks"][2]["factor"] = 2; });
+                        [](Json& d) { d["roads"][0]["finishRamp"]["blocks"][2]["factor"] = 4; });
          },
-         "Prefabs/Roads.json: roads[0] \"Road 01\" finishRamp.blocks[2] has factor 2, not above "
-         "the factor 2 of the "
+         "Prefabs/Roads.json: roads[0] \"Road 01\" finishRamp.blocks[2] has factor 4, not above "
+         "the factor 4 of the "
          "block before it"},
         {"a texture path with no resource behind it", [](const AssetsCopy&) {},
          "resource \"RoadTextures/Group3_B\" does not exist (named by "
