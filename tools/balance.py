@@ -154,13 +154,13 @@ def upgrades_per_level(green_reports, lo, hi):
 def telemetry_charts(binary, work, seeds, results, out_dir):
     """Charts of three typical races (a normal level, a boss level, a late-strategy blow-up).
 
-    Draws them with the game's own `--telemetry FILE.svg` writer when this
+    Draws them with the game's own `--telemetry FILE.png` writer when this
     build has it; returns the markdown lines that show them (or say why not).
     """
     help_text = subprocess.run([binary, "--help"], stdout=subprocess.PIPE, text=True).stdout
     picks = [("green", 7, "a normal level won by shifting in the green"),
-             ("green", 10, "a boss level"),
-             ("late", 8, "holding the red zone")]
+             ("green", 10, "a boss level, the boss far behind at the line"),
+             ("late", 8, "holding the red zone until the engine blows (the rivals stop with it)")]
     if "--telemetry" not in help_text:
         return ["Charts: this build has no `--telemetry` writer yet, so the three races "
                 "(" + "; ".join(f"{s} on level {lv}" for s, lv, _ in picks) + ") are not drawn."]
@@ -173,7 +173,7 @@ def telemetry_charts(binary, work, seeds, results, out_dir):
             continue
         profile = os.path.join(work, f"chart-{strategy}-{level}")
         shutil.copytree(snap, profile, dirs_exist_ok=True)
-        chart = os.path.join(out_dir, f"race-{strategy}-level{level}.svg")
+        chart = os.path.join(out_dir, f"race-{strategy}-level{level}.png")
         run_bot(binary, profile, f"{level}-{level}", strategy, seed,
                 os.path.join(work, f"chart-{strategy}-{level}.json"), extra=["--telemetry", chart])
         if os.path.exists(chart):
