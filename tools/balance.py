@@ -212,6 +212,10 @@ def target_rows(results):
     add("ordinary `green` races last 10 to 30 s",
         share([r for r in green if r["kind"] == "normal" and r["result"] in ("won", "lost")],
               lambda r: 10.0 <= r["raceSeconds"] <= 30.0), lambda p, w: w and p == w)
+    # "A few metres": the boss is within 10 m of the player when the first of them crosses.
+    add("`green` boss races end with the boss within a few metres (10 m)",
+        share([r for r in green if r["kind"] == "boss" and r["result"] in ("won", "lost")],
+              lambda r: abs(r["marginMetres"]) <= 10.0), lambda p, w: w and p == w)
     return rows
 
 
@@ -262,6 +266,13 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, seconds, chart
                    f"(range {min(diffs):+.2f} to {max(diffs):+.2f} s) and was the faster of the two "
                    f"in {faster}. Shifting at half revs costs next to nothing with this car content, "
                    "so a rival quick enough to beat `early` beats `green` as well.\n")
+    out.append("What the content cannot reach: with the shipped tuning every rival gets the hard-rival "
+               "set-up (mass 2000, six gears, 160 km/h, torque 3), and the first rival (the boss, on a "
+               "boss level) takes the catch-up values (`enemy_while_behind_torque` 6, "
+               "`enemy_while_behind_speedofGear` 2) whenever the player leads, whatever its data row or "
+               "car record says. A player car at its rev limit near 170 km/h pulls away from a 160 km/h "
+               "boss by about 3 m/s, so the boss gap grows with the road length. The green zone lights "
+               "a little above half revs, so `early` shifts only just before it.\n")
     resumed = [(seed, r) for seed, data in sorted(green_reports.items()) for r in data.get("resumes", [])]
     if resumed:
         out.append("The `green` careers that stopped were resumed from the profile copied before the level "
