@@ -185,6 +185,7 @@ void ExplodePanel::ExplodePanelRewardedTrigger() {
         p->vehicle->ms_Rigidbody->SetIsKinematic(false);
         p->vehicle->ms_Rigidbody->SetCollisionDetectionMode(
             engine::CollisionDetectionMode::Discrete);
+        p->SettleAfterExplosion();
     }
     // 4. The race controls come back; the panel goes.
     CallHook(Hooks().upperPanelActivater, "show the top bar's element 1", true, 1);

@@ -97,6 +97,7 @@ void Player::OnDestroy() {
 
 void Player::Start() {
     levelManager = LevelManager::instance;
+    laneX = transform()->position().x;
     raceLevel_ = GameManager::Level();
     topGear_ = TopGear();
     SetValues();
@@ -447,6 +448,21 @@ engine::Routine Player::ExploderRoutine() {
     if (engine::Rigidbody* body = vehicle->ms_Rigidbody) {
         body->SetIsKinematic(true);
         body->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
+    }
+}
+
+void Player::SettleAfterExplosion() {
+    // The blast lifts the nose; a car landing a degree off straight drifts
+    // out of its narrow lane and falls, and a fallen car never finishes.
+    Vector3 at = transform()->position();
+    at.x = laneX;
+    transform()->SetPosition(at);
+    transform()->SetRotation(engine::Quaternion::identity());
+    if (engine::Rigidbody* body = vehicle->ms_Rigidbody) {
+        body->SetPosition(at);
+        body->SetRotation(engine::Quaternion::identity());
+        body->SetVelocity(Vector3{});
+        body->SetAngularVelocity(Vector3{});
     }
 }
 

@@ -51,6 +51,7 @@ class Player : public engine::Behaviour {
     int finishSpeed = 0;     // KMh (truncated) when crossing the finish line
     int finishFactor = 0;    // factor of the last finish block entered
     float finishHeight = 0.0f;  // y of the car when it crossed the line
+    float laneX = 0.0f;         // x of the car where the race put it
     float engineBombTime =
         5.0f;  // s in the red zone before the engine explodes (cooler upgrade raises it)
     bool coolerControl = false;  // the overheat timer has been started
@@ -109,6 +110,8 @@ class Player : public engine::Behaviour {
     // The finish in the event scene.
     void EventFinishFunc();
     void EngineExploder();
+    // After a continue: the thrown car comes down upright, facing down its lane, on it.
+    void SettleAfterExplosion();
     void PlayerStartCheck();
     void EngineStopper();
     // Upright after a tumble.

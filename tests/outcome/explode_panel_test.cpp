@@ -259,6 +259,24 @@ TEST_F(ExplodePanelTest, AContinueWithinTheFirstSecondLeavesTheCarFree) {
     EXPECT_GT(Player::instance->transform()->position().z, z + 2.0f);
 }
 
+// However the blast left it, the continued car drives straight down its own lane.
+TEST_F(ExplodePanelTest, AContinuedCarComesDownStraightOnItsLane) {
+    Overheat();
+    StepUntilExploded();
+    StepSeconds(1.5f);  // thrown and pinned where it was
+    Player* p = Player::instance;
+    // The worst a landing can do: a few degrees of yaw and half a metre aside.
+    const engine::Vector3 pinned = p->transform()->position() + engine::Vector3{0.5f, 0.0f, 0.0f};
+    Car().ms_Rigidbody->SetPosition(pinned);
+    Car().ms_Rigidbody->SetRotation(engine::Quaternion::Euler({0.0f, 4.0f, 0.0f}));
+    ASSERT_TRUE(Tap("ExplodePanel.ExplodePanelContinueHandleEvent").ok);
+    AnswerAd(BKRewardedAdResult::Finished);
+    ASSERT_EQ(RaceAutomation::Shift(1), "");
+    StepSeconds(6.0f);
+    EXPECT_NEAR(p->transform()->position().x, p->laneX, 0.3f);
+    EXPECT_GT(p->transform()->position().z, pinned.z + 20.0f);
+}
+
 TEST_F(ExplodePanelTest, AContinueAdThatIsNotWatchedRetriesTheLevel) {
     for (BKRewardedAdResult result : {BKRewardedAdResult::Skipped, BKRewardedAdResult::Failed}) {
         Overheat();
