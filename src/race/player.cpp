@@ -98,6 +98,7 @@ void Player::OnDestroy() {
 void Player::Start() {
     levelManager = LevelManager::instance;
     laneX = transform()->position().x;
+    startHeight = transform()->position().y;
     raceLevel_ = GameManager::Level();
     topGear_ = TopGear();
     SetValues();
@@ -183,6 +184,11 @@ void Player::Update() {
         if (fellOff && vehicle->ms_Rigidbody) vehicle->ms_Rigidbody->SetIsKinematic(true);
         if (vehicle->KMh <= 10.0f || fellOff) LastStop();
     }
+    // Off the road in the race nothing would ever end it: the rivals stop at
+    // the line and wait for the player's finish.
+    if (LevelManager::gameState == GameState::Normal &&
+        transform()->position().y < startHeight - kFallDepth)
+        BackOntoTheRoad();
     if (LevelManager::gameState != GameState::Victory) CarAngleControl();
     if (vehicle->KMh > 90.0f && !windParticleEmission)
         SpeedWindStarter();
@@ -464,6 +470,30 @@ void Player::SettleAfterExplosion() {
         body->SetVelocity(Vector3{});
         body->SetAngularVelocity(Vector3{});
     }
+}
+
+void Player::BackOntoTheRoad() {
+    const Vector3 here = transform()->position();
+    // Straight down onto the lane from well above any road piece's rise.
+    const Vector3 probe{laneX, startHeight + 60.0f, here.z - 25.0f};
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(probe, Vector3::down(), hit, 200.0f, layerMask)) {
+        Log::Warning("PLAYER",
+                     "the car left the road at z {:.0f}; no road under its lane at z {:.0f} to put "
+                     "it back on",
+                     here.z, probe.z);
+        return;
+    }
+    const Vector3 at{laneX, hit.point.y + 2.0f, hit.point.z};
+    transform()->SetPosition(at);
+    transform()->SetRotation(engine::Quaternion::identity());
+    if (engine::Rigidbody* body = vehicle->ms_Rigidbody) {
+        body->SetPosition(at);
+        body->SetRotation(engine::Quaternion::identity());
+        body->SetVelocity(Vector3{});
+        body->SetAngularVelocity(Vector3{});
+    }
+    StartCoroutine(Blink());
 }
 
 void Player::ters() {

@@ -52,6 +52,7 @@ class Player : public engine::Behaviour {
     int finishFactor = 0;    // factor of the last finish block entered
     float finishHeight = 0.0f;  // y of the car when it crossed the line
     float laneX = 0.0f;         // x of the car where the race put it
+    float startHeight = 0.0f;   // y of the car where the race put it
     float engineBombTime =
         5.0f;  // s in the red zone before the engine explodes (cooler upgrade raises it)
     bool coolerControl = false;  // the overheat timer has been started
@@ -112,6 +113,8 @@ class Player : public engine::Behaviour {
     void EngineExploder();
     // After a continue: the thrown car comes down upright, facing down its lane, on it.
     void SettleAfterExplosion();
+    // A car that left the road in the race goes back onto its lane a little behind.
+    void BackOntoTheRoad();
     void PlayerStartCheck();
     void EngineStopper();
     // Upright after a tumble.

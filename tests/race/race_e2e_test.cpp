@@ -89,4 +89,30 @@ TEST_F(RaceEndToEndTest, AWinnerThatLeavesItsRampIsStoppedAndPaid) {
     EXPECT_GT(GameManager::TotalCoin(), coinsBefore);
 }
 
+// A car shoved off its lane mid-race is put back on the road behind where it
+// left, and can still win; before, it fell for ever and the race never ended.
+TEST_F(RaceEndToEndTest, ACarThatLeavesTheRoadInTheRaceIsPutBackOnItsLane) {
+    Load(3);
+    ASSERT_TRUE(Tap("PlayArea.LevelStarter").ok);
+    while (LevelManager::gameState != GameState::Normal) Step(1);
+    ASSERT_EQ(RaceAutomation::Shift(1), "");
+    StepSeconds(2.0f);
+    Player* p = Player::instance;
+    engine::Rigidbody* body = p->vehicle->ms_Rigidbody;
+    const float leftAt = p->transform()->position().z;
+    body->SetVelocity(body->velocity() + engine::Vector3{12.0f, 0.0f, 0.0f});
+    bool fell = false;
+    for (int frame = 0; frame < 600 && !fell; ++frame) {
+        Step(1);
+        fell = p->transform()->position().y < p->startHeight - 5.0f;
+    }
+    ASSERT_TRUE(fell);
+    StepSeconds(3.0f);
+    EXPECT_NEAR(p->transform()->position().x, p->laneX, 0.5f);
+    EXPECT_NEAR(p->transform()->position().y, p->startHeight, 1.5f);  // on the road again
+    EXPECT_LT(p->transform()->position().z, leftAt + 10.0f);
+    DriveToTheFinish(90.0f);
+    EXPECT_NE(LevelManager::gameState, GameState::Normal);  // the race ended, won or lost
+}
+
 }  // namespace
