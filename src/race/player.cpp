@@ -457,11 +457,8 @@ engine::Routine Player::ExploderRoutine() {
     }
 }
 
-void Player::SettleAfterExplosion() {
-    // The blast lifts the nose; a car landing a degree off straight drifts
-    // out of its narrow lane and falls, and a fallen car never finishes.
-    Vector3 at = transform()->position();
-    at.x = laneX;
+// Upright, facing down the road, at rest.
+void Player::PlaceStillAt(Vector3 at) {
     transform()->SetPosition(at);
     transform()->SetRotation(engine::Quaternion::identity());
     if (engine::Rigidbody* body = vehicle->ms_Rigidbody) {
@@ -470,6 +467,14 @@ void Player::SettleAfterExplosion() {
         body->SetVelocity(Vector3{});
         body->SetAngularVelocity(Vector3{});
     }
+}
+
+void Player::SettleAfterExplosion() {
+    // The blast lifts the nose; a car landing a degree off straight drifts
+    // out of its narrow lane and falls, and a fallen car never finishes.
+    Vector3 at = transform()->position();
+    at.x = laneX;
+    PlaceStillAt(at);
 }
 
 void Player::BackOntoTheRoad() {
@@ -485,14 +490,7 @@ void Player::BackOntoTheRoad() {
         return;
     }
     const Vector3 at{laneX, hit.point.y + 2.0f, hit.point.z};
-    transform()->SetPosition(at);
-    transform()->SetRotation(engine::Quaternion::identity());
-    if (engine::Rigidbody* body = vehicle->ms_Rigidbody) {
-        body->SetPosition(at);
-        body->SetRotation(engine::Quaternion::identity());
-        body->SetVelocity(Vector3{});
-        body->SetAngularVelocity(Vector3{});
-    }
+    PlaceStillAt(at);
     StartCoroutine(Blink());
 }
 

@@ -115,6 +115,7 @@ class Player : public engine::Behaviour {
     void SettleAfterExplosion();
     // A car that left the road in the race goes back onto its lane a little behind.
     void BackOntoTheRoad();
+    void PlaceStillAt(engine::Vector3 at);
     void PlayerStartCheck();
     void EngineStopper();
     // Upright after a tumble.
