@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/automation.h"
+#include "bench_profile.h"
 #include "app/game_app.h"
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
@@ -43,6 +44,7 @@ BENCHMARK(BM_FrameOf2000ObjectsAnd200Tweens)->Unit(benchmark::kMicrosecond);
 void BM_ProtocolRoundTrip(benchmark::State& state) {
     app::Options options;
     options.headless = options.automation = true;
+    options.profileDir = bench::ProfileDir();
     app::GameApp game(options);
     game.Boot();
     app::Automation automation;

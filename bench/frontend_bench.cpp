@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_profile.h"
 #include "app/game_app.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"
@@ -35,6 +36,7 @@ struct Demo {
         app::Options o;
         o.headless = true;
         o.seed = 1;
+        o.profileDir = bench::ProfileDir();
         return o;
     }()};
     Demo() {
