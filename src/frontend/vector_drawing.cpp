@@ -49,15 +49,19 @@ std::string PaintAttr(const char* name, Rgba8 c) {
     return out;
 }
 
+// A shape's outline, or nothing when it has none.
+std::string OutlineAttrs(Rgba8 stroke, float width) {
+    if (stroke.a == 0 || width <= 0) return {};
+    return PaintAttr("stroke", stroke) + fmt::format(" stroke-width=\"{:.2g}\"", width);
+}
+
 struct SvgShape {
     std::string& out;
     void operator()(const DrawRect& r) const {
         out += fmt::format("<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\"",
                            r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
         out += PaintAttr("fill", r.fill);
-        if (r.stroke.a != 0 && r.strokeWidth > 0)
-            out += PaintAttr("stroke", r.stroke) +
-                   fmt::format(" stroke-width=\"{:.2g}\"", r.strokeWidth);
+        out += OutlineAttrs(r.stroke, r.strokeWidth);
         out += "/>\n";
     }
     void operator()(const DrawPolyline& l) const {
@@ -76,9 +80,7 @@ struct SvgShape {
     void operator()(const DrawCircle& c) const {
         out += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"{:.1f}\"", c.cx, c.cy, c.r);
         out += PaintAttr("fill", c.fill);
-        if (c.stroke.a != 0 && c.strokeWidth > 0)
-            out += PaintAttr("stroke", c.stroke) +
-                   fmt::format(" stroke-width=\"{:.2g}\"", c.strokeWidth);
+        out += OutlineAttrs(c.stroke, c.strokeWidth);
         out += "/>\n";
     }
     void operator()(const DrawLabel& t) const {

@@ -514,14 +514,7 @@ engine::Routine UpgradePanel::AfterTilePurchase(UpgradeKind kind, Color back) {
 }
 
 void UpgradePanel::AnimateStartScreenCoins() {
-    if (CashPanel::instance) {
-        CashPanel::instance->CashTextAnimate(0.25f);
-        return;
-    }
-    // Screens built without the level-end panels (unit scenes) count on the start screen's label.
-    PlayArea* play = PlayArea::instance;
-    if (!play || !play->coinCounter) return;
-    ui_tweens::CountTo(play->coinCounter, GameManager::TotalCoin(), 0.25f);
+    if (CashPanel::instance) CashPanel::instance->CashTextAnimate(0.25f);
 }
 
 // ---- [SECTION] rewarded upgrades ---------------------------------------------------
