@@ -13,7 +13,7 @@
 #include "engine/core/log.h"
 #include "race/level_manager.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 
 namespace app {
@@ -44,7 +44,7 @@ bool GreenZoneLit() {
 TelemetryRecorder::~TelemetryRecorder() {
     if (!world_) return;
     world_->RemoveSystem(this);
-    RaceHooks::instance().gearRequested = nullptr;
+    RaceScreens::links().shiftObserver.Reset();
 }
 
 void TelemetryRecorder::Attach(engine::World& world) {
@@ -54,10 +54,7 @@ void TelemetryRecorder::Attach(engine::World& world) {
     phase_ = Phase::Waiting;
     early_.clear();
     racesEnded_ = 0;
-    RaceHooks::instance().gearRequested = [this](int fromGear, int toGear,
-                                                 std::optional<bool> green) {
-        GearRequested(fromGear, toGear, green);
-    };
+    RaceScreens::links().shiftObserver.Set(this);
 }
 
 void TelemetryRecorder::Detach() {
@@ -66,7 +63,7 @@ void TelemetryRecorder::Detach() {
     phase_ = Phase::Waiting;
     world_->RemoveSystem(this);
     world_ = nullptr;
-    RaceHooks::instance().gearRequested = nullptr;
+    RaceScreens::links().shiftObserver.Reset();
 }
 
 void TelemetryRecorder::OnLateUpdate() {

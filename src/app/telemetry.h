@@ -16,6 +16,7 @@
 
 #include "app/automation.h"
 #include "engine/core/world.h"
+#include "race/screens/gear_shift_observer.h"
 
 namespace engine {
 class GameObject;
@@ -64,7 +65,7 @@ struct TelemetryTrace {
     double durationSeconds() const { return seconds.empty() ? 0.0 : seconds.back(); }
 };
 
-class TelemetryRecorder : public engine::System {
+class TelemetryRecorder : public engine::System, public GearShiftObserver {
   public:
     TelemetryRecorder() = default;
     ~TelemetryRecorder() override;
@@ -95,7 +96,7 @@ class TelemetryRecorder : public engine::System {
     void Begin();
     void Sample();
     void End(std::string outcome);
-    void GearRequested(int fromGear, int toGear, std::optional<bool> green);
+    void GearRequested(int fromGear, int toGear, std::optional<bool> green) override;
     void JoinFinishingOrder(const LevelManager& lm, double t);
     TelemetryCar* CarOf(const engine::GameObject* car);
 

@@ -4,7 +4,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/tween/tweens.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 
 namespace controls {
 
@@ -16,7 +16,7 @@ const RemoteConfigManager& Remote() {
 }
 
 void Pulse(int milliseconds) {
-    CallRaceHook(RaceHooks::instance().vibrate, "CONTROLS", "haptic pulse", milliseconds);
+    RaceScreens::Haptic().Vibrate(milliseconds);
 }
 
 engine::Tween* AnchorMove(engine::RectTransform* rect, engine::Vector2 to, float seconds) {

@@ -12,7 +12,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
 #include "race/vehicle.h"
 
 Devirinator* Devirinator::instance = nullptr;
@@ -20,18 +19,12 @@ Devirinator* Devirinator::instance = nullptr;
 void Devirinator::Awake() {
     instance = this;
     Player::needleDrivenByGauge = true;
-    RaceHooks& h = RaceHooks::instance();
-    h.gaugeFire = [](bool on) { instance->FireActivator(on); };
-    h.gaugeActivater = [](bool status) { instance->Activater(status); };
 }
 
 void Devirinator::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
     Player::needleDrivenByGauge = false;
-    RaceHooks& h = RaceHooks::instance();
-    h.gaugeFire = nullptr;
-    h.gaugeActivater = nullptr;
 }
 
 void Devirinator::Update() {

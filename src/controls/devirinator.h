@@ -7,6 +7,8 @@
 // The component stays awake on its own rectangle; Activater shows or hides
 // the gauge under it.
 #include "engine/core/component.h"
+#include "race/screens/race_panel.h"
+#include "race/screens/rev_counter.h"
 
 namespace engine {
 class GameObject;
@@ -15,7 +17,7 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class Devirinator : public engine::Behaviour {
+class Devirinator : public engine::Behaviour, public RacePanel, public RevCounter {
   public:
     static Devirinator* instance;
 
@@ -26,9 +28,9 @@ class Devirinator : public engine::Behaviour {
     engine::GameObject* gauge = nullptr;       // every shown element (dial, zone, needle, read-out)
 
     // Shows or hides the rev counter, placed for tiptronic first.
-    void Activater(bool status);
+    void Activater(bool status) override;
     // Switches the over-rev glow; called every frame, so a repeated call changes nothing.
-    void FireActivator(bool status);
+    void FireActivator(bool status) override;
     // The glow is on screen (also while fading out).
     bool glowShown() const;
 

@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "publisher/orvex.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 
 namespace {
@@ -49,7 +49,7 @@ void EventCrashSpike::OnTriggerEnter(engine::Collider* other) {
     // The respawn left the car in first gear; a knob on screen must show it without travelling
     // there (a travelled shift would report a gear change the player never made).
     if (!vehicle->autoGearForPlayer)
-        CallRaceHook(RaceHooks::instance().knobOnFirstGear, "HAZARDS", "gear knob on first gear");
+        RaceScreens::Gate().PlaceOnFirstGear();
     const std::string_view event = CrashEventOf(other->gameObject()->name);
     if (!event.empty()) Orvex::Event(event, level);
 }

@@ -19,7 +19,6 @@
 #include "race/car_context.h"
 #include "race/level_manager.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
 #include "race/vehicle.h"
 #include "services/ad_manager.h"
 
@@ -61,18 +60,6 @@ const engine::MethodTable* GameplayNitroPanel::Methods() const {
 void GameplayNitroPanel::Awake() {
     instance = this;
     if (!nitroSwitch) nitroSwitch = classicSwitch;
-    RaceHooks& hooks = RaceHooks::instance();
-    hooks.closeNitro = [this] {
-        Vehicle* car = PlayerVehicle();
-        if (switchMode || (car && car->isNitroOnline)) NitroCloserHandleEvent();
-    };
-    hooks.nitroRaceStart = [this] { NitroRaceStart(); };
-    hooks.nitroFuelBar = [this](float seconds) { NitroBurnt(seconds); };
-    hooks.nitroActivator = [this](bool status) { Activator(status); };
-    hooks.nitroStartProperties = [this](float nitroSeconds) {
-        NitroTime = nitroSeconds;
-        StartProporties();
-    };
     AdManager::SetRewardOperation(AdManager::RewardedAdsType::NITRO,
                                   [this] { NitroFillerRewardTrigger(); });
 }
@@ -80,13 +67,17 @@ void GameplayNitroPanel::Awake() {
 void GameplayNitroPanel::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    RaceHooks& hooks = RaceHooks::instance();
-    hooks.closeNitro = nullptr;
-    hooks.nitroRaceStart = nullptr;
-    hooks.nitroFuelBar = nullptr;
-    hooks.nitroActivator = nullptr;
-    hooks.nitroStartProperties = nullptr;
     AdManager::ClearRewardOperation(AdManager::RewardedAdsType::NITRO);
+}
+
+void GameplayNitroPanel::CloseNitro() {
+    Vehicle* car = PlayerVehicle();
+    if (switchMode || (car && car->isNitroOnline)) NitroCloserHandleEvent();
+}
+
+void GameplayNitroPanel::NitroStartProperties(float nitroSeconds) {
+    NitroTime = nitroSeconds;
+    StartProporties();
 }
 
 void GameplayNitroPanel::Start() {

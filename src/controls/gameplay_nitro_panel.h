@@ -6,13 +6,15 @@
 // and the locked-nitro icon of the early levels. The tank's content is the
 // selected car's stored `GameManager::NitroPercentage` (seconds of burn).
 //
-// The race reaches it through RaceHooks only: the race start, each physics
+// The race reaches it as its NitroGauge only: the race start, each physics
 // step of burning, the finish closing it and hiding it, and the car's tank
 // size. One per scene (`instance`).
 #include <memory>
 #include <string>
 
 #include "engine/core/component.h"
+#include "race/screens/nitro_gauge.h"
+#include "race/screens/race_panel.h"
 
 namespace content {
 class LevelAssetCreate;
@@ -25,7 +27,7 @@ class Transform;
 }  // namespace engine
 class Vehicle;
 
-class GameplayNitroPanel : public engine::Behaviour {
+class GameplayNitroPanel : public engine::Behaviour, public RacePanel, public NitroGauge {
   public:
     static GameplayNitroPanel* instance;
 
@@ -78,8 +80,12 @@ class GameplayNitroPanel : public engine::Behaviour {
     void StartProporties();
     // Shows or hides the switch, the refill panel and the lock icon.
     void Activator(bool status);
+    void Activater(bool status) override { Activator(status); }
+    // What the race asks of the gauge.
+    void CloseNitro() override;
+    void NitroStartProperties(float nitroSeconds) override;
     // The race started on a nitro level: no countdown, the switch shows.
-    void NitroRaceStart();
+    void NitroRaceStart() override;
     // One step of the refill countdown (every second while the menu shows).
     void NitroFillerProgressShow();
 
@@ -99,7 +105,7 @@ class GameplayNitroPanel : public engine::Behaviour {
 
   private:
     // One physics step burnt `seconds` of nitro.
-    void NitroBurnt(float seconds);
+    void NitroBurnt(float seconds) override;
     // The switch in use, keeping the shown state of the one it replaces.
     void UseSwitch(engine::GameObject* variant);
     void SetSwitchSprite(bool on);

@@ -1,5 +1,7 @@
 #include "controls/gearbox.h"
 
+#include "controls/shift_knob.h"
+
 #include <string>
 
 #include "controls/controls_context.h"
@@ -11,7 +13,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "race/level_manager.h"
-#include "race/race_hooks.h"
 
 Gearbox* Gearbox::instance = nullptr;
 
@@ -28,15 +29,43 @@ bool InEventScene() {
 
 void Gearbox::Awake() {
     instance = this;
-    RaceHooks::instance().gearboxActivater = [](bool status) {
-        instance->Activater(status, InEventScene());
-    };
 }
 
 void Gearbox::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
-    RaceHooks::instance().gearboxActivater = nullptr;
+    if (instance == this) instance = nullptr;
+}
+
+void Gearbox::Activater(bool status) {
+    Activater(status, InEventScene());
+}
+
+void Gearbox::TutorialSignalFinger(int gear) {
+    if (ShiftKnob* knob = ShiftKnob::instance) knob->TutorialSignalFinger(gear);
+}
+
+void Gearbox::ParmakKiller(float seconds) {
+    if (ShiftKnob* knob = ShiftKnob::instance) knob->ParmakKiller(seconds);
+}
+
+void Gearbox::GearTextAnimater(bool up) {
+    if (ShiftKnob* knob = ShiftKnob::instance) knob->GearTextAnimater(up);
+}
+
+void Gearbox::EngineStopFunc() {
+    if (ShiftKnob* knob = ShiftKnob::instance) knob->EngineStopFunc();
+}
+
+void Gearbox::KnobToNeutral() {
+    if (ShiftKnob* knob = ShiftKnob::instance) knob->MoveThere(knob->startingSmallCircle);
+}
+
+void Gearbox::PlaceOnFirstGear() {
+    if (ShiftKnob* knob = ShiftKnob::instance) knob->PlaceOnFirstGear();
+}
+
+std::string Gearbox::ShiftTo(int gear) {
+    if (ShiftKnob* knob = ShiftKnob::instance) return knob->ShiftTo(gear);
+    return "shift: the gear gate is not on screen";
 }
 
 int Gearbox::LayoutFor(int transmissionLevel) {

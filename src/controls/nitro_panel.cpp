@@ -11,7 +11,6 @@
 #include "race/camera_controller.h"
 #include "race/car_context.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
 #include "race/vehicle.h"
 
 NitroPanel* NitroPanel::instance = nullptr;
@@ -30,10 +29,6 @@ engine::Rigidbody* PlayerBody() {
 
 void NitroPanel::Awake() {
     instance = this;
-    RaceHooks::instance().nitroSlowMotion = [this] {
-        Activater(true);
-        SlowMotion(1.0f);
-    };
 }
 
 void NitroPanel::OnDestroy() {
@@ -41,7 +36,11 @@ void NitroPanel::OnDestroy() {
     if (slowMotionRunning_) engine::Time::SetTimeScale(1.0f);
     if (instance != this) return;
     instance = nullptr;
-    RaceHooks::instance().nitroSlowMotion = nullptr;
+}
+
+void NitroPanel::NitroSlowMotion() {
+    Activater(true);
+    SlowMotion(1.0f);
 }
 
 void NitroPanel::Activater(bool status) {

@@ -2,15 +2,16 @@
 // The boost on the finish ramp after a won race: a short slow motion that
 // eases back to normal time while a gauge drains, taps that fill the gauge and
 // push the car, and a last kick when the slow motion ends. The race starts it
-// through RaceHooks::nitroSlowMotion. One per scene (`instance`).
+// as its NitroFinish. One per scene (`instance`).
 #include "engine/core/component.h"
+#include "race/screens/nitro_gauge.h"
 
 namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
 
-class NitroPanel : public engine::Behaviour {
+class NitroPanel : public engine::Behaviour, public NitroFinish {
   public:
     static NitroPanel* instance;
 
@@ -26,6 +27,8 @@ class NitroPanel : public engine::Behaviour {
 
     // Shows or hides the boost screen.
     void Activater(bool status);
+    // The slow motion after a win, with the boost screen shown.
+    void NitroSlowMotion() override;
     // Slow motion over `duration` unscaled seconds, easing back to normal time.
     void SlowMotion(float duration);
     // The tap area: fills the gauge and arms the push.

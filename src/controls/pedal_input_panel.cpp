@@ -1,5 +1,7 @@
 #include "controls/pedal_input_panel.h"
 
+#include "race/race_screens.h"
+
 #include "controls/pedal_brake_lights.h"
 #include "controls/pedal_wheel_ground_contact.h"
 #include "core/game_manager.h"
@@ -12,7 +14,6 @@
 #include "race/car_context.h"
 #include "race/level_manager.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
 #include "race/vehicle.h"
 
 PedalInputPanel* PedalInputPanel::instance = nullptr;
@@ -36,15 +37,11 @@ void Press(engine::GameObject* pedal, engine::Image* image, float opacity, engin
 
 void PedalInputPanel::Awake() {
     instance = this;
-    RaceHooks::instance().pedalsActivator = [](bool status) {
-        if (instance) instance->Activator(status);
-    };
 }
 
 void PedalInputPanel::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    RaceHooks::instance().pedalsActivator = nullptr;
     // A scene reload with a pedal held must not leave the next race driving.
     Vehicle::pedalGasHeld = false;
     Vehicle::pedalBrakeHeld = false;
@@ -89,8 +86,7 @@ void PedalInputPanel::GasButtonDown() {
     if (LevelManager::emptyGearArea) {
         Press(gaspedal, gascolor, 0.0f, kPressedScale);
         Show(breakpedal, false);
-        CallRaceHook(RaceHooks::instance().nitroActivator, "PEDALS", "clean interface: nitro switch",
-                     false);
+        RaceScreens::Activate(RacePanelKind::Nitro, false);
     } else {
         Press(gaspedal, gascolor, kPressedOpacity, kPressedScale);
     }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "race/screens/race_panel.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ class Image;
 class Material;
 }  // namespace engine
 
-class PedalInputPanel : public engine::Behaviour {
+class PedalInputPanel : public engine::Behaviour, public RacePanel {
   public:
     static PedalInputPanel* instance;
 
@@ -43,6 +44,7 @@ class PedalInputPanel : public engine::Behaviour {
 
     // Shows or hides the pedals (level start, finish); hiding also hides the hint.
     void Activator(bool status);
+    void Activater(bool status) override { Activator(status); }
     void GasButtonDown();
     void GasButtonUp();
     void BrakeButtonDown();

@@ -17,7 +17,7 @@
 #include "publisher/orvex.h"
 #include "race/level_manager.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/race_modes.h"
 #include "race/vehicle.h"
 
@@ -47,13 +47,11 @@ void ShiftKnob::Awake() {
     // before its first frame (the bots shift as soon as the start button is tapped).
     currentSmallCircle = startingSmallCircle;
     if (startingSmallCircle) KnobRect()->SetAnchoredPosition(PointOf(startingSmallCircle));
-    SetHooks();
 }
 
 void ShiftKnob::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    ClearHooks();
 }
 
 void ShiftKnob::Start() {
@@ -74,28 +72,6 @@ void ShiftKnob::Update() {
         const int top = static_cast<int>(smallCircleList.size()) - (transmissionLevel_ <= 1 ? 2 : 4);
         go->interactable = currentSmallCircle->index + 1 != top;
     }
-}
-
-void ShiftKnob::SetHooks() {
-    RaceHooks& h = RaceHooks::instance();
-    h.hintFinger = [](int gear) { instance->TutorialSignalFinger(gear); };
-    h.killHintFinger = [](float seconds) { instance->ParmakKiller(seconds); };
-    h.gearTextAnimater = [](bool up) { instance->GearTextAnimater(up); };
-    h.engineStopText = [] { instance->EngineStopFunc(); };
-    h.knobToNeutral = [] { instance->MoveThere(instance->startingSmallCircle); };
-    h.knobOnFirstGear = [] { instance->PlaceOnFirstGear(); };
-    h.knobShift = [](int gear) { return instance->ShiftTo(gear); };
-}
-
-void ShiftKnob::ClearHooks() {
-    RaceHooks& h = RaceHooks::instance();
-    h.hintFinger = nullptr;
-    h.killHintFinger = nullptr;
-    h.gearTextAnimater = nullptr;
-    h.engineStopText = nullptr;
-    h.knobToNeutral = nullptr;
-    h.knobOnFirstGear = nullptr;
-    h.knobShift = nullptr;
 }
 
 // ---- helpers ----------------------------------------------------------------------
@@ -163,8 +139,7 @@ void ShiftKnob::MoveThere(ShiftSlot* target) {
     tempGear = v.currentGear + 1;
     const int fromGear = v.currentGear;
     const std::optional<bool> green = GearControl(target->index);
-    if (const auto& observe = RaceHooks::instance().gearRequested)
-        observe(fromGear, target->index, green);
+    RaceScreens::ShiftObserver().GearRequested(fromGear, target->index, green);
     Orvex::Event("user_changedGear", GameManager::Level(),
                  Params::New()
                      .Set("currentGear", static_cast<double>(target->index))

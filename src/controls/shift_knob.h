@@ -7,7 +7,7 @@
 // text and the engine-stopped text.
 //
 // One knob per gate layout; only the shown layout's knob is awake, and it is
-// `instance`, the one the race's knob hooks reach.
+// `instance`, the one the gearbox hands the race's calls to.
 //
 // [SECTION] taps and shifts (shift_knob.cpp)
 // [SECTION] hint finger and texts (shift_knob_hints.cpp)
@@ -105,8 +105,6 @@ class ShiftKnob : public engine::Behaviour {
     void EngageForward(int gearIndex);
     void EngageNeutral();
     void ShowReadOut(const std::string& text);
-    void SetHooks();
-    void ClearHooks();
     engine::Routine FingerRepeat(int gearIndex);
 
     ShiftSlot* previousSlot_ = nullptr;  // where the latest move started

@@ -8,7 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "race/level_manager.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 
 void shiftWheelSlot::OnPress() {
     shiftWheelKnob* knob = shiftWheelKnob::instance;
@@ -21,8 +21,7 @@ void shiftWheelSlot::OnPress() {
     if (state != GameState::BeforeStart && state != GameState::Normal) return;
     if (knob->currentSmallCircle == this) return;
 
-    CallRaceHook(RaceHooks::instance().playSound, "CONTROLS", "wheel change sound",
-                 std::string("Transform"));
+    RaceScreens::Sound().Play("Transform");
     WheelCarParts parts =
         WheelCarParts::Of(Player::instance ? Player::instance->gameObject() : nullptr);
     for (WheelSetParts& set : parts.sets) {

@@ -7,7 +7,6 @@
 #include "race/level_manager.h"
 #include "race/play_area.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
 #include "race/vehicle.h"
 
 wheelTrsanformPanel* wheelTrsanformPanel::instance = nullptr;
@@ -20,15 +19,11 @@ void wheelTrsanformPanel::Awake() {
     // The gas of the last race is not carried into this one's start screen.
     gas = false;
     Vehicle::wheelTransformGasHeld = false;
-    RaceHooks::instance().wheelPanelActivator = [](bool status) {
-        if (instance) instance->Activator(status);
-    };
 }
 
 void wheelTrsanformPanel::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    RaceHooks::instance().wheelPanelActivator = nullptr;
 }
 
 void wheelTrsanformPanel::Activator(bool status) {

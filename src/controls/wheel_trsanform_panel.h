@@ -6,12 +6,13 @@
 #include <array>
 
 #include "engine/core/component.h"
+#include "race/screens/race_panel.h"
 
 namespace engine {
 class GameObject;
 }
 
-class wheelTrsanformPanel : public engine::Behaviour {
+class wheelTrsanformPanel : public engine::Behaviour, public RacePanel {
   public:
     static wheelTrsanformPanel* instance;
 
@@ -24,6 +25,7 @@ class wheelTrsanformPanel : public engine::Behaviour {
 
     // Shows or hides the selector variant of the current level only.
     void Activator(bool status);
+    void Activater(bool status) override { Activator(status); }
 
   protected:
     void Awake() override;

@@ -27,7 +27,7 @@
 #include "outcome/cash_panel.h"
 #include "race/play_area.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 #include "services/ad_manager.h"
 
@@ -122,13 +122,11 @@ void UpgradePanel::Awake() {
         const auto kind = static_cast<UpgradeKind>(k);
         AdManager::SetRewardOperation(Info(kind).ad, [this, kind] { RewardedUpgrade(kind); });
     }
-    RaceHooks::instance().upgradePanelActivator = [this](bool status) { Activater(status); };
 }
 
 void UpgradePanel::OnDestroy() {
     for (int k = 0; k < kUpgradeKindCount; ++k)
         AdManager::ClearRewardOperation(Info(static_cast<UpgradeKind>(k)).ad);
-    RaceHooks::instance().upgradePanelActivator = nullptr;
     if (instance == this) instance = nullptr;
 }
 
@@ -501,7 +499,7 @@ void UpgradePanel::PayTile(UpgradeKind kind) {
     }
     TintFill(kind, upgradeButtonInsidePassiveColor, kPurchaseFlashSeconds, true);
     StartCoroutine(AfterTilePurchase(kind, back));
-    CallRaceHook(RaceHooks::instance().vibrate, "GARAGE", "purchase pop", kPopMilliseconds);
+    RaceScreens::Haptic().Vibrate(kPopMilliseconds);
 }
 
 // The button comes back when the fill has flashed: a second press cannot pay twice.

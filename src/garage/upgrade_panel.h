@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "race/screens/race_panel.h"
 #include "engine/core/object.h"
 #include "engine/math/color.h"
 #include "engine/tween/tween.h"
@@ -30,7 +31,7 @@ class Text;
 class Player;
 class Vehicle;
 
-class UpgradePanel : public engine::Behaviour {
+class UpgradePanel : public engine::Behaviour, public RacePanel {
   public:
     static UpgradePanel* instance;
     // Localized line `line` of the current language (1: the caption at the
@@ -129,7 +130,7 @@ class UpgradePanel : public engine::Behaviour {
     void NitroRewardedUpgrade();
 
     // Shows or hides the tiles of the current layout.
-    void Activater(bool status);
+    void Activater(bool status) override;
     // Copies the prices from the tuning table.
     void SetValues();
 

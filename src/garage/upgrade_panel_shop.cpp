@@ -15,7 +15,7 @@
 #include "garage/ui_tweens.h"
 #include "garage/upgrade_panel.h"
 #include "garage/upgrade_panel_parts.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 
 using engine::Color;
@@ -224,7 +224,7 @@ void UpgradePanel::PayShop(UpgradeKind kind) {
 
     ui_tweens::TintTo(row->face, upgradeButtonInsidePassiveColor, kPurchaseFlashSeconds);
     StartCoroutine(AfterShopPurchase(kind, back));
-    CallRaceHook(RaceHooks::instance().vibrate, "GARAGE", "purchase pop", kPopMilliseconds);
+    RaceScreens::Haptic().Vibrate(kPopMilliseconds);
 }
 
 // The button comes back with its face: a second press cannot pay twice.

@@ -15,7 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "publisher/orvex.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 
 using engine::Tweens;
 using engine::Vector2;
@@ -38,19 +38,19 @@ constexpr const char* kCountId = "CashPanel.count";
 
 void CashPanel::Awake() {
     instance = this;
-    // The player car's level reward comes here; the "levelend" transaction
-    // reports the level's coins once, apart from the extras of the ad choices.
-    RaceHooks::instance().setCoin = [](int coins) {
-        SetCoin(coins);
-        Orvex::Transaction("coin", GameManager::Level(), levelMoney, GameManager::TotalCoin(),
-                           "levelend");
-    };
 }
 
 void CashPanel::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    RaceHooks::instance().setCoin = nullptr;
+}
+
+// The "levelend" transaction reports the level's coins once, apart from the
+// extras of the ad choices.
+void CashPanel::CreditLevelReward(int coins) {
+    SetCoin(coins);
+    Orvex::Transaction("coin", GameManager::Level(), levelMoney, GameManager::TotalCoin(),
+                       "levelend");
 }
 
 void CashPanel::Start() {

@@ -3,6 +3,7 @@
 // the profile, counts its label up to the balance whenever a screen changes
 // the balance, and plays coins flying into it. One per scene (`instance`).
 #include "engine/core/component.h"
+#include "race/screens/coin_counter.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/vector2.h"
 
@@ -11,7 +12,7 @@ class Image;
 class Text;
 }  // namespace engine
 
-class CashPanel : public engine::Behaviour {
+class CashPanel : public engine::Behaviour, public CoinCounter {
   public:
     static CashPanel* instance;
     // The level's coin reward as last credited; survives scene reloads.
@@ -24,6 +25,8 @@ class CashPanel : public engine::Behaviour {
 
     // The reward clamped to 50..2999, kept in levelMoney and added to TotalCoin.
     static void SetCoin(int coin);
+    // The player car's level reward: SetCoin and its "levelend" transaction.
+    void CreditLevelReward(int coins) override;
     // The amount SetCoin credits for `coin`.
     static int ClampReward(int coin);
     // The counter pulses and counts from the number shown to TotalCoin over `duration` s.

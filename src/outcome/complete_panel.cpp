@@ -20,7 +20,7 @@
 #include "race/level_manager.h"
 #include "race/play_area.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/race_modes.h"
 #include "race/vehicle.h"
 #include "services/ad_manager.h"
@@ -118,13 +118,6 @@ void CompletePanel::UpdateModeFlags() {
 
 void CompletePanel::Awake() {
     instance = this;
-    RaceHooks& hooks = RaceHooks::instance();
-    hooks.completeWith = [](bool victory, float delaySeconds) {
-        if (instance) instance->CompleteWith(victory, delaySeconds);
-    };
-    hooks.newCarCheck = [] {
-        if (instance) instance->VictoryAfterStop();
-    };
     AdManager::SetRewardOperation(Ads::CLAIMX3, [] {
         if (instance) instance->CompleteRewardTrigger(true);
     });
@@ -139,9 +132,6 @@ void CompletePanel::Awake() {
 void CompletePanel::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    RaceHooks& hooks = RaceHooks::instance();
-    hooks.completeWith = nullptr;
-    hooks.newCarCheck = nullptr;
     AdManager::ClearRewardOperation(Ads::CLAIMX3);
     AdManager::ClearRewardOperation(Ads::SPEED_UP_AGAIN);
     AdManager::ClearRewardOperation(Ads::SKIP_LEVEL);
@@ -415,5 +405,5 @@ engine::Routine CompletePanel::VictoryAfterStopRoutine() {
         Player::instance->vehicle->nameCanvas->SetActive(false);
     if (!outcome::Remote().interstitialAdAfterReward) outcome::AskInterstitial();
     CompleteWith(true, 0.5f);
-    CallRaceHook(RaceHooks::instance().vibrate, "OUTCOME", "haptic pop", 50);
+    RaceScreens::Haptic().Vibrate(50);
 }

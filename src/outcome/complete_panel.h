@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "race/screens/level_end.h"
 
 namespace engine {
 class Button;
@@ -25,7 +26,7 @@ class Text;
 
 class DynamicRewarded;
 
-class CompletePanel : public engine::Behaviour {
+class CompletePanel : public engine::Behaviour, public LevelEnd {
   public:
     static CompletePanel* instance;
     // Whether the drag-race and bonus-level offers may come next; both true at
@@ -96,7 +97,7 @@ class CompletePanel : public engine::Behaviour {
 
     // ---- operations ----
     // Opens the screen `duration` seconds from now.
-    void CompleteWith(bool isVictory, float duration);
+    void CompleteWith(bool isVictory, float duration) override;
     // 1: the triple button or the bar's watch button; 0: the next button.
     void LevelPassVictoryHandleEvent(int isAds);
     // 1: retry with the speed-up; 0: plain retry.
@@ -112,6 +113,8 @@ class CompletePanel : public engine::Behaviour {
     // The post-race sequence's last step: the victory screen 1.75 s after the
     // winner came to rest.
     void VictoryAfterStop();
+    // Until the car offers exist, the sequence after a win is the victory screen.
+    void NewCarCheck() override { VictoryAfterStop(); }
     // Leaving a race through this screen ends a between-levels drag race or a
     // bonus level, and records which was left for the offers.
     static void UpdateModeFlags();

@@ -15,7 +15,7 @@
 #include "race/level_manager.h"
 #include "race/player.h"
 #include "race/prefab.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 #include "services/ad_manager.h"
 
@@ -30,15 +30,6 @@ const bool staticsRegistered =
     engine::AppStatics::Register([] { ExplodePanel::instance = nullptr; });
 
 constexpr const char* kFlamePath = "Particles/FlameStreamLong";
-
-RaceHooks& Hooks() {
-    return RaceHooks::instance();
-}
-
-template <class Hook, class... A>
-void CallHook(const Hook& hook, const char* step, A&&... args) {
-    CallRaceHook(hook, "OUTCOME", step, std::forward<A>(args)...);
-}
 
 void SetActive(engine::GameObject* go, bool active) {
     if (go) go->SetActive(active);
@@ -57,9 +48,6 @@ void ExplodePanel::Awake() {
     // The switch outlives the scene; a race left while it was on must not
     // count its overheat into the next one.
     Player::timerControl = false;
-    Hooks().destroyExplodeSmoke = [] {
-        if (instance) instance->DestroySmoke();
-    };
     AdManager::SetRewardOperation(Ads::CONTINUE, [] {
         if (instance) instance->ExplodePanelRewardedTrigger();
     });
@@ -71,7 +59,6 @@ void ExplodePanel::Awake() {
 void ExplodePanel::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    Hooks().destroyExplodeSmoke = nullptr;
     AdManager::ClearRewardOperation(Ads::CONTINUE);
     AdManager::ClearDeclineOperation(Ads::CONTINUE);
 }
@@ -127,7 +114,7 @@ void ExplodePanel::Explode() {
     LevelManager::gameState = GameState::Pause;
     if (Player::instance) Player::instance->EngineExploder();
     Player::hintFingerGear = 0;
-    CallHook(Hooks().killHintFinger, "fade the hint finger", 0.2f);
+    RaceScreens::Gate().ParmakKiller(0.2f);
 }
 
 void ExplodePanel::CountDown(float dt) {
@@ -153,11 +140,11 @@ void ExplodePanel::Activater(bool status) {
     SetActive(countdown, true);
     SetActive(bonusTryAgainButton, true);
     Player::timerControl = false;
-    CallHook(Hooks().upperPanelActivater, "hide the top bar's element 1", false, 1);
-    CallHook(Hooks().gearboxActivater, "hide the gearbox", false);
-    CallHook(Hooks().gaugeActivater, "hide the rev counter", false);
+    RaceScreens::Upper().Activater(false, 1);
+    RaceScreens::Activate(RacePanelKind::Gearbox, false);
+    RaceScreens::Activate(RacePanelKind::RevCounter, false);
     Player::hintFingerGear = 0;
-    CallHook(Hooks().killHintFinger, "fade the hint finger", 0.2f);
+    RaceScreens::Gate().ParmakKiller(0.2f);
 }
 
 void ExplodePanel::ExplodePanelContinueHandleEvent() {
@@ -176,10 +163,7 @@ void ExplodePanel::ExplodePanelRewardedTrigger() {
     // 1. and 2. The race runs again, with the knob in neutral and the engine off.
     LevelManager::gameState = GameState::Normal;
     Player* p = Player::instance;
-    if (Hooks().knobToNeutral)
-        Hooks().knobToNeutral();
-    else if (p)
-        p->GateShift(0);  // no knob on screen: the gate moves the same way
+    RaceScreens::Gate().KnobToNeutral();
     // 3. The car drives again.
     if (p && p->vehicle && p->vehicle->ms_Rigidbody) {
         p->vehicle->ms_Rigidbody->SetIsKinematic(false);
@@ -188,9 +172,9 @@ void ExplodePanel::ExplodePanelRewardedTrigger() {
         p->SettleAfterExplosion();
     }
     // 4. The race controls come back; the panel goes.
-    CallHook(Hooks().upperPanelActivater, "show the top bar's element 1", true, 1);
-    CallHook(Hooks().gearboxActivater, "show the gearbox", true);
-    CallHook(Hooks().gaugeActivater, "show the rev counter", true);
+    RaceScreens::Upper().Activater(true, 1);
+    RaceScreens::Activate(RacePanelKind::Gearbox, true);
+    RaceScreens::Activate(RacePanelKind::RevCounter, true);
     Activater(false);
     // 5. A fresh overheat count and countdown.
     timer = 0.0f;
@@ -200,12 +184,12 @@ void ExplodePanel::ExplodePanelRewardedTrigger() {
     StartCoroutine(HintFingerAfter(0.5f));
     FreezeRivals(false);
     Player::hintFingerGear = 0;
-    CallHook(Hooks().killHintFinger, "fade the hint finger", 0.2f);
+    RaceScreens::Gate().ParmakKiller(0.2f);
 }
 
 engine::Routine ExplodePanel::HintFingerAfter(float seconds) {
     co_await engine::WaitForSeconds{seconds};
     // The finger shows only to a player still learning the gears.
     if (GameManager::Tutorial() == 0) Player::hintFingerGear = 1;
-    CallHook(Hooks().hintFinger, "hint finger on first gear", 1);
+    RaceScreens::Gate().TutorialSignalFinger(1);
 }

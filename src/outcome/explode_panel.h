@@ -7,6 +7,7 @@
 // rewarded ad, with a five-second countdown before the plain retry shows.
 // One per scene (`instance`).
 #include "engine/core/component.h"
+#include "race/screens/level_end.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ class Image;
 class Text;
 }  // namespace engine
 
-class ExplodePanel : public engine::Behaviour {
+class ExplodePanel : public engine::Behaviour, public ExplosionSmoke {
   public:
     static ExplodePanel* instance;
     static constexpr float kPanelSeconds = 5.0f;  // the countdown before the retry shows
@@ -44,6 +45,7 @@ class ExplodePanel : public engine::Behaviour {
     // Opens or closes the panel.
     void Activater(bool status);
     void DestroySmoke();
+    void DestroyExplodeSmoke() override { DestroySmoke(); }
 
   protected:
     void Awake() override;

@@ -1,6 +1,6 @@
 #include "race/car_builder.h"
 
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 
 #include <cmath>
 #include <memory>
@@ -354,6 +354,6 @@ GameObject* CarBuilder::Build(const content::CarRecord& r, CarRole role) {
         car->AddComponent<enemywheelcontrol>()->vehicle = vehicle;
     }
     vehicle->Initialise();
-    RaceHooks::instance().DecorateCar(car, role);
+    RaceScreens::DressCar(car, role);
     return car;
 }

@@ -28,7 +28,7 @@
 #include "race/level_structure_panel.h"
 #include "race/play_area.h"
 #include "race/prefab.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/race_content.h"
 #include "race/race_modes.h"
 #include "race/road_builder.h"
@@ -207,9 +207,7 @@ void LevelManager::LevelDesigner(bool levelon) {
     // 10. Rivals and the level strip.
     EnemySpawner();
     if (LevelStructurePanel::instance) LevelStructurePanel::instance->Activater(true);
-    if (level > 1)
-        CallRaceHook(RaceHooks::instance().upgradePanelActivator, "RACE",
-                     "level built: upgrade tiles", true);
+    if (level > 1) RaceScreens::Activate(RacePanelKind::UpgradeTiles, true);
 }
 
 void LevelManager::BuildLanes(const content::RoadPiece& piece, int laneCount) {

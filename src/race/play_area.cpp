@@ -15,7 +15,7 @@
 #include "race/level_manager.h"
 #include "race/player.h"
 #include "race/progress_panel.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/race_modes.h"
 #include "race/start_countdown.h"
 
@@ -86,23 +86,15 @@ ControlScheme PlayArea::SchemeFor(int level, bool carGasBreakSystemActive, bool 
 }
 
 void PlayArea::ShowControls(ControlScheme scheme) {
-    RaceHooks& hooks = RaceHooks::instance();
     const bool knob = scheme == ControlScheme::GearKnob;
-    CallRaceHook(hooks.wheelPanelActivator, "RACE", "start: wheel selector",
-                 scheme == ControlScheme::WheelTransform);
-    CallRaceHook(hooks.gearboxActivater, "RACE", "start: gearbox", knob);
-    CallRaceHook(hooks.gaugeActivater, "RACE", "start: rev counter", knob);
-    CallRaceHook(hooks.pedalsActivator, "RACE", "start: pedals", scheme == ControlScheme::Pedals);
+    RaceScreens::Activate(RacePanelKind::WheelSelector, scheme == ControlScheme::WheelTransform);
+    RaceScreens::Activate(RacePanelKind::Gearbox, knob);
+    RaceScreens::Activate(RacePanelKind::RevCounter, knob);
+    RaceScreens::Activate(RacePanelKind::Pedals, scheme == ControlScheme::Pedals);
 }
 
 void PlayArea::LevelStarter() {
     const int level = GameManager::Level();
-    // The drag offer's claim and the start-screen widgets of later screens
-    // (upper panel, nitro buttons, gift box, ad-free zone, side-mode entries)
-    // are not part of this build; one line says so.
-    engine::Log::Debug("RACE",
-                       "start: no drag claim, upper-panel, nitro, gift-box, ad-free or "
-                       "side-mode widgets to hide yet");
     if (level > 1 && StartCountdown::instance) StartCountdown::instance->CountdownStarter();
 
     const bool carPedals = Player::instance && Player::instance->gasBreakSystemActive;
@@ -111,19 +103,20 @@ void PlayArea::LevelStarter() {
 
     if (level <= 4 && (!carPedals || InEventScene())) {
         GameManager::SetTutorial(0);
-        if (RaceHooks::instance().hintFinger) RaceHooks::instance().hintFinger(1);
+        RaceScreens::Gate().TutorialSignalFinger(1);
     }
 
     if (startScreen) startScreen->SetActive(false);
     if (CameraController::instance) CameraController::instance->SetCameraOffset(1, true, 0.3f);
     if (ProgressPanel::instance) ProgressPanel::instance->Activater(true);
-    CallRaceHook(RaceHooks::instance().upgradePanelActivator, "RACE", "start: upgrade tiles",
-                 false);
+    RaceScreens::Activate(RacePanelKind::UpgradeTiles, false);
+    RaceScreens::Upper().Activater(true, 1);
+    RaceScreens::Upper().Activater(false, 2);
 
     currentlevelmoney = coinCounter ? NumberIn(coinCounter->text) : GameManager::TotalCoin();
 
     if (nitroActivateLevelLocal != 0 && level >= nitroActivateLevelLocal)
-        CallRaceHook(RaceHooks::instance().nitroRaceStart, "RACE", "start: nitro switch");
+        RaceScreens::Nitro().NitroRaceStart();
 
     if (RaceModes::DragActivation) return;  // drag races report nothing at their start
     if (RaceModes::OnTheRunActive)

@@ -26,7 +26,7 @@
 #include "race/level_manager.h"
 #include "race/prefab.h"
 #include "race/progress_panel.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/race_modes.h"
 #include "race/vehicle.h"
 
@@ -41,7 +41,6 @@ bool Player::timerControl = false;
 bool Player::gaugeFireOn = false;
 bool Player::needleDrivenByGauge = false;
 int Player::hintFingerGear = 0;
-int Player::levelMoney = 0;
 
 namespace {
 
@@ -54,20 +53,10 @@ const bool staticsRegistered = engine::AppStatics::Register([] {
     Player::gaugeFireOn = false;
     Player::needleDrivenByGauge = false;
     Player::hintFingerGear = 0;
-    Player::levelMoney = 0;
 });
 
-RaceHooks& Hooks() {
-    return RaceHooks::instance();
-}
-
-template <class Hook, class... A>
-void CallHook(const Hook& hook, const char* step, A&&... args) {
-    CallRaceHook(hook, "PLAYER", step, std::forward<A>(args)...);
-}
-
 void Vibrate(int ms) {
-    CallHook(Hooks().vibrate, "haptic pulse", ms);
+    RaceScreens::Haptic().Vibrate(ms);
 }
 
 std::string SpeedText(float kmh) {
@@ -243,7 +232,7 @@ void Player::FireAnimator() {
         fireControl = false;
     }
     gaugeFireOn = fireControl;
-    if (Hooks().gaugeFire) Hooks().gaugeFire(fireControl);
+    RaceScreens::Gauge().FireActivator(fireControl);
 }
 
 void Player::Tutorial() {
@@ -260,8 +249,8 @@ void Player::Tutorial() {
         notificationGear = g;
         GameManager::SetTutorial(0);
         hintFingerGear = g + 1;
-        CallHook(Hooks().hintFinger, "shift hint finger", g + 1);
-        CallHook(Hooks().gearTextAnimater, "gear-up hint text", true);
+        RaceScreens::Gate().TutorialSignalFinger(g + 1);
+        RaceScreens::Gate().GearTextAnimater(true);
         fireTimer = 0.0f;
     } else if (didPlayerShiftGear) {
         shiftBool = false;
@@ -269,7 +258,7 @@ void Player::Tutorial() {
         notificationGear = 0;
         didPlayerShiftGear = false;
         hintFingerGear = 0;
-        CallHook(Hooks().killHintFinger, "hide hint finger", 0.2f);
+        RaceScreens::Gate().ParmakKiller(0.2f);
     }
 }
 
@@ -315,7 +304,7 @@ void Player::CarAngleControl() {
 
 void Player::EngineStopper() {
     StartCoroutine(EngineStopRoutine());
-    if (!gasBreakSystemActive) CallHook(Hooks().engineStopText, "engine-stopped text");
+    if (!gasBreakSystemActive) RaceScreens::Gate().EngineStopFunc();
 }
 
 engine::Routine Player::EngineStopRoutine() {
@@ -326,15 +315,10 @@ engine::Routine Player::EngineStopRoutine() {
                      .Set("gear", vehicle->currentGear)
                      .Set("currentSpeed", SpeedText(vehicle->KMh)));
     // The knob goes back to its starting slot, which is neutral with the engine off.
-    if (Hooks().knobToNeutral)
-        Hooks().knobToNeutral();
-    else {
-        gateSlot_ = 0;
-        GearEngage(0);
-    }
+    RaceScreens::Gate().KnobToNeutral();
     GameManager::SetTutorial(0);
     hintFingerGear = 1;
-    CallHook(Hooks().hintFinger, "hint finger on first gear", 1);
+    RaceScreens::Gate().TutorialSignalFinger(1);
 }
 
 void Player::PlayerStartCheck() {
@@ -345,7 +329,7 @@ engine::Routine Player::PlayerStartCheckRoutine() {
     playerStartCheckCoroutineWorking = true;
     co_await engine::WaitForSeconds{0.5f};
     hintFingerGear = 1;
-    CallHook(Hooks().hintFinger, "hint finger on first gear", 1);
+    RaceScreens::Gate().TutorialSignalFinger(1);
     playerStartCheckCoroutineWorking = false;
 }
 
@@ -367,36 +351,6 @@ void Player::GearEngage(int gearIndex) {
     Vibrate(50);
 }
 
-void Player::GateShift(int gearIndex) {
-    const GameState state = LevelManager::gameState;
-    if (state != GameState::BeforeStart && state != GameState::Normal) return;
-    if (gearIndex == gateSlot_) return;  // the knob is already there
-    gateSlot_ = gearIndex;
-    const int from = vehicle->currentGear;
-    // Without the gate nothing judges the shift against the green zone.
-    if (Hooks().gearRequested) Hooks().gearRequested(from, gearIndex, std::nullopt);
-    Orvex::Event(
-        "user_changedGear", GameManager::Level(),
-        Params::New().Set("currentGear", gearIndex).Set("currentSpeed", SpeedText(vehicle->KMh)));
-    vehicle->changinGearsAuto = true;
-    // The knob travels one leg out of the old slot, one along the neutral line, one into the new
-    // slot.
-    float travel = 0.06f;
-    if (gearIndex >= 1 && gearIndex <= 8 && from != 0) {
-        vehicle->currentGear = 0;
-        travel = 0.12f;
-    } else if (gearIndex < 1 || gearIndex > 8) {
-        vehicle->currentGear = 0;
-    }
-    StartCoroutine(GateShiftRoutine(gearIndex, travel));
-    if (GameManager::Level() == 1) LevelManager::gameState = GameState::Normal;
-}
-
-engine::Routine Player::GateShiftRoutine(int gearIndex, float delaySeconds) {
-    co_await engine::WaitForSeconds{delaySeconds};
-    GearEngage(gearIndex);
-}
-
 // ---- pickups and blocks -------------------------------------------------------------
 
 void Player::OnTriggerEnter(engine::Collider* other) {
@@ -415,12 +369,12 @@ void Player::OnTriggerEnter(engine::Collider* other) {
         other->SetIsTrigger(true);
         engine::Destroy(go);
         Vibrate(100);
-        CallHook(Hooks().chestKeyPicked, "chest-key counter");
-        CallHook(Hooks().playSound, "sound", std::string("Transform"));
+        RaceScreens::ChestKeys().StartKey();
+        RaceScreens::Sound().Play("Transform");
     } else if (go->CompareTag("Money")) {
         other->SetIsTrigger(true);
         engine::Destroy(go);
-        CallHook(Hooks().playSound, "sound", std::string("MoneyCatch"));
+        RaceScreens::Sound().Play("MoneyCatch");
         if (MoneyPatical) MoneyPatical->Play();
         ++bonusMoney;
     }

@@ -97,8 +97,6 @@ class Player : public engine::Behaviour {
     static bool needleDrivenByGauge;
     // The gear slot the hint finger points at, 0 for none.
     static int hintFingerGear;
-    // The level reward last credited without the cash panel (its levelMoney).
-    static int levelMoney;
 
     // ---- operations ----
     // Needle angle in degrees (90 at rest, -90 at full); also updates devir and may stall the
@@ -126,10 +124,6 @@ class Player : public engine::Behaviour {
     // The engage step of a manual shift, as the gear knob runs it when its knob
     // reaches a slot: gear 1..8 engages it with the engine running; 0 is neutral, engine off.
     void GearEngage(int gearIndex);
-    // A shift of the gear gate without the knob on screen (automation, bots):
-    // neutral while the knob would travel (0.06 s from neutral, 0.12 s from a
-    // gear), then GearEngage. Also starts the race on level 1, as a slot tap does.
-    void GateShift(int gearIndex);
     // Highest gear of the gear knob: TransmissionUpgrade + 5.
     static int TopGear();
     // The transmission level changed after Start (an upgrade on the start screen).
@@ -174,13 +168,11 @@ class Player : public engine::Behaviour {
     engine::Routine PlayerStartCheckRoutine();
     engine::Routine ExploderRoutine();
     engine::Routine LastStopRoutine();
-    engine::Routine GateShiftRoutine(int gearIndex, float delaySeconds);
     engine::Routine Blink();
     void FinishControlsAndCamera();
     void HideRaceDisplay();
     void HideControlPanels();
 
-    int gateSlot_ = 0;  // the gear slot the gate's knob stands on (or travels to)
     // Read once per race: the per-frame checks would otherwise query the profile store each frame.
     int raceLevel_ = 1;
     int topGear_ = 5;

@@ -17,7 +17,7 @@
 #include "race/level_manager.h"
 #include "race/player.h"
 #include "race/progress_panel.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/race_modes.h"
 #include "race/vehicle.h"
 
@@ -25,17 +25,8 @@ using engine::Log;
 
 namespace {
 
-RaceHooks& Hooks() {
-    return RaceHooks::instance();
-}
-
-template <class Hook, class... A>
-void CallHook(const Hook& hook, const char* step, A&&... args) {
-    CallRaceHook(hook, "PLAYER", step, std::forward<A>(args)...);
-}
-
 void PlaySound(const char* name) {
-    CallHook(Hooks().playSound, "sound", std::string(name));
+    RaceScreens::Sound().Play(name);
 }
 
 }  // namespace
@@ -43,7 +34,7 @@ void PlaySound(const char* name) {
 // Both finishes close the nitro, settle the boost and tutorial flags and hold
 // the camera on the car as it is.
 void Player::FinishControlsAndCamera() {
-    CallHook(Hooks().closeNitro, "close the nitro");
+    RaceScreens::Nitro().CloseNitro();
     GameManager::SetTryAgainBoost(0);
     GameManager::SetTutorial(1);
     if (CameraController::instance && CameraController::instance->followCam)
@@ -53,11 +44,11 @@ void Player::FinishControlsAndCamera() {
 
 // The finish hides every control panel, whichever the level showed.
 void Player::HideControlPanels() {
-    CallHook(Hooks().gaugeActivater, "hide the rev counter", false);
-    CallHook(Hooks().gearboxActivater, "hide the gearbox", false);
-    CallHook(Hooks().nitroActivator, "hide the nitro switch", false);
-    CallHook(Hooks().pedalsActivator, "hide the pedals", false);
-    CallHook(Hooks().wheelPanelActivator, "hide the wheel selector", false);
+    RaceScreens::Activate(RacePanelKind::RevCounter, false);
+    RaceScreens::Activate(RacePanelKind::Gearbox, false);
+    RaceScreens::Activate(RacePanelKind::Nitro, false);
+    RaceScreens::Activate(RacePanelKind::Pedals, false);
+    RaceScreens::Activate(RacePanelKind::WheelSelector, false);
 }
 
 // Both finishes hide the progress bars and the name label and fire the exhaust.
@@ -73,7 +64,8 @@ void Player::FinishFunc() {
     FinishControlsAndCamera();
     if (levelManager) levelManager->EnemyFinalAranger();
     HideControlPanels();
-    CallHook(Hooks().hideRaceControls, "hide the race controls");
+    RaceScreens::Upper().Activater(false, 1);
+    RaceScreens::BonusTimer().Hide();
     HideRaceDisplay();
 
     // 2. First in the finishing order wins.
@@ -93,12 +85,7 @@ void Player::FinishFunc() {
         if (!(RaceModes::BonusActivation && RaceModes::OnTheRunActive))
             GameManager::SetFailCount(GameManager::FailCount() + 1);
         vehicle->CarEngineCloser(false);
-        if (Hooks().completeWith)
-            Hooks().completeWith(false, 1);
-        else
-            Log::Info("PLAYER",
-                      "level {} lost: no level-end screen yet, the failure screen is skipped",
-                      level);
+        RaceScreens::End().CompleteWith(false, 1);
         if (CameraController::instance) CameraController::instance->SetCameraOffset(4, true, 1.5f);
     } else {
         // 4. Won.
@@ -113,7 +100,7 @@ void Player::FinishFunc() {
         LevelManager::gameState = GameState::Victory;
         GameManager::SetFailCount(0);
         vehicle->CarEngineCloser(true);
-        CallHook(Hooks().nitroSlowMotion, "nitro slow motion");
+        RaceScreens::NitroFinishing().NitroSlowMotion();
         if (CameraController::instance) CameraController::instance->SetCameraOffset(2, true, 0.3f);
         FireHoleFunc();
     }
@@ -123,12 +110,12 @@ void Player::FinishFunc() {
 }
 
 void Player::FinishCommon() {
-    CallHook(Hooks().destroyExplodeSmoke, "explosion smoke");
+    RaceScreens::Smoke().DestroyExplodeSmoke();
     if (!gasBreakSystemActive || InEventScene()) {
         hintFingerGear = 0;
-        CallHook(Hooks().killHintFinger, "remove hint finger", 0.0f);
+        RaceScreens::Gate().ParmakKiller(0.0f);
     }
-    CallHook(Hooks().resetEnvironmentPopup, "environment popup show count");
+    RaceScreens::EnvironmentPopup().ResetShowCount();
     Countryındex = GameManager::SelectedCountryIndex();
 }
 
@@ -140,13 +127,13 @@ void Player::OnTheRunFinishFunc() {
     else if (LevelManager::LevelTwoOnTheRunOn)
         GameManager::SetLevel(GameManager::Level() + 1);
     LevelManager::gameState = GameState::Victory;
-    CallHook(Hooks().hideRaceControls, "hide the bonus timer");
+    RaceScreens::BonusTimer().Hide();
     GameManager::SetFailCount(0);
     vehicle->CarEngineCloser(true);
     if (CameraController::instance) CameraController::instance->SetCameraOffset(2, true, 0.3f);
     if (levelManager) levelManager->EnemyStop();
     LastStop();
-    CallHook(Hooks().resetEnvironmentPopup, "environment popup show count");
+    RaceScreens::EnvironmentPopup().ResetShowCount();
     Countryındex = GameManager::SelectedCountryIndex();
 }
 
@@ -164,7 +151,7 @@ void Player::EventFinishFunc() {
         Orvex::LevelFailed(eventLevel);
         LevelManager::gameState = GameState::Failed;
         vehicle->CarEngineCloser(false);
-        CallHook(Hooks().completeWith, "failure screen", false, 1);
+        RaceScreens::End().CompleteWith(false, 1);
         if (CameraController::instance) CameraController::instance->SetCameraOffset(4, true, 1.5f);
     } else {
         PlaySound("Victory");
@@ -172,11 +159,11 @@ void Player::EventFinishFunc() {
         GameManager::SetEventLevel(eventLevel + 1);
         LevelManager::gameState = GameState::Victory;
         vehicle->CarEngineCloser(true);
-        CallHook(Hooks().nitroSlowMotion, "nitro slow motion");
+        RaceScreens::NitroFinishing().NitroSlowMotion();
         FireHoleFunc();
     }
     hintFingerGear = 0;
-    CallHook(Hooks().killHintFinger, "remove hint finger", 0.0f);
+    RaceScreens::Gate().ParmakKiller(0.0f);
     if (levelManager) levelManager->EnemyStop();
 }
 
@@ -189,19 +176,7 @@ int Player::FinishCoins(bool rampCashFunction, int base, int speed, int factor, 
 }
 
 void Player::CreditLevelReward(int coins) {
-    if (Hooks().setCoin) {
-        Hooks().setCoin(coins);
-        return;
-    }
-    // The cash panel's rule: the reward is kept within 50..2999 and added to the balance.
-    levelMoney = std::clamp(coins, 50, 2999);
-    GameManager::SetTotalCoin(GameManager::TotalCoin() + levelMoney);
-    Orvex::Transaction("coin", GameManager::Level(), levelMoney, GameManager::TotalCoin(),
-                       "levelend");
-    Log::Info(
-        "PLAYER",
-        "level reward {} coins credited (balance {}); no cash panel yet, its count-up is skipped",
-        levelMoney, GameManager::TotalCoin());
+    RaceScreens::Coins().CreditLevelReward(coins);
 }
 
 void Player::LastStop() {
@@ -210,13 +185,7 @@ void Player::LastStop() {
         if (w) w->SetBrakeTorque(10000.0f);
     StartCoroutine(LastStopRoutine());
     GameManager::SetLevelStatus(1);
-    if (!RaceModes::OnTheRunActive) {
-        if (Hooks().newCarCheck)
-            Hooks().newCarCheck();
-        else
-            Log::Info("PLAYER",
-                      "no car-offer sequence yet: the victory screen it leads to is skipped");
-    }
+    if (!RaceModes::OnTheRunActive) RaceScreens::End().NewCarCheck();
     if (CameraController::instance) CameraController::instance->SetCameraDamping(1.0f, 1.0f, 1.0f);
     const RemoteConfigManager& rc = CarRemote();
     CreditLevelReward(FinishCoins(rc.ramp_cash_fonction, rc.level_end_ramp_coin_base, finishSpeed,
@@ -224,7 +193,7 @@ void Player::LastStop() {
                                   RaceModes::OnTheRunActive, rc.bonuslevelMoneyFactor, bonusMoney));
     if (!gasBreakSystemActive || InEventScene()) {
         hintFingerGear = 0;
-        CallHook(Hooks().killHintFinger, "remove hint finger", 0.0f);
+        RaceScreens::Gate().ParmakKiller(0.0f);
     }
     FireHoleCloserFunc();
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "race/player.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 
 std::string RaceAutomation::Shift(int gear) {
@@ -13,8 +13,6 @@ std::string RaceAutomation::Shift(int gear) {
     if (gear < 0 || gear > top)
         return "shift: gear " + std::to_string(gear) + " is outside 0.." + std::to_string(top) +
                " (0 is neutral; the gear knob's top gear is the transmission level + 5)";
-    // With the gate on screen the shift is the knob's; without it the car shifts as the gate would.
-    if (RaceHooks::instance().knobShift) return RaceHooks::instance().knobShift(gear);
-    player->GateShift(gear);
-    return "";
+    // The shift is the gate's, judged and timed as a slot tap is.
+    return RaceScreens::Gate().ShiftTo(gear);
 }

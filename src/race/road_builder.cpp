@@ -1,6 +1,6 @@
 #include "race/road_builder.h"
 
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 
 #include <algorithm>
 #include <string>
@@ -152,6 +152,6 @@ GameObject* RoadBuilder::Build(const content::RoadPiece& piece, const RoadGeomet
     AddMesh(road, geometry.road, std::move(material));
     BuildFinishRamp(piece, geometry, road);
     BuildMarkers(piece, road);
-    RaceHooks::instance().DecorateRoad(road, piece);
+    RaceScreens::DressRoad(road, piece);
     return road;
 }

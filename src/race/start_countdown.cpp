@@ -6,7 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "race/level_manager.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/race_modes.h"
 
 StartCountdown* StartCountdown::instance = nullptr;
@@ -38,10 +38,7 @@ void StartCountdown::CountdownStarter() {
 }
 
 void StartCountdown::TrafficSoundPlay() {
-    if (RaceHooks::instance().playSound)
-        RaceHooks::instance().playSound("TrafficSound");
-    else
-        engine::Log::Debug("RACE", "countdown: no sound player yet for TrafficSound");
+    RaceScreens::Sound().Play("TrafficSound");
 }
 
 void StartCountdown::GameStarter() {

@@ -21,7 +21,7 @@
 #include "race/level_manager.h"
 #include "race/play_area.h"
 #include "race/prefab.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/race_modes.h"
 
 using engine::Log;
@@ -246,9 +246,7 @@ void Vehicle::SetGearCount() {
 
 void Vehicle::SetNitroTime() {
     nitroSeconds = NitroTime + 0.4f * static_cast<float>(GameManager::NitroUpgrade());
-    if (!isEnemy)
-        CallRaceHook(RaceHooks::instance().nitroStartProperties, "RACE", "nitro tank size",
-                     nitroSeconds);
+    if (!isEnemy) RaceScreens::Nitro().NitroStartProperties(nitroSeconds);
 }
 
 // ---- name label --------------------------------------------------------------
@@ -447,7 +445,7 @@ void Vehicle::ApplyTorque() {
                                engine::ForceMode::Acceleration);
         const float step = engine::Time::deltaTime();
         nitroUsageTime += step;
-        CallRaceHook(RaceHooks::instance().nitroFuelBar, "RACE", "nitro tank gauge", step);
+        RaceScreens::Nitro().NitroBurnt(step);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
+#include "race/race_screens.h"
 
 using namespace engine;
 
@@ -145,6 +146,8 @@ Button* TiptronicButton(const char* name, GameObject* parent, Vector2 at, const 
 void BuildGearbox(GameObject* panel, Shared& shared) {
     RectTransform* area = Rect("Gearbox", panel, kGearboxPosition, {kGate, kGate});
     auto* gearbox = area->gameObject()->AddComponent<Gearbox>();
+    RaceScreens::links().gearGate.Set(gearbox);
+    RaceScreens::links().panel(RacePanelKind::Gearbox).Set(gearbox);
 
     // Between the shrunken gate and the rev counter; the tiptronic hint finger points at "Go".
     RectTransform* pair = Rect("Tiptronic", area->gameObject(), {125.0f, 205.0f}, {120, 270});
@@ -182,6 +185,8 @@ void BuildRevCounter(GameObject* panel) {
     RectTransform* area = Rect("GaugeArea", panel, kGaugeAreaPosition, {kDial, kDial});
     RectTransform* rev = Rect("RevCounter", area->gameObject(), kRevCounterPosition, {kDial, kDial});
     auto* counter = rev->gameObject()->AddComponent<Devirinator>();
+    RaceScreens::links().revCounter.Set(counter);
+    RaceScreens::links().panel(RacePanelKind::RevCounter).Set(counter);
     counter->dvrtrns = rev;
 
     RectTransform* gauge = Rect("Gauge", rev->gameObject(), {0, 0}, {kDial, kDial});

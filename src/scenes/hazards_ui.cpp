@@ -30,7 +30,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "race/car_builder.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -300,8 +300,17 @@ NewTrapController* DressTrap(GameObject* marker, const content::TrapRecord& trap
     return controller;
 }
 
+namespace {
+struct HazardDressing final : RaceDressing {
+    void DressCar(GameObject* car, CarRole role) override { DecorateCar(car, role); }
+    void DressRoad(GameObject* road, const content::RoadPiece& piece) override {
+        DecorateRoad(road, piece);
+    }
+};
+}  // namespace
+
 void BuildHazards(GameObject* canvas) {
     if (canvas) canvas->AddComponent<UIScaler>();
-    RaceHooks::instance().AddRoadDecorator("hazards", DecorateRoad);
-    RaceHooks::instance().AddCarDecorator("hazards", DecorateCar);
+    static HazardDressing dressing;
+    RaceScreens::links().AddDressing(&dressing);
 }

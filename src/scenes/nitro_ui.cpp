@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "scenes/race_art.h"
+#include "race/race_screens.h"
 
 using namespace engine;
 
@@ -113,6 +114,7 @@ void BuildRefillPanel(GameObject* startScreen, GameplayNitroPanel* panel) {
 void BuildBoostPanel(GameObject* canvas) {
     RectTransform* root = Fill("NitroBoostPanel", canvas);
     auto* boost = root->gameObject()->AddComponent<NitroPanel>();
+    RaceScreens::links().nitroFinish.Set(boost);
     RectTransform* screen = Fill("Boost", root->gameObject());
     boost->boostScreen = screen->gameObject();
 
@@ -149,6 +151,8 @@ void BuildNitroUi(GameObject* canvas) {
     // Above the gear gate and the rev counter, at the right edge of the race screen.
     RectTransform* area = NitroCorner("NitroArea", canvas);
     auto* panel = area->gameObject()->AddComponent<GameplayNitroPanel>();
+    RaceScreens::links().nitroGauge.Set(panel);
+    RaceScreens::links().panel(RacePanelKind::Nitro).Set(panel);
     auto* classicLayout = area->gameObject()->AddComponent<MinimalNitro>();
     auto* newStyleLayout = area->gameObject()->AddComponent<MinimalNitro>();
 

@@ -16,6 +16,7 @@
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 #include "scenes/scene_ui.h"
+#include "race/race_screens.h"
 
 using namespace engine;
 using Element = CompletePanel::Element;
@@ -77,6 +78,7 @@ GameObject* Hidden(GameObject* go) {
 void BuildCashPanel(GameObject* canvas) {
     RectTransform* root = Rect("CashPanel", canvas, {210, -90}, {340, 100}, {0, 1});
     auto* cash = root->gameObject()->AddComponent<CashPanel>();
+    RaceScreens::links().coinCounter.Set(cash);
     cash->cashImage = Picture(
         Rect("Icon", root->gameObject(), {50, 0}, {80, 80}, {0, 0.5f})->gameObject(), "UI/Coin");
     cash->cashText = Label(Rect("Text", root->gameObject(), {40, 0}, {220, 100}), "0", 56, true,
@@ -226,6 +228,7 @@ void BuildFailureElements(CompletePanel* panel, GameObject* root) {
 void BuildCompletePanel(GameObject* canvas) {
     GameObject* root = Fill("CompletePanel", canvas)->gameObject();
     auto* panel = root->AddComponent<CompletePanel>();
+    RaceScreens::links().levelEnd.Set(panel);
     GameObject* base = Fill("Base", root)->gameObject();
     Picture(base, "Outcome/Backdrop", Color{1, 1, 1, 0.85f})->raycastTarget = true;
     panel->elements[static_cast<int>(Element::Base)] = Hidden(base);
@@ -239,6 +242,7 @@ void BuildCompletePanel(GameObject* canvas) {
 void BuildExplodePanel(GameObject* canvas) {
     GameObject* root = Fill("ExplodePanel", canvas)->gameObject();
     auto* panel = root->AddComponent<ExplodePanel>();
+    RaceScreens::links().explosionSmoke.Set(panel);
 
     GameObject* frame = Fill("Frame", root)->gameObject();
     Picture(frame, "Outcome/Backdrop", Color{1, 1, 1, 0.8f})->raycastTarget = true;

@@ -25,7 +25,7 @@
 #include "engine/ui/text.h"
 #include "race/car_builder.h"
 #include "race/car_context.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 
 using namespace engine;
 
@@ -91,6 +91,7 @@ void BuildPedalPanel(GameObject* canvas) {
     RectTransform* root = Fill("PedalInputPanel", canvas);
     GameObject* go = root->gameObject();
     auto* panel = go->AddComponent<PedalInputPanel>();
+    RaceScreens::links().panel(RacePanelKind::Pedals).Set(panel);
     GameObject* pedals = Fill("Pedals", go)->gameObject();
     panel->pedalsRoot = pedals;
 
@@ -180,11 +181,18 @@ void AddTumbleTrigger(GameObject* road, const content::RoadPiece& piece) {
     go->AddComponent<tumble>();
 }
 
+struct PedalDressing final : RaceDressing {
+    void DressCar(GameObject* car, CarRole role) override { DecoratePlayerCar(car, role); }
+    void DressRoad(GameObject* road, const content::RoadPiece& piece) override {
+        AddTumbleTrigger(road, piece);
+    }
+};
+
 }  // namespace
 
 void BuildPedalsUi(GameObject* canvas) {
     BuildPedalPanel(canvas);
     BuildBrakeButton(canvas);
-    RaceHooks::instance().AddCarDecorator("pedals", DecoratePlayerCar);
-    RaceHooks::instance().AddRoadDecorator("pedals", AddTumbleTrigger);
+    static PedalDressing dressing;
+    RaceScreens::links().AddDressing(&dressing);
 }

@@ -40,6 +40,9 @@
 #include "race/progress_panel.h"
 #include "race/race_content.h"
 #include "race/start_countdown.h"
+#include "race/race_screens.h"
+#include "presentation/audio_manager.h"
+#include "presentation/vibration.h"
 #include "scenes/ads_ui.h"
 #include "scenes/nitro_ui.h"
 #include "scenes/race_prefabs.h"
@@ -89,6 +92,10 @@ Slider* DisplaySlider(GameObject* go, const char* fillSprite) {
 
 void BuildManagers() {
     GameObject::Create("GameManager")->AddComponent<GameManager>();
+    // The shared sound player; the first scene's copy lives for the whole run.
+    GameObject::Create("GameAudioSource")->AddComponent<GameAudioSource>();
+    RaceScreens::links().sound.Set(&SharedSoundPlayer::Get());
+    RaceScreens::links().haptics.Set(&Vibration::Get());
     GameObject::Create("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
     GameObject::Create("PreLoad")->AddComponent<PreLoad>();
 }

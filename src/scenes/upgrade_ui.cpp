@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "garage/upgrade_panel.h"
 #include "scenes/race_art.h"
+#include "race/race_screens.h"
 
 using namespace engine;
 
@@ -134,5 +135,6 @@ void BuildUpgradeUi(GameObject* canvas) {
     RectTransform* row =
         Place("UpgradePanel", playArea, {0.5f, 0.0f}, {0.0f, kRowY}, {1080.0f, kTileSize.y});
     auto* panel = row->gameObject()->AddComponent<UpgradePanel>();
+    RaceScreens::links().panel(RacePanelKind::UpgradeTiles).Set(panel);
     for (const TileLayout& layout : kTiles) BuildTile(panel, row->gameObject(), layout);
 }

@@ -19,7 +19,7 @@
 #include "engine/ui/text.h"
 #include "race/car_builder.h"
 #include "race/car_context.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "scenes/race_art.h"
 
 using namespace engine;
@@ -162,20 +162,27 @@ void FreezeOverlay(GameObject* canvas) {
     overlay->gameObject()->SetActive(false);
 }
 
+// The selector drives the player car through these parts.
+struct WheelDressing final : RaceDressing {
+    void DressCar(GameObject* car, CarRole role) override {
+        if (role == CarRole::Player && CarRemote().wheelTransformSystem)
+            AddWheelTransformParts(car);
+    }
+    void DressRoad(GameObject*, const content::RoadPiece&) override {}
+};
+
 }  // namespace
 
 void BuildWheelSelectorUI(GameObject* canvas) {
     RegisterSpriteRecipes(kRecipes);
-    // The selector drives the player car through these parts; wheel roads exist only with the
-    // switch.
-    RaceHooks::instance().AddCarDecorator("wheelTransform", [](GameObject* car, CarRole role) {
-        if (role == CarRole::Player && CarRemote().wheelTransformSystem)
-            AddWheelTransformParts(car);
-    });
+    // Wheel roads exist only with the switch.
+    static WheelDressing dressing;
+    RaceScreens::links().AddDressing(&dressing);
 
     FreezeOverlay(canvas);
     RectTransform* panelRect = Fill("WheelTransformPanel", canvas);
     auto* panel = panelRect->gameObject()->AddComponent<wheelTrsanformPanel>();
+    RaceScreens::links().panel(RacePanelKind::WheelSelector).Set(panel);
     if (Transform* start = canvas->transform()->Find("PlayArea"))
         panel->PlayPanel = start->gameObject();
     panel->variants = {

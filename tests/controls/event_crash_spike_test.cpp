@@ -11,7 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "hazards_fixture.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
+#include "../support/screen_fakes.h"
 #include "race/vehicle.h"
 
 namespace hazards_test {
@@ -47,11 +47,6 @@ TEST(TrapCrashEvents, EachNamedTrapReportsItsKind) {
 
 class TrapHitTest : public HazardsFixture {
   protected:
-    void SetUp() override {
-        HazardsFixture::SetUp();
-        RaceHooks::instance().knobOnFirstGear = [this] { ++knobSnaps; };
-    }
-
     // Level 12 with its traps on; the lane-0 trap held armed, its animation stopped.
     GameObject* ArmedTrap(GameObject* lane) {
         GameObject* trap = Traps(lane).at(0);
@@ -63,13 +58,16 @@ class TrapHitTest : public HazardsFixture {
 
     // Puts `car` on the road right at the trap, as if it had driven in.
     void DriveInto(GameObject* car, GameObject* trap) {
+        // The gate the scene linked, watched while the car drives in.
+        screen_fakes::Scoped<GearGate> spy(RaceScreens::links().gearGate, gate);
+        gate.real = spy.previous();
         const engine::Vector3 at = trap->transform()->position() + engine::Vector3{0, 0.5f, 0};
         car->transform()->SetPosition(at);
         car->GetComponent<engine::Rigidbody>()->SetPosition(at);
         Step(3);
     }
 
-    int knobSnaps = 0;
+    screen_fakes::GateSpy gate;
 };
 
 TEST_F(TrapHitTest, ThrowsThePlayerBackIntoFirstGearWithoutAShift) {
@@ -78,7 +76,7 @@ TEST_F(TrapHitTest, ThrowsThePlayerBackIntoFirstGearWithoutAShift) {
         int knobSnaps;  // the knob is snapped only on a hand-shifted car
     } cases[] = {{false, 1}, {true, 0}};
     for (const Case& c : cases) {
-        knobSnaps = 0;
+        gate.firstGearSnaps = 0;
         Remote(R"({"updatedTrapsActive": true})");
         LevelManager& lm = Load(12);
         Step(1);
@@ -89,7 +87,7 @@ TEST_F(TrapHitTest, ThrowsThePlayerBackIntoFirstGearWithoutAShift) {
         EventNames();
         DriveInto(lm.player, trap);
 
-        EXPECT_EQ(knobSnaps, c.knobSnaps) << "auto " << c.autoGear;
+        EXPECT_EQ(gate.firstGearSnaps, c.knobSnaps) << "auto " << c.autoGear;
         EXPECT_EQ(v->currentGear, 1);
         // One respawn, 25 units back: a second one would put the car 50 back.
         const float back = trap->transform()->position().z - lm.player->transform()->position().z;
@@ -112,7 +110,7 @@ TEST_F(TrapHitTest, DisarmedTrapLetsTheCarThrough) {
     EventNames();
     DriveInto(lm.player, trap);
     EXPECT_EQ(v->currentGear, 4);
-    EXPECT_EQ(knobSnaps, 0);
+    EXPECT_EQ(gate.firstGearSnaps, 0);
     std::vector<std::string> events = EventNames();
     EXPECT_EQ(std::count(events.begin(), events.end(), "trap_crashed"), 0);
 }
@@ -136,7 +134,7 @@ TEST_F(TrapHitTest, RivalIsThrownBackSilently) {
     EXPECT_NEAR(back, 25.0f, 2.0f);
     std::vector<std::string> events = EventNames();
     EXPECT_EQ(std::count(events.begin(), events.end(), "trap_crashed"), 0);
-    EXPECT_EQ(knobSnaps, 0);
+    EXPECT_EQ(gate.firstGearSnaps, 0);
 }
 
 }  // namespace

@@ -7,10 +7,11 @@
 
 #include "nitro_fixture.h"
 #include "publisher/bk_advertisement_manager.h"
+#include "race/race_screens.h"
 #include "race/camera_controller.h"
 #include "race/player.h"
 #include "race/race_automation.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 #include "engine/render/motion_blur.h"
 #include "engine/render/particle_system.h"
@@ -145,7 +146,7 @@ TEST_F(NitroMenuTest, ATankSizeChangeRestartsTheCountdownOnce) {
     Seconds(1);
     ASSERT_EQ(p.nitroAdsText->text, "19:59");
     world.Frames(2, 0.25);  // 1.5 s in
-    RaceHooks::instance().nitroStartProperties(3.8f);
+    RaceScreens::Nitro().NitroStartProperties(3.8f);
     EXPECT_FLOAT_EQ(p.NitroTime, 3.8f);
     const int resumed = p.secondTotal;  // rebuilt from the content the first step stored
     world.Frames(3, 0.25);  // 2.25 s in: the restarted countdown has not stepped yet

@@ -1,6 +1,7 @@
 #pragma once
 // The real race scene with its gear panel, driven the way a player drives it:
 // the start button, then taps on the gate's slots through the event system.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
+#include "engine/device/device.h"
 #include "race/vehicle.h"
 
 namespace controls_test {
@@ -22,7 +23,7 @@ class GearFixture : public race_test::RaceFixture {
   protected:
     void SetUp() override {
         RaceFixture::SetUp();
-        RaceHooks::instance().vibrate = [this](int ms) { pulses.push_back(ms); };
+        engine::Device::ClearVibrations();
     }
 
     // Loads `level` and taps the start button; the gate is on screen after it.
@@ -66,7 +67,24 @@ class GearFixture : public race_test::RaceFixture {
         return out;
     }
 
-    std::vector<int> pulses;  // haptic pulses asked for, in ms
+    // The haptic pulses the device was asked for, in ms.
+    struct DevicePulses {
+        void clear() const { engine::Device::ClearVibrations(); }
+        std::vector<int> list() const {
+            std::vector<int> out;
+            for (const engine::VibrationRecord& v : engine::Device::vibrations())
+                out.push_back(v.milliseconds);
+            return out;
+        }
+        bool empty() const { return list().empty(); }
+        friend bool operator==(const DevicePulses& p, const std::vector<int>& v) {
+            return p.list() == v;
+        }
+        friend std::ostream& operator<<(std::ostream& os, const DevicePulses& p) {
+            for (int ms : p.list()) os << ms << " ";
+            return os;
+        }
+    } pulses;
 };
 
 }  // namespace controls_test

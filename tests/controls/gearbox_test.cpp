@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_path.h"
 #include "gear_fixture.h"
+#include "race/race_screens.h"
 #include "race/level_manager.h"
 
 namespace controls_test {
@@ -60,7 +61,7 @@ TEST_F(GearboxTest, OnlyTheShownGateAnswersItsSlots) {
     ASSERT_TRUE(slot) << slot.error;
     EXPECT_EQ(engine::UiPath::Of(slot.object), "Canvas/GearPanel/Gearbox/Gears5/Slot3");
     // The finish hides the gate with its knob.
-    RaceHooks::instance().gearboxActivater(false);
+    RaceScreens::Activate(RacePanelKind::Gearbox, false);
     EXPECT_FALSE(engine::HandlerTargets::Find("ShiftSlot", 3));
 }
 

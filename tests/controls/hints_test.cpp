@@ -4,6 +4,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "gear_fixture.h"
+#include "race/race_screens.h"
 #include "race/level_manager.h"
 
 namespace controls_test {
@@ -69,7 +70,7 @@ TEST_F(HintsTest, TheFingerStaysAwayOnceTheTutorialIsDone) {
 TEST_F(HintsTest, EndingTheFingerFadesItAndMarksTheTutorialDone) {
     Start(1);
     ASSERT_FLOAT_EQ(FingerAlpha(), 1.0f);
-    RaceHooks::instance().killHintFinger(0.5f);
+    RaceScreens::Gate().ParmakKiller(0.5f);
     EXPECT_EQ(GameManager::Tutorial(), 1);
     StepSeconds(0.25f);
     EXPECT_GT(FingerAlpha(), 0.0f);
@@ -78,7 +79,7 @@ TEST_F(HintsTest, EndingTheFingerFadesItAndMarksTheTutorialDone) {
     EXPECT_FALSE(engine::Tweens::IsTweening(Finger()));  // the pulse was stopped too
 
     Start(1);
-    RaceHooks::instance().killHintFinger(0.0f);  // the finish: at once
+    RaceScreens::Gate().ParmakKiller(0.0f);  // the finish: at once
     EXPECT_FLOAT_EQ(FingerAlpha(), 0.0f);
 }
 
@@ -86,7 +87,7 @@ TEST_F(HintsTest, TheGearHintTextFlashesThenFades) {
     Start(3);
     ShiftKnob& knob = *ShiftKnob::instance;
     for (bool up : {true, false}) {
-        RaceHooks::instance().gearTextAnimater(up);
+        RaceScreens::Gate().GearTextAnimater(up);
         engine::Text* text = knob.gearUpAndDownText;
         EXPECT_TRUE(text->gameObject()->activeSelf());
         EXPECT_EQ(text->text, up ? ShiftKnob::kGearUpText : ShiftKnob::kGearDownText);
@@ -102,7 +103,7 @@ TEST_F(HintsTest, TheGearHintTextFlashesThenFades) {
 
 TEST_F(HintsTest, TheEngineStoppedTextRisesAndGoes) {
     Start(3);
-    RaceHooks::instance().engineStopText();
+    RaceScreens::Gate().EngineStopFunc();
     engine::Text* text = ShiftKnob::instance->t_stopped;
     auto* rect = text->gameObject()->GetComponent<engine::RectTransform>();
     EXPECT_TRUE(text->gameObject()->activeSelf());

@@ -7,9 +7,10 @@
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/follow_camera.h"
+#include "race/race_screens.h"
 #include "race/camera_controller.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 
 namespace {
@@ -22,7 +23,7 @@ class NitroPanelTest : public race_test::RaceFixture {
         return *NitroPanel::instance;
     }
     // The finish's call: the boost shows and the slow motion starts.
-    void Win() { RaceHooks::instance().nitroSlowMotion(); }
+    void Win() { RaceScreens::NitroFinishing().NitroSlowMotion(); }
     static engine::Rigidbody& Body() { return *Player::instance->vehicle->ms_Rigidbody; }
     static float TimeScale() { return engine::Time::timeScale(); }
 };

@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
 #include "gear_fixture.h"
+#include "race/race_screens.h"
 #include "race/level_manager.h"
 #include "race/race_modes.h"
 
@@ -38,7 +39,7 @@ TEST_F(RevCounterTest, TheGaugeIsHiddenUntilTheStartAndAfterTheFinish) {
     EXPECT_FALSE(rev.gauge->activeInHierarchy());
     ASSERT_TRUE(Tap("PlayArea.LevelStarter").ok);
     EXPECT_TRUE(rev.gauge->activeInHierarchy());
-    RaceHooks::instance().gaugeActivater(false);
+    RaceScreens::Activate(RacePanelKind::RevCounter, false);
     EXPECT_FALSE(rev.gauge->activeInHierarchy());
 }
 
@@ -48,20 +49,20 @@ TEST_F(RevCounterTest, TheGlowFadesInOnceAndOutToHidden) {
     Devirinator& rev = *Devirinator::instance;
     pulses.clear();
     for (int i = 0; i < 30; ++i) {  // the car calls it every frame
-        RaceHooks::instance().gaugeFire(true);
+        RaceScreens::Gauge().FireActivator(true);
         Step(1);
     }
     EXPECT_TRUE(rev.fire->gameObject()->activeSelf());
     EXPECT_NEAR(rev.fire->color.a, 1.0f, 1e-3f);
     EXPECT_EQ(pulses, std::vector<int>{100});
     for (int i = 0; i < 20; ++i) {  // 0.33 s: still fading out
-        RaceHooks::instance().gaugeFire(false);
+        RaceScreens::Gauge().FireActivator(false);
         Step(1);
     }
     EXPECT_TRUE(rev.glowShown());
     EXPECT_LT(rev.fire->color.a, 1.0f);
     for (int i = 0; i < 12; ++i) {
-        RaceHooks::instance().gaugeFire(false);
+        RaceScreens::Gauge().FireActivator(false);
         Step(1);
     }
     EXPECT_FALSE(rev.fire->gameObject()->activeSelf());

@@ -12,6 +12,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "gear_fixture.h"
+#include "../support/screen_fakes.h"
+#include "race/race_screens.h"
 #include "race/level_manager.h"
 #include "race/race_automation.h"
 #include "race/race_modes.h"
@@ -206,22 +208,16 @@ TEST_F(ShiftKnobTest, AShiftIsJudgedAgainstTheGreenZoneOnlyInTheRace) {
         Car()._vehicleTorque.engineTorque = 3.0f;
         Indicatorcontroller::instance->meterLight->gameObject()->SetActive(c.inZone);
         Orvex::DrainRecorded();
-        struct Request {
-            int from, to;
-            std::optional<bool> green;
-        };
-        std::vector<Request> requests;
-        RaceHooks::instance().gearRequested = [&requests](int from, int to,
-                                                          std::optional<bool> green) {
-            requests.push_back({from, to, green});
-        };
-
-        ASSERT_TRUE(TapSlot(1).ok);
+        screen_fakes::ShiftLog log;
+        std::vector<screen_fakes::ShiftLog::Request>& requests = log.requests;
+        {
+            screen_fakes::Scoped<GearShiftObserver> watch(RaceScreens::links().shiftObserver, log);
+            ASSERT_TRUE(TapSlot(1).ok);
+        }
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].from, 0);
         EXPECT_EQ(requests[0].to, 1);
         EXPECT_EQ(requests[0].green, c.verdict);
-        RaceHooks::instance().gearRequested = nullptr;
         EXPECT_EQ(car.backFireParticles[0]->isPlaying(), c.backfire);
         EXPECT_EQ(car.backFireParticles[1]->isPlaying(), c.backfire);
         EXPECT_EQ(car.speedLinesParticle->isPlaying(), c.speedLines);
@@ -284,7 +280,7 @@ TEST_F(ShiftKnobTest, ATrapPutsTheKnobOnFirstGearWithoutTravel) {
     ShiftKnob& knob = StartRace(3);
     ShiftAndSettle(4);
     Events("user_changedGear");
-    RaceHooks::instance().knobOnFirstGear();
+    RaceScreens::Gate().PlaceOnFirstGear();
     const engine::Vector2 first =
         knob.SlotOf(1)->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition();
     EXPECT_NEAR(KnobPosition().x, first.x, 1e-3f);

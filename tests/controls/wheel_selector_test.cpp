@@ -18,7 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_path.h"
 #include "race/player.h"
-#include "race/race_hooks.h"
+#include "../support/screen_fakes.h"
 #include "race/vehicle.h"
 
 using engine::GameObject;
@@ -101,22 +101,26 @@ TEST_F(WheelSelectorTest, EachLevelShowsItsOwnVariantAndStartsOnTheWheelsOfItsSt
 }
 
 TEST_F(WheelSelectorTest, TappingTheSelectedSlotDoesNothingNotEvenTheSound) {
-    std::vector<std::string> sounds;
     Begin(2);
-    RaceHooks::instance().playSound = [&sounds](const std::string& s) {
-        if (s == "Transform") sounds.push_back(s);  // the countdown has its own sound
+    screen_fakes::Sounds player;
+    screen_fakes::Scoped<SoundPlayer> listen(RaceScreens::links().sound, player);
+    auto sounds = [&player] {  // the countdown has its own sound
+        std::vector<std::string> wheel;
+        for (const std::string& s : player.played)
+            if (s == "Transform") wheel.push_back(s);
+        return wheel;
     };
     engine::ParticleSystem* change =
         WheelCarParts::Of(Player::instance->gameObject()).switchEffects[0];
     const Vector2 before = KnobAt();
     ASSERT_TRUE(TapSlot(shiftWheelSlot::kNormal).ok);
     Step(10);
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(sounds().empty());
     EXPECT_FALSE(change->isPlaying());
     EXPECT_EQ(KnobAt(), before);
 
     ASSERT_TRUE(TapSlot(shiftWheelSlot::kWater).ok);
-    EXPECT_EQ(sounds, std::vector<std::string>{"Transform"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{"Transform"});
     EXPECT_TRUE(change->isPlaying());
 }
 

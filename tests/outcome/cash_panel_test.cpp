@@ -31,14 +31,13 @@ TEST_F(CashPanelTest, SetCoinKeepsTheRewardWithin50And2999) {
     }
 }
 
-// With the panel in the scene the player car's reward goes through it, not
-// through the car's own credit, and is reported once as "levelend".
+// The scene links the panel as the race's coin counter: the player car's
+// reward is credited by it and reported once as "levelend".
 TEST_F(CashPanelTest, TheLevelRewardIsCreditedByThePanel) {
     Load(3);
     Orvex::DrainRecorded();
     Player::CreditLevelReward(5000);
     EXPECT_EQ(CashPanel::levelMoney, 2999);
-    EXPECT_EQ(Player::levelMoney, 0);
     EXPECT_EQ(GameManager::TotalCoin(), 2999);
     int transactions = 0;
     for (const OutboxRecord& r : Orvex::DrainRecorded())

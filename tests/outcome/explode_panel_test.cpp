@@ -9,8 +9,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "outcome_fixture.h"
+#include "race/race_screens.h"
 #include "race/race_automation.h"
-#include "race/race_hooks.h"
+#include "../support/screen_fakes.h"
 #include "race/vehicle.h"
 
 namespace outcome_test {
@@ -18,31 +19,48 @@ namespace {
 
 class ExplodePanelTest : public OutcomeFixture {
   protected:
-    // What the panel asks of the race controls. The race scene's screens bind
-    // these hooks when it is built and the gear knob when its gate shows, so
-    // the spies go on once the race runs and pass every call on.
+    // What the panel asks of the race controls. The scene links the real
+    // screens when it is built; the spies go in once the race runs and pass
+    // every call on.
+    struct UpperSpy final : UpperPanelView {
+        std::vector<std::pair<std::string, bool>>* calls = nullptr;
+        void Activater(bool status, int childIndex) override {
+            if (childIndex == 1) calls->emplace_back("upper1", status);
+        }
+    };
+    struct FingerSpy final : GearGate {
+        std::vector<std::pair<std::string, bool>>* calls = nullptr;
+        GearGate* real = nullptr;
+        void TutorialSignalFinger(int gear) override {
+            calls->emplace_back("finger", gear == 1);
+            real->TutorialSignalFinger(gear);
+        }
+        void ParmakKiller(float seconds) override { real->ParmakKiller(seconds); }
+        void GearTextAnimater(bool up) override { real->GearTextAnimater(up); }
+        void EngineStopFunc() override { real->EngineStopFunc(); }
+        void KnobToNeutral() override { real->KnobToNeutral(); }
+        void PlaceOnFirstGear() override { real->PlaceOnFirstGear(); }
+        std::string ShiftTo(int gear) override { return real->ShiftTo(gear); }
+    };
     void Spy() {
-        RaceHooks& h = RaceHooks::instance();
-        auto chain = [this](auto& hook, const char* what) {
-            auto real = hook;
-            hook = [this, real, what](bool s) {
-                calls.emplace_back(what, s);
-                if (real) real(s);
-            };
-        };
-        chain(h.gearboxActivater, "gearbox");
-        chain(h.gaugeActivater, "gauge");
-        auto upper = h.upperPanelActivater;
-        h.upperPanelActivater = [this, upper](bool s, int i) {
-            if (i == 1) calls.emplace_back("upper1", s);
-            if (upper) upper(s, i);
-        };
-        auto finger = h.hintFinger;
-        h.hintFinger = [this, finger](int gear) {
-            calls.emplace_back("finger", gear == 1);
-            if (finger) finger(gear);
-        };
+        RaceScreens& links = RaceScreens::links();
+        gearboxSpy.name = "gearbox";
+        gearboxSpy.calls = &calls;
+        gearboxSpy.real = &RaceScreens::Panel(RacePanelKind::Gearbox);
+        gaugeSpy.name = "gauge";
+        gaugeSpy.calls = &calls;
+        gaugeSpy.real = &RaceScreens::Panel(RacePanelKind::RevCounter);
+        links.panel(RacePanelKind::Gearbox).Set(&gearboxSpy);
+        links.panel(RacePanelKind::RevCounter).Set(&gaugeSpy);
+        upperSpy.calls = &calls;
+        links.upperPanel.Set(&upperSpy);
+        fingerSpy.calls = &calls;
+        fingerSpy.real = &RaceScreens::Gate();
+        links.gearGate.Set(&fingerSpy);
     }
+    screen_fakes::PanelSpy gearboxSpy, gaugeSpy;
+    UpperSpy upperSpy;
+    FingerSpy fingerSpy;
 
     ExplodePanel& Panel() { return *ExplodePanel::instance; }
     Vehicle& Car() { return *Player::instance->vehicle; }
@@ -183,7 +201,7 @@ TEST_F(ExplodePanelTest, ReleasingTheRevsClearsTheTimerAndTheFlame) {
     Overheat();
     while (!Panel().smokeControl) Step(1);
     ASSERT_NE(Panel().smokePartic.get(), nullptr);
-    RaceHooks::instance().destroyExplodeSmoke();
+    RaceScreens::Smoke().DestroyExplodeSmoke();
     EXPECT_EQ(Panel().smokePartic.get(), nullptr);
 }
 

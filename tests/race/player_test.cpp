@@ -3,6 +3,7 @@
 // reward of a won race.
 #include "race/player.h"
 
+#include <algorithm>
 #include <string>
 
 #include "car_fixture.h"
@@ -10,7 +11,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "race/finish_block.h"
-#include "race/race_hooks.h"
+#include "../support/screen_fakes.h"
 #include "race/vehicle.h"
 
 namespace race_test {
@@ -68,6 +69,8 @@ TEST_F(PlayerTest, ThirdGearNeedleRangeAndStall) {
 
     LevelManager::gameState = GameState::Normal;
     Orvex::DrainRecorded();
+    screen_fakes::GateSpy gate;
+    screen_fakes::Scoped<GearGate> watch(RaceScreens::links().gearGate, gate);
     Glide(p->gameObject(), 28.2f);
     Step(1);
     Needle(p, 1);
@@ -78,8 +81,8 @@ TEST_F(PlayerTest, ThirdGearNeedleRangeAndStall) {
     Needle(p, 1);
     EXPECT_TRUE(p->isEngineStoppedCoroutineWorking);
     StepSeconds(0.2f);
-    EXPECT_EQ(v->currentGear, 0);  // the knob went back to neutral, engine off
-    EXPECT_FALSE(v->theEngineIsRunning);
+    EXPECT_EQ(gate.toNeutral, 1);  // the knob goes back to neutral, which stops the engine
+    EXPECT_EQ(gate.fingers, std::vector<int>{1});
     EXPECT_EQ(GameManager::Tutorial(), 0);
     EXPECT_EQ(Player::hintFingerGear, 1);
     bool stopped = false;
@@ -136,8 +139,9 @@ TEST_F(PlayerTest, OverheatWatchFollowsTheNeedleBelowTheTopGear) {
 }
 
 TEST_F(PlayerTest, ShiftHintOncePerGearAfterOneAndAHalfSecondsInTheRed) {
-    std::vector<int> hints;
-    RaceHooks::instance().hintFinger = [&hints](int gear) { hints.push_back(gear); };
+    screen_fakes::GateSpy gate;
+    screen_fakes::Scoped<GearGate> watch(RaceScreens::links().gearGate, gate);
+    std::vector<int>& hints = gate.fingers;
     Player* p = Spawn();
     Vehicle* v = p->vehicle;
     LevelManager::gameState = GameState::Normal;
@@ -156,6 +160,8 @@ TEST_F(PlayerTest, ShiftHintOncePerGearAfterOneAndAHalfSecondsInTheRed) {
 }
 
 TEST_F(PlayerTest, PickupsAndFinishBlocks) {
+    screen_fakes::Sounds sounds;
+    screen_fakes::Scoped<SoundPlayer> listen(RaceScreens::links().sound, sounds);
     Player* p = Spawn();
     const engine::Vector3 at = p->transform()->position();
     auto trigger = [&at](const char* tag) {
@@ -176,6 +182,8 @@ TEST_F(PlayerTest, PickupsAndFinishBlocks) {
     EXPECT_EQ(p->finishFactor, 4);
     EXPECT_EQ(Player::bonusMoney, bonusBefore + 1);
     EXPECT_TRUE(p->TakeKey);
+    std::sort(sounds.played.begin(), sounds.played.end());
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"MoneyCatch", "Transform"}));
     EXPECT_EQ(GameObject::FindWithTag("Money"), nullptr);
     EXPECT_EQ(GameObject::FindWithTag("ches"), nullptr);
     EXPECT_NE(GameObject::FindWithTag("FinishBlock"), nullptr);
@@ -203,49 +211,30 @@ TEST_F(PlayerTest, FinishCoins) {
             << c.speed << " km/h, factor " << c.factor;
 }
 
-TEST_F(PlayerTest, LastStopCreditsTheRewardWithoutTheCashPanel) {
+// The car hands its reward to the coin counter, which owns the bounds and the balance.
+TEST_F(PlayerTest, LastStopHandsTheRewardToTheCoinCounter) {
     struct Case {
         bool ramp;
         int speed, factor;
-        int credited;
-    } cases[] = {{false, 143, 5, 70},
-                 {true, 143, 5, 50},
-                 {false, 30, 1, 50}};  // the last one is raised to 50
+        int handed;
+    } cases[] = {{false, 143, 5, 70}, {true, 143, 5, 50}, {false, 30, 1, 3}};
     for (const Case& c : cases) {
+        screen_fakes::CoinCounterFake counter;
+        screen_fakes::Scoped<CoinCounter> link(RaceScreens::links().coinCounter, counter);
         remote->ramp_cash_fonction = c.ramp;
         Player* p = Spawn();
         GameManager::SetTotalCoin(100);
-        Orvex::DrainRecorded();
         p->finishSpeed = c.speed;
         p->finishFactor = c.factor;
         p->LastStop();
         EXPECT_TRUE(p->levelOver);
         EXPECT_EQ(GameManager::LevelStatus(), 1);
-        EXPECT_EQ(GameManager::TotalCoin(), 100 + c.credited);
-        EXPECT_EQ(Player::levelMoney, c.credited);
-        int transactions = 0;
-        for (const OutboxRecord& r : Orvex::DrainRecorded())
-            if (r.kind == "transaction") {
-                ++transactions;
-                EXPECT_EQ(r.name, "coin");
-            }
-        EXPECT_EQ(transactions, 1);
+        EXPECT_EQ(counter.credited, std::vector<int>{c.handed});
+        EXPECT_EQ(GameManager::TotalCoin(), 100);  // the counter credits it, not the car
         StepSeconds(0.35f);
         EXPECT_TRUE(p->vehicle->ms_Rigidbody->isKinematic());
         engine::World::instance().DestroyImmediate(p->gameObject());
     }
-}
-
-TEST_F(PlayerTest, TheCashPanelTakesTheRewardOnceItExists) {
-    int handed = -1;
-    RaceHooks::instance().setCoin = [&handed](int coins) { handed = coins; };
-    Player* p = Spawn();
-    GameManager::SetTotalCoin(100);
-    p->finishSpeed = 143;
-    p->finishFactor = 5;
-    p->LastStop();
-    EXPECT_EQ(handed, 70);
-    EXPECT_EQ(GameManager::TotalCoin(), 100);  // the panel credits it, not the car
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// The level-end screens the player's finish opens.
+class LevelEnd {
+  public:
+    virtual ~LevelEnd() = default;
+    // The victory or failure screen, after `delaySeconds`.
+    virtual void CompleteWith(bool victory, float delaySeconds) = 0;
+    // A winner has rolled to a stop: the car-offer sequence that leads to the victory screen.
+    virtual void NewCarCheck() = 0;
+};
+
+// The smoke an engine explosion left on the car, cleared at the finish.
+class ExplosionSmoke {
+  public:
+    virtual ~ExplosionSmoke() = default;
+    virtual void DestroyExplodeSmoke() = 0;
+};

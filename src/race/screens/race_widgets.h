@@ -1,0 +1,29 @@
+#pragma once
+// Widgets of the race screen that the garage and the modes bring: the top
+// bar, the chest-key row, the environment popup and the bonus timer.
+class UpperPanelView {
+  public:
+    virtual ~UpperPanelView() = default;
+    // The top bar's child element `childIndex` shown or hidden.
+    virtual void Activater(bool status, int childIndex) = 0;
+};
+
+class ChestKeyView {
+  public:
+    virtual ~ChestKeyView() = default;
+    // A key was driven through: count it and play its animation.
+    virtual void StartKey() = 0;
+};
+
+class EnvironmentPopupView {
+  public:
+    virtual ~EnvironmentPopupView() = default;
+    // A finished race starts the popup's show count again.
+    virtual void ResetShowCount() = 0;
+};
+
+class BonusTimerView {
+  public:
+    virtual ~BonusTimerView() = default;
+    virtual void Hide() = 0;
+};

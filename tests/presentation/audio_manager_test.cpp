@@ -1,0 +1,130 @@
+// The shared sound player: the clip table, the one source that outlives scene
+// loads, and the race's sounds reaching the front end's mixer.
+#include "presentation/audio_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../race/race_fixture.h"
+#include "core/game_manager.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "frontend/audio_bridge.h"
+#include "frontend/audio_mixer.h"
+#include "frontend/generated_assets.h"
+#include "presentation/vibration.h"
+#include "race/race_screens.h"
+#include "engine/device/device.h"
+
+namespace {
+
+class AudioManagerTest : public race_test::RaceFixture {
+  protected:
+    void SetUp() override {
+        RaceFixture::SetUp();
+        engine::AudioListener::Reset();
+        frontend::RegisterGeneratedAssets();
+    }
+    // The clips of the one-shots on the shared source, oldest first.
+    static std::vector<std::string> OneShots() {
+        std::vector<std::string> out;
+        if (engine::AudioSource* source = AudioManager::audioSource())
+            for (const engine::AudioSource::OneShot& shot : source->oneShots())
+                out.push_back(shot.clip->name());
+        return out;
+    }
+};
+
+TEST_F(AudioManagerTest, EveryNamedClipHasItsPath) {
+    struct Case {
+        const char* name;
+        const char* path;  // null: no clip
+    } cases[] = {{"Turn", "Sounds/confettiOLDD"},   {"Confetti", "Sounds/confetti"},
+                 {"Fall", "Sounds/falling"},        {"ConnectedPin", "Sounds/tick"},
+                 {"Victory", "Sounds/Victory"},     {"Switch", "Sounds/switch"},
+                 {"VictoryPanel", "Sounds/victoryPanel"}, {"Transform", "Sounds/Transform"},
+                 {"MoneyCatch", "Sounds/MoneyCatch"}, {"snow", nullptr},
+                 {"Siren", "Sounds/Siren"},         {"TrafficSound", "Sounds/Race Countdown"}};
+    for (const Case& c : cases) {
+        std::optional<AudioClipName> name = AudioManager::Named(c.name);
+        ASSERT_TRUE(name) << c.name;
+        const char* path = AudioManager::ResourcePath(*name);
+        if (c.path)
+            EXPECT_STREQ(path, c.path) << c.name;
+        else
+            EXPECT_EQ(path, nullptr) << c.name;
+    }
+    EXPECT_FALSE(AudioManager::Named("Explosion"));
+}
+
+TEST_F(AudioManagerTest, TheRaceSoundsPlayOnTheSharedSourceAtTheSoundLevel) {
+    Load(2);
+    engine::AudioSource* source = AudioManager::audioSource();
+    ASSERT_NE(source, nullptr) << "the race scene makes the shared source";
+    for (int level : {1, 0}) {
+        GameManager::SetSoundLevel(level);
+        source->Stop();
+        RaceScreens::Sound().Play("Victory");
+        ASSERT_EQ(OneShots(), std::vector<std::string>{"Sounds/Victory"});
+        EXPECT_FLOAT_EQ(source->oneShots()[0].volumeScale, static_cast<float>(level));
+    }
+    // A name that is no clip plays nothing; `snow` has none.
+    source->Stop();
+    RaceScreens::Sound().Play("snow");
+    RaceScreens::Sound().Play("NoSuchSound");
+    EXPECT_TRUE(OneShots().empty());
+}
+
+TEST_F(AudioManagerTest, TheSourceOutlivesASceneLoadAndALaterCopyRemovesItself) {
+    Load(2);
+    GameAudioSource* first = GameAudioSource::instance;
+    engine::AudioSource* source = AudioManager::audioSource();
+    ASSERT_NE(first, nullptr);
+    Load(3);  // the scene builds another GameAudioSource
+    Step(1);
+    EXPECT_EQ(GameAudioSource::instance, first);
+    EXPECT_EQ(AudioManager::audioSource(), source);
+    int copies = 0;
+    for (engine::AudioSource* s : first->gameObject()->GetComponents<engine::AudioSource>())
+        copies += s != nullptr;
+    EXPECT_EQ(copies, 1);
+}
+
+// The countdown's sound, started by the start button, is a voice in the mixer.
+TEST_F(AudioManagerTest, TheCountdownIsHeard) {
+    GameManager::SetSoundLevel(1);
+    Load(2);
+    frontend::AudioMixer mixer{48000};
+    frontend::AudioBridge bridge{mixer};
+    ASSERT_TRUE(Tap("PlayArea.LevelStarter").ok);
+    StepSeconds(0.2f);
+    EXPECT_EQ(OneShots(), std::vector<std::string>{"Sounds/Race Countdown"});
+    bridge.Sync(world);
+    EXPECT_GE(mixer.voiceCount(), 1);
+    std::vector<float> out(2 * 480);
+    mixer.Mix(out.data(), 480);
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 0.01f) << "the countdown mixes to silence";
+}
+
+TEST_F(AudioManagerTest, VibrationFollowsTheProfileSetting) {
+    for (int setting : {1, 0}) {
+        GameManager::SetVibration(setting);
+        engine::Device::ClearVibrations();
+        Vibration::VibratePop();
+        Vibration::VibratePeek();
+        Vibration::VibrateNope();
+        std::vector<int> pulses;
+        for (const engine::VibrationRecord& v : engine::Device::vibrations())
+            pulses.push_back(v.milliseconds);
+        if (setting == 1)
+            EXPECT_EQ(pulses, (std::vector<int>{50, 100, 50, 50}));
+        else
+            EXPECT_TRUE(pulses.empty());
+    }
+}
+
+}  // namespace
