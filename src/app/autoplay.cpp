@@ -11,9 +11,9 @@
 
 #include "app/autoplay_finger.h"
 #include "app/game_app.h"
-#include "controls/shift_knob.h"
-#include "controls/shift_slot.h"
-#include "controls/wheel_road_control.h"
+#include "controls/gear/shift_knob.h"
+#include "controls/gear/shift_slot.h"
+#include "controls/wheels/wheel_road_control.h"
 #include "core/game_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "controls/indicatorcontroller.h"
+#include "controls/gear/indicatorcontroller.h"
 #include "core/game_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

@@ -3,7 +3,6 @@
 // a prefab is a builder registered under its path, so instantiating one is a
 // resource load like any other and a path nobody registered is an error
 // naming it. The scene code registers the race's prefabs.
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +14,8 @@ class GameObject;
 }
 
 struct Prefab {
-    using Builder = std::function<engine::GameObject*(engine::GameObject* parent)>;
+    // A plain function: a template holds no state of the screen that registered it.
+    using Builder = engine::GameObject* (*)(engine::GameObject* parent);
     std::string path;
     Builder build;  // makes one new copy under `parent` (a root when null)
 };

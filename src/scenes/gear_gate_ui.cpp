@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "controls/devirinator.h"
-#include "controls/gear_text.h"
-#include "controls/gearbox.h"
-#include "controls/indicatorcontroller.h"
-#include "controls/shift_knob.h"
-#include "controls/shift_slot.h"
+#include "controls/gear/devirinator.h"
+#include "controls/gear/gear_text.h"
+#include "controls/gear/gearbox.h"
+#include "controls/gear/indicatorcontroller.h"
+#include "controls/gear/shift_knob.h"
+#include "controls/gear/shift_slot.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "controls/gameplay_nitro_panel.h"
-#include "controls/minimal_nitro.h"
-#include "controls/nitro_locked.h"
-#include "controls/nitro_panel.h"
+#include "controls/nitro/gameplay_nitro_panel.h"
+#include "controls/nitro/minimal_nitro.h"
+#include "controls/nitro/nitro_locked.h"
+#include "controls/nitro/nitro_panel.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "controls/freezgame.h"
-#include "controls/shift_wheel_knob.h"
-#include "controls/shift_wheel_slot.h"
-#include "controls/transform_control.h"
-#include "controls/wheel_car_parts.h"
-#include "controls/wheel_transform_tutorial.h"
-#include "controls/wheel_trsanform_panel.h"
+#include "controls/wheels/freezgame.h"
+#include "controls/wheels/shift_wheel_knob.h"
+#include "controls/wheels/shift_wheel_slot.h"
+#include "controls/wheels/transform_control.h"
+#include "controls/wheels/wheel_car_parts.h"
+#include "controls/wheels/wheel_transform_tutorial.h"
+#include "controls/wheels/wheel_trsanform_panel.h"
 #include "core/remote_config_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"

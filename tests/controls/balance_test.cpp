@@ -3,9 +3,9 @@
 // hint and its trigger.
 #include <cmath>
 
-#include "controls/balance_tumble.h"
-#include "controls/pedal_input_panel.h"
-#include "controls/pedal_wheel_ground_contact.h"
+#include "controls/pedals/balance_tumble.h"
+#include "controls/pedals/pedal_input_panel.h"
+#include "controls/pedals/pedal_wheel_ground_contact.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/wheel_collider.h"

@@ -1,12 +1,12 @@
 // Chest keys: the levels that get one, where it falls, and the lane rule the
 // three spawners share.
-#include "controls/chest_spawner.h"
+#include "controls/hazards/chest_spawner.h"
 
 #include <string>
 
 #include "content/road_mesh.h"
-#include "controls/meshcalculater.h"
-#include "controls/money_spawner.h"
+#include "controls/hazards/meshcalculater.h"
+#include "controls/hazards/money_spawner.h"
 #include "engine/resources/resources.h"
 #include "hazards_fixture.h"
 #include "race/race_content.h"

@@ -1,12 +1,12 @@
 // The player car's trap sensor: the respawn, the gear knob's snap to first
 // gear on hand-shifted cars, and the crash reports by trap name.
-#include "controls/event_crash_spike.h"
+#include "controls/hazards/event_crash_spike.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "controls/new_trap_controller.h"
+#include "controls/hazards/new_trap_controller.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/rigidbody.h"
 #include "hazards_fixture.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "../race/race_fixture.h"
-#include "controls/devirinator.h"
-#include "controls/gearbox.h"
-#include "controls/indicatorcontroller.h"
-#include "controls/shift_knob.h"
-#include "controls/shift_slot.h"
+#include "controls/gear/devirinator.h"
+#include "controls/gear/gearbox.h"
+#include "controls/gear/indicatorcontroller.h"
+#include "controls/gear/shift_knob.h"
+#include "controls/gear/shift_slot.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "race/player.h"

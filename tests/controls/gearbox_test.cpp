@@ -1,7 +1,7 @@
 // The gearbox panel: which gate the start button shows, its slot list, the
 // special-build and tiptronic variants, and that only the shown gate's slots
 // answer the ShiftSlot handler.
-#include "controls/gearbox.h"
+#include "controls/gear/gearbox.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // MinimalNitro and NitroLocked: the minimal layout of both switch variants and
 // of the lock icon, applied on the first frame only when the remote asks for it.
-#include "controls/minimal_nitro.h"
-#include "controls/nitro_locked.h"
+#include "controls/nitro/minimal_nitro.h"
+#include "controls/nitro/nitro_locked.h"
 #include "nitro_fixture.h"
 #include "engine/core/transform.h"
 

@@ -1,6 +1,6 @@
 // Newer traps: which levels show them, and the arming cycle of their animation
 // switching the trigger (and moving the trap) on the record's timing.
-#include "controls/new_trap_controller.h"
+#include "controls/hazards/new_trap_controller.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../race/race_fixture.h"
-#include "controls/gameplay_nitro_panel.h"
+#include "controls/nitro/gameplay_nitro_panel.h"
 #include "core/game_manager.h"
 #include "core/remote_config_manager.h"
 #include "engine/core/app_statics.h"

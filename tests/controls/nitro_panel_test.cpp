@@ -2,7 +2,7 @@
 // kick, on the real race scene's player car.
 #include <cmath>
 
-#include "controls/nitro_panel.h"
+#include "controls/nitro/nitro_panel.h"
 #include "nitro_fixture.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"

@@ -2,11 +2,11 @@
 // upright label, the shakes of scene events, and the snow that follows the car.
 #include <cmath>
 
-#include "controls/rotationstabil.h"
-#include "controls/shake.h"
-#include "controls/shakewheel.h"
-#include "controls/snow_follower.h"
-#include "controls/tumbel_panel.h"
+#include "controls/hazards/rotationstabil.h"
+#include "controls/hazards/shake.h"
+#include "controls/hazards/shakewheel.h"
+#include "controls/hazards/snow_follower.h"
+#include "controls/pedals/tumbel_panel.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "hazards_fixture.h"

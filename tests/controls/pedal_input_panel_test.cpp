@@ -1,8 +1,8 @@
 // The pedal panel in the real race scene: which levels show it, what a press
 // of gas or brake does to the race, the car and the drive model, and its look.
-#include "controls/pedal_input_panel.h"
+#include "controls/pedals/pedal_input_panel.h"
 
-#include "controls/pedal_brake_lights.h"
+#include "controls/pedals/pedal_brake_lights.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/material.h"
 #include "engine/ui/image.h"

@@ -1,11 +1,11 @@
 // Dropped pickups: coins over the player's lane, landing on the road, and
 // being picked up once by the car driving through them.
-#include "controls/pickup_drop.h"
+#include "controls/hazards/pickup_drop.h"
 
 #include <algorithm>
 
 #include "content/road_mesh.h"
-#include "controls/money_spawner.h"
+#include "controls/hazards/money_spawner.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "hazards_fixture.h"

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 
-#include "controls/devirinator.h"
-#include "controls/indicatorcontroller.h"
+#include "controls/gear/devirinator.h"
+#include "controls/gear/indicatorcontroller.h"
 #include "core/game_manager.h"
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"

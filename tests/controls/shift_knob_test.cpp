@@ -1,7 +1,7 @@
 // The gear knob: which taps count, the knob's travel and the engage timing,
 // the green-zone judgement of a shift, tiptronic, the trap snap and the bots'
 // shift command, all through the real race scene and its gate.
-#include "controls/shift_knob.h"
+#include "controls/gear/shift_knob.h"
 
 #include <optional>
 #include <string>

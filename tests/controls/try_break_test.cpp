@@ -1,9 +1,9 @@
 // The gearbox brake button: hidden with its hints unless the remote switch is
 // on, where it puts itself and the gearbox panels, and what a press and a
 // release do to the player's wheels.
-#include "controls/try_break.h"
+#include "controls/pedals/try_break.h"
 
-#include "controls/try_break_braktutorial.h"
+#include "controls/pedals/try_break_braktutorial.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/material.h"
 #include "engine/ui/canvas.h"

@@ -1,5 +1,5 @@
 // The main canvas's reference resolution by the screen's shape.
-#include "controls/ui_scaler.h"
+#include "controls/hazards/ui_scaler.h"
 
 #include "engine/device/device.h"
 #include "engine/ui/canvas_scaler.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "../race/race_fixture.h"
-#include "controls/freezgame.h"
-#include "controls/shift_wheel_knob.h"
-#include "controls/shift_wheel_slot.h"
-#include "controls/wheel_car_parts.h"
+#include "controls/wheels/freezgame.h"
+#include "controls/wheels/shift_wheel_knob.h"
+#include "controls/wheels/shift_wheel_slot.h"
+#include "controls/wheels/wheel_car_parts.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/time.h"
 #include "engine/render/particle_system.h"

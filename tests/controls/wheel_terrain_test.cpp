@@ -6,10 +6,10 @@
 #include <string>
 
 #include "../race/car_fixture.h"
-#include "controls/pedal_wheel_ground_contact.h"
-#include "controls/shiftanim.h"
-#include "controls/wheel_car_parts.h"
-#include "controls/wheel_road_control.h"
+#include "controls/pedals/pedal_wheel_ground_contact.h"
+#include "controls/wheels/shiftanim.h"
+#include "controls/wheels/wheel_car_parts.h"
+#include "controls/wheels/wheel_road_control.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/wheel_collider.h"

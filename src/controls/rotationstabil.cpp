@@ -1,7 +1,0 @@
-#include "controls/rotationstabil.h"
-
-#include "engine/core/transform.h"
-
-void rotationstabil::Update() {
-    transform()->SetRotation(engine::Quaternion::identity());
-}

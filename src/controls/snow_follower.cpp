@@ -1,6 +1,0 @@
-#include "controls/snow_follower.h"
-
-void SnowFollower::Update() {
-    if (engine::Transform* target = playerTransform.get())
-        transform()->SetPosition(target->position());
-}
