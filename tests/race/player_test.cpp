@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "publisher/outbox_json.h"
 #include "race/finish_block.h"
 #include "race/race_hooks.h"
 #include "race/vehicle.h"
@@ -86,8 +87,8 @@ TEST_F(PlayerTest, ThirdGearNeedleRangeAndStall) {
     for (const OutboxRecord& r : Orvex::DrainRecorded())
         if (r.name == "user_engineStop") {
             stopped = true;
-            EXPECT_EQ(r.params["gear"], 3);
-            EXPECT_EQ(r.params["currentSpeed"], "28 KMh");
+            EXPECT_EQ(ToJson(r.params)["gear"], 3);
+            EXPECT_EQ(ToJson(r.params)["currentSpeed"], "28 KMh");
         }
     EXPECT_TRUE(stopped);
 }

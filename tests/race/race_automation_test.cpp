@@ -4,6 +4,7 @@
 #include "race/race_automation.h"
 
 #include "car_fixture.h"
+#include "publisher/outbox_json.h"
 #include "race/player.h"
 #include "race/vehicle.h"
 
@@ -53,7 +54,7 @@ TEST_F(ShiftCommandTest, TheFirstShiftOfLevelOneStartsTheRace) {
     EXPECT_EQ(GameManager::Tutorial(), 1);
     bool changed = false;
     for (const OutboxRecord& r : Orvex::DrainRecorded())
-        changed |= r.name == "user_changedGear" && r.params["currentGear"] == 1;
+        changed |= r.name == "user_changedGear" && ToJson(r.params)["currentGear"] == 1;
     EXPECT_TRUE(changed);
 }
 
