@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "app/automation_json.h"
 #include "app/game_app.h"
 #include "core/automation_bridge.h"
 #include "engine/core/time.h"
@@ -39,8 +40,6 @@ GameObject* Target(const Json& cmd) {
     if (!found) throw CommandError(found.error);
     return found.object;
 }
-
-Json FromUi(const nlohmann::json& j) { return Json::parse(j.dump()); }
 
 // The bridge answers an error text, empty when all went well.
 void Done(const std::string& error) {
@@ -126,8 +125,8 @@ void BindCommands(Automation& a, GameApp& game) {
             game.Step(1);
         }
     });
-    a.Register("tree", [](const Json& cmd) -> Json { return {{"tree", FromUi(engine::UiQuery::Tree(Target(cmd)))}}; });
-    a.Register("ui", [](const Json& cmd) -> Json { return FromUi(engine::UiQuery::Describe(Target(cmd))); });
+    a.Register("tree", [](const Json& cmd) -> Json { return {{"tree", UiTreeJson(engine::UiQuery::Tree(Target(cmd)))}}; });
+    a.Register("ui", [](const Json& cmd) -> Json { return UiJson(engine::UiQuery::Describe(Target(cmd))); });
     a.Register("tap", [](const Json& cmd) { return Act(cmd, &engine::EventSystem::Tap); });
     a.Register("down", [](const Json& cmd) { return Act(cmd, &engine::EventSystem::Press); });
     a.Register("up", [](const Json& cmd) -> Json {
@@ -176,7 +175,7 @@ void BindCommands(Automation& a, GameApp& game) {
     a.Register("setProfile", [](const Json& cmd) -> Json {
         std::string key = RequireString(cmd, "key"), type = RequireString(cmd, "type");
         if (!cmd.contains("value")) throw CommandError("missing \"value\"");
-        Done(AutomationBridge::SetProfileValue(key, type, nlohmann::json::parse(cmd["value"].dump())));
+        Done(AutomationBridge::SetProfileValue(key, type, nlohmann::json(cmd["value"])));
         return {{"key", key}, {"value", AutomationBridge::ProfileValue(key)}};
     });
     a.Register("events", [](const Json&) -> Json { return {{"events", AutomationBridge::DrainEvents()}}; });
@@ -195,7 +194,7 @@ void BindCommands(Automation& a, GameApp& game) {
     a.Register("remote", [](const Json& cmd) -> Json {
         auto it = cmd.find("values");
         if (it == cmd.end() || !it->is_object()) throw CommandError("\"values\" must be an object of remote keys");
-        Done(AutomationBridge::SetRemoteValues(nlohmann::json::parse(it->dump())));
+        Done(AutomationBridge::SetRemoteValues(nlohmann::json(*it)));
         return Json::object();
     });
     a.Register("clock", [](const Json& cmd) -> Json {

@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "app/automation_json.h"
 #include "core/core_services.h"
 #include "race/race_automation.h"
 #include "engine/audio/audio_listener.h"
@@ -13,7 +14,7 @@
 namespace app {
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {
-    hooks_.state = [] { return RaceAutomation::State(); };
+    hooks_.state = [] { return RaceStateJson(RaceAutomation::State()); };
     hooks_.gameState = [] { return RaceAutomation::GameStateName(); };
     hooks_.shift = [](const Json& cmd) -> Json {
         int gear = RequireInt(cmd, "gear");

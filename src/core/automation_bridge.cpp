@@ -11,6 +11,7 @@
 #include "publisher/device_clock.h"
 #include "publisher/orvex.h"
 #include "publisher/outbox.h"
+#include "publisher/outbox_json.h"
 #include "publisher/remote_config.h"
 
 namespace {
@@ -65,7 +66,7 @@ std::string AutomationBridge::SetProfileValue(std::string_view key, std::string_
 
 nlohmann::ordered_json AutomationBridge::DrainEvents() {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (const auto& r : Orvex::DrainRecorded()) out.push_back(r.ToAutomationJson());
+    for (const auto& r : Orvex::DrainRecorded()) out.push_back(ToAutomationJson(r));
     return out;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "publisher/device_clock.h"
+#include "engine/device/local_time.h"
 #include "publisher/remote_config.h"
 #include "publisher/settings.h"
 
@@ -324,18 +324,30 @@ engine::Vector3 RemoteConfigManager::GameplayCameraOffset() const {
 }
 
 std::optional<std::chrono::system_clock::time_point> RemoteConfigManager::ParseEventDate(
-    std::string_view text) {
-    if (text.size() != 19 || text[10] != ' ') return std::nullopt;
-    return DeviceClock::ParseLocal(text);
+    std::string_view text, std::string* error) {
+    return engine::LocalTime::Parse(text, error, ' ');
+}
+
+std::optional<std::chrono::system_clock::time_point> RemoteConfigManager::EventDate(
+    const std::string& text, const char* field) const {
+    std::string error;
+    auto moment = ParseEventDate(text, &error);
+    if (!moment) {
+        // Asked every second while the event button counts down: one line per bad value.
+        static std::set<std::string> warned;
+        if (warned.insert(std::string(field) + "=" + text).second)
+            engine::Log::Warning("REMOTE", "{} {}; read as no date", field, error);
+    }
+    return moment;
 }
 
 std::optional<std::chrono::system_clock::time_point> RemoteConfigManager::SantaEventStart() const {
-    return ParseEventDate(santaEventStartDate);
+    return EventDate(santaEventStartDate, "santaEventStartDate");
 }
 std::optional<std::chrono::system_clock::time_point> RemoteConfigManager::SantaEventEnd() const {
-    return ParseEventDate(santaEventEndDate);
+    return EventDate(santaEventEndDate, "santaEventEndDate");
 }
 std::optional<std::chrono::system_clock::time_point> RemoteConfigManager::SantaEventAnnounce()
     const {
-    return ParseEventDate(santaEventAnnounceDate);
+    return EventDate(santaEventAnnounceDate, "santaEventAnnounceDate");
 }

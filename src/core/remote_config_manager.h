@@ -357,7 +357,8 @@ class RemoteConfigManager : public engine::Behaviour {
     int ChallengeEnemyPower(int chaseLevel, int fallback = 0) const;
     // `gameplayCameraOffset` as a vector, with the fallback of the level kind.
     engine::Vector3 GameplayCameraOffset() const;
-    // The three event dates as moments of the device's local time; nothing when unparsable.
+    // The three event dates as moments of the device's local time; nothing when
+    // unparsable, with one warning naming the key, the text and the fault.
     std::optional<std::chrono::system_clock::time_point> SantaEventStart() const;
     std::optional<std::chrono::system_clock::time_point> SantaEventEnd() const;
     std::optional<std::chrono::system_clock::time_point> SantaEventAnnounce() const;
@@ -369,9 +370,10 @@ class RemoteConfigManager : public engine::Behaviour {
     // "x,y,z": exactly three decimal numbers, otherwise the fallback (3.5, 3, -7),
     // or (5.22, 2.4, -2.3) when `wheelTransformSystem` is on.
     static engine::Vector3 StringToVector3(std::string_view text, bool wheelTransformSystem);
-    // "yyyy-MM-dd HH:mm:ss" in the device's local time.
+    // "yyyy-MM-dd HH:mm:ss" in the device's local time; on failure `error` names
+    // the text and what is wrong with it.
     static std::optional<std::chrono::system_clock::time_point> ParseEventDate(
-        std::string_view text);
+        std::string_view text, std::string* error = nullptr);
 
   protected:
     int ExecutionOrder() const override { return -10000; }
@@ -380,4 +382,6 @@ class RemoteConfigManager : public engine::Behaviour {
 
   private:
     std::optional<int> Entry(const std::string& list, const char* field, int index) const;
+    std::optional<std::chrono::system_clock::time_point> EventDate(const std::string& text,
+                                                                   const char* field) const;
 };

@@ -17,11 +17,11 @@
 #include "engine/render/particle_system.h"
 #include "engine/tween/tween_shortcuts.h"
 #include "engine/tween/tweens.h"
+#include "engine/tween/ui_shortcuts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "garage/ui_tweens.h"
 #include "garage/upgrade_panel_parts.h"
 #include "publisher/orvex.h"
 #include "outcome/cash_panel.h"
@@ -289,10 +289,10 @@ void UpgradePanel::ShowTile(UpgradeKind kind) {
         if (caption) {
             const std::string next = LevelCaption(kind, true);
             if (engine::Tween* shake =
-                    ui_tweens::ShakeRotation(caption->transform(), 0.3f, 120.0f, 20, 90.0f))
+                    engine::tweens::ShakeRotation(caption->transform(), 0.3f, 120.0f, 20, 90.0f))
                 shake->OnComplete([caption, next] { caption->text = next; });
         }
-        ui_tweens::ScrambleDigitsTo(cost, priceText, 0.5f);
+        engine::tweens::ScrambleDigitsTo(cost, priceText, 0.5f);
         return;
     }
 
@@ -419,7 +419,7 @@ engine::Tween* UpgradePanel::TintFill(UpgradeKind kind, Color to, float duration
         (fill->color == to || engine::Tweens::IsTweening(fill)))
         return nullptr;
     fillTarget_[k] = to;
-    return ui_tweens::TintTo(fill, to, durationSeconds);
+    return engine::tweens::TintTo(fill, to, durationSeconds);
 }
 
 // ---- [SECTION] presses -----------------------------------------------------------
@@ -495,7 +495,7 @@ void UpgradePanel::PayTile(UpgradeKind kind) {
         glow->SetLocalScale({1.0f, 1.0f, 1.0f});
         signal->color = Color::white();
         engine::tweens::Scale(glow, 1.05f, 0.7f);
-        ui_tweens::FadeTo(signal, 0.0f, 0.7f);
+        engine::tweens::FadeTo(signal, 0.0f, 0.7f);
     }
     TintFill(kind, upgradeButtonInsidePassiveColor, kPurchaseFlashSeconds, true);
     StartCoroutine(AfterTilePurchase(kind, back));

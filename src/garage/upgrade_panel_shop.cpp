@@ -8,11 +8,11 @@
 #include "engine/core/log.h"
 #include "engine/render/particle_system.h"
 #include "engine/tween/tweens.h"
+#include "engine/tween/ui_shortcuts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "garage/ui_tweens.h"
 #include "garage/upgrade_panel.h"
 #include "garage/upgrade_panel_parts.h"
 #include "race/race_screens.h"
@@ -127,7 +127,7 @@ void UpgradePanel::ShowInShop(UpgradeKind kind) {
     if (GameManager::TotalCoin() >= price) {
         SetInteractable(row->button, true);
         SetActive(row->overlay, false);
-        ui_tweens::TintTo(row->face, upgradeButtonInsideColorinShop, 1.0f);
+        engine::tweens::TintTo(row->face, upgradeButtonInsideColorinShop, 1.0f);
         return;
     }
     // 4. Short of coins after a press in this scene: the ad offer.
@@ -219,10 +219,10 @@ void UpgradePanel::PayShop(UpgradeKind kind) {
     SetActive(row->overlay, false);
 
     engine::Image* highlight = row->highlight;
-    if (engine::Tween* glow = ui_tweens::TintTo(highlight, kHighlightYellow, 0.5f))
-        glow->OnComplete([highlight, back] { ui_tweens::TintTo(highlight, back, 0.3f); });
+    if (engine::Tween* glow = engine::tweens::TintTo(highlight, kHighlightYellow, 0.5f))
+        glow->OnComplete([highlight, back] { engine::tweens::TintTo(highlight, back, 0.3f); });
 
-    ui_tweens::TintTo(row->face, upgradeButtonInsidePassiveColor, kPurchaseFlashSeconds);
+    engine::tweens::TintTo(row->face, upgradeButtonInsidePassiveColor, kPurchaseFlashSeconds);
     StartCoroutine(AfterShopPurchase(kind, back));
     RaceScreens::Haptic().Vibrate(kPopMilliseconds);
 }
@@ -231,7 +231,7 @@ void UpgradePanel::PayShop(UpgradeKind kind) {
 engine::Routine UpgradePanel::AfterShopPurchase(UpgradeKind kind, Color back) {
     co_await engine::WaitForSeconds{kPurchaseFlashSeconds};
     ShopUpgradeRow* row = RowOf(kind);
-    ui_tweens::TintTo(row->face, back, 0.3f);
+    engine::tweens::TintTo(row->face, back, 0.3f);
     SetInteractable(row->button, true);
     ShowInShop(kind);
     for (UpgradeKind other : {UpgradeKind::Engine, UpgradeKind::SpeedOfGear, UpgradeKind::Nitro})

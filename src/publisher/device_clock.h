@@ -4,9 +4,7 @@
 // command set and move; plus the time formats the publisher records.
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 
 class DeviceClock {
   public:
@@ -19,9 +17,7 @@ class DeviceClock {
     // Back to the real clock.
     static void Reset();
 
-    // "2021-03-01T12:00:00" or "2021-03-01 12:00:00", local time of the device.
-    static std::optional<TimePoint> ParseLocal(std::string_view text);
-    // "yyyy-MM-dd HH:mm:ss" in local time.
+    // "yyyy-MM-dd HH:mm:ss" in local time (engine::LocalTime reads it back).
     static std::string FormatLocal(TimePoint moment);
     // "2021-03-01T12:00:00.250Z".
     static std::string FormatUtc(TimePoint moment);

@@ -30,8 +30,7 @@ Outbox& Box() {
     return *c.outbox;
 }
 
-void Record(std::string kind, int level, std::string name, nlohmann::ordered_json params,
-            std::string custom) {
+void Record(std::string kind, int level, std::string name, Params params) {
     MonitoringUtils::GetInstance().SetCurrentLevel(level);
     OutboxRecord r;
     r.time = DeviceClock::FormatUtc(DeviceClock::Now());
@@ -39,7 +38,6 @@ void Record(std::string kind, int level, std::string name, nlohmann::ordered_jso
     r.level = level;
     r.name = std::move(name);
     r.params = std::move(params);
-    r.custom = std::move(custom);
     Box().Append(std::move(r));
     if (auto& up = State().uploader) up->Notify();
 }
@@ -70,29 +68,29 @@ void Orvex::Stop() {
 }
 
 void Orvex::LevelStarted(int level, const Params& params) {
-    Record("levelStarted", level, "", params.ToJson(), params.customString());
+    Record("levelStarted", level, "", params);
 }
 void Orvex::LevelCompleted(int level, const Params& params) {
-    Record("levelCompleted", level, "", params.ToJson(), params.customString());
+    Record("levelCompleted", level, "", params);
 }
 void Orvex::LevelFailed(int level, const Params& params) {
-    Record("levelFailed", level, "", params.ToJson(), params.customString());
+    Record("levelFailed", level, "", params);
 }
 void Orvex::Event(std::string_view type, int level, const Params& params) {
-    Record("event", level, std::string(type), params.ToJson(), params.customString());
+    Record("event", level, std::string(type), params);
 }
 
 void Orvex::Attribution(std::string_view token, int level) {
-    Record("attribution", level, std::string(token), nlohmann::ordered_json::object(), "");
+    Record("attribution", level, std::string(token), Params());
 }
 
 void Orvex::Transaction(std::string_view type, int level, int64_t amount, int64_t finalAmount,
                         std::string_view source) {
-    nlohmann::ordered_json p;
-    p["amount"] = amount;
-    p["finalAmount"] = finalAmount;
-    p["source"] = std::string(source);
-    Record("transaction", level, std::string(type), std::move(p), "");
+    Record("transaction", level, std::string(type),
+           Params::New()
+               .Set("amount", amount)
+               .Set("finalAmount", finalAmount)
+               .Set("source", source));
 }
 
 void Orvex::IsIapBanned(std::function<void(bool, std::string)> callback) {

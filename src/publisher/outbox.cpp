@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <ctime>
+#include <limits>
 #include <ostream>
 
 #include "engine/core/log.h"
+#include "publisher/outbox_json.h"
 
 namespace {
 
@@ -75,6 +79,36 @@ sqlite3* OpenDb(const std::filesystem::path& file) {
     return db;
 }
 
+// The parameters column back as typed values. Only strings, whole numbers and
+// doubles are ever written; a double that was not finite was written as null.
+Params StoredParams(const std::string& text) {
+    Params p;
+    const auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (!j.is_object()) return p;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const auto& v = it.value();
+        if (v.is_string())
+            p.Set(it.key(), v.get<std::string>());
+        else if (v.is_number_unsigned() && v.get<uint64_t>() > INT64_MAX)
+            p.Set(it.key(), static_cast<double>(v.get<uint64_t>()));
+        else if (v.is_number_integer())
+            p.Set(it.key(), v.get<int64_t>());
+        else if (v.is_number_float())
+            p.Set(it.key(), v.get<double>());
+        else if (v.is_null())
+            p.Set(it.key(), std::numeric_limits<double>::quiet_NaN());
+    }
+    return p;
+}
+
+// A transaction amount; 0 for one that is missing or no number (a row written by something else).
+int64_t WholeNumber(const Params::Value* v) {
+    if (const auto* n = v ? std::get_if<int64_t>(v) : nullptr) return *n;
+    if (const auto* d = v ? std::get_if<double>(v) : nullptr)
+        return std::isfinite(*d) && std::fabs(*d) < 9.0e18 ? static_cast<int64_t>(*d) : 0;
+    return 0;
+}
+
 OutboxRecord Row(sqlite3_stmt* st) {
     OutboxRecord r;
     r.seq = sqlite3_column_int64(st, 0);
@@ -82,9 +116,8 @@ OutboxRecord Row(sqlite3_stmt* st) {
     r.kind = Text(st, 2);
     r.level = sqlite3_column_int(st, 3);
     r.name = Text(st, 4);
-    r.params = nlohmann::ordered_json::parse(Text(st, 5), nullptr, false);
-    if (r.params.is_discarded()) r.params = nlohmann::ordered_json::object();
-    r.custom = Text(st, 6);
+    r.params = StoredParams(Text(st, 5));
+    r.params.CustomString(Text(st, 6));
     r.sent = sqlite3_column_int(st, 7) != 0;
     return r;
 }
@@ -93,32 +126,41 @@ constexpr const char* kColumns = "seq, time, kind, level, name, params, custom, 
 
 }  // namespace
 
-nlohmann::ordered_json OutboxRecord::ToAutomationJson() const {
+nlohmann::ordered_json ToJson(const Params& params) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : params.values()) std::visit([&](const auto& x) { out[k] = x; }, v);
+    return out;
+}
+
+nlohmann::ordered_json ToAutomationJson(const OutboxRecord& r) {
     nlohmann::ordered_json j;
-    j["kind"] = kind;
-    if (kind == "transaction") {
-        j["type"] = name;
-        j["level"] = level;
-        j["amount"] = params.value("amount", int64_t{0});
-        j["finalAmount"] = params.value("finalAmount", int64_t{0});
-        j["source"] = params.value("source", std::string());
+    j["kind"] = r.kind;
+    if (r.kind == "transaction") {
+        const Params::Value* source = r.params.Find("source");
+        j["type"] = r.name;
+        j["level"] = r.level;
+        j["amount"] = WholeNumber(r.params.Find("amount"));
+        j["finalAmount"] = WholeNumber(r.params.Find("finalAmount"));
+        j["source"] = source && std::holds_alternative<std::string>(*source)
+                          ? std::get<std::string>(*source)
+                          : std::string();
         return j;
     }
-    if (kind == "event") j["name"] = name;
-    if (kind == "attribution") j["token"] = name;
-    j["level"] = level;
-    j["params"] = params;
-    if (!custom.empty()) j["custom"] = custom;
+    if (r.kind == "event") j["name"] = r.name;
+    if (r.kind == "attribution") j["token"] = r.name;
+    j["level"] = r.level;
+    j["params"] = ToJson(r.params);
+    if (!r.params.customString().empty()) j["custom"] = r.params.customString();
     return j;
 }
 
-nlohmann::ordered_json OutboxRecord::ToJson() const {
+nlohmann::ordered_json ToJson(const OutboxRecord& r) {
     nlohmann::ordered_json j;
-    j["seq"] = seq;
-    j["time"] = time;
-    const nlohmann::ordered_json fields = ToAutomationJson();
+    j["seq"] = r.seq;
+    j["time"] = r.time;
+    const nlohmann::ordered_json fields = ToAutomationJson(r);
     for (auto it = fields.begin(); it != fields.end(); ++it) j[it.key()] = *it;
-    j["sent"] = sent;
+    j["sent"] = r.sent;
     return j;
 }
 
@@ -200,14 +242,14 @@ Outbox::~Outbox() {
 
 int64_t Outbox::Append(OutboxRecord r) {
     std::lock_guard lock(mutex_);
-    std::string params = r.params.dump();
+    std::string params = ToJson(r.params).dump();
     sqlite3_reset(insert_);
     sqlite3_bind_text(insert_, 1, r.time.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert_, 2, r.kind.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(insert_, 3, r.level);
     sqlite3_bind_text(insert_, 4, r.name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert_, 5, params.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert_, 6, r.custom.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert_, 6, r.params.customString().c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(insert_);
     sqlite3_reset(insert_);
     if (rc != SQLITE_DONE) {
@@ -292,8 +334,14 @@ bool Outbox::Print(const std::filesystem::path& file, std::ostream& out, std::os
         sqlite3_close(db);
         return false;
     }
-    while (sqlite3_step(st) == SQLITE_ROW) out << Row(st).ToJson().dump() << "\n";
+    while (sqlite3_step(st) == SQLITE_ROW) out << ToJson(Row(st)).dump() << "\n";
     sqlite3_finalize(st);
     sqlite3_close(db);
     return true;
+}
+
+std::string Outbox::UploadBody(const std::vector<OutboxRecord>& batch) {
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    for (const OutboxRecord& r : batch) events.push_back(ToJson(r));
+    return nlohmann::ordered_json{{"events", events}}.dump();
 }

@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "publisher/params.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,14 +24,10 @@ struct OutboxRecord {
                        // "attribution"
     int level = 0;
     std::string name;  // the event name; the currency kind of a transaction; an attribution token
-    nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    std::string custom;
+    // The event's parameters and custom string; a transaction's "amount",
+    // "finalAmount" (whole numbers) and "source".
+    Params params;
     bool sent = false;
-
-    // The automation `events` form: {"kind","name"|"type"|"token","level","params"|amounts...}.
-    nlohmann::ordered_json ToAutomationJson() const;
-    // Everything, for `revline --events` and the upload.
-    nlohmann::ordered_json ToJson() const;
 };
 
 class Outbox {
@@ -55,6 +52,8 @@ class Outbox {
     // Prints every row of the outbox file as one JSON line; false (with a
     // message on `err`) when there is no outbox there.
     static bool Print(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
+    // The body of one upload: {"events":[row, ...]}, each row as `--events` prints it.
+    static std::string UploadBody(const std::vector<OutboxRecord>& batch);
 
   private:
     Outbox() = default;

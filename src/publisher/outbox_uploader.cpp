@@ -43,19 +43,15 @@ void OutboxUploader::Run() {
             if (!WaitFor(60.0, true)) break;
             continue;
         }
-        nlohmann::ordered_json events = nlohmann::ordered_json::array();
         std::vector<int64_t> seqs;
-        for (const auto& r : batch) {
-            events.push_back(r.ToJson());
-            seqs.push_back(r.seq);
-        }
+        for (const auto& r : batch) seqs.push_back(r.seq);
         HttpRequest request;
         request.method = "POST";
         request.url = options_.url;
         request.caFile = options_.caFile;
         request.timeoutSeconds = options_.requestTimeoutSeconds;
         request.headers = {"Content-Type: application/json"};
-        request.body = nlohmann::ordered_json{{"events", events}}.dump();
+        request.body = Outbox::UploadBody(batch);
         HttpResponse response = HttpClient::Perform(request, &stop_);
         if (response.ok()) {
             outbox_.MarkSent(seqs);

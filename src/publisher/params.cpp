@@ -1,7 +1,5 @@
 #include "publisher/params.h"
 
-#include <nlohmann/json.hpp>
-
 Params& Params::Put(std::string_view key, Value value) {
     for (auto& [k, v] : values_)
         if (k == key) {
@@ -12,8 +10,8 @@ Params& Params::Put(std::string_view key, Value value) {
     return *this;
 }
 
-nlohmann::ordered_json Params::ToJson() const {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : values_) std::visit([&](const auto& x) { out[k] = x; }, v);
-    return out;
+const Params::Value* Params::Find(std::string_view key) const {
+    for (const auto& [k, v] : values_)
+        if (k == key) return &v;
+    return nullptr;
 }

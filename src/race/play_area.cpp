@@ -1,6 +1,5 @@
 #include "race/play_area.h"
 
-#include <cctype>
 #include <string>
 
 #include "core/game_manager.h"
@@ -22,25 +21,6 @@
 PlayArea* PlayArea::instance = nullptr;
 bool PlayArea::lockactive = false;
 bool PlayArea::staticsRegistered_ = engine::AppStatics::Register([] { PlayArea::ResetStatics(); });
-
-namespace {
-
-// The first run of digits in a counter text ("1,250" reads 1250; "" reads 0).
-int NumberIn(const std::string& text) {
-    int value = 0;
-    bool seen = false;
-    for (char ch : text) {
-        if (std::isdigit(static_cast<unsigned char>(ch))) {
-            value = value * 10 + (ch - '0');
-            seen = true;
-        } else if (seen && ch != ',' && ch != '.') {
-            break;
-        }
-    }
-    return value;
-}
-
-}  // namespace
 
 void PlayArea::ResetStatics() {
     instance = nullptr;
@@ -113,7 +93,7 @@ void PlayArea::LevelStarter() {
     RaceScreens::Upper().Activater(true, 1);
     RaceScreens::Upper().Activater(false, 2);
 
-    currentlevelmoney = coinCounter ? NumberIn(coinCounter->text) : GameManager::TotalCoin();
+    currentlevelmoney = coinCounter ? engine::NumberIn(coinCounter->text) : GameManager::TotalCoin();
 
     if (nitroActivateLevelLocal != 0 && level >= nitroActivateLevelLocal)
         RaceScreens::Nitro().NitroRaceStart();

@@ -1,10 +1,36 @@
 #pragma once
 // What the automation protocol asks of the race: bots shift gears the way
 // the gear gate does, and read the race's state. The app's command table
-// calls these; they answer with plain values (an error text, JSON fields).
-#include <nlohmann/json.hpp>
+// calls these; they answer with plain values (an error text, a state record).
 #include <optional>
 #include <string>
+#include <vector>
+
+// A car in the `state` answer; the speed and gear are missing on a car without a Vehicle.
+struct RaceCarState {
+    std::string name;
+    std::optional<float> kmh;
+    std::optional<int> gear;
+    float x = 0.0f, y = 0.0f, z = 0.0f;  // world position
+};
+
+struct RacePlayerState : RaceCarState {
+    std::optional<float> devir;  // the rev gauge, 0..1; missing without a Player
+};
+
+struct RaceRivalState : RaceCarState {
+    bool finished = false;  // its progress bar reached the finish
+};
+
+// The game fields of the `state` answer; what does not exist is missing.
+struct RaceState {
+    std::optional<std::string> gameState;  // the race's GameState name, while a race is loaded
+    int level = 1, dragLevel = 1, bonusLevel = 1, onTheRunLevel = 1, eventLevel = 1;
+    std::optional<RacePlayerState> player;
+    std::vector<RaceRivalState> rivals;  // in spawn order
+    std::optional<float> finishZ;        // world z of the finish, once the road is built
+    std::vector<std::string> leaderboard;  // car names in finishing order
+};
 
 class RaceAutomation {
   public:
@@ -18,11 +44,9 @@ class RaceAutomation {
     // While the gear gate is on screen the knob makes the shift (hook `knobShift`).
     static std::string Shift(int gear);
 
-    // The game fields of the `state` answer: gameState, the level counters,
-    // player {name,kmh,gear,z,devir}, rivals [{name,kmh,gear,z,finished}],
-    // finishZ and leaderboard (car names in finishing order); fields of
-    // objects that do not exist are null.
-    static nlohmann::ordered_json State();
+    // The game fields of the `state` answer: the level counters always, the
+    // rest while a race scene is loaded.
+    static RaceState State();
     // The name of `LevelManager::gameState` while a race scene is loaded, else nothing.
     static std::optional<std::string> GameStateName();
 };

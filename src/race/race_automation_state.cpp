@@ -9,22 +9,21 @@
 #include "race/race_automation.h"
 #include "race/vehicle.h"
 
-using Json = nlohmann::ordered_json;
-
 namespace {
 
-Json CarFields(engine::GameObject* car) {
-    Json j{{"name", car->name},
-           {"kmh", nullptr},
-           {"gear", nullptr},
-           {"x", car->transform()->position().x},
-           {"y", car->transform()->position().y},
-           {"z", car->transform()->position().z}};
+template <class Car>
+Car CarFields(engine::GameObject* car) {
+    Car c;
+    c.name = car->name;
+    const engine::Vector3 at = car->transform()->position();
+    c.x = at.x;
+    c.y = at.y;
+    c.z = at.z;
     if (auto* v = car->GetComponent<Vehicle>()) {
-        j["kmh"] = v->KMh;
-        j["gear"] = v->currentGear;
+        c.kmh = v->KMh;
+        c.gear = v->currentGear;
     }
-    return j;
+    return c;
 }
 
 const ProgressBarHandle* BarOf(const engine::GameObject* car) {
@@ -41,33 +40,28 @@ std::optional<std::string> RaceAutomation::GameStateName() {
     return std::string(::GameStateName(LevelManager::gameState));
 }
 
-Json RaceAutomation::State() {
+RaceState RaceAutomation::State() {
+    RaceState s;
+    s.level = GameManager::Level();
+    s.dragLevel = GameManager::DragLevel();
+    s.bonusLevel = GameManager::BonusLevel();
+    s.onTheRunLevel = GameManager::OnTheRunLevel();
+    s.eventLevel = GameManager::EventLevel();
     LevelManager* level = LevelManager::instance;
-    Json s{{"gameState", nullptr},
-           {"level", GameManager::Level()},
-           {"dragLevel", GameManager::DragLevel()},
-           {"bonusLevel", GameManager::BonusLevel()},
-           {"onTheRunLevel", GameManager::OnTheRunLevel()},
-           {"eventLevel", GameManager::EventLevel()},
-           {"player", nullptr},
-           {"rivals", Json::array()},
-           {"finishZ", nullptr},
-           {"leaderboard", Json::array()}};
     if (!level) return s;
-    s["gameState"] = std::string(::GameStateName(LevelManager::gameState));
+    s.gameState = std::string(::GameStateName(LevelManager::gameState));
     if (level->player) {
-        Json p = CarFields(level->player);
-        p["devir"] = nullptr;
-        if (auto* pl = level->player->GetComponent<Player>()) p["devir"] = pl->devir;
-        s["player"] = std::move(p);
+        RacePlayerState p = CarFields<RacePlayerState>(level->player);
+        if (auto* pl = level->player->GetComponent<Player>()) p.devir = pl->devir;
+        s.player = std::move(p);
     }
     for (engine::GameObject* rival : level->enemyList) {
-        Json r = CarFields(rival);
+        RaceRivalState r = CarFields<RaceRivalState>(rival);
         const ProgressBarHandle* bar = BarOf(rival);
-        r["finished"] = bar && bar->finished;
-        s["rivals"].push_back(std::move(r));
+        r.finished = bar && bar->finished;
+        s.rivals.push_back(std::move(r));
     }
-    if (level->roadHolder) s["finishZ"] = level->finishZPos;
-    for (engine::GameObject* car : level->leaderboardList) s["leaderboard"].push_back(car->name);
+    if (level->roadHolder) s.finishZ = level->finishZPos;
+    for (engine::GameObject* car : level->leaderboardList) s.leaderboard.push_back(car->name);
     return s;
 }

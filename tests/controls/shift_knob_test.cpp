@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "gear_fixture.h"
 #include "../support/screen_fakes.h"
+#include "publisher/outbox_json.h"
 #include "race/race_screens.h"
 #include "race/level_manager.h"
 #include "race/race_automation.h"
@@ -51,8 +52,8 @@ TEST_F(ShiftKnobTest, AShiftSendsItsEventAndPulsesOnce) {
     auto events = Events("user_changedGear");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].level, 3);
-    EXPECT_EQ(events[0].params["currentGear"], 1);
-    EXPECT_EQ(events[0].params["currentSpeed"], std::to_string(static_cast<int>(0.0f)) + " KMh");
+    EXPECT_EQ(ToJson(events[0].params)["currentGear"], 1);
+    EXPECT_EQ(ToJson(events[0].params)["currentSpeed"], std::to_string(static_cast<int>(0.0f)) + " KMh");
     EXPECT_EQ(pulses, std::vector<int>{50});
     EXPECT_EQ(GameManager::Tutorial(), 1);
 }

@@ -137,10 +137,23 @@ TEST_F(RemoteConfigManagerTest, EventDatesAreLocalTime) {
     EXPECT_EQ(local.tm_mon + 1, 2);
     EXPECT_EQ(local.tm_mday, 27);
     EXPECT_EQ(local.tm_hour, 19);
-    t->santaEventEndDate = "2021-02-30 10:00:00";
-    EXPECT_FALSE(t->SantaEventEnd().has_value());
-    t->santaEventEndDate = "yesterday";
-    EXPECT_FALSE(t->SantaEventEnd().has_value());
+    // A bad date is no date, with one warning naming the key, the text and the fault.
+    const std::pair<const char*, const char*> bad[] = {
+        {"2021-02-30 10:00:00", "day 30 is outside 1..28 for 2021-02"},
+        {"2021-03-28 23:59:60", "second 60 is outside 0..59"},
+        {"2021-03-28T23:59:00", "not of the form YYYY-MM-DD HH:MM:SS"},
+        {"2021-03-28 +1:59:00", "not of the form YYYY-MM-DD HH:MM:SS"},
+        {"yesterday", "not of the form YYYY-MM-DD HH:MM:SS"},
+    };
+    for (auto [text, reason] : bad) {
+        LogCapture log;
+        t->santaEventEndDate = text;
+        EXPECT_FALSE(t->SantaEventEnd().has_value()) << text;
+        EXPECT_FALSE(t->SantaEventEnd().has_value()) << text;
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << text;
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("santaEventEndDate '") + text + "': " + reason))
+            << text;
+    }
 }
 
 TEST_F(RemoteConfigManagerTest, AutomationValuesArriveWithTheNextSceneLoad) {

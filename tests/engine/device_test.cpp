@@ -6,31 +6,14 @@
 #include <ctime>
 #include <optional>
 
+#include "../support/scoped_env.h"
 #include "engine/core/log.h"
 
 using namespace engine;
+using engine::test::ScopedEnv;
 using std::chrono::seconds;
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-        tzset();
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-        tzset();
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class DeviceTest : public ::testing::Test {
 protected:

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_path.h"
 #include "ui_fixture.h"
 
 using namespace engine;
 using engine::test::UiFixture;
-using nlohmann::json;
 
 namespace {
 
@@ -46,57 +47,70 @@ TEST_F(UiQueryTest, PathsResolveBothWays) {
 TEST_F(UiQueryTest, DescribeReportsWhatApplies) {
     label->text = "PLAY";
     start->interactable = false;
-    json button = UiQuery::Describe(start->gameObject());
-    EXPECT_EQ(button["path"], "Canvas/PlayArea/StartButton");
-    EXPECT_EQ(button["active"], true);
-    EXPECT_EQ(button["visible"], true);
-    EXPECT_EQ(button["interactable"], false);
-    EXPECT_EQ(button["text"], "PLAY") << "a control reports its label";
-    EXPECT_EQ(button["sprite"], "");
-    EXPECT_FALSE(button.contains("fill")) << "a simple image has no fill";
-    EXPECT_FALSE(button.contains("value"));
+    std::optional<UiDescription> button = UiQuery::Describe(start->gameObject());
+    ASSERT_TRUE(button.has_value());
+    EXPECT_EQ(button->path, "Canvas/PlayArea/StartButton");
+    EXPECT_TRUE(button->active);
+    EXPECT_TRUE(button->visible);
+    EXPECT_EQ(button->interactable, false);
+    EXPECT_EQ(button->text, "PLAY") << "a control reports its label";
+    EXPECT_EQ(button->sprite, "");
+    EXPECT_FALSE(button->fill.has_value()) << "a simple image has no fill";
+    EXPECT_FALSE(button->value.has_value());
 
     Image* bar = Picture("Nitro", playArea->gameObject(), {100, 100}, {50, 200});
     bar->sprite = "Other/NitroBar";
     bar->type = Image::Type::Filled;
     bar->SetFillAmount(1.5f);
     bar->color = {1, 0.5f, 0, 1};
-    json image = UiQuery::Describe(bar->gameObject());
-    EXPECT_EQ(image["sprite"], "Other/NitroBar");
-    EXPECT_EQ(image["fill"], 1.0f);
-    EXPECT_EQ(image["color"], json({1.0f, 0.5f, 0.0f, 1.0f}));
-    EXPECT_FALSE(image.contains("interactable"));
+    std::optional<UiDescription> image = UiQuery::Describe(bar->gameObject());
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->sprite, "Other/NitroBar");
+    EXPECT_EQ(image->fill, 1.0f);
+    EXPECT_TRUE(image->color == Color(1.0f, 0.5f, 0.0f, 1.0f));
+    EXPECT_FALSE(image->interactable.has_value());
+    EXPECT_FALSE(image->text.has_value());
 
     Slider* progress = Picture("Progress", playArea->gameObject(), {540, 1800}, {800, 30})
                            ->gameObject()
                            ->AddComponent<Slider>();
     progress->SetValue(0.25f);
     playArea->gameObject()->AddComponent<CanvasGroup>()->alpha = 0;
-    json slider = UiQuery::Describe(progress->gameObject());
-    EXPECT_EQ(slider["value"], 0.25f);
-    EXPECT_EQ(slider["visible"], false);
-    EXPECT_EQ(slider["alpha"], 0.0f);
+    std::optional<UiDescription> slider = UiQuery::Describe(progress->gameObject());
+    ASSERT_TRUE(slider.has_value());
+    EXPECT_EQ(slider->value, (std::variant<float, bool>(0.25f)));
+    EXPECT_TRUE(slider->active);
+    EXPECT_FALSE(slider->visible) << "its group is transparent";
+    EXPECT_EQ(slider->alpha, 0.0f);
 
-    EXPECT_TRUE(UiQuery::Describe(nullptr).is_null());
+    Toggle* sound = Panel("Sound", root(), {100, 100}, {80, 80})->gameObject()->AddComponent<Toggle>();
+    sound->SetIsOnWithoutNotify(true);
+    EXPECT_EQ(UiQuery::Describe(sound->gameObject())->value, (std::variant<float, bool>(true)));
+
+    EXPECT_FALSE(UiQuery::Describe(nullptr).has_value());
 }
 
 TEST_F(UiQueryTest, TreeListsDescendantsWithTheirActiveFlags) {
     label->gameObject()->SetActive(false);
     playArea->gameObject()->SetActive(false);
-    json tree = UiQuery::Tree(playArea->gameObject());
-    json expected = {{"name", "PlayArea"},
-                     {"active", false},
-                     {"activeSelf", false},
-                     {"children",
-                      {{{"name", "StartButton"},
-                        {"active", false},
-                        {"activeSelf", true},
-                        {"children",
-                         {{{"name", "Label"},
-                           {"active", false},
-                           {"activeSelf", false},
-                           {"children", json::array()}}}}}}}};
-    EXPECT_EQ(tree, expected) << tree.dump(1);
+    std::optional<UiTreeNode> tree = UiQuery::Tree(playArea->gameObject());
+    ASSERT_TRUE(tree.has_value());
+    EXPECT_EQ(tree->name, "PlayArea");
+    EXPECT_FALSE(tree->active);
+    EXPECT_FALSE(tree->activeSelf);
+    ASSERT_EQ(tree->children.size(), 1u);
+    const UiTreeNode& button = tree->children[0];
+    EXPECT_EQ(button.name, "StartButton");
+    EXPECT_FALSE(button.active) << "its parent is inactive";
+    EXPECT_TRUE(button.activeSelf);
+    ASSERT_EQ(button.children.size(), 1u);
+    EXPECT_EQ(button.children[0].name, "Label");
+    EXPECT_FALSE(button.children[0].activeSelf);
+    EXPECT_TRUE(button.children[0].children.empty());
+
+    Destroy(label->gameObject());
+    EXPECT_TRUE(UiQuery::Tree(start->gameObject())->children.empty()) << "a destroyed child is gone at once";
+    EXPECT_FALSE(UiQuery::Tree(nullptr).has_value());
 }
 
 }  // namespace

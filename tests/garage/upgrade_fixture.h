@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "garage/upgrade_panel.h"
 #include "publisher/bk_advertisement_manager.h"
+#include "publisher/outbox_json.h"
 #include "services/ad_manager.h"
 
 namespace garage_test {
@@ -60,7 +61,7 @@ class UpgradeFixture : public race_test::RaceFixture {
                                                        const std::string& kind) {
         std::vector<nlohmann::ordered_json> out;
         for (const OutboxRecord& r : all)
-            if (r.kind == kind) out.push_back(r.ToAutomationJson());
+            if (r.kind == kind) out.push_back(ToAutomationJson(r));
         return out;
     }
     static bool HasEvent(const std::vector<OutboxRecord>& all, const std::string& name) {

@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "outcome_fixture.h"
 #include "publisher/orvex.h"
+#include "publisher/outbox_json.h"
 
 namespace outcome_test {
 namespace {
@@ -43,8 +44,8 @@ TEST_F(CashPanelTest, TheLevelRewardIsCreditedByThePanel) {
     for (const OutboxRecord& r : Orvex::DrainRecorded())
         if (r.kind == "transaction") {
             ++transactions;
-            EXPECT_EQ(r.ToAutomationJson()["source"], "levelend");
-            EXPECT_EQ(r.ToAutomationJson()["amount"], 2999);
+            EXPECT_EQ(ToAutomationJson(r)["source"], "levelend");
+            EXPECT_EQ(ToAutomationJson(r)["amount"], 2999);
         }
     EXPECT_EQ(transactions, 1);
 }

@@ -342,7 +342,7 @@ TEST_F(CompletePanelLosses, TheSkipComesWithTheSecondLossAndALevelSkipResetsTheC
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done["level"], 3);
     FinishReload();
-    EXPECT_EQ(RaceAutomation::State()["level"], 3);
+    EXPECT_EQ(RaceAutomation::State().level, 3);
 }
 
 TEST_F(CompletePanelLosses, AWinResetsTheCountSoTheNextLossOffersNoSkip) {

@@ -13,6 +13,7 @@
 #include "outcome/complete_panel.h"
 #include "outcome/explode_panel.h"
 #include "publisher/bk_advertisement_manager.h"
+#include "publisher/outbox_json.h"
 #include "race/player.h"
 #include "race/race_modes.h"
 
@@ -86,7 +87,7 @@ namespace outcome_test {
 // The recorded analytics since the last drain, in the automation form.
 inline std::vector<nlohmann::ordered_json> Drain() {
     std::vector<nlohmann::ordered_json> out;
-    for (const OutboxRecord& r : Orvex::DrainRecorded()) out.push_back(r.ToAutomationJson());
+    for (const OutboxRecord& r : Orvex::DrainRecorded()) out.push_back(ToAutomationJson(r));
     return out;
 }
 

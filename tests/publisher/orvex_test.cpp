@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "publisher/monitoring_utils.h"
+#include "publisher/outbox_json.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(OrvexTest, CallsAreRecordedInOrderAndDrainedOnce) {
     Orvex::LevelFailed(4);
     EXPECT_EQ(MonitoringUtils::GetInstance().GetCurrentLevel(), 4);
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
-    for (auto& r : Orvex::DrainRecorded()) all.push_back(r.ToAutomationJson());
+    for (auto& r : Orvex::DrainRecorded()) all.push_back(ToAutomationJson(r));
     EXPECT_EQ(
         all.dump(),
         R"([{"kind":"levelStarted","level":3,"params":{}},)"
@@ -54,7 +55,7 @@ TEST(OrvexTest, IapBanAnswersFromTheSettingOnTheNextFrame) {
 
 TEST(ParamsTest, SettingAKeyAgainReplacesItInPlace) {
     Params p = Params::New().Set("a", 1).Set("b", "x").Set("a", 2.5);
-    EXPECT_EQ(p.ToJson().dump(), R"({"a":2.5,"b":"x"})");
+    EXPECT_EQ(ToJson(p).dump(), R"({"a":2.5,"b":"x"})");
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include "publisher/outbox.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "../support/local_server.h"
 #include "engine/core/log.h"
+#include "publisher/outbox_json.h"
 #include "publisher/outbox_uploader.h"
 
 using engine::LogCapture;
@@ -23,7 +26,7 @@ OutboxRecord Event(const std::string& name, int level) {
     r.kind = "event";
     r.level = level;
     r.name = name;
-    r.params = {{"gear", 3}, {"speed", 41.5}, {"car", "red"}};
+    r.params = Params::New().Set("gear", 3).Set("speed", 41.5).Set("car", "red");
     return r;
 }
 
@@ -47,17 +50,20 @@ TEST_F(OutboxTest, RowsKeepOrderTypesAndSurviveReopen) {
         t.kind = "transaction";
         t.level = 4;
         t.name = "coin";
-        t.params = {{"amount", -250}, {"finalAmount", 9000000000LL}, {"source", "upgrade_engine"}};
+        t.params = Params::New()
+                       .Set("amount", -250)
+                       .Set("finalAmount", int64_t{9000000000})
+                       .Set("source", "upgrade_engine");
         EXPECT_EQ(box->Append(t), 2);
     }
     auto box = Outbox::Open(dir / "outbox.db");
     auto rows = box->Since(0);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(
-        rows[0].ToAutomationJson().dump(),
+        ToAutomationJson(rows[0]).dump(),
         R"({"kind":"event","name":"user_changedGear","level":4,"params":{"gear":3,"speed":41.5,"car":"red"}})");
     EXPECT_EQ(
-        rows[1].ToAutomationJson().dump(),
+        ToAutomationJson(rows[1]).dump(),
         R"({"kind":"transaction","type":"coin","level":4,"amount":-250,"finalAmount":9000000000,"source":"upgrade_engine"})");
     EXPECT_EQ(box->Since(1).size(), 1u);
     EXPECT_EQ(box->PendingCount(), 2);
@@ -71,6 +77,54 @@ TEST_F(OutboxTest, RowsKeepOrderTypesAndSurviveReopen) {
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);
     EXPECT_FALSE(Outbox::Print(dir / "none.db", out, err));
     EXPECT_NE(err.str().find("no events recorded"), std::string::npos);
+}
+
+TEST_F(OutboxTest, ParametersComeBackWithTheirTypes) {
+    {
+        auto box = Outbox::Open(dir / "outbox.db");
+        OutboxRecord r = Event("race_end", 2);
+        r.params = Params::New()
+                       .Set("gear", 3)
+                       .Set("ratio", 1.0)  // a whole double stays a double
+                       .Set("big", int64_t{9000000000})
+                       .Set("car", "red")
+                       .Set("broken", std::nan(""))
+                       .CustomString("boss");
+        ASSERT_EQ(box->Append(r), 1);
+    }
+    auto rows = Outbox::Open(dir / "outbox.db")->Since(0);
+    ASSERT_EQ(rows.size(), 1u);
+    const Params& p = rows[0].params;
+    EXPECT_EQ(ToJson(p).dump(), R"({"gear":3,"ratio":1.0,"big":9000000000,"car":"red","broken":null})");
+    EXPECT_TRUE(std::holds_alternative<int64_t>(*p.Find("gear")));
+    EXPECT_TRUE(std::holds_alternative<double>(*p.Find("ratio")));
+    EXPECT_EQ(p.customString(), "boss");
+    EXPECT_EQ(ToAutomationJson(rows[0]).dump(),
+              R"({"kind":"event","name":"race_end","level":2,)"
+              R"("params":{"gear":3,"ratio":1.0,"big":9000000000,"car":"red","broken":null},"custom":"boss"})");
+}
+
+TEST_F(OutboxTest, ATransactionRowWithForeignAmountsStillPrints) {
+    {
+        auto box = Outbox::Open(dir / "outbox.db");
+        OutboxRecord t;
+        t.kind = "transaction";
+        t.name = "coin";
+        box->Append(t);
+    }
+    // Written by something else: amounts as text, a source as a number.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "outbox.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           R"(UPDATE outbox SET params = '{"amount":"50","finalAmount":7.9,"source":3}')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::ostringstream out, err;
+    ASSERT_TRUE(Outbox::Print(dir / "outbox.db", out, err));
+    EXPECT_NE(out.str().find(R"("kind":"transaction","type":"coin","level":0,"amount":0,"finalAmount":7,"source":"")"),
+              std::string::npos)
+        << out.str();
 }
 
 TEST_F(OutboxTest, DamagedOutboxIsSetAsideAndANewOneStarts) {

@@ -14,6 +14,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/skybox.h"
 #include "engine/ui/horizontal_layout_group.h"
+#include "publisher/outbox_json.h"
 #include "race/car_builder.h"
 #include "race/finish_block.h"
 #include "race/level_structure_panel.h"
@@ -188,7 +189,7 @@ TEST_F(LevelFlowTest, AChaseRaceHasNoRivalsReportsItsOwnCounterAndCyclesInThrees
     std::vector<OutboxRecord> events = Orvex::DrainRecorded();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].level, 2);
-    EXPECT_EQ(events[0].params, nlohmann::ordered_json({{"OntheRun", "Level"}}));
+    EXPECT_EQ(ToJson(events[0].params), nlohmann::ordered_json({{"OntheRun", "Level"}}));
 }
 
 TEST_F(LevelFlowTest, RivalCountFollowsTheRemoteListWithThreeBeyondIt) {

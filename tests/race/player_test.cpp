@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "publisher/outbox_json.h"
 #include "race/finish_block.h"
 #include "../support/screen_fakes.h"
 #include "race/vehicle.h"
@@ -89,8 +90,8 @@ TEST_F(PlayerTest, ThirdGearNeedleRangeAndStall) {
     for (const OutboxRecord& r : Orvex::DrainRecorded())
         if (r.name == "user_engineStop") {
             stopped = true;
-            EXPECT_EQ(r.params["gear"], 3);
-            EXPECT_EQ(r.params["currentSpeed"], "28 KMh");
+            EXPECT_EQ(ToJson(r.params)["gear"], 3);
+            EXPECT_EQ(ToJson(r.params)["currentSpeed"], "28 KMh");
         }
     EXPECT_TRUE(stopped);
 }

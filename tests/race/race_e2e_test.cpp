@@ -4,6 +4,7 @@
 
 #include "engine/physics/rigidbody.h"
 #include "outcome/cash_panel.h"
+#include "publisher/outbox_json.h"
 #include "race/level_manager.h"
 #include "race/player.h"
 #include "race/race_automation.h"
@@ -62,7 +63,7 @@ TEST_F(RaceEndToEndTest, LevelThreeStartedByTheButtonAndDrivenToAWin) {
         started |= r.kind == "levelStarted" && r.level == 3;
         completed |= r.kind == "levelCompleted" && r.level == 3;
         paid |= r.kind == "transaction" && r.name == "coin" &&
-                r.ToAutomationJson().value("amount", 0) == earned;
+                ToAutomationJson(r).value("amount", 0) == earned;
     }
     EXPECT_TRUE(started);
     EXPECT_TRUE(completed);

@@ -71,23 +71,25 @@ TEST_F(RaceSceneTest, ProfileSurvivesReloadsAndTheNextRaceIsBuiltAfresh) {
 }
 
 TEST_F(RaceSceneTest, StateAnswersNullsWithoutARaceAndTheRaceOnceBuilt) {
-    nlohmann::ordered_json none = RaceAutomation::State();
-    EXPECT_TRUE(none["gameState"].is_null());
-    EXPECT_TRUE(none["player"].is_null());
-    EXPECT_TRUE(none["finishZ"].is_null());
+    RaceState none = RaceAutomation::State();
+    EXPECT_EQ(none.gameState, std::nullopt);
+    EXPECT_FALSE(none.player.has_value());
+    EXPECT_FALSE(none.finishZ.has_value());
     EXPECT_EQ(RaceAutomation::GameStateName(), std::nullopt);
 
     LevelManager& lm = Load(6);
-    nlohmann::ordered_json s = RaceAutomation::State();
-    EXPECT_EQ(s["gameState"], "BeforeStart");
-    EXPECT_EQ(s["level"], 6);
-    EXPECT_EQ(s["player"]["gear"], 0);
-    EXPECT_TRUE(s["player"].contains("devir"));
-    ASSERT_EQ(s["rivals"].size(), 3u);
-    EXPECT_EQ(s["rivals"][1]["name"], lm.enemyList[1]->name);
-    EXPECT_EQ(s["rivals"][1]["finished"], false);
-    EXPECT_FLOAT_EQ(s["finishZ"].get<float>(), lm.finishZPos);
-    EXPECT_TRUE(s["leaderboard"].empty());
+    RaceState s = RaceAutomation::State();
+    EXPECT_EQ(s.gameState, "BeforeStart");
+    EXPECT_EQ(s.level, 6);
+    ASSERT_TRUE(s.player.has_value());
+    EXPECT_EQ(s.player->gear, 0);
+    EXPECT_TRUE(s.player->devir.has_value());
+    ASSERT_EQ(s.rivals.size(), 3u);
+    EXPECT_EQ(s.rivals[1].name, lm.enemyList[1]->name);
+    EXPECT_FLOAT_EQ(s.rivals[1].z, lm.enemyList[1]->transform()->position().z);
+    EXPECT_FALSE(s.rivals[1].finished);
+    EXPECT_EQ(s.finishZ, lm.finishZPos);
+    EXPECT_TRUE(s.leaderboard.empty());
     EXPECT_EQ(RaceAutomation::GameStateName(), "BeforeStart");
 }
 

@@ -1,13 +1,12 @@
 #include "engine/device/device.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/device/local_time.h"
 
 namespace engine {
 
@@ -55,19 +54,6 @@ constexpr std::pair<std::string_view, std::string_view> kLanguages[] = {
     {"sl", "Slovenian"}, {"es", "Spanish"},    {"sv", "Swedish"},    {"th", "Thai"},
     {"tr", "Turkish"},   {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
 };
-
-bool ReadNumber(std::string_view text, size_t at, size_t digits, int& out) {
-    if (at + digits > text.size()) return false;
-    for (size_t i = at; i < at + digits; ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    return std::from_chars(text.data() + at, text.data() + at + digits, out).ec == std::errc();
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
 
 }  // namespace
 
@@ -149,44 +135,13 @@ void Device::UseRealClock() {
 }
 
 std::optional<Device::Clock::time_point> Device::ParseLocalTime(std::string_view text, std::string* error) {
-    auto fail = [&](std::string why) -> std::optional<Clock::time_point> {
-        if (error) *error = fmt::format("clock time '{}': {}", text, why);
-        return std::nullopt;
-    };
-    int year, month, day, hour, minute, second;
-    bool shaped = text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' &&
-                  text[16] == ':' && ReadNumber(text, 0, 4, year) && ReadNumber(text, 5, 2, month) &&
-                  ReadNumber(text, 8, 2, day) && ReadNumber(text, 11, 2, hour) && ReadNumber(text, 14, 2, minute) &&
-                  ReadNumber(text, 17, 2, second);
-    if (!shaped) return fail("not of the form YYYY-MM-DDTHH:MM:SS (local time, such as 2021-03-01T12:00:00)");
-    if (year < 1970) return fail(fmt::format("year {} is before 1970", year));
-    if (month < 1 || month > 12) return fail(fmt::format("month {} is outside 1..12", month));
-    if (day < 1 || day > DaysInMonth(year, month))
-        return fail(fmt::format("day {} is outside 1..{} for {:04}-{:02}", day, DaysInMonth(year, month), year, month));
-    if (hour > 23) return fail(fmt::format("hour {} is outside 0..23", hour));
-    if (minute > 59) return fail(fmt::format("minute {} is outside 0..59", minute));
-    if (second > 59) return fail(fmt::format("second {} is outside 0..59", second));
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;  // let the time zone decide whether summer time applies
-    std::time_t t = std::mktime(&tm);
-    if (t == static_cast<std::time_t>(-1)) return fail("not a time this system can represent");
-    return Clock::from_time_t(t);
+    std::string why;
+    auto moment = LocalTime::Parse(text, &why);
+    if (!moment && error) *error = "clock time " + why;
+    return moment;
 }
 
-std::string Device::FormatLocalTime(Clock::time_point moment) {
-    std::time_t t = Clock::to_time_t(moment);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char out[32];
-    std::strftime(out, sizeof out, "%Y-%m-%dT%H:%M:%S", &tm);
-    return out;
-}
+std::string Device::FormatLocalTime(Clock::time_point moment) { return LocalTime::Format(moment); }
 
 // ---- vibration -----------------------------------------------------------------
 

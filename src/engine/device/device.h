@@ -52,7 +52,8 @@ public:
     static void AdvanceClock(double seconds);
     // Back to the real clock with no offset.
     static void UseRealClock();
-    // Parses "YYYY-MM-DDTHH:MM:SS" as local time; on failure `error` says what is wrong.
+    // A clock time "YYYY-MM-DDTHH:MM:SS" read by LocalTime::Parse; on failure `error`
+    // says what is wrong ("clock time '2021-02-29T12:00:00': day 29 is outside 1..28 ...").
     static std::optional<Clock::time_point> ParseLocalTime(std::string_view text, std::string* error = nullptr);
     // The local time in the form ParseLocalTime reads.
     static std::string FormatLocalTime(Clock::time_point moment);

@@ -2,6 +2,7 @@
 // A text label: the string and how the front end should set it. Sizes are in
 // canvas units.
 #include <string>
+#include <string_view>
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_types.h"
@@ -21,5 +22,9 @@ class Text : public Graphic {
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
 };
+
+// The number a counter label shows: its first run of digits, with "," and "."
+// as thousands marks inside it ("1,250" reads 1250, "x3" reads 3, "" reads 0).
+int NumberIn(std::string_view text);
 
 }  // namespace engine

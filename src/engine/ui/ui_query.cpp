@@ -24,51 +24,47 @@ bool CanvasesEnabled(const GameObject* go) {
     return any;
 }
 
-nlohmann::json ColorJson(Color c) {
-    return {c.r, c.g, c.b, c.a};
+UiTreeNode TreeOf(const GameObject* go) {
+    UiTreeNode node{go->name, go->activeInHierarchy(), go->activeSelf(), {}};
+    for (const Transform* c : go->transform()->children())
+        if (!c->gameObject()->destroyRequested()) node.children.push_back(TreeOf(c->gameObject()));
+    return node;
 }
 
 }  // namespace
 
-nlohmann::json UiQuery::Describe(const GameObject* go) {
-    if (!go) return nullptr;
-    nlohmann::json j;
-    float alpha = CanvasGroup::Resolve(go).alpha;
-    j["path"] = go->path();
-    j["active"] = go->activeInHierarchy();
-    j["activeSelf"] = go->activeSelf();
-    j["visible"] = go->activeInHierarchy() && CanvasesEnabled(go) && alpha > 0.0f;
-    j["alpha"] = alpha;
+std::optional<UiDescription> UiQuery::Describe(const GameObject* go) {
+    if (!go) return std::nullopt;
+    UiDescription d;
+    d.path = go->path();
+    d.active = go->activeInHierarchy();
+    d.activeSelf = go->activeSelf();
+    d.alpha = CanvasGroup::Resolve(go).alpha;
+    d.visible = d.active && CanvasesEnabled(go) && d.alpha > 0.0f;
 
     const Selectable* control = go->GetComponent<Selectable>();
-    if (control) j["interactable"] = control->IsInteractable();
+    if (control) d.interactable = control->IsInteractable();
     if (const Text* t = go->GetComponent<Text>())
-        j["text"] = t->text;
+        d.text = t->text;
     else if (const auto* field = go->GetComponent<InputField>())
-        j["text"] = field->text();
+        d.text = field->text();
     else if (control)
-        if (const Text* label = go->GetComponentInChildren<Text>(true)) j["text"] = label->text;
+        if (const Text* label = go->GetComponentInChildren<Text>(true)) d.text = label->text;
     if (const Image* image = go->GetComponent<Image>()) {
-        j["sprite"] = image->sprite;
-        if (image->type == Image::Type::Filled) j["fill"] = image->fillAmount();
+        d.sprite = image->sprite;
+        if (image->type == Image::Type::Filled) d.fill = image->fillAmount();
     }
-    if (const Graphic* g = go->GetComponent<Graphic>()) j["color"] = ColorJson(g->color);
+    if (const Graphic* g = go->GetComponent<Graphic>()) d.color = g->color;
     if (const Slider* s = go->GetComponent<Slider>())
-        j["value"] = s->value();
+        d.value = s->value();
     else if (const Toggle* t = go->GetComponent<Toggle>())
-        j["value"] = t->isOn();
-    return j;
+        d.value = t->isOn();
+    return d;
 }
 
-nlohmann::json UiQuery::Tree(const GameObject* go) {
-    if (!go) return nullptr;
-    nlohmann::json children = nlohmann::json::array();
-    for (const Transform* c : go->transform()->children())
-        if (!c->gameObject()->destroyRequested()) children.push_back(Tree(c->gameObject()));
-    return {{"name", go->name},
-            {"active", go->activeInHierarchy()},
-            {"activeSelf", go->activeSelf()},
-            {"children", children}};
+std::optional<UiTreeNode> UiQuery::Tree(const GameObject* go) {
+    if (!go) return std::nullopt;
+    return TreeOf(go);
 }
 
 }  // namespace engine

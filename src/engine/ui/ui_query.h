@@ -1,23 +1,45 @@
 #pragma once
-// What the automation `ui` and `tree` commands report about an element.
-#include <nlohmann/json.hpp>
+// What the automation `ui` and `tree` commands report about an element, as
+// plain values; the protocol writes them out.
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/math/color.h"
 
 namespace engine {
 
 class GameObject;
 
+// One element, each optional field present where it applies.
+struct UiDescription {
+    std::string path;
+    bool active = false;      // in the hierarchy
+    bool activeSelf = false;
+    bool visible = false;     // active, canvases enabled, groups above alpha 0
+    float alpha = 1.0f;       // of the canvas groups, 0..1
+    std::optional<bool> interactable;   // a control
+    std::optional<std::string> text;    // a label, an input field, or a control's first label
+    std::optional<std::string> sprite;  // an image
+    std::optional<float> fill;          // a filled image, 0..1
+    std::optional<Color> color;         // of its graphic
+    std::optional<std::variant<float, bool>> value;  // a slider's number, a toggle's state
+};
+
+// An element and all its descendants, inactive ones included.
+struct UiTreeNode {
+    std::string name;
+    bool active = false;  // in the hierarchy
+    bool activeSelf = false;
+    std::vector<UiTreeNode> children;
+};
+
 class UiQuery {
   public:
-    // {"path", "active" (in the hierarchy), "activeSelf", "visible" (active,
-    // canvases enabled, groups above alpha 0), "alpha" (of the groups), and as
-    // they apply: "interactable" (a control), "text" (a label, an input field,
-    // or a control's first label), "sprite" and "fill" (an image; fill when
-    // filled), "color" ([r, g, b, a] of its graphic), "value" (a slider's
-    // number, a toggle's bool)}. Null for a null object.
-    static nlohmann::json Describe(const GameObject* object);
-    // {"name", "active", "activeSelf", "children": [...]} for the object and
-    // all its descendants, inactive ones included.
-    static nlohmann::json Tree(const GameObject* object);
+    // Nothing for a null object.
+    static std::optional<UiDescription> Describe(const GameObject* object);
+    static std::optional<UiTreeNode> Tree(const GameObject* object);
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
-#include "garage/ui_tweens.h"
+#include "engine/tween/ui_shortcuts.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -13,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
-namespace ui_tweens {
+namespace engine::tweens {
 
 namespace {
 
@@ -25,28 +24,26 @@ std::minstd_rand& EffectRandom() {
 
 }  // namespace
 
-engine::Tween* TintTo(engine::Image* image, engine::Color to, float durationSeconds) {
+Tween* TintTo(Image* image, Color to, float durationSeconds) {
     if (!image) return nullptr;
-    engine::Tweens::Kill(image);
-    return engine::Tweens::To<engine::Color>([image] { return image->color; },
-                                             [image](engine::Color c) { image->color = c; }, to,
-                                             durationSeconds)
+    Tweens::Kill(image);
+    return Tweens::To<Color>([image] { return image->color; },
+                             [image](Color c) { image->color = c; }, to, durationSeconds)
         ->SetTarget(image);
 }
 
-engine::Tween* FadeTo(engine::Image* image, float alpha, float durationSeconds) {
+Tween* FadeTo(Image* image, float alpha, float durationSeconds) {
     if (!image) return nullptr;
-    return engine::Tweens::To<float>([image] { return image->color.a; },
-                                     [image](float a) { image->color.a = a; }, alpha,
-                                     durationSeconds)
+    return Tweens::To<float>([image] { return image->color.a; },
+                             [image](float a) { image->color.a = a; }, alpha, durationSeconds)
         ->SetTarget(image);
 }
 
-engine::Tween* ShakeRotation(engine::Transform* transform, float durationSeconds,
-                             float strengthDegrees, int vibrato, float randomnessDegrees) {
+Tween* ShakeRotation(Transform* transform, float durationSeconds, float strengthDegrees,
+                     int vibrato, float randomnessDegrees) {
     if (!transform) return nullptr;
     const int jolts = std::max(1, static_cast<int>(std::lround(vibrato * durationSeconds)));
-    const float spread = engine::Mathf::Clamp(randomnessDegrees, 0.0f, 180.0f) / 180.0f;
+    const float spread = Mathf::Clamp(randomnessDegrees, 0.0f, 180.0f) / 180.0f;
     std::uniform_real_distribution<float> share(1.0f - spread, 1.0f);
     // Turn k of `jolts`, fading out and alternating its side; the last key is the start.
     auto keys = std::make_shared<std::vector<float>>();
@@ -58,9 +55,9 @@ engine::Tween* ShakeRotation(engine::Transform* transform, float durationSeconds
         side = -side;
     }
     keys->push_back(0.0f);
-    auto start = std::make_shared<engine::Vector3>(transform->localEulerAngles());
+    auto start = std::make_shared<Vector3>(transform->localEulerAngles());
     auto started = std::make_shared<bool>(false);
-    return engine::Tweens::To<float>(
+    return Tweens::To<float>(
                [] { return 0.0f; },
                [transform, keys, start, started](float p) {
                    if (!*started) {
@@ -70,19 +67,19 @@ engine::Tween* ShakeRotation(engine::Transform* transform, float durationSeconds
                    const float at = p * static_cast<float>(keys->size() - 1);
                    const size_t i = std::min(static_cast<size_t>(at), keys->size() - 2);
                    const float z =
-                       engine::Mathf::Lerp((*keys)[i], (*keys)[i + 1], at - static_cast<float>(i));
+                       Mathf::Lerp((*keys)[i], (*keys)[i + 1], at - static_cast<float>(i));
                    transform->SetLocalEulerAngles({start->x, start->y, start->z + z});
                },
                1.0f, durationSeconds)
-        ->SetEase(engine::Ease::Linear)
+        ->SetEase(Ease::Linear)
         ->SetTarget(transform);
 }
 
-engine::Tween* ScrambleDigitsTo(engine::Text* text, std::string to, float durationSeconds) {
+Tween* ScrambleDigitsTo(Text* text, std::string to, float durationSeconds) {
     if (!text) return nullptr;
     text->supportRichText = true;
     auto target = std::make_shared<std::string>(std::move(to));
-    return engine::Tweens::To<float>(
+    return Tweens::To<float>(
                [] { return 0.0f; },
                [text, target](float p) {
                    const size_t length = target->size();
@@ -95,31 +92,8 @@ engine::Tween* ScrambleDigitsTo(engine::Text* text, std::string to, float durati
                    text->text = p >= 1.0f ? *target : out;
                },
                1.0f, durationSeconds)
-        ->SetEase(engine::Ease::Linear)
+        ->SetEase(Ease::Linear)
         ->SetTarget(text);
 }
 
-engine::Tween* CountTo(engine::Text* text, int to, float durationSeconds) {
-    if (!text) return nullptr;
-    engine::Tweens::Kill(text);
-    return engine::Tweens::To<int>([text] { return NumberIn(text->text); },
-                                   [text](int v) { text->text = std::to_string(v); }, to,
-                                   durationSeconds)
-        ->SetTarget(text);
-}
-
-int NumberIn(const std::string& text) {
-    int value = 0;
-    bool seen = false;
-    for (char ch : text) {
-        if (std::isdigit(static_cast<unsigned char>(ch))) {
-            value = value * 10 + (ch - '0');
-            seen = true;
-        } else if (seen && ch != ',' && ch != '.') {
-            break;
-        }
-    }
-    return value;
-}
-
-}  // namespace ui_tweens
+}  // namespace engine::tweens
