@@ -3,6 +3,7 @@
 // off before their outcome, and the --telemetry file that writes the first
 // race to end.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -280,7 +281,7 @@ class TelemetryFileTest : public TelemetryRecorderTest {
     void SetUp() override {
         TelemetryRecorderTest::SetUp();
         dir = std::filesystem::temp_directory_path() /
-              ("revline-telemetry-" +
+              ("revline-telemetry-" + std::to_string(::getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
