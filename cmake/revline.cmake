@@ -31,6 +31,10 @@ function(revline_test_suite label)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   gtest_discover_tests(${target} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  # The discovered tests run one per process; the whole program in one
+  # process as well, so state one test leaves behind for the next fails here.
+  add_test(NAME ${target}.whole COMMAND ${target})
+  set_tests_properties(${target}.whole PROPERTIES LABELS ${label})
 endfunction()
 
 # Adds every sub-folder that has a CMakeLists.txt, in sorted order after the

@@ -230,7 +230,7 @@ def paired_early_green(results):
     return diffs
 
 
-def write_markdown(path, rows, curve, green_reports, seeds, last, seconds, charts, early_per_level, results):
+def write_markdown(path, rows, curve, green_reports, seeds, last, charts, early_per_level, results):
     g = {r["strategy"]: r for r in rows}
     out = []
     out.append("# Balance\n")
@@ -239,8 +239,7 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, seconds, chart
                f"levels 1–{last} in one go on each seed ({', '.join(map(str, seeds))}), buying the "
                "cheapest upgrade tile it can afford between races; every other strategy races "
                "each level once from the profile the `green` player reached that level with "
-               "(same car, upgrades and coins). Results are first attempts. "
-               f"The whole run took {seconds:.0f} s.\n")
+               "(same car, upgrades and coins). Results are first attempts.\n")
     out.append("## Results\n")
     out.append("| strategy | races | wins | wins, levels 1–10 | lost, rivals, level ≥ 6 | lost, levels with rivals | "
                "engine blown, gearbox levels ≥ 3 | normal race s (min / median / max) | boss gap m (median) |")
@@ -349,8 +348,9 @@ def main():
     curve = coin_curve(green_reports, args.levels)
     per_level = {s: results.get(s, {}).get(seeds[0], {}) for s in STRATEGIES}
     charts = telemetry_charts(args.bin, work, seeds, results, os.path.join(os.path.dirname(args.out) or ".", "balance"))
-    write_markdown(args.out, rows, curve, green_reports, seeds, args.levels, time.monotonic() - started, charts,
-                   per_level, results)
+    # The report holds what the game did, never how long the run took: a run
+    # that changes nothing else leaves it as it was.
+    write_markdown(args.out, rows, curve, green_reports, seeds, args.levels, charts, per_level, results)
     for r in rows:
         print(f"{r['strategy']:6} wins {r['win']:>5}  1-10 {r['win10']:>5}  lost(rivals,6+) {r['lost6']:>5}  "
               f"lost(rivals) {r['lostRivals']:>5}  blown(3+) {r['exploded3']:>5}  time {r['time']}  boss {r['boss']}")

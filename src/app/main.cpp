@@ -52,6 +52,7 @@ int RunWindowed(app::GameApp& game, const app::Options& options) {
     settings.window.fullscreen = options.fullscreen;
     settings.window.vsync = options.vsync;
     settings.window.fpsCap = options.fpsCap;
+    settings.screenshotFolder = game.paths().screenshots();
     std::string error;
     auto frontEnd = frontend::FrontEnd::Create(settings, &error);
     frontend::DebugOverlay::RegisterText("Game state", [&game] {

@@ -17,7 +17,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--automation", o.automation, "Read JSON commands from stdin, answer on stdout (with --headless)");
     cli.add_option("--seed", o.seed, "Seed of the random generator");
     cli.add_option("--frames", o.frames, "Headless: run this many frames, then exit")->check(CLI::NonNegativeNumber);
-    cli.add_option("--profile", o.profileDir, "Folder for the profile, settings and logs");
+    cli.add_option("--profile", o.profileDir, "Folder for the profile, settings and screenshots");
     cli.add_option("--settings", o.settingsFile, "Settings file (JSON) over the shipped settings");
     cli.add_option("--remote", o.remoteFile, "Remote values (JSON object) instead of the remote service");
     cli.add_option("--clock", o.clock, "Device clock, local time such as 2021-03-01T12:00:00");

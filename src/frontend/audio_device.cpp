@@ -2,14 +2,56 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <fstream>
+
 #include "engine/core/log.h"
 
 namespace frontend {
 
+bool HasAlsaCard(const std::filesystem::path& cardList) {
+    std::ifstream cards(cardList);
+    std::string line;
+    // One line per card starts with its number; without cards the file says "--- no soundcards ---".
+    while (std::getline(cards, line)) {
+        size_t i = line.find_first_not_of(' ');
+        if (i != std::string::npos && std::isdigit(static_cast<unsigned char>(line[i]))) return true;
+    }
+    return false;
+}
+
+std::string AudioDriverList(const std::vector<std::string>& sdlDrivers, bool alsaCard) {
+    std::string list;
+    for (const std::string& d : sdlDrivers) {
+        if (d == "disk" || d == "dummy") continue;
+        if (!alsaCard && (d == "alsa" || d == "sndio")) continue;
+        list += (list.empty() ? "" : ",") + d;
+    }
+    return list;
+}
+
+namespace {
+void NoSound(const std::string& reason) {
+    engine::Log::Warning("FRONTEND", "no sound device ({}); the game plays without sound", reason);
+}
+}  // namespace
+
 bool AudioDevice::Open() {
     if (device_) return true;
+    const char* chosen = SDL_getenv("SDL_AUDIODRIVER");
+    std::string tried = chosen ? chosen : "";
+    if (!chosen) {
+        std::vector<std::string> drivers;
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) drivers.emplace_back(SDL_GetAudioDriver(i));
+        tried = AudioDriverList(drivers, HasAlsaCard());
+        if (tried.empty()) {
+            NoSound("no sound card, and no sound server driver in SDL");
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, tried.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::Log::Warning("FRONTEND", "no audio: {}", SDL_GetError());
+        NoSound("tried " + tried + ": " + SDL_GetError());
         return false;
     }
     subsystem_ = true;
@@ -22,7 +64,7 @@ bool AudioDevice::Open() {
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
-        engine::Log::Warning("FRONTEND", "no audio device: {}", SDL_GetError());
+        NoSound(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystem_ = false;
         return false;

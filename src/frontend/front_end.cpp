@@ -15,6 +15,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/ui_system.h"
+#include "frontend/screenshot_names.h"
 
 namespace frontend {
 
@@ -28,6 +29,7 @@ bool FrontEnd::Init(const FrontEndSettings& settings, std::string* error) {
     window_ = Window::Create(settings.window, error);
     if (!window_) return false;
     settingsFpsCap_ = settings.window.fpsCap;
+    screenshotFolder_ = settings.screenshotFolder;
     if (!imgui_.Init(*window_, error)) return false;
     if (!scene_.Init(error)) return false;
     collector_.AddDresser(&demo_);
@@ -212,9 +214,7 @@ void FrontEnd::Frame(engine::World& world) {
     Draw(world, w, h, static_cast<float>(dt), true);
     if (screenshotPending_) {
         screenshotPending_ = false;
-        std::string file = NextScreenshotName();
-        if (WritePng(file, frameTarget_.Read()))
-            engine::Log::Info("FRONTEND", "screenshot {}", file);
+        SaveScreenshot();
     }
     uint64_t drawn = SDL_GetPerformanceCounter();
     // A frame rate the game asks for caps the window further, never beyond the setting.
@@ -271,11 +271,16 @@ bool FrontEnd::Screenshot(engine::World& world, const std::string& file, int wid
     return WritePng(file, Capture(world, width, height));
 }
 
-std::string FrontEnd::NextScreenshotName() const {
-    std::time_t t = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-    return std::string("revline-") + stamp + ".png";
+void FrontEnd::SaveScreenshot() {
+    std::error_code ec;
+    if (!screenshotFolder_.empty()) std::filesystem::create_directories(screenshotFolder_, ec);
+    if (ec) {
+        engine::Log::Error("FRONTEND", "screenshot: cannot make the folder {}: {}", screenshotFolder_.string(),
+                           ec.message());
+        return;
+    }
+    std::filesystem::path file = NextScreenshotPath(screenshotFolder_, std::time(nullptr));
+    if (WritePng(file.string(), frameTarget_.Read())) engine::Log::Info("FRONTEND", "screenshot {}", file.string());
 }
 
 }  // namespace frontend

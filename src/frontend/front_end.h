@@ -6,6 +6,7 @@
 // Every frame is drawn into an offscreen target first; the window shows a
 // copy, and a screenshot reads the same pixels.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ namespace frontend {
 struct FrontEndSettings {
     WindowSettings window;
     bool audio = true;  // open the sound device (a hidden front end normally does not)
+    // Where F12 saves its pictures; made on the first one. Empty: the current folder.
+    std::filesystem::path screenshotFolder;
 };
 
 class FrontEnd {
@@ -81,7 +84,7 @@ class FrontEnd {
     void HandleTyping(const SDL_Event& event);
     // Window pixels (SDL's units) to framebuffer pixels, where the UI lives.
     engine::Vector2 ToScreen(float x, float y) const;
-    std::string NextScreenshotName() const;
+    void SaveScreenshot();
 
     std::unique_ptr<Window> window_;
     ImGuiLayer imgui_;
@@ -101,6 +104,7 @@ class FrontEnd {
     DrawingOverlay chart_;
     uint64_t lastTicks_ = 0;
     int settingsFpsCap_ = 60;
+    std::filesystem::path screenshotFolder_;
     bool screenshotPending_ = false;
     bool quit_ = false;
 };

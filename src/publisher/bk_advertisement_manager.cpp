@@ -1,5 +1,6 @@
 #include "publisher/bk_advertisement_manager.h"
 
+#include "engine/core/app_statics.h"
 #include "engine/core/log.h"
 #include "publisher/publisher_pump.h"
 
@@ -24,6 +25,13 @@ BriskoAction<> BKAdvertisementManager::OnBriskoAdsInterstitialClickedEvent;
 BriskoAction<> BKAdvertisementManager::OnBriskoAdsRewardedVideoShownEvent;
 BriskoAction<> BKAdvertisementManager::OnBriskoAdsRewardedVideoClickedEvent;
 BriskoAction<> BKAdvertisementManager::OnBriskoAdsAdClickedEvent;
+
+// An application restart starts with no panel on screen and no answer on its
+// way: an ad left open would otherwise cover the next start screen.
+const bool staticsRegistered = engine::AppStatics::Register([] {
+    BKAdvertisementManager::Instance().Reset();
+    PublisherPump::Clear();
+});
 
 BKAdvertisementManager& BKAdvertisementManager::Instance() {
     static BKAdvertisementManager instance;

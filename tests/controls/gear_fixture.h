@@ -2,6 +2,7 @@
 // The real race scene with its gear panel, driven the way a player drives it:
 // the start button, then taps on the gate's slots through the event system.
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,9 @@ class GearFixture : public race_test::RaceFixture {
     ShiftKnob& Start(int level) {
         Load(level);
         EXPECT_TRUE(Tap("PlayArea.LevelStarter").ok);
-        EXPECT_NE(ShiftKnob::instance, nullptr) << "the start button shows no gear knob";
+        // Every caller reads the knob next: without one the test stops here,
+        // failed, instead of crashing the program and every test after it.
+        if (!ShiftKnob::instance) throw std::runtime_error("the start button shows no gear knob");
         return *ShiftKnob::instance;
     }
     // Starts `level` and runs the countdown out, so the race is Normal.

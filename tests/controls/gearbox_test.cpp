@@ -115,8 +115,11 @@ TEST_F(GearboxTest, TiptronicShrinksTheGateAndShowsItsButtons) {
         SCOPED_TRACE(c.transmission);
         GameManager::SetTransmissionUpgrade(c.transmission);
         Start(3);
+        ASSERT_NE(Gearbox::instance, nullptr);
         Gearbox& box = *Gearbox::instance;
-        EXPECT_TRUE(box.tiptronicButtons->activeInHierarchy());
+        // Without the gate on screen its transform is not set: nothing below can be read.
+        ASSERT_TRUE(box.tiptronicButtons->activeInHierarchy());
+        ASSERT_NE(box.trnsfrm, nullptr);
         EXPECT_EQ(box.trnsfrm->anchoredPosition(), (engine::Vector2{-155.0f, 0.0f}));
         EXPECT_EQ(box.trnsfrm->transform()->localScale(), c.gateScale);
         EXPECT_EQ(box.tiptronicButtons->transform()->localScale(), c.buttonScale);

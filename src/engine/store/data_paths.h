@@ -7,7 +7,7 @@
 namespace engine {
 
 struct DataPaths {
-    std::filesystem::path data;    // profile.db, outbox.db, caches
+    std::filesystem::path data;    // profile.db, outbox.db, caches, screenshots/
     std::filesystem::path config;  // settings.json of the user
     std::filesystem::path state;   // logs
 
@@ -17,6 +17,8 @@ struct DataPaths {
     static DataPaths Under(const std::filesystem::path& dir) { return {dir, dir, dir}; }
 
     std::filesystem::path profile() const { return data / "profile.db"; }
+    // The pictures F12 takes in the window.
+    std::filesystem::path screenshots() const { return data / "screenshots"; }
 };
 
 }  // namespace engine
