@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "scenes/race_art.h"
+#include "services/rewarded_ad_gate.h"
 
 using namespace engine;
 
@@ -100,6 +101,7 @@ void BuildRefillPanel(GameObject* startScreen, GameplayNitroPanel* panel) {
     adButton->gameObject()->AddComponent<Image>()->sprite = "Other/NitroAdButton";
     Label(Fill("Caption", adButton->gameObject()), "REFILL", 40);
     auto* button = adButton->gameObject()->AddComponent<Button>();
+    adButton->gameObject()->AddComponent<RewardedAdGate>();
     button->onClick.AddListener("GameplayNitroPanel.NitroFillerHandleEvent",
                                 [panel] { panel->NitroFillerHandleEvent(); });
     panel->nitroAdsButton = adButton->gameObject();
