@@ -188,12 +188,15 @@ void CompletePanel::Open(bool isVictory) {
                                               rc.levelSkipActivation, o.chase, o.levelTwoChase);
     const int money = CashPanel::levelMoney;
     if (isVictory) {
-        // 5. The amount of the ad choice: the bar's, or three times the reward.
+        // 5. The amount of the ad choice, the bar's or the triple's, as it will be
+        // credited: the extra is clamped like every reward.
         if (barLevel_) {
             const int index = dynamicrewarded ? dynamicrewarded->multiplierIndex : 2;
-            if (dynamicTextVictory) dynamicTextVictory->text = std::to_string(index * money);
+            if (dynamicTextVictory)
+                dynamicTextVictory->text = std::to_string(CashPanel::MultipliedReward(index));
         } else {
-            if (multiplierTextVictory) multiplierTextVictory->text = std::to_string(3 * money);
+            if (multiplierTextVictory)
+                multiplierTextVictory->text = std::to_string(CashPanel::MultipliedReward(3));
             if (o.chase && chasePicture)
                 chasePicture->sprite =
                     "OntherRunCar/Boss" + std::to_string(GameManager::OnTheRunLevel());

@@ -97,6 +97,18 @@ TEST_F(DynamicRewardedTest, TheBarPaysItsMultiplierTimesTheRewardInAll) {
     EXPECT_EQ(GameManager::TotalCoin(), 5 * 300);
 }
 
+// At x5 a reward of 1000 would be 5000, but the extra is clamped to 2999.
+TEST_F(DynamicRewardedTest, TheBarShowsWhatItPays) {
+    GameManager::SetTotalCoin(0);
+    DynamicRewarded& bar = OpenBar(1000);
+    for (int i = 0; i < 240 && PointerX() < 100.0f; ++i) Step(1);
+    ASSERT_TRUE(TapArg("CompletePanel.LevelPassVictoryHandleEvent", 1));
+    ASSERT_EQ(bar.multiplierIndex, 5);
+    EXPECT_EQ(bar.multiplieReward->text, "3999");
+    AnswerAd(BKRewardedAdResult::Finished);
+    EXPECT_EQ(GameManager::TotalCoin(), 3999);
+}
+
 TEST_F(DynamicRewardedTest, TheNextButtonAlsoFreezesTheBar) {
     GameManager::SetTotalCoin(0);
     OpenBar(100);
