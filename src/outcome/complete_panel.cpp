@@ -289,6 +289,8 @@ void CompletePanel::FlyCoins(int count, float countSeconds) {
 void CompletePanel::LockVictoryButtons() {
     if (watchAdsButton) watchAdsButton->interactable = false;
     if (nextButton) nextButton->interactable = false;
+    if (dynamicrewarded && dynamicrewarded->rewardedButton)
+        dynamicrewarded->rewardedButton->interactable = false;
 }
 
 void CompletePanel::LevelPassVictoryHandleEvent(int isAds) {
@@ -328,6 +330,12 @@ void CompletePanel::CompleteRewardTrigger(bool isVictory) {
         outcome::ReloadCurrentScene();
         return;
     }
+    // A race's reward is multiplied once, however many ads come back for it.
+    if (rewardClaimed_) {
+        Log::Warning("OUTCOME", "the reward of this race was already multiplied; nothing more paid");
+        return;
+    }
+    rewardClaimed_ = true;
     // 1. The extra coins; SetCoin clamps them and keeps them in levelMoney.
     const int money = CashPanel::levelMoney;
     if (barLevel_) {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "outcome_fixture.h"
@@ -107,6 +108,27 @@ TEST_F(DynamicRewardedTest, TheBarShowsWhatItPays) {
     EXPECT_EQ(bar.multiplieReward->text, "3999");
     AnswerAd(BKRewardedAdResult::Finished);
     EXPECT_EQ(GameManager::TotalCoin(), 3999);
+}
+
+// Once paid, the bar's watch button is done for the race, and so is any
+// later ad result for the same claim.
+TEST_F(DynamicRewardedTest, TheBarPaysOncePerRace) {
+    GameManager::SetTotalCoin(0);
+    OpenBar(128);
+    ASSERT_TRUE(TapArg("CompletePanel.LevelPassVictoryHandleEvent", 1));
+    AnswerAd(BKRewardedAdResult::Finished);
+    const int paid = GameManager::TotalCoin();
+    ASSERT_GT(paid, 128);
+    Step(1);
+    EXPECT_FALSE(DynamicRewarded::Instance->rewardedButton->IsInteractable());
+    engine::UiLookup watch =
+        engine::HandlerTargets::Find("CompletePanel.LevelPassVictoryHandleEvent", engine::HandlerArg{1});
+    ASSERT_TRUE(watch);
+    EXPECT_FALSE(engine::EventSystem::Get().Tap(watch.object).ok);
+    CompletePanel::instance->CompleteRewardTrigger(true);
+    EXPECT_EQ(GameManager::TotalCoin(), paid);
+    StepSeconds(1.2f);
+    EXPECT_EQ(GameManager::TotalCoin(), paid);
 }
 
 TEST_F(DynamicRewardedTest, TheNextButtonAlsoFreezesTheBar) {
