@@ -186,7 +186,6 @@ void CompletePanel::Open(bool isVictory) {
     o.multiplierBar = barLevel_;
     o.skipOffered = !isVictory && SkipOffered(GameManager::FailCount(), rc.levelFailCount,
                                               rc.levelSkipActivation, o.chase, o.levelTwoChase);
-    const int money = CashPanel::levelMoney;
     if (isVictory) {
         // 5. The amount of the ad choice, the bar's or the triple's, as it will be
         // credited: the extra is clamped like every reward.
