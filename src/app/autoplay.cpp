@@ -325,7 +325,9 @@ class Bot {
             PlayRace(rec);
             std::string why;
             const bool unended = rec.result == "timeout" || rec.result == "fell";
-            const Exit exit = unended ? Exit::Failed : LeaveEndScreen(rec, attempt, why);
+            const Exit exit = unended             ? Exit::Failed
+                              : declinedContinue_ ? AfterDeclinedContinue(rec, attempt, why)
+                                                  : LeaveEndScreen(rec, attempt, why);
             if (unended)
                 why = fmt::format("the race on level {} did not end{}", level,
                                   rec.fell ? " (the car fell off the road)" : "");
@@ -407,6 +409,7 @@ class Bot {
     }
 
     void PlayRace(RaceRecord& rec) {
+        declinedContinue_ = false;
         LevelManager* lm = LevelManager::instance;
         rec.rivals = lm ? static_cast<int>(lm->enemyList.size()) : 0;
         const bool levelOne = GameManager::Level() == 1;
@@ -473,7 +476,7 @@ class Bot {
         if (RaceOver(end)) {
             rec.result = end == GameState::Victory ? "won" : "lost";
             rec.position = Place();
-        } else if (rec.exploded && finger::ExplosionShown()) {
+        } else if (rec.exploded && (finger::ExplosionShown() || declinedContinue_)) {
             rec.result = "exploded";
         } else {
             // Nothing ends a race whose car has fallen off the road while the
@@ -565,10 +568,14 @@ class Bot {
     // race when it paid. False when the race is over here.
     bool ContinueAfterExplosion(RaceRecord& rec) {
         if (!WantsAd() || !finger::Tap("ExplodePanel.ExplodePanelContinueHandleEvent")) return false;
+        rec.choice = "ExplodePanel.ExplodePanelContinueHandleEvent";
         AnswerAd(AdResult());
         for (int i = 0; i < 2 * kFramesPerSecond && LevelManager::gameState == GameState::Pause; ++i)
             Frame(game_);
+        // An ad not watched declines the continue: the game retries the level itself.
+        declinedContinue_ = LevelManager::gameState == GameState::BeforeStart;
         if (LevelManager::gameState != GameState::Normal) return false;
+        rec.choice.clear();
         ++rec.continues;
         return true;
     }
@@ -613,6 +620,21 @@ class Bot {
         return Exit::Failed;
     }
 
+    // The continue declined by its ad: the level is already back at its start,
+    // as after the explosion panel's retry, and counts as a try like it.
+    Exit AfterDeclinedContinue(const RaceRecord& rec, int attempt, std::string& why) {
+        if (attempt >= s_.attempts) {
+            why = fmt::format("level {}: {} after {} {}, and no skip is offered", rec.level, rec.result,
+                              attempt, attempt == 1 ? "try" : "tries");
+            return Exit::Stopped;
+        }
+        if (!WaitForStartScreen()) {
+            why = "the next start screen did not come up";
+            return Exit::Failed;
+        }
+        return Exit::Next;
+    }
+
     // After an ad's answer: whether the screen went on (the level is reloading
     // or about to), as against being left up for another choice.
     bool ReloadStarted() {
@@ -654,6 +676,7 @@ class Bot {
 
     GameApp& game_;
     const AutoplaySettings& s_;
+    bool declinedContinue_ = false;  // the last race's continue ad was not watched
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/automation_json.h"
 #include "core/core_services.h"
+#include "core/game_start_values_in_orvex.h"
 #include "race/race_automation.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/app_statics.h"
@@ -54,6 +55,11 @@ void GameApp::Boot() {
         engine::Log::Error("APP", "no scene named '{}'; starting in '{}'", options_.scene, world_->SceneName(0));
         first = 0;
     }
+    // Once per run of the application, outside every scene: in a scene it
+    // would set the interstitial clock back on each level.
+    engine::GameObject* startValues = world_->CreateGameObject("GameStartValuesInOrvex");
+    startValues->AddComponent<GameStartValuesInOrvex>();
+    world_->DontDestroyOnLoad(startValues);
     world_->LoadSceneNow(first);
 }
 

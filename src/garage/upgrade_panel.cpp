@@ -446,6 +446,10 @@ void UpgradePanel::HandleEventClickAccelerationUpgrade() {
     Press(UpgradeKind::Acceleration, false);
 }
 
+bool UpgradePanel::OffersAd(UpgradeKind kind) {
+    return FuncAds(kind) && !EditorBuild();
+}
+
 void UpgradePanel::Press(UpgradeKind kind, bool shop) {
     const upgrade_panel_parts::KindInfo& info = Info(kind);
     const bool editor = EditorBuild();

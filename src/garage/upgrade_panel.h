@@ -142,6 +142,8 @@ class UpgradePanel : public engine::Behaviour, public RacePanel {
     // The kind's press counter and ad-offer flag.
     int& UpgradeInScene(UpgradeKind kind);
     bool& FuncAds(UpgradeKind kind);
+    // A press of the kind now asks for a rewarded ad (its ad offer, with ads on).
+    bool OffersAd(UpgradeKind kind);
     engine::GameObject* TileObject(UpgradeKind kind) const;
 
   protected:

@@ -61,6 +61,10 @@ int CashPanel::ClampReward(int coin) {
     return std::clamp(coin, kMinReward, kMaxReward);
 }
 
+int CashPanel::MultipliedReward(int multiplier) {
+    return levelMoney + ClampReward(levelMoney * (multiplier - 1));
+}
+
 void CashPanel::SetCoin(int coin) {
     levelMoney = ClampReward(coin);
     GameManager::SetTotalCoin(GameManager::TotalCoin() + levelMoney);

@@ -29,6 +29,9 @@ class CashPanel : public engine::Behaviour, public CoinCounter {
     void CreditLevelReward(int coins) override;
     // The amount SetCoin credits for `coin`.
     static int ClampReward(int coin);
+    // What a watched ad that multiplies the level's reward by `multiplier`
+    // brings in all: the reward, plus the extra as SetCoin clamps it.
+    static int MultipliedReward(int multiplier);
     // The counter pulses and counts from the number shown to TotalCoin over `duration` s.
     void CashTextAnimate(float duration);
     // `count` coins fly from `startPos` (canvas units) to the coin icon; each

@@ -176,14 +176,16 @@ void CompletePanel::Open(bool isVictory) {
     o.multiplierBar = barLevel_;
     o.skipOffered = !isVictory && SkipOffered(GameManager::FailCount(), rc.levelFailCount,
                                               rc.levelSkipActivation, o.chase, o.levelTwoChase);
-    const int money = CashPanel::levelMoney;
     if (isVictory) {
-        // 5. The amount of the ad choice: the bar's, or three times the reward.
+        // 5. The amount of the ad choice, the bar's or the triple's, as it will be
+        // credited: the extra is clamped like every reward.
         if (barLevel_) {
             const int index = dynamicrewarded ? dynamicrewarded->multiplierIndex : 2;
-            if (dynamicTextVictory) dynamicTextVictory->text = std::to_string(index * money);
+            if (dynamicTextVictory)
+                dynamicTextVictory->text = std::to_string(CashPanel::MultipliedReward(index));
         } else {
-            if (multiplierTextVictory) multiplierTextVictory->text = std::to_string(3 * money);
+            if (multiplierTextVictory)
+                multiplierTextVictory->text = std::to_string(CashPanel::MultipliedReward(3));
             if (o.chase && chasePicture)
                 chasePicture->sprite =
                     "OntherRunCar/Boss" + std::to_string(GameManager::OnTheRunLevel());
@@ -276,6 +278,8 @@ void CompletePanel::FlyCoins(int count, float countSeconds) {
 void CompletePanel::LockVictoryButtons() {
     if (watchAdsButton) watchAdsButton->interactable = false;
     if (nextButton) nextButton->interactable = false;
+    if (dynamicrewarded && dynamicrewarded->rewardedButton)
+        dynamicrewarded->rewardedButton->interactable = false;
 }
 
 void CompletePanel::LevelPassVictoryHandleEvent(int isAds) {
@@ -315,6 +319,12 @@ void CompletePanel::CompleteRewardTrigger(bool isVictory) {
         outcome::ReloadCurrentScene();
         return;
     }
+    // A race's reward is multiplied once, however many ads come back for it.
+    if (rewardClaimed_) {
+        Log::Warning("OUTCOME", "the reward of this race was already multiplied; nothing more paid");
+        return;
+    }
+    rewardClaimed_ = true;
     // 1. The extra coins; SetCoin clamps them and keeps them in levelMoney.
     const int money = CashPanel::levelMoney;
     if (barLevel_) {

@@ -138,4 +138,5 @@ class CompletePanel : public engine::Behaviour, public LevelEnd {
 
     ElementSet opened_;
     bool barLevel_ = false;
+    bool rewardClaimed_ = false;  // the win's ad reward was paid in this race
 };

@@ -77,7 +77,7 @@ void DynamicRewarded::Update() {
     if (!_indicatorAnim || !indicator) return;
     multiplierIndex = MultiplierAt(indicator->anchoredPosition().x, multiplierIndex);
     if (multiplieReward)
-        multiplieReward->text = std::to_string(CashPanel::levelMoney * multiplierIndex);
+        multiplieReward->text = std::to_string(CashPanel::MultipliedReward(multiplierIndex));
 }
 
 void DynamicRewarded::StopIndicator() {
@@ -87,7 +87,7 @@ void DynamicRewarded::StopIndicator() {
     if (_indicatorAnim && indicator) {
         multiplierIndex = MultiplierAt(indicator->anchoredPosition().x, multiplierIndex);
         if (multiplieReward)
-            multiplieReward->text = std::to_string(CashPanel::levelMoney * multiplierIndex);
+            multiplieReward->text = std::to_string(CashPanel::MultipliedReward(multiplierIndex));
     }
     _indicatorAnim = false;
 }

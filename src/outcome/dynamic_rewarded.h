@@ -17,7 +17,7 @@ class DynamicRewarded : public engine::Behaviour {
     static DynamicRewarded* Instance;
 
     engine::RectTransform* indicator = nullptr;  // the pointer; its anchored x is read
-    engine::Text* multiplieReward = nullptr;     // levelMoney × multiplierIndex
+    engine::Text* multiplieReward = nullptr;     // what the ad pays in all at multiplierIndex
     engine::Button* rewardedButton = nullptr;    // watch the ad for the multiplied reward
     engine::Button* collectButton = nullptr;     // take the plain reward
     engine::Text* levelmoney = nullptr;          // the panel's reward display

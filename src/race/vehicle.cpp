@@ -430,8 +430,14 @@ float Vehicle::VehicleTorque(engine::WheelCollider* wheelCollider) {
 
 void Vehicle::ApplyTorque() {
     if (!ms_Rigidbody) return;
-    for (engine::WheelCollider* w : _wheels.wheels)
-        if (w) w->SetMotorTorque(VehicleTorque(w));
+    // With the pedal up the engine lets the wheels go: what it spun up past
+    // the tyres' grip must not drive the car on, which then coasts at once.
+    const bool gasReleased = !isEnemy && autoGearForPlayer && !pedalGasHeld && !wheelTransformGasHeld;
+    for (engine::WheelCollider* w : _wheels.wheels) {
+        if (!w) continue;
+        if (gasReleased) w->RollWithGround();
+        w->SetMotorTorque(VehicleTorque(w));
+    }
     const Vector3 forward = transform()->forward();
     if (!isEnemy && currentGear == 1) {
         // Helps a car that is stuck nose-up or rolling back at the start.

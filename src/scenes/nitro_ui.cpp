@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "scenes/race_art.h"
 #include "race/race_screens.h"
+#include "services/rewarded_ad_gate.h"
 
 using namespace engine;
 
@@ -101,6 +102,7 @@ void BuildRefillPanel(GameObject* startScreen, GameplayNitroPanel* panel) {
     adButton->gameObject()->AddComponent<Image>()->sprite = "Other/NitroAdButton";
     Label(Fill("Caption", adButton->gameObject()), "REFILL", 40);
     auto* button = adButton->gameObject()->AddComponent<Button>();
+    adButton->gameObject()->AddComponent<RewardedAdGate>();
     button->onClick.AddListener("GameplayNitroPanel.NitroFillerHandleEvent",
                                 [panel] { panel->NitroFillerHandleEvent(); });
     panel->nitroAdsButton = adButton->gameObject();

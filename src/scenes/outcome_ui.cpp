@@ -15,8 +15,8 @@
 #include "race/prefab.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
-#include "scenes/scene_ui.h"
 #include "race/race_screens.h"
+#include "services/rewarded_ad_gate.h"
 
 using namespace engine;
 using Element = CompletePanel::Element;
@@ -56,14 +56,17 @@ Text* Label(RectTransform* rt, const std::string& text, int fontSize, bool bold 
     return scene_ui::Label(rt, text, fontSize, bold, alignment);
 }
 
-// A button with a backdrop sprite and a caption; `adIcon` adds the watch-an-ad mark.
+// A button with a backdrop sprite and a caption; `adIcon` makes it a watch-an-ad
+// button: it gets the ad mark and is usable only while a rewarded ad is ready.
 Button* MakeButton(const char* name, GameObject* parent, Vector2 position, Vector2 size,
                    const char* sprite, const std::string& caption, bool adIcon = false) {
     RectTransform* rt = Rect(name, parent, position, size);
     rt->gameObject()->AddComponent<Image>()->sprite = sprite;
-    if (adIcon)
+    if (adIcon) {
         Picture(Rect("Ads", rt->gameObject(), {50, 0}, {72, 72}, {0, 0.5f})->gameObject(),
                 "Other/Ads");
+        rt->gameObject()->AddComponent<RewardedAdGate>();
+    }
     Label(Rect("Caption", rt->gameObject(), {0, 0}, {size.x - 140, size.y}), caption, 56, true);
     return rt->gameObject()->AddComponent<Button>();
 }

@@ -12,6 +12,7 @@
 #include "garage/upgrade_panel.h"
 #include "scenes/race_art.h"
 #include "race/race_screens.h"
+#include "services/rewarded_ad_gate.h"
 
 using namespace engine;
 
@@ -96,6 +97,10 @@ void BuildTile(UpgradePanel* panel, GameObject* row, const TileLayout& layout) {
     fill->color = {0.5f, 0.5f, 0.5f, 1.0f};
     Button* button = tile->gameObject()->AddComponent<Button>();
     Bind(button, panel, layout.kind);
+    const UpgradeKind kind = layout.kind;
+    tile->gameObject()->AddComponent<RewardedAdGate>()->asksForAd = [panel, kind] {
+        return panel->OffersAd(kind);
+    };
 
     RectTransform* glow = Place("Signal", tile->gameObject(), {0.5f, 0.5f}, {0, 0}, kTileSize);
     Image* signal = Picture(glow, "Other/UpgradeGlow", {1.0f, 1.0f, 1.0f, 0.0f});

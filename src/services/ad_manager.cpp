@@ -344,6 +344,12 @@ void AdManager::RunDecline(RewardedAdsType type) {
 }
 
 void AdManager::RestoreBanner() {
+    // A player without ads keeps the strip closed: the no-ads state may have
+    // come after the scene's set-up, so it is read here as on every banner call.
+    if (GameManager::NoAdsPurchased() == 1) {
+        ShowHideBanner(false, false);
+        return;
+    }
     if (bannerActive && !isEditorBuild) {
         BKAdvertisementManager::Instance().showBanner();
         if (BannerArea) BannerArea->SetActive(true);

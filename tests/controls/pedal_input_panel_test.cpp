@@ -81,6 +81,28 @@ TEST_F(PedalPanelTest, GasInNeutralEngagesFirstAndDrivesTheCarOnlyWhileHeld) {
         EXPECT_EQ(w->motorTorque(), 0.0f) << "released: the car coasts";
 }
 
+// On the flat start of the road a released gas coasts from the next step:
+// the wheels the gas spun past the road must not drive the car on.
+TEST_F(PedalPanelTest, ReleasedGasCoastsAtOnce) {
+    Remote(R"({"gasBreakSystemActive":true})");
+    for (float heldSeconds : {3.0f, 0.5f}) {
+        SCOPED_TRACE(std::to_string(heldSeconds) + " s of gas");
+        StartLevel(2);
+        ASSERT_TRUE(Down(kGasDown).ok);
+        StepSeconds(heldSeconds);
+        ASSERT_TRUE(Up(kGasUp).ok);
+        const float released = Car().KMh;
+        ASSERT_GT(released, 5.0f);
+        float fastest = 0.0f;
+        for (int i = 0; i < 120; ++i) {
+            Step(1);
+            fastest = std::max(fastest, Car().KMh);
+        }
+        EXPECT_LE(fastest, released + 0.1f);
+        EXPECT_GT(Car().KMh, 0.9f * released) << "coasting, not braking";
+    }
+}
+
 TEST_F(PedalPanelTest, BrakeHardensOnlyInGearAndDragsWhileHeld) {
     Remote(R"({"gasBreakSystemActive":true})");
     StartLevel(2);

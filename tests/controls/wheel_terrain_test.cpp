@@ -146,7 +146,7 @@ TEST_F(WheelTerrainTest, AnUnrelatedVolumeLeavesTheCarInNoStretch) {
     EXPECT_TRUE(p.bodyAnimator->enabled());
     EXPECT_TRUE(p.set(WheelSetKind::Ice).animator->enabled());
 
-    Enter("Money");
+    Enter("Untagged");
     Step(2);
     EXPECT_FALSE(road->normal || road->water || road->ıce);
     for (engine::WheelCollider* w : vehicle->_wheels.wheels) {
@@ -158,6 +158,39 @@ TEST_F(WheelTerrainTest, AnUnrelatedVolumeLeavesTheCarInNoStretch) {
     EXPECT_FALSE(p.waterStruggle->isPlaying());
     EXPECT_FALSE(p.bodyAnimator->enabled());
     EXPECT_FALSE(p.set(WheelSetKind::Ice).animator->enabled());
+}
+
+// Coins and keys lie along the stretches; the wrong wheels stay braked past them.
+TEST_F(WheelTerrainTest, APickupInsideAStretchLeavesTheStretchAsItWas) {
+    struct Case {
+        const char* stretch;
+        WheelSetKind shown;  // the wrong set for the stretch
+        const char* pickup;
+    };
+    const Case cases[] = {
+        {"waterarea", WheelSetKind::Normal, "Money"},
+        {"ıcearea", WheelSetKind::Normal, "Money"},
+        {"ıcearea", WheelSetKind::Water, "ches"},
+        {"normalarea", WheelSetKind::Ice, "Money"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stretch) + " past " + c.pickup);
+        LevelManager::gameState = GameState::Normal;
+        Enter(c.stretch);
+        Show(c.shown);
+        Glide(car, 60.0f);
+        Step(2);
+        std::string why;
+        ASSERT_TRUE(Braking(why)) << why;
+        const bool water = road->water, ice = road->ıce, normal = road->normal;
+        Enter(c.pickup);
+        Glide(car, 60.0f);
+        Step(2);
+        EXPECT_EQ(road->water, water);
+        EXPECT_EQ(road->ıce, ice);
+        EXPECT_EQ(road->normal, normal);
+        EXPECT_TRUE(Braking(why)) << why;
+    }
 }
 
 TEST_F(WheelTerrainTest, WaterSinksTheWrongWheelsAndTheWaterWheelsLevelTheCarAgain) {

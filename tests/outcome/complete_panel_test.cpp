@@ -155,6 +155,28 @@ TEST_F(CompletePanelTest, TheTripleOf1500AddsTheClampedDouble) {
     EXPECT_EQ(GameManager::TotalCoin(), 4499);
 }
 
+// The triple button reads what its ad will credit: the extra is clamped like every reward.
+TEST_F(CompletePanelTest, TheTripleButtonShowsWhatItPays) {
+    struct Row {
+        int reward;
+        int total;
+    };
+    const Row rows[] = {
+        {64, 192},
+        {1500, 4499},  // the extra 3000 is credited as 2999
+        {2999, 5998},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reward);
+        GameManager::SetTotalCoin(0);
+        CompletePanel& panel = OpenScreen(4, true, row.reward);
+        EXPECT_EQ(panel.multiplierTextVictory->text, std::to_string(row.total));
+        ASSERT_TRUE(TapArg("CompletePanel.LevelPassVictoryHandleEvent", 1));
+        AnswerAd(BKRewardedAdResult::Finished);
+        EXPECT_EQ(GameManager::TotalCoin(), row.total);
+    }
+}
+
 TEST_F(CompletePanelTest, ASkippedAdLeavesTheScreenAsItWas) {
     GameManager::SetTotalCoin(0);
     OpenScreen(4, true, 200);

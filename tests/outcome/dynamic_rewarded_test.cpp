@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "outcome_fixture.h"
@@ -95,6 +96,39 @@ TEST_F(DynamicRewardedTest, TheBarPaysItsMultiplierTimesTheRewardInAll) {
     EXPECT_EQ(DynamicRewarded::Instance->multiplierIndex, 5);
     AnswerAd(BKRewardedAdResult::Finished);
     EXPECT_EQ(GameManager::TotalCoin(), 5 * 300);
+}
+
+// At x5 a reward of 1000 would be 5000, but the extra is clamped to 2999.
+TEST_F(DynamicRewardedTest, TheBarShowsWhatItPays) {
+    GameManager::SetTotalCoin(0);
+    DynamicRewarded& bar = OpenBar(1000);
+    for (int i = 0; i < 240 && PointerX() < 100.0f; ++i) Step(1);
+    ASSERT_TRUE(TapArg("CompletePanel.LevelPassVictoryHandleEvent", 1));
+    ASSERT_EQ(bar.multiplierIndex, 5);
+    EXPECT_EQ(bar.multiplieReward->text, "3999");
+    AnswerAd(BKRewardedAdResult::Finished);
+    EXPECT_EQ(GameManager::TotalCoin(), 3999);
+}
+
+// Once paid, the bar's watch button is done for the race, and so is any
+// later ad result for the same claim.
+TEST_F(DynamicRewardedTest, TheBarPaysOncePerRace) {
+    GameManager::SetTotalCoin(0);
+    OpenBar(128);
+    ASSERT_TRUE(TapArg("CompletePanel.LevelPassVictoryHandleEvent", 1));
+    AnswerAd(BKRewardedAdResult::Finished);
+    const int paid = GameManager::TotalCoin();
+    ASSERT_GT(paid, 128);
+    Step(1);
+    EXPECT_FALSE(DynamicRewarded::Instance->rewardedButton->IsInteractable());
+    engine::UiLookup watch =
+        engine::HandlerTargets::Find("CompletePanel.LevelPassVictoryHandleEvent", engine::HandlerArg{1});
+    ASSERT_TRUE(watch);
+    EXPECT_FALSE(engine::EventSystem::Get().Tap(watch.object).ok);
+    CompletePanel::instance->CompleteRewardTrigger(true);
+    EXPECT_EQ(GameManager::TotalCoin(), paid);
+    StepSeconds(1.2f);
+    EXPECT_EQ(GameManager::TotalCoin(), paid);
 }
 
 TEST_F(DynamicRewardedTest, TheNextButtonAlsoFreezesTheBar) {

@@ -295,6 +295,25 @@ TEST_F(ExplodePanelTest, AContinuedCarComesDownStraightOnItsLane) {
     EXPECT_GT(p->transform()->position().z, pinned.z + 20.0f);
 }
 
+// With no ad to show, the continue is not on offer; once one is ready it is.
+TEST_F(ExplodePanelTest, TheContinueWaitsForARewardedAd) {
+    Overheat();
+    BKAdvertisementManager::Instance().SetFill(false, std::nullopt, std::nullopt);
+    StepUntilExploded();
+    ASSERT_TRUE(Panel().panelControl);
+    Orvex::DrainRecorded();
+    const engine::UiResult refused = Tap("ExplodePanel.ExplodePanelContinueHandleEvent");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("not interactable"), std::string::npos) << refused.error;
+    EXPECT_EQ(Find(Drain(), "event", "rw_CONTINUE_tapped"), nullptr);
+    EXPECT_TRUE(Panel().panelControl);
+
+    BKAdvertisementManager::Instance().SetFill(true, std::nullopt, std::nullopt);
+    Step(1);
+    ASSERT_TRUE(Tap("ExplodePanel.ExplodePanelContinueHandleEvent").ok);
+    EXPECT_TRUE(AdOnScreen());
+}
+
 TEST_F(ExplodePanelTest, AContinueAdThatIsNotWatchedRetriesTheLevel) {
     for (BKRewardedAdResult result : {BKRewardedAdResult::Skipped, BKRewardedAdResult::Failed}) {
         Overheat();

@@ -124,6 +124,47 @@ TEST_F(WheelTest, FreeWheelsRollWithoutSlowingTheCarMuch) {
     for (WheelCollider* w : wheels) EXPECT_NEAR(w->rpm(), rolling, 0.01f * rolling);
 }
 
+// Torque far past the tyres' grip spins the wheels far past the road. Let
+// go of the drive with RollWithGround and the car coasts at once; without it
+// the stored spin goes on pushing the car.
+TEST_F(WheelTest, RollingWithTheGroundLetsASpinningCarCoastAtOnce) {
+    for (bool letGo : {false, true}) {
+        SCOPED_TRACE(letGo ? "let go" : "spin kept");
+        Drive(20000.0f, 0.0f);
+        Seconds(1);
+        const float released = Speed();
+        const float rolling = released / 0.35f;
+        for (WheelCollider* w : wheels) ASSERT_GT(w->angularVelocity(), 3.0f * rolling);
+        Drive(0.0f, 0.0f);
+        if (letGo)
+            for (WheelCollider* w : wheels) w->RollWithGround();
+        float fastest = 0.0f;
+        for (int i = 0; i < 50; ++i) {
+            Steps(1);
+            fastest = std::max(fastest, Speed());
+        }
+        if (letGo) {
+            EXPECT_LE(fastest, released + 0.01f);
+            for (WheelCollider* w : wheels)
+                EXPECT_NEAR(w->angularVelocity() * 0.35f, Speed(), 0.05f) << "rolls with the road";
+        } else {
+            EXPECT_GT(fastest, released + 1.0f) << "the spin pushes on: the case RollWithGround is for";
+        }
+    }
+}
+
+// A wheel slower than the road is not the drive's to let go: the road spins it up.
+TEST_F(WheelTest, RollingWithTheGroundLeavesABrakedWheelAlone) {
+    Drive(1000.0f, 0.0f);
+    Seconds(2);
+    Drive(0.0f, 10000.0f);
+    Steps(3);
+    const float omega = wheels[0]->angularVelocity();
+    ASSERT_LT(omega * 0.35f, Speed() - 1.0f) << "the brake holds it below the road's speed";
+    wheels[0]->RollWithGround();
+    EXPECT_EQ(wheels[0]->angularVelocity(), omega);
+}
+
 TEST_F(WheelTest, BadTorqueIsRefused) {
     Drive(400.0f, 0.0f);
     for (WheelCollider* w : wheels) {

@@ -317,6 +317,30 @@ TEST_F(AdManagerTest, OnlyAFinishedAdPaysAndOnlyTheContinueHasADecline) {
     }
 }
 
+TEST_F(AdManagerTest, ARewardedAdLeavesTheBannerHiddenForAPlayerWithoutAds) {
+    using R = BKRewardedAdResult;
+    struct Row {
+        bool noAdsBeforeLoad;  // bought before the scene, or during it (the ad-free zone)
+        R result;
+    };
+    const Row rows[] = {
+        {false, R::Finished}, {false, R::Skipped}, {true, R::Finished}, {true, R::Failed},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.noAdsBeforeLoad ? "before" : "during") + " the scene, result " +
+                     std::to_string(static_cast<int>(row.result)));
+        GameManager::SetNoAdsPurchased(row.noAdsBeforeLoad ? 1 : 0);
+        AdManager& ads = Load(4);
+        GameManager::SetNoAdsPurchased(1);
+        ads.ShowHideBanner(true, true);
+        ASSERT_FALSE(client.state().bannerVisible);
+        ads.ShowRewarded(Type::NITRO);
+        Answer(row.result);
+        EXPECT_FALSE(client.state().bannerVisible);
+        EXPECT_FALSE(BannerStripShown());
+    }
+}
+
 TEST_F(AdManagerTest, TheBannerIsHiddenWhileTheRewardedAdIsOnScreen) {
     AdManager& ads = Load(4);
     ASSERT_TRUE(client.state().bannerVisible);

@@ -62,6 +62,9 @@ void wheelroadcontrol::Start() {
 
 void wheelroadcontrol::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
+    // Coins and chest keys lie inside the stretches: picking one up is no
+    // change of terrain, and a car on the wrong wheels stays braked.
+    if (other->CompareTag("Money") || other->CompareTag("ches")) return;
     water = other->CompareTag("waterarea");
     ıce = other->CompareTag("ıcearea");
     normal = other->CompareTag("normalarea");

@@ -124,6 +124,7 @@ void PhysicsWorld::Impl::DriveWheel(BodyHandle& b, WheelCollider& w, WheelProbe&
     Vector3 side = Vector3::Cross(n, forward);
     in.load = forward.sqrMagnitude() > 0.0f ? load : 0.0f;
     in.vLong = Vector3::Dot(vRel, forward);
+    w.groundSpeed_ = in.vLong;
     in.vLat = Vector3::Dot(vRel, side);
     in.effectiveMass = effectiveMass;
     // 3. Spin and tyre forces; a kinematic body just rolls its wheels.

@@ -26,6 +26,12 @@ void WheelCollider::SetBrakeTorque(float newtonMetres) {
     brakeTorque_ = newtonMetres;
 }
 
+void WheelCollider::RollWithGround() {
+    if (!grounded_) return;
+    const float rolling = groundSpeed_ / radius;
+    if ((rolling >= 0.0f && omega_ > rolling) || (rolling <= 0.0f && omega_ < rolling)) omega_ = rolling;
+}
+
 void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold) {
     if (!std::isfinite(speedThreshold) || stepsBelowThreshold < 1 || stepsAboveThreshold < 1) {
         Log::Error("PHYSICS", "WheelCollider '{}': refused sub-steps ({}, {}, {}); steps must be >= 1", name(),

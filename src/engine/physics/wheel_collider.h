@@ -49,6 +49,11 @@ public:
     void SetMotorTorque(float newtonMetres);  // positive drives forwards
     float brakeTorque() const { return brakeTorque_; }
     void SetBrakeTorque(float newtonMetres);  // >= 0
+    // A drive let go: the spin the wheel has past rolling over the ground it
+    // touched in the last step is dropped, as a released engine takes it back,
+    // so it cannot push the body on. Nothing while airborne, nor for a wheel
+    // that turns slower than it rolls.
+    void RollWithGround();
 
     // Sub-steps of the wheel simulation in each physics step: stepsBelow while
     // the body is slower than speedThreshold (m/s), stepsAbove otherwise.
@@ -76,6 +81,7 @@ private:
     int substepsAbove_ = 1;
 
     float omega_ = 0.0f;         // rad/s
+    float groundSpeed_ = 0.0f;   // m/s, contact velocity along the rolling direction in the last step
     float spinAngle_ = 0.0f;     // rad, in [0, 2π)
     float travel_ = 0.0f;        // m below `center`, in [0, suspensionDistance]
     float sprungMass_ = 0.0f;
