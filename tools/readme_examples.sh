@@ -50,8 +50,9 @@ for n in $(ls "$work" | sort -n); do
     line=$(cat "$dir/line")
     mkdir -p "$dir/home" "$dir/tmp"
     script=$(cat "$dir/example.sh")
-    script=${script//build\/bin\//$bindir/}
+    # /tmp/ first: the build folder itself may lie under /tmp.
     script=${script//\/tmp\//$dir/tmp/}
+    script=${script//build\/bin\//$bindir/}
     printf '%s\n' "$script" > "$dir/run.sh"
     status=0
     (cd "$root" && env HOME="$dir/home" XDG_DATA_HOME="$dir/home/data" XDG_CONFIG_HOME="$dir/home/config" \
