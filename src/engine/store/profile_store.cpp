@@ -185,6 +185,7 @@ std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& fi
             "cannot use the profile {}: {}; this run keeps its profile in memory and saves nothing",
             file.string(), why);
         auto store = OpenInMemory();
+        store->openError_ = "cannot use " + file.string() + ": " + why;
         store->notice_ = "Your profile could not be opened (" + why +
                          "). Progress in this session will not be saved.";
         return store;

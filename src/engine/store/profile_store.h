@@ -76,6 +76,8 @@ class ProfileStore {
     const std::filesystem::path& setAside() const { return setAside_; }
     const std::filesystem::path& path() const { return path_; }
     bool persistent() const { return !path_.empty(); }
+    // Why the file could not be used, when Open fell back to a profile in memory; empty otherwise.
+    const std::string& openError() const { return openError_; }
 
   private:
     ProfileStore() = default;
@@ -97,6 +99,7 @@ class ProfileStore {
     std::filesystem::path path_;
     std::filesystem::path setAside_;
     std::string notice_;
+    std::string openError_;
     std::set<std::string, std::less<>> typeWarned_;
 };
 
