@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <ostream>
 
@@ -276,12 +278,53 @@ int64_t Outbox::PendingCount() {
     return QueryInt(db_, "SELECT count(*) FROM outbox WHERE sent = 0");
 }
 
+namespace {
+// A private copy of the outbox and its write-ahead log, removed with this
+// object. Even a read-only connection creates the log and its index beside a
+// database in WAL mode; reading a copy leaves the player's folder as it was,
+// and still sees rows a running or crashed game has not checkpointed yet.
+struct OutboxCopy {
+    std::filesystem::path dir, file;
+    bool Make(const std::filesystem::path& original, std::string& why) {
+        std::string name = (std::filesystem::temp_directory_path() / "revline-events-XXXXXX").string();
+        if (!mkdtemp(name.data())) {
+            why = std::strerror(errno);
+            return false;
+        }
+        dir = name;
+        file = dir / original.filename();
+        std::error_code ec;
+        std::filesystem::copy_file(original, file, ec);
+        std::filesystem::path wal = original;
+        wal += "-wal";
+        std::filesystem::path walCopy = file;
+        walCopy += "-wal";
+        if (!ec && std::filesystem::exists(wal)) std::filesystem::copy_file(wal, walCopy, ec);
+        if (ec) why = ec.message();
+        return !ec;
+    }
+    ~OutboxCopy() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
+}  // namespace
+
 bool Outbox::Print(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
-    sqlite3* db = nullptr;
-    if (!std::filesystem::exists(file) ||
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    if (!std::filesystem::exists(file)) {
         err << "no outbox at " << file.string() << " (no events recorded yet)\n";
+        return false;
+    }
+    OutboxCopy copy;
+    std::string why;
+    sqlite3* db = nullptr;
+    if (!copy.Make(file, why)) {
+        err << "cannot read the outbox " << file.string() << ": " << why << "\n";
+        return false;
+    }
+    if (sqlite3_open_v2(copy.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        err << "cannot read the outbox " << file.string() << ": " << sqlite3_errmsg(db) << "\n";
+        sqlite3_close(db);
         return false;
     }
     sqlite3_busy_timeout(db, 2000);
