@@ -78,6 +78,8 @@ void GameplayNitroPanel::Awake() {
 }
 
 void GameplayNitroPanel::OnDestroy() {
+    // The refill of this menu is saved before the next scene rebuilds it from the store.
+    GameManager::SaveNitroPercentage();
     if (instance != this) return;
     instance = nullptr;
     RaceHooks& hooks = RaceHooks::instance();
@@ -87,6 +89,11 @@ void GameplayNitroPanel::OnDestroy() {
     hooks.nitroActivator = nullptr;
     hooks.nitroStartProperties = nullptr;
     AdManager::ClearRewardOperation(AdManager::RewardedAdsType::NITRO);
+}
+
+void GameplayNitroPanel::OnApplicationPause(bool paused) {
+    // A phone may end a paused game without another call.
+    if (paused) GameManager::SaveNitroPercentage();
 }
 
 void GameplayNitroPanel::Start() {
@@ -173,6 +180,7 @@ void GameplayNitroPanel::NitroFillerProgressShow() {
         Show(nitroAdsButton, false);
         Show(nitroAdsBadge, false);
         CancelInvoke(kCountdown);
+        GameManager::SaveNitroPercentage();
         return;
     }
 
@@ -182,13 +190,14 @@ void GameplayNitroPanel::NitroFillerProgressShow() {
     const float fill =
         1.0f - static_cast<float>(secondLeft) / static_cast<float>(minuteToSecond);
     if (nitroMainProgressBar) nitroMainProgressBar->SetFillAmount(fill);
-    GameManager::SetNitroPercentage(
+    GameManager::SetNitroPercentageUnsaved(
         std::clamp(nitroTotalTime * fill, 0.0f, std::max(nitroTotalTime, 0.0f)));
     if (rc.newnitroActivation) SetNewStyleBar(fill);
 }
 
 void GameplayNitroPanel::CancelProgressShowInvoke() {
     CancelInvoke(kCountdown);
+    GameManager::SaveNitroPercentage();
 }
 
 // ---- refill by ad ---------------------------------------------------------------
@@ -214,6 +223,7 @@ void GameplayNitroPanel::NitroFillerRewardTrigger() {
 
 void GameplayNitroPanel::NitroRaceStart() {
     CancelInvoke(kCountdown);
+    GameManager::SaveNitroPercentage();
     nitroTotalTempValue = GameManager::NitroPercentage();
     Show(nitroSwitch, true);
     NitroFuelBarShow();

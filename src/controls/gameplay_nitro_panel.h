@@ -96,6 +96,7 @@ class GameplayNitroPanel : public engine::Behaviour {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
   private:
     // One physics step burnt `seconds` of nitro.
