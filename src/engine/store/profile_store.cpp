@@ -308,8 +308,11 @@ bool ProfileStore::Commit(std::string_view what) {
     int rc = sqlite3_step(commit_);
     sqlite3_reset(commit_);
     if (rc != SQLITE_DONE) {
-        Log::Error(kModule, "cannot save {}: {}", what, sqlite3_errmsg(db_));
+        lastWriteError_ = sqlite3_errmsg(db_);
+        Log::Error(kModule, "cannot save {}: {}", what, lastWriteError_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        lastWriteError_.clear();
     }
     Reopen();
     return rc == SQLITE_DONE;
@@ -439,7 +442,8 @@ bool ProfileStore::Write(std::string_view key, const StoreValue& value) {
     int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     if (rc != SQLITE_DONE) {
-        Log::Error(kModule, "cannot save '{}': {}", key, sqlite3_errmsg(db_));
+        lastWriteError_ = sqlite3_errmsg(db_);
+        Log::Error(kModule, "cannot save '{}': {}", key, lastWriteError_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         Reopen();
         return false;

@@ -64,6 +64,9 @@ class ProfileStore {
     bool Set(std::string_view key, const StoreValue& value);
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+    // What SQLite said when the last write of this store failed ("database or
+    // disk is full"); empty after a write that was stored.
+    const std::string& lastWriteError() const { return lastWriteError_; }
 
     // Every stored value, ordered by key.
     std::vector<StoreEntry> Entries();
@@ -100,6 +103,7 @@ class ProfileStore {
     std::filesystem::path setAside_;
     std::string notice_;
     std::string openError_;
+    std::string lastWriteError_;
     std::set<std::string, std::less<>> typeWarned_;
 };
 
