@@ -137,8 +137,10 @@ TEST_F(OutboxTest, AFullDiskKeepsTheOutboxAndItsUnsentEvents) {
     }
     EXPECT_EQ(DamagedCopies(dir), 0);
     auto box = Outbox::Open(dir / "outbox.db");
-    EXPECT_EQ(box->PendingCount(), 2);
-    EXPECT_EQ(box->Since(0).back().name, "b");
+    auto rows = box->Since(0);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].name, "b");
+    EXPECT_FALSE(rows[1].sent);
 }
 
 // A damaged outbox that cannot be renamed aside is left alone, and the log
