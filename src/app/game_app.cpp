@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "app/player_notice.h"
 #include "core/core_services.h"
 #include "race/race_automation.h"
 #include "engine/audio/audio_listener.h"
@@ -54,6 +55,8 @@ void GameApp::Boot() {
         first = 0;
     }
     world_->LoadSceneNow(first);
+    // The profile was set aside or cannot be saved: the player is told on screen.
+    if (!playerNotice_.empty()) PlayerNotice::Show(playerNotice_);
 }
 
 void GameApp::Shutdown() {
