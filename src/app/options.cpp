@@ -165,7 +165,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
            "Chart of the first race that ends (or of the race running at exit): FILE.svg or FILE.png")
         ->check(problems.Check("--telemetry", [](const std::string& v) {
             std::string problem = TelemetryPathProblem(v);
-            return problem.empty() ? std::string() : "a new FILE.svg or FILE.png in a folder that exists\n" + problem;
+            return problem.empty() ? std::string() : "a FILE.svg or FILE.png in a folder that exists\n" + problem;
         }));
     cli.add_flag("--events", o.printEvents, "Print the analytics outbox (one JSON line per event) and exit");
     cli.add_flag("--autoplay", o.autoplay, "Headless: the bot plays --levels and prints one line per race");
