@@ -208,12 +208,13 @@ int ParseOptions(int argc, char** argv, Options& o) {
     if (!windowed.empty()) frontend::ParseWindowSize(windowed, o.windowWidth, o.windowHeight);
     o.vsync = !noVsync;
     if (!levels.empty()) ParseLevelRange(levels, o.autoplayFirstLevel, o.autoplayLastLevel, nullptr);
+    // Flags without a value: the same form without the value.
     if (o.autoplay && (!o.headless || o.automation)) {
-        std::fprintf(stderr, "revline: --autoplay needs --headless and no --automation\n");
+        std::fprintf(stderr, "revline: --autoplay: expected with --headless and without --automation\n");
         return 2;
     }
     if (o.automation && !o.headless) {
-        std::fprintf(stderr, "revline: --automation needs --headless\n");
+        std::fprintf(stderr, "revline: --automation: expected with --headless\n");
         return 2;
     }
     if (!CheckJsonFile("--settings", o.settingsFile) || !CheckJsonFile("--remote", o.remoteFile)) return 2;

@@ -141,8 +141,17 @@ TEST_F(CommandLineTest, EveryBadFlagIsOneLineNamingFlagValueAndExpectation) {
         {{"--bogus"}, "revline: unknown argument '--bogus' (see --help)"},
         {{"--seed"}, "revline: --seed: expected a value after it (see --help)"},
     };
+    // Flags that take no value, out of place.
+    for (const auto& [args, line] :
+         {std::pair<std::vector<std::string>, std::string>{
+              {"--automation"}, "revline: --automation: expected with --headless"},
+          {{"--autoplay"}, "revline: --autoplay: expected with --headless and without --automation"}}) {
+        Outcome r = Start(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, line + "\n");
+    }
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"--headless", "--frames", "1"};
+        std::vector<std::string> args = {"--headless"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         Outcome r = Start(args);
         SCOPED_TRACE(c.args.front());
