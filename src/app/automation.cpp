@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "engine/core/log.h"
+#include "publisher/json_nesting.h"
 
 namespace app {
 
@@ -13,8 +14,16 @@ void Automation::Register(std::string name, Handler handler) { handlers_[std::mo
 Json Automation::Execute(std::string_view line) {
     ++lineNumber_;
     auto fail = [](std::string why) { return Json{{"ok", false}, {"error", std::move(why)}}; };
-    Json cmd = Json::parse(line.begin(), line.end(), nullptr, false);
-    if (cmd.is_discarded()) return fail("line " + std::to_string(lineNumber_) + ": not a JSON object");
+    const std::string where = "line " + std::to_string(lineNumber_) + ": ";
+    // Refused before parsing: the answer and every handler walk a command by recursion.
+    if (std::string tooDeep = JsonNestingProblem(line); !tooDeep.empty())
+        return fail(where + "not a JSON object the game takes: " + tooDeep);
+    Json cmd;
+    try {
+        cmd = Json::parse(line.begin(), line.end());
+    } catch (const Json::exception& e) {
+        return fail(where + "not a JSON object (" + JsonParseErrorText(e.what()) + ")");
+    }
     if (!cmd.is_object()) return fail("line " + std::to_string(lineNumber_) + ": expected a JSON object");
     auto name = cmd.find("cmd");
     if (name == cmd.end() || !name->is_string())

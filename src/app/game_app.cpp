@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/automation_json.h"
+#include "app/player_notice.h"
 #include "core/core_services.h"
 #include "core/game_start_values_in_orvex.h"
 #include "race/race_automation.h"
@@ -61,6 +62,8 @@ void GameApp::Boot() {
     startValues->AddComponent<GameStartValuesInOrvex>();
     world_->DontDestroyOnLoad(startValues);
     world_->LoadSceneNow(first);
+    // The profile was set aside or cannot be saved: the player is told on screen.
+    if (!playerNotice_.empty()) PlayerNotice::Show(playerNotice_);
 }
 
 void GameApp::Shutdown() {

@@ -43,7 +43,8 @@ public:
     TelemetryRecorder& telemetry() { return telemetry_; }
     // Where the profile, outbox and caches live: --profile DIR or the XDG folders.
     engine::DataPaths paths() const;
-    // The line to show the player when the profile had to be set aside; empty otherwise.
+    // The line shown to the player (Canvas/PlayerNotice) when the profile had to
+    // be set aside or cannot be saved this session; empty otherwise.
     const std::string& playerNotice() const { return playerNotice_; }
     void Step(int frames);
 

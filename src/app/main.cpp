@@ -1,5 +1,10 @@
 // revline: the game in a window, or headless for tests, bots and benchmarks.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +22,7 @@
 #include "content/validate_content_command.h"
 #include "core/automation_bridge.h"
 #include "engine/resources/resources.h"
+#include "engine/store/profile_store.h"
 #include "race/race_content.h"
 #include "engine/core/log.h"
 #include "engine/device/application.h"
@@ -26,23 +32,6 @@
 #include "frontend/generated_assets.h"
 
 namespace {
-
-// Settings and remote files are checked before anything starts, so a typo
-// is one clear line and exit status 2, not a half-started game.
-bool CheckJsonFile(const std::string& path, const char* what) {
-    if (path.empty()) return true;
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "revline: cannot read %s file '%s'\n", what, path.c_str());
-        return false;
-    }
-    app::Json j = app::Json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        std::fprintf(stderr, "revline: %s file '%s' is not a JSON object\n", what, path.c_str());
-        return false;
-    }
-    return true;
-}
 
 // The game in a window: events, a frame of real elapsed time, draw; until closed.
 int RunWindowed(app::GameApp& game, const app::Options& options) {
@@ -108,7 +97,7 @@ void BindScreenshot(app::GameApp& game, std::unique_ptr<frontend::FrontEnd>& off
 struct TemporaryProfile {
     std::filesystem::path path;
     bool Make() {
-        std::string name = (std::filesystem::temp_directory_path() / "revline-autoplay-XXXXXX").string();
+        std::string name = (std::filesystem::temp_directory_path() / "revline-headless-XXXXXX").string();
         if (!mkdtemp(name.data())) return false;
         path = name;
         return true;
@@ -119,32 +108,29 @@ struct TemporaryProfile {
     }
 };
 
+// Why the profile file in `folder` could not be created or opened for writing;
+// empty when it can. Asked before the game starts, so a headless run with an
+// unusable --profile ends with this one line instead of a run that saves nothing.
+std::string ProfileFolderProblem(const engine::DataPaths& paths) {
+    std::error_code ec;
+    std::filesystem::create_directories(paths.data, ec);
+    if (ec) return "cannot create the folder " + paths.data.string() + ": " + ec.message();
+    const std::filesystem::path file = paths.profile();
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return "cannot write " + file.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     app::Options options;
     if (int status = app::ParseOptions(argc, argv, options); status >= 0) return status;
-    if (!CheckJsonFile(options.settingsFile, "settings") || !CheckJsonFile(options.remoteFile, "remote")) return 2;
-    if (!options.clock.empty()) {
-        std::string error;
-        auto moment = engine::Device::ParseLocalTime(options.clock, &error);
-        if (!moment) {
-            std::fprintf(stderr, "revline: --clock '%s': %s\n", options.clock.c_str(), error.c_str());
-            return 2;
-        }
-        engine::Device::SetClock(*moment);
-    }
+    // Checked by ParseOptions already.
+    if (!options.clock.empty()) engine::Device::SetClock(*engine::Device::ParseLocalTime(options.clock));
     engine::Log::SetStderrLevel(options.devLogs ? engine::LogLevel::Debug : engine::LogLevel::Warning);
 
-    if (!options.scene.empty()) {
-        std::vector<std::string> names = app::SceneNames();
-        if (std::find(names.begin(), names.end(), options.scene) == names.end()) {
-            std::string list;
-            for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
-            std::fprintf(stderr, "revline: --scene '%s': no such scene (scenes: %s)\n", options.scene.c_str(), list.c_str());
-            return 2;
-        }
-    }
     // Generated art and sounds are resources like any other: the content check
     // and the game both need them.
     frontend::RegisterGeneratedAssets();
@@ -159,20 +145,35 @@ int main(int argc, char** argv) {
         app::GameApp game(options);
         return AutomationBridge::PrintOutbox(game.paths().data / "outbox.db", std::cout, std::cerr);
     }
-    // The bot starts on a fresh profile unless it is given one: a temporary
-    // folder, gone when the run ends, so a player's own progress is never touched.
+    // A run without a window (tests, bots, benchmarks) starts on a fresh profile
+    // unless it is given one: a temporary folder, gone when the run ends, so a
+    // player's own progress is never touched.
     TemporaryProfile temporary;
-    if (options.autoplay && options.profileDir.empty()) {
+    const bool profileGiven = !options.profileDir.empty();
+    if (options.headless && !profileGiven) {
         if (!temporary.Make()) {
-            std::fprintf(stderr, "revline: cannot make a temporary profile folder\n");
+            std::fprintf(stderr, "revline: cannot make a temporary profile folder under %s\n",
+                         std::filesystem::temp_directory_path().c_str());
             return 1;
         }
         options.profileDir = temporary.path.string();
     }
     app::GameApp game(options);
+    if (options.headless && profileGiven) {
+        if (std::string why = ProfileFolderProblem(game.paths()); !why.empty())
+            return app::FlagError("--profile", options.profileDir, "a folder the game can keep its profile in", why);
+    }
     std::optional<app::TelemetryFile> telemetry;
     if (!options.telemetryFile.empty()) telemetry.emplace(game.telemetry(), options.telemetryFile);
     game.Boot();
+    // Headless, a profile that cannot be written would let a bot or a test run
+    // on and report success with nothing saved. The window tells the player instead.
+    if (options.headless && !engine::Store::Current().persistent()) {
+        const std::string why = engine::Store::Current().openError();
+        if (profileGiven) return app::FlagError("--profile", options.profileDir, "a folder the game can keep its profile in", why);
+        std::fprintf(stderr, "revline: cannot keep a profile in %s (%s)\n", options.profileDir.c_str(), why.c_str());
+        return 2;
+    }
     int status = 0;
     if (!options.headless) {
         status = RunWindowed(game, options);

@@ -36,8 +36,18 @@ struct Options {
     std::string autoplaySnapshots;                      // --snapshots DIR
 };
 
+// The one form of every command-line error, naming the flag, the value and
+// what was expected: "revline: --seed 'abc': expected a whole number from 0
+// to 4294967295". `why` (optional) follows in brackets.
+std::string FlagErrorLine(const std::string& flag, const std::string& value,
+                          const std::string& expected, const std::string& why = {});
+// Prints FlagErrorLine on stderr; returns the exit status for bad input, 2.
+int FlagError(const std::string& flag, const std::string& value, const std::string& expected,
+              const std::string& why = {});
+
 // Parses argv. Returns -1 to go on, or the exit status to leave with (0 after
-// --help/--version, 2 on bad input, with a one-line error on stderr).
+// --help/--version, 2 on bad input, with a one-line error on stderr). The
+// settings and remote files are read and checked here too.
 int ParseOptions(int argc, char** argv, Options& out);
 
 }  // namespace app

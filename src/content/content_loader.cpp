@@ -5,6 +5,7 @@
 
 #include "content/json_reader.h"
 #include "content/prefab_library.h"
+#include "engine/resources/text_file.h"
 
 namespace content {
 
@@ -42,13 +43,13 @@ ContentLoad LoadContent(const std::string& assetsDir) {
             "Scriptables/LevelData.json: textFile is missing: the rival names need a text file");
     } else {
         std::string file = assetsDir + "/" + level.textFile.path + ".txt";
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
-            errors.push_back("Scriptables/LevelData.json: textFile names \"" + level.textFile.path +
-                             "\", but " + level.textFile.path + ".txt cannot be read");
+        std::string why;
+        if (std::optional<std::string> text = engine::ReadTextFile(file, &why))
+            level.textFile.text = std::move(*text);
         else
-            level.textFile.text.assign(std::istreambuf_iterator<char>(in),
-                                       std::istreambuf_iterator<char>());
+            errors.push_back("Scriptables/LevelData.json: textFile names \"" + level.textFile.path +
+                             "\", but " + level.textFile.path + ".txt cannot be read (" + file +
+                             ": " + why + ")");
     }
     return load;
 }

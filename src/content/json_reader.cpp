@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "content/hex_color.h"
+#include "engine/resources/text_file.h"
 
 namespace content {
 
@@ -204,14 +205,14 @@ namespace content {
 
 std::optional<Json> ParseJsonFile(const std::string& path, const std::string& label,
                                   std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(label + ": cannot be read (" + path + ")");
+    std::string why;
+    std::optional<std::string> text = engine::ReadTextFile(path, &why);
+    if (!text) {
+        errors.push_back(label + ": cannot be read (" + path + ": " + why + ")");
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
-        return Json::parse(text);
+        return Json::parse(*text);
     } catch (const Json::parse_error& e) {
         // The library's message starts with its own error id in brackets; the rest says where.
         std::string what = e.what();

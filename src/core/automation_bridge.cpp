@@ -44,23 +44,27 @@ std::string AutomationBridge::SetProfileValue(std::string_view key, std::string_
                                               const nlohmann::json& value) {
     if (key.empty()) return "setProfile needs a key";
     engine::ProfileStore& store = engine::Store::Current();
+    bool stored = false;
     if (type == "int") {
         if (!value.is_number_integer() || value.get<long long>() < INT32_MIN ||
             value.get<long long>() > INT32_MAX)
             return "setProfile " + std::string(key) + ": " + value.dump() +
                    " is not a 32-bit integer";
-        store.SetInt(key, value.get<int>());
+        stored = store.SetInt(key, value.get<int>());
     } else if (type == "float") {
         if (!value.is_number() || !std::isfinite(value.get<double>()))
             return "setProfile " + std::string(key) + ": " + value.dump() + " is not a number";
-        store.SetFloat(key, value.get<float>());
+        stored = store.SetFloat(key, value.get<float>());
     } else if (type == "string") {
         if (!value.is_string())
             return "setProfile " + std::string(key) + ": " + value.dump() + " is not a string";
-        store.SetString(key, value.get<std::string>());
+        stored = store.SetString(key, value.get<std::string>());
     } else {
         return "setProfile type must be int, float or string, not '" + std::string(type) + "'";
     }
+    if (!stored)
+        return "setProfile " + std::string(key) + ": the profile did not store it (" +
+               store.lastWriteError() + ")";
     return {};
 }
 

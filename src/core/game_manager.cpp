@@ -26,6 +26,7 @@ int GameManager::accelerationUpgrade = 0, GameManager::brakeUpgrade = 0,
     GameManager::speedOfGearUpgrade = 0, GameManager::nitroUpgrade = 0,
     GameManager::transmissionUpgrade = 0;
 float GameManager::nitroPercentage = 0.0f, GameManager::lastIntersititalShowTime = 0.0f;
+std::optional<std::pair<std::string, float>> GameManager::unsavedNitro;
 int GameManager::chestKey = 0, GameManager::chestKeyinUI = 0, GameManager::chestPrizeKey = 0,
     GameManager::openAllChest = 0;
 int GameManager::noAdsPurchased = 0, GameManager::bundlePurchased = 0,
@@ -68,6 +69,34 @@ void GameManager::WriteString(std::string_view key, std::string_view value) {
     Store::SetString(key, value);
 }
 
+float GameManager::NitroPercentage() {
+    std::string key = CarKey("nitroPercentage");
+    if (unsavedNitro && unsavedNitro->first == key) return unsavedNitro->second;
+    return ReadFloat(key, 0.0f);
+}
+
+void GameManager::SetNitroPercentage(float v) {
+    std::string key = CarKey("nitroPercentage");
+    if (unsavedNitro && unsavedNitro->first != key) SaveNitroPercentage();
+    unsavedNitro.reset();
+    nitroPercentage = v;
+    WriteFloat(key, v);
+}
+
+void GameManager::SetNitroPercentageUnsaved(float v) {
+    std::string key = CarKey("nitroPercentage");
+    if (unsavedNitro && unsavedNitro->first != key) SaveNitroPercentage();
+    nitroPercentage = v;
+    unsavedNitro.emplace(std::move(key), v);
+}
+
+void GameManager::SaveNitroPercentage() {
+    if (!unsavedNitro) return;
+    auto [key, v] = std::move(*unsavedNitro);
+    unsavedNitro.reset();
+    WriteFloat(key, v);
+}
+
 std::string GameManager::CarKey(std::string_view literal) {
     std::string key(literal);
     key += std::to_string(Store::GetInt("selectedCarIndex", 0));
@@ -98,6 +127,7 @@ void GameManager::ResetStatics() {
     accelerationUpgrade = brakeUpgrade = coolerUpgrade = engineUpgrade = speedOfGearUpgrade =
         nitroUpgrade = transmissionUpgrade = 0;
     nitroPercentage = lastIntersititalShowTime = 0.0f;
+    unsavedNitro.reset();
     chestKey = chestKeyinUI = chestPrizeKey = openAllChest = 0;
     noAdsPurchased = bundlePurchased = eventTicketPurchased = inEvent = sessionStart =
         lastIntersititalShowLevel = 0;

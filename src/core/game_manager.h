@@ -7,7 +7,9 @@
 // The component itself, placed in the game scene, writes the first-start
 // value of every absent key on initialisation and survives scene loads.
 #include <string>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/component.h"
 
@@ -112,12 +114,15 @@ class GameManager : public engine::Behaviour {
         transmissionUpgrade = v;
         WriteInt(CarKey("transmissionUpgrade"), v);
     }
-    // Seconds of nitro left in the selected car's tank.
-    static float NitroPercentage() { return ReadFloat(CarKey("nitroPercentage"), 0.0f); }
-    static void SetNitroPercentage(float v) {
-        nitroPercentage = v;
-        WriteFloat(CarKey("nitroPercentage"), v);
-    }
+    // Seconds of nitro left in the selected car's tank (a refill not yet saved included).
+    static float NitroPercentage();
+    static void SetNitroPercentage(float v);
+    // The menu's refill countdown moves the content every second: that is kept
+    // here and saved by SaveNitroPercentage() when the menu is left (race start,
+    // scene change, pause, quit) or the tank is full, so an idle start screen
+    // writes nothing to disk. A crash loses at most that menu time of refill.
+    static void SetNitroPercentageUnsaved(float v);
+    static void SaveNitroPercentage();
 
     // ---- chests and keys ----
     static int ChestKey() { return ReadInt("chestKey", 0); }
@@ -358,6 +363,7 @@ class GameManager : public engine::Behaviour {
     static int accelerationUpgrade, brakeUpgrade, coolerUpgrade, engineUpgrade, speedOfGearUpgrade,
         nitroUpgrade, transmissionUpgrade;
     static float nitroPercentage, lastIntersititalShowTime;
+    static std::optional<std::pair<std::string, float>> unsavedNitro;  // key, content
     static int chestKey, chestKeyinUI, chestPrizeKey, openAllChest;
     static int noAdsPurchased, bundlePurchased, eventTicketPurchased, inEvent, sessionStart,
         lastIntersititalShowLevel;

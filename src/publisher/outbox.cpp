@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <ostream>
@@ -57,13 +59,74 @@ int QueryInt(sqlite3* db, const char* sql) {
     return out;
 }
 
-// Ours, or a file with nothing in it yet.
-bool Usable(sqlite3* db) {
-    int appId = QueryInt(db, "PRAGMA application_id");
-    int tables = QueryInt(db, "SELECT count(*) FROM sqlite_master");
-    if (appId < 0 || tables < 0) return false;
-    if (appId == 0 && tables == 0) return true;
-    return appId == kApplicationId && QueryText(db, "PRAGMA quick_check") == "ok";
+// What an opened file is. Only a file SQLite finds corrupt, that is not a
+// database, fails its quick check or belongs to someone else is Damaged and
+// set aside; any other failure (a full disk, an I/O error, a lock) says
+// nothing about the file, which is then kept as it is with its unsent rows.
+enum class Verdict { Usable, Damaged, Unusable };
+
+bool IsDamage(int rc) {
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
+Verdict Probe(sqlite3* db, std::string& why) {
+    sqlite3_stmt* st = nullptr;
+    auto queryInt = [&](const char* sql, int& out) {
+        int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                out = sqlite3_column_int(st, 0);
+                rc = SQLITE_OK;
+            }
+        }
+        if (rc != SQLITE_OK) why = sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+        st = nullptr;
+        return rc;
+    };
+    int appId = 0, tables = 0;
+    int rc = queryInt("PRAGMA application_id", appId);
+    if (rc == SQLITE_OK) rc = queryInt("SELECT count(*) FROM sqlite_master", tables);
+    if (rc != SQLITE_OK) return IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable;
+    if (appId == 0 && tables == 0) return Verdict::Usable;  // new, nothing in it yet
+    if (appId != kApplicationId) {
+        why = "it is not a Revline outbox";
+        return Verdict::Damaged;
+    }
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    std::string check = rc == SQLITE_ROW ? Text(st, 0) : std::string();
+    if (rc != SQLITE_ROW) why = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) return IsDamage(rc) ? Verdict::Damaged : Verdict::Unusable;
+    if (check != "ok") {
+        why = "quick_check: " + check;
+        return Verdict::Damaged;
+    }
+    return Verdict::Usable;
+}
+
+// Renames `file` (and its write-ahead log) aside; the new name, or an error in `why`.
+std::filesystem::path SetAside(const std::filesystem::path& file, std::string& why) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::filesystem::path aside = file;
+    aside += std::string(".damaged-") + stamp;
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        why = ec.message();
+        return {};
+    }
+    std::filesystem::path wal = file, walAside = aside;
+    wal += "-wal";
+    walAside += "-wal";
+    if (std::filesystem::exists(wal, ec)) std::filesystem::rename(wal, walAside, ec);
+    return aside;
 }
 
 sqlite3* OpenDb(const std::filesystem::path& file) {
@@ -170,25 +233,31 @@ std::unique_ptr<Outbox> Outbox::Open(const std::filesystem::path& file) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
         box->db_ = OpenDb(file);
-        if (box->db_ && !Usable(box->db_)) {
+        std::string why;
+        Verdict verdict = box->db_ ? Probe(box->db_, why) : Verdict::Unusable;
+        if (verdict != Verdict::Usable && box->db_) {
             sqlite3_close(box->db_);
             box->db_ = nullptr;
-            char stamp[32];
-            std::time_t now = std::time(nullptr);
-            std::tm tm{};
-            localtime_r(&now, &tm);
-            std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-            std::filesystem::path aside = file;
-            aside += std::string(".damaged-") + stamp;
-            std::filesystem::rename(file, aside, ec);
-            std::filesystem::path wal = file, walAside = aside;
-            wal += "-wal";
-            walAside += "-wal";
-            std::filesystem::rename(wal, walAside, ec);
+        }
+        if (verdict == Verdict::Damaged) {
+            std::string renameWhy;
+            std::filesystem::path aside = SetAside(file, renameWhy);
+            if (aside.empty()) {
+                engine::Log::Error(kModule,
+                                   "the outbox {} is damaged ({}) and could not be renamed aside "
+                                   "({}); it is left as it is and events of this run stay in memory",
+                                   file.string(), why, renameWhy);
+            } else {
+                engine::Log::Error(kModule,
+                                   "the outbox {} was damaged ({}); kept it as {} and started a new one",
+                                   file.string(), why, aside.string());
+                box->db_ = OpenDb(file);
+            }
+        } else if (verdict == Verdict::Unusable && box->db_ == nullptr && !why.empty()) {
             engine::Log::Error(kModule,
-                               "the outbox {} was damaged; kept it as {} and started a new one",
-                               file.string(), aside.string());
-            box->db_ = OpenDb(file);
+                               "cannot read the outbox {} ({}); it is kept as it is with its "
+                               "unsent events, and events of this run stay in memory",
+                               file.string(), why);
         }
         if (box->db_) {
             bool ok = QueryText(box->db_, "PRAGMA journal_mode=WAL") == "wal" &&
@@ -203,7 +272,7 @@ std::unique_ptr<Outbox> Outbox::Open(const std::filesystem::path& file) {
             engine::Log::Error(kModule,
                                "cannot use the outbox {}: {}; events of this run stay in memory",
                                file.string(), sqlite3_errmsg(box->db_));
-        } else {
+        } else if (verdict == Verdict::Unusable && why.empty()) {
             engine::Log::Error(kModule,
                                "cannot open the outbox {}; events of this run stay in memory",
                                file.string());
@@ -318,12 +387,53 @@ int64_t Outbox::PendingCount() {
     return QueryInt(db_, "SELECT count(*) FROM outbox WHERE sent = 0");
 }
 
+namespace {
+// A private copy of the outbox and its write-ahead log, removed with this
+// object. Even a read-only connection creates the log and its index beside a
+// database in WAL mode; reading a copy leaves the player's folder as it was,
+// and still sees rows a running or crashed game has not checkpointed yet.
+struct OutboxCopy {
+    std::filesystem::path dir, file;
+    bool Make(const std::filesystem::path& original, std::string& why) {
+        std::string name = (std::filesystem::temp_directory_path() / "revline-events-XXXXXX").string();
+        if (!mkdtemp(name.data())) {
+            why = std::strerror(errno);
+            return false;
+        }
+        dir = name;
+        file = dir / original.filename();
+        std::error_code ec;
+        std::filesystem::copy_file(original, file, ec);
+        std::filesystem::path wal = original;
+        wal += "-wal";
+        std::filesystem::path walCopy = file;
+        walCopy += "-wal";
+        if (!ec && std::filesystem::exists(wal)) std::filesystem::copy_file(wal, walCopy, ec);
+        if (ec) why = ec.message();
+        return !ec;
+    }
+    ~OutboxCopy() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
+}  // namespace
+
 bool Outbox::Print(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
-    sqlite3* db = nullptr;
-    if (!std::filesystem::exists(file) ||
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    if (!std::filesystem::exists(file)) {
         err << "no outbox at " << file.string() << " (no events recorded yet)\n";
+        return false;
+    }
+    OutboxCopy copy;
+    std::string why;
+    sqlite3* db = nullptr;
+    if (!copy.Make(file, why)) {
+        err << "cannot read the outbox " << file.string() << ": " << why << "\n";
+        return false;
+    }
+    if (sqlite3_open_v2(copy.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        err << "cannot read the outbox " << file.string() << ": " << sqlite3_errmsg(db) << "\n";
+        sqlite3_close(db);
         return false;
     }
     sqlite3_busy_timeout(db, 2000);

@@ -9,18 +9,23 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/resources/text_file.h"
 #include "publisher/http_client.h"
+#include "publisher/json_nesting.h"
 
 namespace {
 
 constexpr const char* kModule = "REMOTE";
 
+// Nothing when the file is missing; a file that cannot be read for any other
+// reason (a folder in its place, an I/O error) is named in the log.
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    std::string why;
+    std::optional<std::string> text = engine::ReadTextFile(file, &why);
+    if (!text) engine::Log::Error(kModule, "cannot read {}: {}", file.string(), why);
+    return text;
 }
 
 // Written beside and renamed over, so a crash never leaves half a cache.
@@ -44,6 +49,7 @@ void WriteCache(const std::filesystem::path& file, const std::string& text) {
 }
 
 bool IsObject(std::string_view text) {
+    if (!JsonNestingProblem(text).empty()) return false;
     auto doc = nlohmann::json::parse(text, nullptr, false);
     return !doc.is_discarded() && doc.is_object();
 }
@@ -131,11 +137,13 @@ bool RemoteConfig::GetBool(std::string_view key, bool defaultValue) {
 
 bool RemoteConfig::LoadDocument(std::string_view text, std::string_view origin) {
     warned_.clear();
-    auto doc = nlohmann::json::parse(text, nullptr, false);
+    const std::string tooDeep = JsonNestingProblem(text);
+    auto doc = tooDeep.empty() ? nlohmann::json::parse(text, nullptr, false)
+                               : nlohmann::json(nlohmann::json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Warning(
-            kModule, "the remote document from {} is not a JSON object; every default stands",
-            origin);
+            kModule, "the remote document from {} is not a JSON object{}; every default stands",
+            origin, tooDeep.empty() ? "" : " (" + tooDeep + ")");
         document_ = nlohmann::json::object();
         origin_ = std::string(origin) + " (unusable)";
         return false;

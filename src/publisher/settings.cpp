@@ -2,8 +2,11 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "engine/core/log.h"
+#include "engine/resources/text_file.h"
+#include "publisher/json_nesting.h"
 
 namespace {
 
@@ -69,13 +72,24 @@ const std::map<std::string, Binder>& Keys() {
     return keys;
 }
 
+// A missing user file is normal; anything else that keeps a file from being
+// read is one line naming the file, and its values are ignored.
 bool ReadObject(const std::filesystem::path& file, nlohmann::json& out, bool required) {
-    std::ifstream in(file);
-    if (!in) {
-        if (required) engine::Log::Error(kModule, "cannot read {}", file.string());
+    std::error_code ec;
+    if (!required && !std::filesystem::exists(file, ec)) return false;
+    std::string why;
+    std::optional<std::string> text = engine::ReadTextFile(file, &why);
+    if (!text) {
+        engine::Log::Error(kModule, "cannot read {}: {}; its values are ignored", file.string(),
+                           why);
         return false;
     }
-    out = nlohmann::json::parse(in, nullptr, false);
+    if (std::string tooDeep = JsonNestingProblem(*text); !tooDeep.empty()) {
+        engine::Log::Error(kModule, "{} is not a JSON object ({}); its values are ignored",
+                           file.string(), tooDeep);
+        return false;
+    }
+    out = nlohmann::json::parse(*text, nullptr, false);
     if (out.is_discarded() || !out.is_object()) {
         engine::Log::Error(kModule, "{} is not a JSON object; its values are ignored",
                            file.string());

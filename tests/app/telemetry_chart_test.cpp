@@ -401,7 +401,9 @@ TEST_F(TelemetryChartTest, TheOptionRefusesAPathItCouldNotWriteBeforeAnythingRun
             EXPECT_EQ(options.telemetryFile, c.path);
         } else {
             EXPECT_EQ(status, 2);
-            EXPECT_EQ(err, "revline: --telemetry '" + c.path + "': " + c.reason + "\n");
+            EXPECT_EQ(err, "revline: --telemetry '" + c.path +
+                               "': expected a FILE.svg or FILE.png in a folder that exists (" +
+                               c.reason + ")\n");
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "race.svg")) << "checking the path wrote a file";

@@ -104,17 +104,31 @@ TEST(JsonReaderTest, WrongTypesNameTheFieldAndWhatItMustBe) {
     }
 }
 
-TEST(ContentLoaderTest, MissingFilesAreNamed) {
-    content_test::AssetsCopy assets;
-    std::filesystem::remove(std::filesystem::path(assets.dir()) / "Scriptables/RivalNames.txt");
-    std::filesystem::remove(std::filesystem::path(assets.dir()) / "Scriptables/MapPool.json");
-    ContentLoad load = LoadContent(assets.dir());
-    ASSERT_EQ(load.errors.size(), 2u);
-    EXPECT_EQ(load.errors[0].rfind("Scriptables/MapPool.json: cannot be read", 0), 0u)
-        << load.errors[0];
-    EXPECT_EQ(load.errors[1],
-              "Scriptables/LevelData.json: textFile names \"Scriptables/RivalNames\", but "
-              "Scriptables/RivalNames.txt cannot be read");
+// A file that is missing, or a folder where a file should be, is one error
+// naming the file and why; the load goes on to the other files.
+TEST(ContentLoaderTest, MissingFilesAndFoldersInTheirPlaceAreNamed) {
+    namespace fs = std::filesystem;
+    const struct {
+        bool folder;  // a folder of the file's name instead of nothing
+        const char* why;
+    } cases[] = {{false, "No such file or directory"}, {true, "it is a folder, not a file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        content_test::AssetsCopy assets;
+        const fs::path dir(assets.dir());
+        for (const char* file : {"Scriptables/RivalNames.txt", "Scriptables/MapPool.json"}) {
+            fs::remove(dir / file);
+            if (c.folder) fs::create_directory(dir / file);
+        }
+        ContentLoad load = LoadContent(assets.dir());
+        ASSERT_EQ(load.errors.size(), 2u);
+        EXPECT_EQ(load.errors[0], "Scriptables/MapPool.json: cannot be read (" +
+                                      (dir / "Scriptables/MapPool.json").string() + ": " + c.why + ")");
+        EXPECT_EQ(load.errors[1],
+                  "Scriptables/LevelData.json: textFile names \"Scriptables/RivalNames\", but "
+                  "Scriptables/RivalNames.txt cannot be read (" +
+                      assets.dir() + "/Scriptables/RivalNames.txt: " + c.why + ")");
+    }
 }
 
 TEST(ContentLoaderTest, PrefabNamesAreUniqueAcrossFiles) {

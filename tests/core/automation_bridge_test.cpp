@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <filesystem>
 #include <sstream>
 
 #include "engine/core/world.h"
@@ -86,6 +92,62 @@ TEST_F(AutomationBridgeTest, AdAnswersAndClockMoves) {
     EXPECT_NE(AutomationBridge::SetClock("March first"), "");
     EXPECT_EQ(AutomationBridge::SetRemoteValues({{"ad_interval", 3}}), "");
     EXPECT_NE(AutomationBridge::SetRemoteValues(4), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Writes of this process past `bytes` into any file stop short, as on a disk
+// that has just filled up (SQLite answers a full disk or an I/O error).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the test
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+// A write the disk refuses is an error, never {"ok":true,...}, and the value
+// stored before stays the one read back.
+TEST(AutomationBridgeDiskTest, AWriteTheDiskRefusedIsAnErrorAndTheOldValueStays) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("revline-full-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    engine::Store::Install(engine::ProfileStore::Open(dir / "profile.db"));
+    ASSERT_TRUE(engine::Store::Current().persistent());
+    ASSERT_EQ(AutomationBridge::SetProfileValue("totalCoin", "int", 500), "");
+    const struct {
+        const char* type;
+        nlohmann::json value;
+    } writes[] = {{"int", 900}, {"float", 1.5}, {"string", "x"}};
+    {
+        // The next log frame cannot be written whole.
+        FileSizeLimit full(fs::file_size(dir / "profile.db-wal") + 100);
+        for (const auto& w : writes) {
+            std::string error = AutomationBridge::SetProfileValue("totalCoin", w.type, w.value);
+            EXPECT_EQ(error.rfind("setProfile totalCoin: the profile did not store it (", 0), 0u)
+                << w.type << ": " << error;
+        }
+    }
+    EXPECT_EQ(AutomationBridge::ProfileValue("totalCoin"), 500);
+    EXPECT_EQ(AutomationBridge::SetProfileValue("totalCoin", "int", 700), "") << "space again";
+    engine::Store::Install(engine::ProfileStore::OpenInMemory());
+    engine::Store::Install(engine::ProfileStore::Open(dir / "profile.db"));
+    EXPECT_EQ(AutomationBridge::ProfileValue("totalCoin"), 700);
+    engine::Store::Install(nullptr);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -166,6 +166,24 @@ TEST_F(ProfileStoreTest, SecondOpenerIsRefusedAndKeepsItsProfileInMemory) {
     EXPECT_EQ(first->GetInt("level"), 9);
 }
 
+// A healthy profile whose write-ahead log cannot be opened (here a folder in
+// its place) is not damaged: it is kept as it is, and this run saves nothing.
+TEST_F(ProfileStoreTest, AProfileThatCannotBeReadNowIsKeptNotSetAside) {
+    ProfileStore::Open(file())->SetInt("level", 7);
+    ASSERT_FALSE(fs::exists(dir / "profile.db-wal"));
+    fs::create_directories(dir / "profile.db-wal" / "x");
+    {
+        LogCapture log;
+        auto store = ProfileStore::Open(file());
+        EXPECT_FALSE(store->persistent());
+        EXPECT_TRUE(Aside().empty()) << "a healthy profile was set aside";
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "the file is kept as it is"));
+        EXPECT_NE(store->notice().find("will not be saved"), std::string::npos);
+    }
+    fs::remove_all(dir / "profile.db-wal");
+    EXPECT_EQ(ProfileStore::Open(file())->GetInt("level"), 7);
+}
+
 TEST_F(ProfileStoreTest, UnusableFolderFallsBackToMemory) {
     fs::create_directories(dir);
     std::ofstream(dir / "file").close();

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <ctime>
 
 #include <cmath>
 #include <filesystem>
@@ -138,6 +143,82 @@ TEST_F(OutboxTest, DamagedOutboxIsSetAsideAndANewOneStarts) {
     for (auto& e : fs::directory_iterator(dir))
         aside += e.path().filename().string().starts_with("outbox.db.damaged-");
     EXPECT_EQ(aside, 1);
+}
+
+// Writes of this process past `bytes` into any file stop short, as on a disk
+// that has just filled up.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the test
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+int DamagedCopies(const fs::path& dir) {
+    int n = 0;
+    for (auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().starts_with("outbox.db.damaged-");
+    return n;
+}
+
+// A healthy outbox opened on a full disk is not "damaged": it stays where it
+// is with its unsent events, and the log says what happened.
+TEST_F(OutboxTest, AFullDiskKeepsTheOutboxAndItsUnsentEvents) {
+    {
+        auto box = Outbox::Open(dir / "outbox.db");
+        ASSERT_EQ(box->Append(Event("a", 1)), 1);
+        ASSERT_EQ(box->Append(Event("b", 2)), 2);
+    }
+    {
+        // Not even the shared-memory index of the log can be made.
+        FileSizeLimit full(1024);
+        LogCapture log;
+        auto box = Outbox::Open(dir / "outbox.db");
+        EXPECT_FALSE(log.Contains(LogLevel::Error, "damaged")) << log.entries().front().message;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "kept as it is with its unsent events"));
+        EXPECT_EQ(box->Append(Event("c", 3)), 1) << "this run's events go to memory";
+    }
+    EXPECT_EQ(DamagedCopies(dir), 0);
+    auto box = Outbox::Open(dir / "outbox.db");
+    auto rows = box->Since(0);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].name, "b");
+    EXPECT_FALSE(rows[1].sent);
+}
+
+// A damaged outbox that cannot be renamed aside is left alone, and the log
+// does not claim it was kept under another name.
+TEST_F(OutboxTest, ADamagedOutboxThatCannotBeRenamedIsSaidSo) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "outbox.db") << std::string(4096, 'z');
+    // The name it would be renamed to, for this second and the next few, is a
+    // folder with something in it: the rename cannot land.
+    for (int s = -1; s <= 5; ++s) {
+        char stamp[32];
+        std::time_t t = std::time(nullptr) + s;
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+        fs::create_directories(dir / (std::string("outbox.db.damaged-") + stamp) / "x");
+    }
+    LogCapture log;
+    auto box = Outbox::Open(dir / "outbox.db");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be renamed aside"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "kept it as"));
+    EXPECT_EQ(box->Append(Event("a", 1)), 1);
+    std::ifstream in(dir / "outbox.db", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, 'z'));
 }
 
 // The endpoint answers 500 to the first attempts: nothing may be lost or

@@ -67,8 +67,12 @@ TEST_F(RemoteConfigTest, TypedLookupsAcceptTheirFormsAndOtherwiseKeepTheDefault)
 }
 
 TEST_F(RemoteConfigTest, DocumentThatIsNotAnObjectLeavesEveryDefault) {
-    for (const char* text : {"{not json", "[1,2]", "\"text\"", ""}) {
-        SCOPED_TRACE(text);
+    // Nested past the bound: the lookup's warning would write the value out by recursion.
+    const std::string deep =
+        "{\"ad_interval\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& text : {std::string("{not json"), std::string("[1,2]"),
+                                    std::string("\"text\""), std::string(), deep}) {
+        SCOPED_TRACE(text.substr(0, 40));
         LogCapture log;
         EXPECT_FALSE(config.LoadDocument(text, "remote.json"));
         EXPECT_EQ(config.GetInt("ad_interval", 30), 30);

@@ -1,6 +1,9 @@
 #include "scenes/race_scene.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/ui/text.h"
 #include "engine/ui/ui_path.h"
@@ -91,6 +94,41 @@ TEST_F(RaceSceneTest, StateAnswersNullsWithoutARaceAndTheRaceOnceBuilt) {
     EXPECT_EQ(s.finishZ, lm.finishZPos);
     EXPECT_TRUE(s.leaderboard.empty());
     EXPECT_EQ(RaceAutomation::GameStateName(), "BeforeStart");
+}
+
+}  // namespace
+
+namespace {
+
+// On the start screen the nitro tank refills every second; the refill is
+// saved when the menu is left, not written to disk every second while the
+// player looks at the screen.
+TEST_F(RaceSceneTest, AnIdleStartScreenWritesNothingAndKeepsItsRefill) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("revline-idle-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    engine::Store::Install(engine::ProfileStore::Open(dir / "profile.db"));
+    ASSERT_TRUE(engine::Store::Current().persistent());
+    const fs::path wal = dir / "profile.db-wal";
+    const auto walSize = [&] { return fs::exists(wal) ? fs::file_size(wal) : 0u; };
+
+    Load(4);
+    StepSeconds(1.5f);  // the scene's own first writes are done
+    const auto before = walSize();
+    const float contentBefore = GameManager::NitroPercentage();
+    StepSeconds(10.0f);
+    EXPECT_EQ(walSize(), before) << "the idle start screen wrote to the profile";
+    const float refilled = GameManager::NitroPercentage();
+    EXPECT_GT(refilled, contentBefore) << "the tank still refills while nothing is written";
+
+    // Leaving the menu saves it: the next load starts from the refilled tank.
+    world.LoadSceneNow(0);
+    world.Frame(kFrame);
+    EXPECT_GT(walSize(), before);
+    EXPECT_EQ(engine::Store::Current().Get("nitroPercentage0"), engine::StoreValue(refilled));
+
+    engine::Store::Install(nullptr);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ void GameplayNitroPanel::Awake() {
 }
 
 void GameplayNitroPanel::OnDestroy() {
+    // The refill of this menu is saved before the next scene rebuilds it from the store.
+    GameManager::SaveNitroPercentage();
     if (instance != this) return;
     instance = nullptr;
     AdManager::ClearRewardOperation(AdManager::RewardedAdsType::NITRO);
@@ -78,6 +80,11 @@ void GameplayNitroPanel::CloseNitro() {
 void GameplayNitroPanel::NitroStartProperties(float nitroSeconds) {
     NitroTime = nitroSeconds;
     StartProporties();
+}
+
+void GameplayNitroPanel::OnApplicationPause(bool paused) {
+    // A phone may end a paused game without another call.
+    if (paused) GameManager::SaveNitroPercentage();
 }
 
 void GameplayNitroPanel::Start() {
@@ -164,6 +171,7 @@ void GameplayNitroPanel::NitroFillerProgressShow() {
         Show(nitroAdsButton, false);
         Show(nitroAdsBadge, false);
         CancelInvoke(kCountdown);
+        GameManager::SaveNitroPercentage();
         return;
     }
 
@@ -173,13 +181,14 @@ void GameplayNitroPanel::NitroFillerProgressShow() {
     const float fill =
         1.0f - static_cast<float>(secondLeft) / static_cast<float>(minuteToSecond);
     if (nitroMainProgressBar) nitroMainProgressBar->SetFillAmount(fill);
-    GameManager::SetNitroPercentage(
+    GameManager::SetNitroPercentageUnsaved(
         std::clamp(nitroTotalTime * fill, 0.0f, std::max(nitroTotalTime, 0.0f)));
     if (rc.newnitroActivation) SetNewStyleBar(fill);
 }
 
 void GameplayNitroPanel::CancelProgressShowInvoke() {
     CancelInvoke(kCountdown);
+    GameManager::SaveNitroPercentage();
 }
 
 // ---- refill by ad ---------------------------------------------------------------
@@ -205,6 +214,7 @@ void GameplayNitroPanel::NitroFillerRewardTrigger() {
 
 void GameplayNitroPanel::NitroRaceStart() {
     CancelInvoke(kCountdown);
+    GameManager::SaveNitroPercentage();
     nitroTotalTempValue = GameManager::NitroPercentage();
     Show(nitroSwitch, true);
     NitroFuelBarShow();

@@ -102,6 +102,7 @@ class GameplayNitroPanel : public engine::Behaviour, public RacePanel, public Ni
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
   private:
     // One physics step burnt `seconds` of nitro.

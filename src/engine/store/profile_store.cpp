@@ -22,7 +22,7 @@ constexpr const char* kModule = "STORE";
 constexpr int kApplicationId = 0x52564C4E;
 constexpr int kSchemaVersion = 1;
 
-enum class Verdict { Ours, Empty, Damaged, Foreign, Busy };
+enum class Verdict { Ours, Empty, Damaged, Foreign, Busy, Unreadable };
 
 std::string TimeStamp() {
     std::time_t now = std::time(nullptr);
@@ -75,6 +75,12 @@ bool IsBusy(int rc) {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
+// Only these say the file itself is bad; any other failure (a full disk, an
+// I/O error, a log that cannot be opened) says nothing about what it holds.
+bool IsDamage(int rc) {
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
 // Looks at an open file and says whether it is our profile. `why` names what is wrong.
 Verdict Probe(sqlite3* db, std::string& why) {
     int rc = SQLITE_OK;
@@ -82,13 +88,13 @@ Verdict Probe(sqlite3* db, std::string& why) {
     if (IsBusy(rc)) return Verdict::Busy;
     if (rc != SQLITE_OK) {
         why = sqlite3_errstr(rc);
-        return Verdict::Damaged;
+        return IsDamage(rc) ? Verdict::Damaged : Verdict::Unreadable;
     }
     int tables = QueryInt(db, "SELECT count(*) FROM sqlite_master", rc);
     if (IsBusy(rc)) return Verdict::Busy;
     if (rc != SQLITE_OK) {
         why = sqlite3_errstr(rc);
-        return Verdict::Damaged;
+        return IsDamage(rc) ? Verdict::Damaged : Verdict::Unreadable;
     }
     // A file with no tables and no id was created by us and killed before its
     // schema was committed (or is a zero-length file): it holds nothing to keep.
@@ -185,6 +191,7 @@ std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& fi
             "cannot use the profile {}: {}; this run keeps its profile in memory and saves nothing",
             file.string(), why);
         auto store = OpenInMemory();
+        store->openError_ = "cannot use " + file.string() + ": " + why;
         store->notice_ = "Your profile could not be opened (" + why +
                          "). Progress in this session will not be saved.";
         return store;
@@ -222,6 +229,8 @@ std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& fi
         sqlite3_close(db);
         db = nullptr;
         if (verdict == Verdict::Busy) return memoryFallback("another running game holds it");
+        if (verdict == Verdict::Unreadable)
+            return memoryFallback(why + "; the file is kept as it is");
         if (attempt == 1) return memoryFallback(why);
         // Damaged or foreign: keep it aside with its write-ahead log, never overwrite it.
         setAside = file;
@@ -307,8 +316,11 @@ bool ProfileStore::Commit(std::string_view what) {
     int rc = sqlite3_step(commit_);
     sqlite3_reset(commit_);
     if (rc != SQLITE_DONE) {
-        Log::Error(kModule, "cannot save {}: {}", what, sqlite3_errmsg(db_));
+        lastWriteError_ = sqlite3_errmsg(db_);
+        Log::Error(kModule, "cannot save {}: {}", what, lastWriteError_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        lastWriteError_.clear();
     }
     Reopen();
     return rc == SQLITE_DONE;
@@ -438,7 +450,8 @@ bool ProfileStore::Write(std::string_view key, const StoreValue& value) {
     int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     if (rc != SQLITE_DONE) {
-        Log::Error(kModule, "cannot save '{}': {}", key, sqlite3_errmsg(db_));
+        lastWriteError_ = sqlite3_errmsg(db_);
+        Log::Error(kModule, "cannot save '{}': {}", key, lastWriteError_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         Reopen();
         return false;

@@ -64,6 +64,9 @@ class ProfileStore {
     bool Set(std::string_view key, const StoreValue& value);
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+    // What SQLite said when the last write of this store failed ("database or
+    // disk is full"); empty after a write that was stored.
+    const std::string& lastWriteError() const { return lastWriteError_; }
 
     // Every stored value, ordered by key.
     std::vector<StoreEntry> Entries();
@@ -76,6 +79,8 @@ class ProfileStore {
     const std::filesystem::path& setAside() const { return setAside_; }
     const std::filesystem::path& path() const { return path_; }
     bool persistent() const { return !path_.empty(); }
+    // Why the file could not be used, when Open fell back to a profile in memory; empty otherwise.
+    const std::string& openError() const { return openError_; }
 
   private:
     ProfileStore() = default;
@@ -97,6 +102,8 @@ class ProfileStore {
     std::filesystem::path path_;
     std::filesystem::path setAside_;
     std::string notice_;
+    std::string openError_;
+    std::string lastWriteError_;
     std::set<std::string, std::less<>> typeWarned_;
 };
 

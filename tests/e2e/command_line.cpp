@@ -1,0 +1,264 @@
+// The real binary started with bad flags and bad files, and headless runs
+// that must leave the player's own folders alone. Each run gets a home of its
+// own (HOME, the XDG folders and TMPDIR point into it), so nothing here can
+// touch the machine's real profile.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out, err;
+    int ErrLines() const {
+        int n = 0;
+        for (char c : err) n += c == '\n';
+        return n;
+    }
+};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CommandLineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home = fs::temp_directory_path() /
+               ("revline-cli-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(home);
+        fs::create_directories(home / "tmp");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(home, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(home, ec);
+    }
+
+    // Runs revline with `args` and `input` on stdin, in this test's home.
+    Outcome Start(std::vector<std::string> args, const std::string& input = "") {
+        const fs::path in = home / "stdin", out = home / "stdout", err = home / "stderr";
+        std::ofstream(in, std::ios::binary) << input;
+        pid_t pid = fork();
+        if (pid == 0) {
+            int fdIn = ::open(in.c_str(), O_RDONLY), fdOut = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+                fdErr = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fdIn, 0);
+            dup2(fdOut, 1);
+            dup2(fdErr, 2);
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+            setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+            setenv("TMPDIR", (home / "tmp").c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            args.insert(args.begin(), REVLINE_BINARY);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(REVLINE_BINARY, argv.data());
+            _exit(127);
+        }
+        int raw = 0;
+        waitpid(pid, &raw, 0);
+        Outcome r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        r.out = ReadAll(out);
+        r.err = ReadAll(err);
+        return r;
+    }
+
+    // Every file under `dir`, with its size, one per line.
+    static std::string Listing(const fs::path& dir) {
+        std::string list;
+        std::error_code ec;
+        if (!fs::exists(dir, ec)) return "(none)";
+        for (const auto& e : fs::recursive_directory_iterator(dir, ec))
+            list += e.path().lexically_relative(dir).string() +
+                    (e.is_regular_file() ? " " + std::to_string(e.file_size()) : "/") + "\n";
+        return list;
+    }
+
+    fs::path home;
+};
+
+// ---- flag errors ------------------------------------------------------------------
+
+TEST_F(CommandLineTest, EveryBadFlagIsOneLineNamingFlagValueAndExpectation) {
+    fs::create_directories(home / "folder.json");
+    std::ofstream(home / "broken.json") << "{\"a\": 1,\n  \"b\": }\n";
+    std::ofstream(home / "list.json") << "[1, 2]";
+    std::ofstream(home / "deep.json") << "{\"nitroTotalValue\":" << std::string(100000, '[')
+                                      << std::string(100000, ']') << "}";
+    const std::string h = home.string();
+    const struct Case {
+        std::vector<std::string> args;
+        std::string line;  // the whole line expected on stderr, without its newline
+    } cases[] = {
+        {{"--frames", "-1"}, "revline: --frames '-1': expected a whole number from 0 to 2147483647"},
+        {{"--frames", "1e3"}, "revline: --frames '1e3': expected a whole number from 0 to 2147483647"},
+        {{"--seed", "abc"}, "revline: --seed 'abc': expected a whole number from 0 to 4294967295"},
+        {{"--seed", "4294967296"},
+         "revline: --seed '4294967296': expected a whole number from 0 to 4294967295"},
+        {{"--fps-cap", "2000"}, "revline: --fps-cap '2000': expected a whole number from 0 to 1000"},
+        {{"--strategy", "fast"}, "revline: --strategy 'fast': expected one of green, early, late, never"},
+        {{"--scene", "menu"}, "revline: --scene 'menu': expected one of race, demo"},
+        {{"--clock", "2021-13-01T00:00:00"},
+         "revline: --clock '2021-13-01T00:00:00': expected a local time YYYY-MM-DDTHH:MM:SS such as "
+         "2021-03-01T12:00:00 (month 13 is outside 1..12)"},
+        // The parser's own position of the syntax error.
+        {{"--remote", h + "/broken.json"},
+         "revline: --remote '" + h +
+             "/broken.json': expected a JSON object (parse error at line 2, column 8: syntax error "
+             "while parsing value - unexpected '}'; expected '[', '{', or a literal)"},
+        {{"--remote", h + "/list.json"},
+         "revline: --remote '" + h + "/list.json': expected a JSON object (the file holds a JSON array)"},
+        {{"--remote", h + "/folder.json"},
+         "revline: --remote '" + h + "/folder.json': expected a JSON file (it is a folder, not a file)"},
+        {{"--settings", h + "/folder.json"},
+         "revline: --settings '" + h + "/folder.json': expected a JSON file (it is a folder, not a file)"},
+        {{"--remote", h + "/deep.json"},
+         "revline: --remote '" + h + "/deep.json': expected a JSON object (nested deeper than 64 levels "
+         "at line 1, column 83)"},
+        {{"--settings", h + "/none.json"},
+         "revline: --settings '" + h + "/none.json': expected a JSON file (No such file or directory)"},
+        {{"--bogus"}, "revline: unknown argument '--bogus' (see --help)"},
+        {{"--seed"}, "revline: --seed: expected a value after it (see --help)"},
+    };
+    // Flags that take no value, out of place.
+    for (const auto& [args, line] :
+         {std::pair<std::vector<std::string>, std::string>{
+              {"--automation"}, "revline: --automation: expected with --headless"},
+          {{"--autoplay"}, "revline: --autoplay: expected with --headless and without --automation"}}) {
+        Outcome r = Start(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, line + "\n");
+    }
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome r = Start(args);
+        SCOPED_TRACE(c.args.front());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.line + "\n");
+    }
+}
+
+// ---- headless runs and the player's folders ------------------------------------------
+
+// Without --profile a headless run plays on a temporary profile, removed when
+// it ends; `--events` reads the player's outbox without writing beside it.
+TEST_F(CommandLineTest, HeadlessRunsWithoutProfileLeaveThePlayersFoldersAlone) {
+    // A player who has played: a profile and an outbox with one event.
+    Outcome seed = Start({"--headless", "--automation", "--profile", (home / "data" / "revline").string()},
+                     "{\"cmd\":\"tap\",\"handler\":\"PlayArea.LevelStarter\"}\n{\"cmd\":\"quit\"}\n");
+    ASSERT_EQ(seed.status, 0) << seed.err;
+    const std::string before = Listing(home / "data") + Listing(home / "config") + Listing(home / "state");
+    ASSERT_NE(before.find("profile.db"), std::string::npos) << before;
+
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+    } runs[] = {
+        {{"--headless", "--frames", "120"}, ""},
+        {{"--headless", "--automation"},
+         "{\"cmd\":\"setProfile\",\"key\":\"totalCoin\",\"type\":\"int\",\"value\":999}\n"
+         "{\"cmd\":\"step\",\"frames\":60}\n{\"cmd\":\"quit\"}\n"},
+        {{"--events"}, ""},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.args.back());
+        Outcome r = Start(run.args, run.input);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Listing(home / "data") + Listing(home / "config") + Listing(home / "state"), before);
+        EXPECT_EQ(Listing(home / "tmp"), "") << "the temporary profile is removed";
+    }
+    // What --events printed is the player's outbox.
+    Outcome events = Start({"--events"});
+    EXPECT_NE(events.out.find("\"kind\":\"levelStarted\""), std::string::npos) << events.out;
+}
+
+// A profile folder that cannot be written ends a headless run at once: a bot
+// or a test must not play on, save nothing and report success.
+TEST_F(CommandLineTest, UnusableProfileEndsAHeadlessRunWithOneLine) {
+    std::ofstream(home / "a-file") << "not a folder";
+    fs::create_directories(home / "read-only");
+    fs::permissions(home / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+    // Root writes through a read-only mode; that row cannot fail there.
+    const bool modesHold = ::access((home / "read-only").c_str(), W_OK) != 0;
+    const struct {
+        fs::path profile;
+        std::string why;
+        bool check;
+    } cases[] = {
+        {home / "a-file", "Not a directory", true},
+        {home / "a-file" / "below", "Not a directory", true},
+        {home / "read-only", "Permission denied", modesHold},
+    };
+    for (const auto& c : cases) {
+        if (!c.check) continue;
+        SCOPED_TRACE(c.profile.string());
+        for (const auto& mode : {std::vector<std::string>{"--frames", "10"},
+                                 std::vector<std::string>{"--autoplay", "--levels", "1"}}) {
+            std::vector<std::string> args = {"--headless", "--profile", c.profile.string()};
+            args.insert(args.end(), mode.begin(), mode.end());
+            Outcome r = Start(args);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.ErrLines(), 1) << r.err;
+            EXPECT_EQ(r.err.rfind("revline: --profile '" + c.profile.string() + "': expected a folder", 0), 0u)
+                << r.err;
+            EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+            EXPECT_EQ(r.out, "") << "nothing was played";
+        }
+    }
+}
+
+// ---- files in the way ------------------------------------------------------------------
+
+TEST_F(CommandLineTest, AStoredSettingsFileThatIsAFolderIsNamedAndTheGameRuns) {
+    fs::create_directories(home / "profile" / "settings.json");
+    Outcome r = Start({"--headless", "--frames", "5", "--profile", (home / "profile").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find((home / "profile" / "settings.json").string() + ": it is a folder"),
+              std::string::npos)
+        << r.err;
+}
+
+// An automation line nested past the bound is refused like any bad line, and
+// the game goes on answering.
+TEST_F(CommandLineTest, DeeplyNestedAutomationLinesAreRefused) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    Outcome r = Start({"--headless", "--automation"},
+                  "{\"cmd\":\"remote\",\"values\":{\"a\":" + deep + "}}\n" + deep +
+                      "\n{\"cmd\":\"step\",\"frames\":1}\n{\"cmd\":\"quit\"}\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::vector<nlohmann::json> answers;
+    for (std::string line; std::getline(lines, line);) answers.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(answers.size(), 4u) << r.out;
+    for (int i : {0, 1}) {
+        EXPECT_EQ(answers[i]["ok"], false);
+        EXPECT_NE(answers[i]["error"].get<std::string>().find("nested deeper than 64 levels"),
+                  std::string::npos)
+            << answers[i].dump();
+    }
+    EXPECT_EQ(answers[2]["ok"], true);
+}
+
+}  // namespace
