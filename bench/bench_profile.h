@@ -1,10 +1,11 @@
 #pragma once
 // A profile folder of the benchmark's own, removed when it exits: a benchmark
 // that boots the game must not write into the player's real profile.
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace bench {
 

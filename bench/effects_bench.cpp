@@ -13,7 +13,7 @@ namespace {
 using namespace engine;
 
 class Driver : public Behaviour {
-public:
+  public:
     void Update() override { transform()->Translate({0.0f, 0.0f, 0.5f}, Transform::Space::World); }
 };
 
@@ -51,11 +51,15 @@ void BM_RaceEffectsFrame(benchmark::State& state) {
                 flame->main.startLifetime = 0.5f;
                 flame->main.simulationSpace = ParticleSystem::SimulationSpace::World;
             }
-            for (int w = 0; w < 2; ++w) GameObject::Create("Wheel", body)->AddComponent<TrailRenderer>()->time = 0.5f;
+            for (int w = 0; w < 2; ++w)
+                GameObject::Create("Wheel", body)->AddComponent<TrailRenderer>()->time = 0.5f;
             auto* anim = body->AddComponent<Animator>();
             float wobble = 0.0f;
-            anim->AddState(AnimatorState("Struggle").SetLoop(true).AddTrack(AnimationTrack::Of<float>(
-                "wobble", [wobble](float v) mutable { wobble = v; }, {{0, 0}, {0.25f, 1}, {0.5f, 0}})));
+            anim->AddState(AnimatorState("Struggle")
+                               .SetLoop(true)
+                               .AddTrack(AnimationTrack::Of<float>(
+                                   "wobble", [wobble](float v) mutable { wobble = v; },
+                                   {{0, 0}, {0.25f, 1}, {0.5f, 0}})));
         }
         auto* rig = GameObject::Create("Main Camera")->AddComponent<FollowCamera>();
         rig->SetFollow(GameObject::Find("Car0")->transform());

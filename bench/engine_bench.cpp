@@ -5,15 +5,15 @@
 #include <sstream>
 
 #include "app/automation.h"
-#include "bench_profile.h"
 #include "app/game_app.h"
+#include "bench_profile.h"
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
 
 namespace {
 
 class Spinner : public engine::Behaviour {
-public:
+  public:
     float angle = 0.0f;
     void Update() override {
         angle += 90.0f * 0.016f;
@@ -31,7 +31,8 @@ void BM_FrameOf2000ObjectsAnd200Tweens(benchmark::State& state) {
     }
     for (int i = 0; i < 200; ++i) {
         float* v = &values[i];
-        engine::Tweens::To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f + i * 0.01f)
+        engine::Tweens::To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f,
+                                  0.5f + i * 0.01f)
             ->SetLoops(-1, engine::LoopType::Yoyo);
     }
     world.Frame(1.0 / 60);
@@ -58,5 +59,3 @@ void BM_ProtocolRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_ProtocolRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "bench_profile.h"
 #include "app/game_app.h"
+#include "bench_profile.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"
 #include "frontend/demo_dressing.h"

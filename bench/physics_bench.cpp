@@ -24,7 +24,7 @@ constexpr int kCycleSteps = 400;  // 8 s: drive 4 s, brake 4 s, back to the star
 
 // Counts trigger entries, so every callback reaches a real component.
 class TriggerCounter final : public Behaviour {
-public:
+  public:
     int entries = 0;
     void OnTriggerEnter(Collider*) override { ++entries; }
 };
@@ -53,7 +53,8 @@ struct Scene {
             GameObject* car = BuildDemoCar(world, "Car", {x, 0.5f, 0.0f});
             cars.push_back(car->GetComponent<Rigidbody>());
             wheels.push_back(car->GetComponentsInChildren<WheelCollider>());
-            for (WheelCollider* w : wheels.back()) w->ConfigureVehicleSubsteps(1000.0f, substeps, substeps);
+            for (WheelCollider* w : wheels.back())
+                w->ConfigureVehicleSubsteps(1000.0f, substeps, substeps);
         }
         physics = &world.GetOrCreateSystem<PhysicsWorld>();
         for (int i = 0; i < 50; ++i) Step();  // settle on the springs

@@ -9,7 +9,9 @@
 
 namespace app {
 
-void Automation::Register(std::string name, Handler handler) { handlers_[std::move(name)] = std::move(handler); }
+void Automation::Register(std::string name, Handler handler) {
+    handlers_[std::move(name)] = std::move(handler);
+}
 
 Json Automation::Execute(std::string_view line) {
     ++lineNumber_;
@@ -24,7 +26,8 @@ Json Automation::Execute(std::string_view line) {
     } catch (const Json::exception& e) {
         return fail(where + "not a JSON object (" + JsonParseErrorText(e.what()) + ")");
     }
-    if (!cmd.is_object()) return fail("line " + std::to_string(lineNumber_) + ": expected a JSON object");
+    if (!cmd.is_object())
+        return fail("line " + std::to_string(lineNumber_) + ": expected a JSON object");
     auto name = cmd.find("cmd");
     if (name == cmd.end() || !name->is_string())
         return fail("line " + std::to_string(lineNumber_) + ": missing \"cmd\" (a string)");
@@ -59,7 +62,8 @@ int Automation::Run(std::istream& in, std::ostream& out) {
 namespace {
 const Json& Field(const Json& cmd, const char* field, const char* kind) {
     auto it = cmd.find(field);
-    if (it == cmd.end()) throw CommandError(std::string("missing \"") + field + "\" (" + kind + ")");
+    if (it == cmd.end())
+        throw CommandError(std::string("missing \"") + field + "\" (" + kind + ")");
     return *it;
 }
 }  // namespace
@@ -73,19 +77,23 @@ double RequireNumber(const Json& cmd, const char* field) {
 
 int RequireInt(const Json& cmd, const char* field) {
     const Json& v = Field(cmd, field, "a whole number");
-    if (!v.is_number_integer()) throw CommandError(std::string("\"") + field + "\" must be a whole number, got " + v.dump());
+    if (!v.is_number_integer())
+        throw CommandError(std::string("\"") + field + "\" must be a whole number, got " +
+                           v.dump());
     return v.get<int>();
 }
 
 std::string RequireString(const Json& cmd, const char* field) {
     const Json& v = Field(cmd, field, "a string");
-    if (!v.is_string()) throw CommandError(std::string("\"") + field + "\" must be a string, got " + v.dump());
+    if (!v.is_string())
+        throw CommandError(std::string("\"") + field + "\" must be a string, got " + v.dump());
     return v.get<std::string>();
 }
 
 bool RequireBool(const Json& cmd, const char* field) {
     const Json& v = Field(cmd, field, "true or false");
-    if (!v.is_boolean()) throw CommandError(std::string("\"") + field + "\" must be true or false, got " + v.dump());
+    if (!v.is_boolean())
+        throw CommandError(std::string("\"") + field + "\" must be true or false, got " + v.dump());
     return v.get<bool>();
 }
 

@@ -16,12 +16,12 @@ using Json = nlohmann::ordered_json;
 
 // Thrown by a command handler to answer {"ok":false,"error":message}.
 class CommandError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Automation {
-public:
+  public:
     // Returns the answer's fields; "ok":true is added. Throws CommandError to refuse.
     using Handler = std::function<Json(const Json& command)>;
 
@@ -34,7 +34,7 @@ public:
     int Run(std::istream& in, std::ostream& out);
     void RequestStop() { stop_ = true; }
 
-private:
+  private:
     std::map<std::string, Handler, std::less<>> handlers_;
     bool stop_ = false;
     int lineNumber_ = 0;

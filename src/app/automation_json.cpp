@@ -19,8 +19,12 @@ Json TreeJson(const engine::UiTreeNode& node) {
 }
 
 Json CarJson(const RaceCarState& car) {
-    return {{"name", car.name}, {"kmh", OrNull(car.kmh)}, {"gear", OrNull(car.gear)},
-            {"x", car.x},       {"y", car.y},             {"z", car.z}};
+    return {{"name", car.name},
+            {"kmh", OrNull(car.kmh)},
+            {"gear", OrNull(car.gear)},
+            {"x", car.x},
+            {"y", car.y},
+            {"z", car.z}};
 }
 
 }  // namespace

@@ -19,8 +19,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/physics/box_collider.h"
 #include "engine/math/random.h"
+#include "engine/physics/box_collider.h"
 #include "engine/ui/event_system.h"
 #include "race/level_manager.h"
 #include "race/player.h"
@@ -35,23 +35,26 @@ using engine::GameObject;
 namespace finger = autoplay_finger;
 
 constexpr int kFramesPerSecond = 60;
-constexpr double kRaceLimitSeconds = 150.0;    // game time; a race that runs longer is a timeout
-constexpr double kScreenLimitSeconds = 40.0;   // for an end screen or the next start screen
+constexpr double kRaceLimitSeconds = 150.0;   // game time; a race that runs longer is a timeout
+constexpr double kScreenLimitSeconds = 40.0;  // for an end screen or the next start screen
 constexpr int kStartScreenFrames = 3;         // frames the start screen is up before it is tapped
-constexpr float kWheelLookAheadMetres = 6.0f;  // wheels: how far ahead of the car the next stretch is seen
-constexpr double kSettleSeconds = 0.25;        // after a gear tap, before the needle is read again
-constexpr double kLateHoldSeconds = 1.0;       // `late` holds the red zone this long
-constexpr float kFallenBelowMetres = -30.0f;   // the car is under every road: it has fallen off
+constexpr float kWheelLookAheadMetres =
+    6.0f;  // wheels: how far ahead of the car the next stretch is seen
+constexpr double kSettleSeconds = 0.25;       // after a gear tap, before the needle is read again
+constexpr double kLateHoldSeconds = 1.0;      // `late` holds the red zone this long
+constexpr float kFallenBelowMetres = -30.0f;  // the car is under every road: it has fallen off
 constexpr float kHalfRevs = 0.5f;
-constexpr float kIdleRevs = 0.03f;             // the needle at rest: the car has stopped in its gear
+constexpr float kIdleRevs = 0.03f;  // the needle at rest: the car has stopped in its gear
 constexpr double kIdleSeconds = 1.0;
 // The rev counter's green zone ends at 296 degrees of needle, an engine-speed
 // fraction of 154/180; above it the dial is red.
 constexpr float kRedZone = 154.0f / 180.0f;
-constexpr float kOverheatRevs = 0.75f;         // where the engine starts to overheat
+constexpr float kOverheatRevs = 0.75f;  // where the engine starts to overheat
 
 // Steps the game one frame.
-void Frame(GameApp& game) { game.Step(1); }
+void Frame(GameApp& game) {
+    game.Step(1);
+}
 
 // ---- the race's own facts, read as the screen shows them --------------------
 
@@ -63,7 +66,9 @@ std::string KindOfRace() {
     return "normal";
 }
 
-bool RaceOver(GameState s) { return s == GameState::Victory || s == GameState::Failed; }
+bool RaceOver(GameState s) {
+    return s == GameState::Victory || s == GameState::Failed;
+}
 
 // Whether the race can take inputs now (level 1 starts on the first one).
 bool Driving(GameState s, bool levelOne) {
@@ -74,11 +79,11 @@ bool Driving(GameState s, bool levelOne) {
 
 struct GateDriver {
     ShiftStrategy strategy;
-    int top = 0;                   // highest slot on the gate
-    double settleUntil = -1.0;     // game time before which the needle is not judged
-    double redSince = -1.0;        // `late`: when the needle entered the red zone
-    double hotSince = -1.0;        // the needle at the overheat mark since
-    double idleSince = -1.0;       // the needle at rest in a gear above first since
+    int top = 0;                // highest slot on the gate
+    double settleUntil = -1.0;  // game time before which the needle is not judged
+    double redSince = -1.0;     // `late`: when the needle entered the red zone
+    double hotSince = -1.0;     // the needle at the overheat mark since
+    double idleSince = -1.0;    // the needle at rest in a gear above first since
     int targetSlot = -1;
 
     // The slot the knob stands on, as the knob on screen shows it.
@@ -180,7 +185,9 @@ bool ParseLevelRange(std::string_view text, int& first, int& last, std::string* 
     const size_t dash = text.find('-');
     int a = 0, b = 0;
     if (dash == std::string_view::npos) {
-        if (!number(text, a)) return fail("expected a level or a range such as 1-60, got '" + std::string(text) + "'");
+        if (!number(text, a))
+            return fail("expected a level or a range such as 1-60, got '" + std::string(text) +
+                        "'");
         b = a;
     } else if (!number(text.substr(0, dash), a) || !number(text.substr(dash + 1), b)) {
         return fail("expected a range such as 1-60, got '" + std::string(text) + "'");
@@ -209,29 +216,38 @@ std::optional<AdAnswer> ParseAdAnswer(std::string_view name) {
 
 const char* StrategyName(ShiftStrategy s) {
     switch (s) {
-        case ShiftStrategy::Green: return "green";
-        case ShiftStrategy::Early: return "early";
-        case ShiftStrategy::Late: return "late";
-        case ShiftStrategy::Never: return "never";
+        case ShiftStrategy::Green:
+            return "green";
+        case ShiftStrategy::Early:
+            return "early";
+        case ShiftStrategy::Late:
+            return "late";
+        case ShiftStrategy::Never:
+            return "never";
     }
     return "?";
 }
 
 const char* AdAnswerName(AdAnswer a) {
     switch (a) {
-        case AdAnswer::None: return "none";
-        case AdAnswer::Finished: return "finished";
-        case AdAnswer::Skipped: return "skipped";
-        case AdAnswer::Random: return "random";
+        case AdAnswer::None:
+            return "none";
+        case AdAnswer::Finished:
+            return "finished";
+        case AdAnswer::Skipped:
+            return "skipped";
+        case AdAnswer::Random:
+            return "random";
     }
     return "?";
 }
 
 std::string FormatRaceLine(const RaceRecord& r) {
     std::string line = fmt::format(
-        "level {:>2}  {:<6}  {:<7}  {:<8}  time {:6.2f} s  place {}  finish {:>3} km/h  coins {:>5} -> {:>5}",
-        r.level, r.kind, r.controls, r.result, r.raceSeconds, r.position, r.finishKmh, r.coinsBefore,
-        r.coinsAfter);
+        "level {:>2}  {:<6}  {:<7}  {:<8}  time {:6.2f} s  place {}  finish {:>3} km/h  coins "
+        "{:>5} -> {:>5}",
+        r.level, r.kind, r.controls, r.result, r.raceSeconds, r.position, r.finishKmh,
+        r.coinsBefore, r.coinsAfter);
     if (r.attempt > 1) line += fmt::format("  attempt {}", r.attempt);
     if (r.rivals > 0) line += fmt::format("  margin {:+.1f} m", r.marginMetres);
     if (!r.upgrades.empty()) {
@@ -269,14 +285,15 @@ Json RaceJson(const RaceRecord& r) {
 Json ReportJson(const AutoplayReport& report) {
     Json races = Json::array();
     for (const RaceRecord& r : report.races) races.push_back(RaceJson(r));
-    return Json{{"levels", fmt::format("{}-{}", report.settings.firstLevel, report.settings.lastLevel)},
-                {"strategy", StrategyName(report.settings.strategy)},
-                {"ads", AdAnswerName(report.settings.ads)},
-                {"seed", report.settings.seed},
-                {"ok", report.ok},
-                {"completed", report.completed},
-                {"stopReason", report.stopReason},
-                {"races", std::move(races)}};
+    return Json{
+        {"levels", fmt::format("{}-{}", report.settings.firstLevel, report.settings.lastLevel)},
+        {"strategy", StrategyName(report.settings.strategy)},
+        {"ads", AdAnswerName(report.settings.ads)},
+        {"seed", report.settings.seed},
+        {"ok", report.ok},
+        {"completed", report.completed},
+        {"stopReason", report.stopReason},
+        {"races", std::move(races)}};
 }
 
 // ---- the run ----------------------------------------------------------------------
@@ -359,7 +376,8 @@ class Bot {
         int shownFor = 0;
         for (int i = 0; i < kScreenLimitSeconds * kFramesPerSecond; ++i) {
             const LevelManager* lm = LevelManager::instance;
-            const bool ready = lm && lm->player && LevelManager::gameState == GameState::BeforeStart &&
+            const bool ready = lm && lm->player &&
+                               LevelManager::gameState == GameState::BeforeStart &&
                                finger::Shown("PlayArea.LevelStarter");
             shownFor = ready ? shownFor + 1 : 0;
             if (shownFor > kStartScreenFrames) return true;
@@ -380,13 +398,16 @@ class Bot {
             if (name.rfind("profile.db", 0) == 0)
                 fs::copy_file(entry.path(), to / name, fs::copy_options::overwrite_existing, ec);
         }
-        if (ec) engine::Log::Error("AUTOPLAY", "cannot copy the profile to '{}': {}", to.string(), ec.message());
+        if (ec)
+            engine::Log::Error("AUTOPLAY", "cannot copy the profile to '{}': {}", to.string(),
+                               ec.message());
     }
 
     // The cheapest tile that the coins cover, again and again.
     void BuyUpgrades(RaceRecord& rec) {
         for (int bought = 0; bought < 20; ++bought) {
-            const std::optional<finger::Tile> tile = finger::CheapestAffordableTile(GameManager::TotalCoin());
+            const std::optional<finger::Tile> tile =
+                finger::CheapestAffordableTile(GameManager::TotalCoin());
             if (!tile) return;
             const int coins = GameManager::TotalCoin();
             if (!finger::TapObject(tile->object)) return;
@@ -447,7 +468,8 @@ class Bot {
                 } else if (rec.controls == "wheels") {
                     WheelStep(state);
                 }
-                if (state == GameState::Normal && !nitroRefused && now - nitroTapped > 0.5 && finger::NitroReady()) {
+                if (state == GameState::Normal && !nitroRefused && now - nitroTapped > 0.5 &&
+                    finger::NitroReady()) {
                     // A switch that stays off under the finger cannot be opened in
                     // this race (no charge left): it is left alone from then on.
                     if (finger::Tap("GameplayNitroPanel.NitroSwitchHandleEvent")) {
@@ -460,7 +482,8 @@ class Bot {
                 }
             }
             if (!marginTaken && state == GameState::Normal) marginTaken = TakeMargin(rec);
-            if (Player::instance && Player::instance->transform()->position().y < kFallenBelowMetres)
+            if (Player::instance &&
+                Player::instance->transform()->position().y < kFallenBelowMetres)
                 rec.fell = true;
             Frame(game_);
         }
@@ -505,7 +528,8 @@ class Bot {
         const engine::Vector3 car = Player::instance->transform()->position();
         const float ahead = car.z + kWheelLookAheadMetres;
         int slot = 0;
-        const std::pair<const char*, int> kinds[] = {{"normalarea", 1}, {"waterarea", 2}, {"ıcearea", 3}};
+        const std::pair<const char*, int> kinds[] = {
+            {"normalarea", 1}, {"waterarea", 2}, {"ıcearea", 3}};
         for (const auto& [tag, kindSlot] : kinds) {
             for (GameObject* area : GameObject::FindGameObjectsWithTag(tag)) {
                 const engine::BoxCollider* box = area->GetComponent<engine::BoxCollider>();
@@ -513,24 +537,28 @@ class Bot {
                 const engine::Vector3 centre = area->transform()->position();
                 const engine::Vector3 size = box->size();
                 if (std::abs(centre.x - car.x) > size.x * 0.5f + 0.5f) continue;  // another lane
-                if (ahead >= centre.z - size.z * 0.5f && ahead <= centre.z + size.z * 0.5f) slot = kindSlot;
+                if (ahead >= centre.z - size.z * 0.5f && ahead <= centre.z + size.z * 0.5f)
+                    slot = kindSlot;
             }
         }
         if (slot == 0) {
             const wheelroadcontrol* road = wheelroadcontrol::instance;
             slot = road && road->water ? 2 : road && road->ıce ? 3 : 1;
         }
-        if (!finger::WheelSelected(slot) || state == GameState::BeforeStart) finger::Tap("shiftWheelSlot", slot);
+        if (!finger::WheelSelected(slot) || state == GameState::BeforeStart)
+            finger::Tap("shiftWheelSlot", slot);
     }
 
     // The player's lead over the best rival when the first car crossed the
     // line (the finishing order has its first entry then); false before that.
     bool TakeMargin(RaceRecord& rec) {
         LevelManager* lm = LevelManager::instance;
-        if (!lm || !Player::instance || lm->enemyList.empty() || lm->leaderboardList.empty()) return false;
+        if (!lm || !Player::instance || lm->enemyList.empty() || lm->leaderboardList.empty())
+            return false;
         const float playerZ = Player::instance->transform()->position().z;
         float best = -1e9f;
-        for (GameObject* rival : lm->enemyList) best = std::max(best, rival->transform()->position().z);
+        for (GameObject* rival : lm->enemyList)
+            best = std::max(best, rival->transform()->position().z);
         rec.marginMetres = playerZ - best;
         return true;
     }
@@ -541,16 +569,20 @@ class Bot {
         const auto& board = lm->leaderboardList;
         auto it = std::find(board.begin(), board.end(), lm->player);
         if (it != board.end()) return static_cast<int>(it - board.begin()) + 1;
-        return LevelManager::gameState == GameState::Victory ? 1 : static_cast<int>(board.size()) + 1;
+        return LevelManager::gameState == GameState::Victory ? 1
+                                                             : static_cast<int>(board.size()) + 1;
     }
 
     bool WantsAd() const { return s_.ads != AdAnswer::None; }
 
     BKResult AdResult() {
         switch (s_.ads) {
-            case AdAnswer::Skipped: return BKResult::Skipped;
-            case AdAnswer::Random: return engine::Random::Range(0, 2) == 0 ? BKResult::Finished : BKResult::Skipped;
-            default: return BKResult::Finished;
+            case AdAnswer::Skipped:
+                return BKResult::Skipped;
+            case AdAnswer::Random:
+                return engine::Random::Range(0, 2) == 0 ? BKResult::Finished : BKResult::Skipped;
+            default:
+                return BKResult::Finished;
         }
     }
 
@@ -567,10 +599,12 @@ class Bot {
     // The explosion panel with ads taken: the continue's ad, and back to the
     // race when it paid. False when the race is over here.
     bool ContinueAfterExplosion(RaceRecord& rec) {
-        if (!WantsAd() || !finger::Tap("ExplodePanel.ExplodePanelContinueHandleEvent")) return false;
+        if (!WantsAd() || !finger::Tap("ExplodePanel.ExplodePanelContinueHandleEvent"))
+            return false;
         rec.choice = "ExplodePanel.ExplodePanelContinueHandleEvent";
         AnswerAd(AdResult());
-        for (int i = 0; i < 2 * kFramesPerSecond && LevelManager::gameState == GameState::Pause; ++i)
+        for (int i = 0; i < 2 * kFramesPerSecond && LevelManager::gameState == GameState::Pause;
+             ++i)
             Frame(game_);
         // An ad not watched declines the continue: the game retries the level itself.
         declinedContinue_ = LevelManager::gameState == GameState::BeforeStart;
@@ -588,8 +622,8 @@ class Bot {
             finger::CloseInterstitial();
             std::optional<EndChoice> choice = ShownChoice(rec, lastTry, adTried);
             if (choice && choice->stop) {
-                why = fmt::format("level {}: {} after {} {}, and no skip is offered", rec.level, rec.result,
-                                  attempt, attempt == 1 ? "try" : "tries");
+                why = fmt::format("level {}: {} after {} {}, and no skip is offered", rec.level,
+                                  rec.result, attempt, attempt == 1 ? "try" : "tries");
                 return Exit::Stopped;
             }
             if (choice) {
@@ -597,13 +631,16 @@ class Bot {
                     why = std::string("cannot tap ") + choice->handler;
                     return Exit::Failed;
                 }
-                // Every control taken is kept: an ad's choice, then the plain one when the ad left the screen up.
+                // Every control taken is kept: an ad's choice, then the plain one when the ad left
+                // the screen up.
                 if (!rec.choice.empty()) rec.choice += " + ";
-                rec.choice += choice->arg ? fmt::format("{} {}", choice->handler, *choice->arg) : choice->handler;
+                rec.choice += choice->arg ? fmt::format("{} {}", choice->handler, *choice->arg)
+                                          : choice->handler;
                 if (choice->ad) {
                     adTried = true;
                     // The skip is the bot's way past a level it cannot win: its ad is watched.
-                    const bool skip = std::string_view(choice->handler) == "CompletePanel.Skiplevel";
+                    const bool skip =
+                        std::string_view(choice->handler) == "CompletePanel.Skiplevel";
                     AnswerAd(skip ? BKResult::Finished : AdResult());
                     // A skipped ad leaves the screen up: its plain choice comes next.
                     if (!ReloadStarted()) continue;
@@ -624,8 +661,8 @@ class Bot {
     // as after the explosion panel's retry, and counts as a try like it.
     Exit AfterDeclinedContinue(const RaceRecord& rec, int attempt, std::string& why) {
         if (attempt >= s_.attempts) {
-            why = fmt::format("level {}: {} after {} {}, and no skip is offered", rec.level, rec.result,
-                              attempt, attempt == 1 ? "try" : "tries");
+            why = fmt::format("level {}: {} after {} {}, and no skip is offered", rec.level,
+                              rec.result, attempt, attempt == 1 ? "try" : "tries");
             return Exit::Stopped;
         }
         if (!WaitForStartScreen()) {
@@ -668,7 +705,9 @@ class Bot {
         }
         // The explosion panel offers its retry once its countdown has run out.
         if (rec.exploded && finger::Shown("ExplodePanel.ExplodePanelNoThanksHandleEvent")) {
-            if (lastTry) return EndChoice{"ExplodePanel.ExplodePanelNoThanksHandleEvent", std::nullopt, false, true};
+            if (lastTry)
+                return EndChoice{"ExplodePanel.ExplodePanelNoThanksHandleEvent", std::nullopt,
+                                 false, true};
             return EndChoice{"ExplodePanel.ExplodePanelNoThanksHandleEvent", std::nullopt, false};
         }
         return std::nullopt;
@@ -691,7 +730,8 @@ int RunAutoplayCommand(GameApp& game, std::ostream& out, std::ostream& err) {
     s.firstLevel = o.autoplayFirstLevel;
     s.lastLevel = o.autoplayLastLevel;
     s.strategy = ParseStrategy(o.autoplayStrategy).value_or(ShiftStrategy::Green);
-    s.ads = o.autoplayAds.empty() ? AdAnswer::None : ParseAdAnswer(o.autoplayAds).value_or(AdAnswer::None);
+    s.ads = o.autoplayAds.empty() ? AdAnswer::None
+                                  : ParseAdAnswer(o.autoplayAds).value_or(AdAnswer::None);
     s.attempts = o.autoplayAttempts;
     s.snapshotDir = o.autoplaySnapshots;
     s.seed = o.seed.value_or(0);

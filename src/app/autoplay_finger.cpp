@@ -52,14 +52,18 @@ std::optional<int> Number(std::string_view text) {
 
 }  // namespace
 
-bool Shown(std::string_view handler, std::optional<int> arg) { return Reachable(handler, arg) != nullptr; }
+bool Shown(std::string_view handler, std::optional<int> arg) {
+    return Reachable(handler, arg) != nullptr;
+}
 
 bool Tap(std::string_view handler, std::optional<int> arg) {
     GameObject* go = Reachable(handler, arg);
     return go && EventSystem::Get().Tap(go).ok;
 }
 
-bool TapObject(GameObject* object) { return object && EventSystem::Get().Tap(object).ok; }
+bool TapObject(GameObject* object) {
+    return object && EventSystem::Get().Tap(object).ok;
+}
 
 bool Press(std::string_view handler) {
     GameObject* go = Reachable(handler, std::nullopt);
@@ -73,7 +77,8 @@ bool Release(std::string_view handler) {
 }
 
 float NeedleRevs() {
-    engine::UiLookup found = engine::UiPath::Resolve("Canvas/GearPanel/GaugeArea/RevCounter/Gauge/Needle");
+    engine::UiLookup found =
+        engine::UiPath::Resolve("Canvas/GearPanel/GaugeArea/RevCounter/Gauge/Needle");
     if (!found) return 0.0f;
     // The needle stands at 90 − 180 × fraction degrees.
     float z = found.object->transform()->localEulerAngles().z;
@@ -81,7 +86,9 @@ float NeedleRevs() {
     return (90.0f - z) / 180.0f;
 }
 
-bool ZoneLit() { return ActiveAt("Canvas/GearPanel/GaugeArea/RevCounter/Gauge/ZoneLight"); }
+bool ZoneLit() {
+    return ActiveAt("Canvas/GearPanel/GaugeArea/RevCounter/Gauge/ZoneLight");
+}
 
 bool NitroReady() {
     GameObject* sw = Reachable("GameplayNitroPanel.NitroSwitchHandleEvent", std::nullopt);
@@ -118,7 +125,9 @@ bool ExplosionShown() {
            Shown("ExplodePanel.ExplodePanelNoThanksHandleEvent");
 }
 
-bool CloseInterstitial() { return Tap("HouseAdPanel.CloseInterstitial"); }
+bool CloseInterstitial() {
+    return Tap("HouseAdPanel.CloseInterstitial");
+}
 
 bool AnswerRewarded(BKResult result) {
     if (BKAdvertisementManager::Instance().state().showing != HouseAdKind::Rewarded) return false;

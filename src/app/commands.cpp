@@ -8,8 +8,8 @@
 #include "engine/device/device.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/handler_targets.h"
-#include "engine/ui/ui_query.h"
 #include "engine/ui/ui_path.h"
+#include "engine/ui/ui_query.h"
 
 namespace app {
 
@@ -57,13 +57,14 @@ Json Act(const Json& cmd, engine::UiResult (engine::EventSystem::*action)(GameOb
 int FramesFor(double seconds) {
     if (seconds < 0) throw CommandError("seconds must not be negative");
     double frames = std::ceil(seconds / GameApp::kFrameSeconds - 1e-9);
-    if (frames > kMaxFramesPerCommand) throw CommandError("at most an hour of simulated time per command");
+    if (frames > kMaxFramesPerCommand)
+        throw CommandError("at most an hour of simulated time per command");
     return static_cast<int>(frames);
 }
 
 // A command answered by a hook, or refused naming what this build lacks.
-void BindHook(Automation& a, const char* name, std::function<Json(const Json&)> GameHooks::*hook, GameApp& game,
-              const char* missing) {
+void BindHook(Automation& a, const char* name, std::function<Json(const Json&)> GameHooks::*hook,
+              GameApp& game, const char* missing) {
     a.Register(name, [&game, hook, missing](const Json& cmd) -> Json {
         auto& fn = game.hooks().*hook;
         if (!fn) throw CommandError(missing);
@@ -77,7 +78,8 @@ void BindCommands(Automation& a, GameApp& game) {
     a.Register("step", [&game](const Json& cmd) -> Json {
         int frames = RequireInt(cmd, "frames");
         if (frames < 0 || frames > kMaxFramesPerCommand)
-            throw CommandError("\"frames\" must be between 0 and " + std::to_string(kMaxFramesPerCommand));
+            throw CommandError("\"frames\" must be between 0 and " +
+                               std::to_string(kMaxFramesPerCommand));
         game.Step(frames);
         return {{"frame", engine::Time::frameCount()}, {"time", engine::Time::time()}};
     });
@@ -97,7 +99,8 @@ void BindCommands(Automation& a, GameApp& game) {
                 want = it->get<bool>();
             }
             if (!cmd.contains("path") && !cmd.contains("handler"))
-                throw CommandError("waitFor needs a \"state\", or an element as \"path\" or \"handler\"");
+                throw CommandError(
+                    "waitFor needs a \"state\", or an element as \"path\" or \"handler\"");
             for (int i = 0;; ++i) {
                 std::string why;
                 bool shown = false;
@@ -109,24 +112,29 @@ void BindCommands(Automation& a, GameApp& game) {
                 if (shown == want) return {{"active", shown}, {"waitedFrames", i}};
                 if (i >= limit)
                     throw CommandError("timeout: the element is still " +
-                                       std::string(shown ? "shown" : "not shown") + " after " + timeout +
-                                       " s" + (why.empty() ? "" : " (" + why + ")"));
+                                       std::string(shown ? "shown" : "not shown") + " after " +
+                                       timeout + " s" + (why.empty() ? "" : " (" + why + ")"));
                 game.Step(1);
             }
         }
         std::string want = RequireString(cmd, "state");
-        if (!game.hooks().gameState) throw CommandError("no race in this build: the game state is unknown");
+        if (!game.hooks().gameState)
+            throw CommandError("no race in this build: the game state is unknown");
         for (int i = 0;; ++i) {
             std::optional<std::string> now = game.hooks().gameState();
             if (now && *now == want) return {{"gameState", *now}, {"waitedFrames", i}};
             if (i >= limit)
-                throw CommandError("timeout: still " + now.value_or("unknown") + " after " + timeout +
-                                   " s, waiting for " + want);
+                throw CommandError("timeout: still " + now.value_or("unknown") + " after " +
+                                   timeout + " s, waiting for " + want);
             game.Step(1);
         }
     });
-    a.Register("tree", [](const Json& cmd) -> Json { return {{"tree", UiTreeJson(engine::UiQuery::Tree(Target(cmd)))}}; });
-    a.Register("ui", [](const Json& cmd) -> Json { return UiJson(engine::UiQuery::Describe(Target(cmd))); });
+    a.Register("tree", [](const Json& cmd) -> Json {
+        return {{"tree", UiTreeJson(engine::UiQuery::Tree(Target(cmd)))}};
+    });
+    a.Register("ui", [](const Json& cmd) -> Json {
+        return UiJson(engine::UiQuery::Describe(Target(cmd)));
+    });
     a.Register("tap", [](const Json& cmd) { return Act(cmd, &engine::EventSystem::Tap); });
     a.Register("down", [](const Json& cmd) { return Act(cmd, &engine::EventSystem::Press); });
     a.Register("up", [](const Json& cmd) -> Json {
@@ -153,10 +161,18 @@ void BindCommands(Automation& a, GameApp& game) {
     });
     a.Register("state", [&game](const Json&) -> Json {
         engine::World& w = game.world();
-        Json s{{"scene", w.activeScene().name}, {"gameState", nullptr}, {"level", nullptr},
-               {"dragLevel", nullptr}, {"bonusLevel", nullptr}, {"onTheRunLevel", nullptr},
-               {"eventLevel", nullptr}, {"timeScale", engine::Time::timeScale()}, {"player", nullptr},
-               {"rivals", Json::array()}, {"finishZ", nullptr}, {"leaderboard", Json::array()}};
+        Json s{{"scene", w.activeScene().name},
+               {"gameState", nullptr},
+               {"level", nullptr},
+               {"dragLevel", nullptr},
+               {"bonusLevel", nullptr},
+               {"onTheRunLevel", nullptr},
+               {"eventLevel", nullptr},
+               {"timeScale", engine::Time::timeScale()},
+               {"player", nullptr},
+               {"rivals", Json::array()},
+               {"finishZ", nullptr},
+               {"leaderboard", Json::array()}};
         if (game.hooks().state) s.update(game.hooks().state());
         return s;
     });
@@ -178,7 +194,9 @@ void BindCommands(Automation& a, GameApp& game) {
         Done(AutomationBridge::SetProfileValue(key, type, nlohmann::json(cmd["value"])));
         return {{"key", key}, {"value", AutomationBridge::ProfileValue(key)}};
     });
-    a.Register("events", [](const Json&) -> Json { return {{"events", AutomationBridge::DrainEvents()}}; });
+    a.Register("events", [](const Json&) -> Json {
+        return {{"events", AutomationBridge::DrainEvents()}};
+    });
     a.Register("ad", [](const Json& cmd) -> Json {
         Done(AutomationBridge::AnswerAd(RequireString(cmd, "result")));
         return Json::object();
@@ -187,19 +205,22 @@ void BindCommands(Automation& a, GameApp& game) {
         std::optional<bool> rewarded, interstitial;
         if (cmd.contains("rewarded")) rewarded = RequireBool(cmd, "rewarded");
         if (cmd.contains("interstitial")) interstitial = RequireBool(cmd, "interstitial");
-        if (!rewarded && !interstitial) throw CommandError("give \"rewarded\" and/or \"interstitial\" (true or false)");
+        if (!rewarded && !interstitial)
+            throw CommandError("give \"rewarded\" and/or \"interstitial\" (true or false)");
         AutomationBridge::SetAdFill(rewarded, interstitial);
         return Json::object();
     });
     a.Register("remote", [](const Json& cmd) -> Json {
         auto it = cmd.find("values");
-        if (it == cmd.end() || !it->is_object()) throw CommandError("\"values\" must be an object of remote keys");
+        if (it == cmd.end() || !it->is_object())
+            throw CommandError("\"values\" must be an object of remote keys");
         Done(AutomationBridge::SetRemoteValues(nlohmann::json(*it)));
         return Json::object();
     });
     a.Register("clock", [](const Json& cmd) -> Json {
         bool hasSet = cmd.contains("set"), hasAdvance = cmd.contains("advance");
-        if (hasSet == hasAdvance) throw CommandError("give exactly one of \"set\" (local time) or \"advance\" (seconds)");
+        if (hasSet == hasAdvance)
+            throw CommandError("give exactly one of \"set\" (local time) or \"advance\" (seconds)");
         Done(hasSet ? AutomationBridge::SetClock(RequireString(cmd, "set"))
                     : AutomationBridge::AdvanceClock(RequireNumber(cmd, "advance")));
         return {{"now", engine::Device::FormatLocalTime(engine::Device::Now())}};

@@ -17,7 +17,7 @@ namespace {
 
 // Counts the taps of the demo button into its label.
 class TapCounter : public engine::Behaviour {
-public:
+  public:
     engine::Text* label = nullptr;
     int taps = 0;
     void TapButtonHandleEvent() {

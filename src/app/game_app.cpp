@@ -4,14 +4,14 @@
 #include "app/player_notice.h"
 #include "core/core_services.h"
 #include "core/game_start_values_in_orvex.h"
-#include "race/race_automation.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/app_statics.h"
+#include "engine/core/log.h"
 #include "engine/device/application.h"
+#include "engine/math/random.h"
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
-#include "engine/core/log.h"
-#include "engine/math/random.h"
+#include "race/race_automation.h"
 
 namespace app {
 
@@ -27,7 +27,9 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {
     };
 }
 
-GameApp::~GameApp() { Shutdown(); }
+GameApp::~GameApp() {
+    Shutdown();
+}
 
 engine::DataPaths GameApp::paths() const {
     return options_.profileDir.empty() ? engine::DataPaths::FromEnvironment()
@@ -53,7 +55,8 @@ void GameApp::Boot() {
     }
     int first = options_.scene.empty() ? 0 : world_->SceneIndex(options_.scene);
     if (first < 0) {
-        engine::Log::Error("APP", "no scene named '{}'; starting in '{}'", options_.scene, world_->SceneName(0));
+        engine::Log::Error("APP", "no scene named '{}'; starting in '{}'", options_.scene,
+                           world_->SceneName(0));
         first = 0;
     }
     // Once per run of the application, outside every scene: in a scene it

@@ -18,13 +18,13 @@ namespace app {
 // Subsystems that exist fill these in; a command whose hook is empty answers
 // with an error naming what is missing.
 struct GameHooks {
-    std::function<Json()> state;                    // game-specific fields of `state`
+    std::function<Json()> state;                            // game-specific fields of `state`
     std::function<std::optional<std::string>()> gameState;  // LevelManager's state name
     std::function<Json(const Json&)> shift, screenshot;
 };
 
 class GameApp {
-public:
+  public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     explicit GameApp(Options options);
@@ -48,7 +48,7 @@ public:
     const std::string& playerNotice() const { return playerNotice_; }
     void Step(int frames);
 
-private:
+  private:
     Options options_;
     TelemetryRecorder telemetry_;  // before world_: the world ends first
     std::unique_ptr<engine::World> world_;

@@ -37,11 +37,19 @@ engine::GameObject* Resolve(const std::vector<ShortcutTarget>& targets, std::str
 
 const std::vector<Shortcut>& GameShortcuts() {
     static const std::vector<Shortcut> table = {
-        Slot("Gear1", 1), Slot("Gear2", 2), Slot("Gear3", 3), Slot("Gear4", 4),
-        Slot("Gear5", 5), Slot("Gear6", 6), Slot("Gear7", 7), Slot("Gear8", 8),
+        Slot("Gear1", 1),
+        Slot("Gear2", 2),
+        Slot("Gear3", 3),
+        Slot("Gear4", 4),
+        Slot("Gear5", 5),
+        Slot("Gear6", 6),
+        Slot("Gear7", 7),
+        Slot("Gear8", 8),
         Slot("Neutral", 0),
         {"Gas", {{"PedalInputPanel.GasButtonDown", {}}}, true},
-        {"Brake", {{"PedalInputPanel.BrakeButtonDown", {}}, {"tryBreak.BrakeButtonDown", {}}}, true},
+        {"Brake",
+         {{"PedalInputPanel.BrakeButtonDown", {}}, {"tryBreak.BrakeButtonDown", {}}},
+         true},
         {"WheelNormal", {{"shiftWheelSlot", 1}}},
         {"WheelWater", {{"shiftWheelSlot", 2}}},
         {"WheelIce", {{"shiftWheelSlot", 3}}},

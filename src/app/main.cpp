@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,19 +17,19 @@
 #include "app/game_shortcuts.h"
 #include "app/options.h"
 #include "app/telemetry_chart.h"
+#include "content/validate_content_command.h"
 #include "controls/gear/shift_knob.h"
 #include "controls/gear/shift_slot.h"
-#include "content/validate_content_command.h"
 #include "core/automation_bridge.h"
-#include "engine/resources/resources.h"
-#include "engine/store/profile_store.h"
-#include "race/race_content.h"
 #include "engine/core/log.h"
 #include "engine/device/application.h"
 #include "engine/device/device.h"
+#include "engine/resources/resources.h"
+#include "engine/store/profile_store.h"
 #include "engine/ui/ui_system.h"
 #include "frontend/front_end.h"
 #include "frontend/generated_assets.h"
+#include "race/race_content.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ int RunWindowed(app::GameApp& game, const app::Options& options) {
         if (!ShiftKnob::instance || !ShiftKnob::instance->currentSmallCircle) return std::nullopt;
         return ShiftKnob::instance->currentSmallCircle->index;
     });
-    while (frontEnd->PollEvents(game.world()) && !engine::Application::quitRequested()) frontEnd->Frame(game.world());
+    while (frontEnd->PollEvents(game.world()) && !engine::Application::quitRequested())
+        frontEnd->Frame(game.world());
     return 0;
 }
 
@@ -88,7 +89,8 @@ void BindScreenshot(app::GameApp& game, std::unique_ptr<frontend::FrontEnd>& off
             w = static_cast<int>(ui->screenSize().x);
             h = static_cast<int>(ui->screenSize().y);
         }
-        if (!offscreen->Screenshot(game.world(), file, w, h)) throw app::CommandError("cannot write '" + file + "'");
+        if (!offscreen->Screenshot(game.world(), file, w, h))
+            throw app::CommandError("cannot write '" + file + "'");
         return {{"file", file}, {"width", w}, {"height", h}};
     };
 }
@@ -97,7 +99,8 @@ void BindScreenshot(app::GameApp& game, std::unique_ptr<frontend::FrontEnd>& off
 struct TemporaryProfile {
     std::filesystem::path path;
     bool Make() {
-        std::string name = (std::filesystem::temp_directory_path() / "revline-headless-XXXXXX").string();
+        std::string name =
+            (std::filesystem::temp_directory_path() / "revline-headless-XXXXXX").string();
         if (!mkdtemp(name.data())) return false;
         path = name;
         return true;
@@ -128,8 +131,10 @@ int main(int argc, char** argv) {
     app::Options options;
     if (int status = app::ParseOptions(argc, argv, options); status >= 0) return status;
     // Checked by ParseOptions already.
-    if (!options.clock.empty()) engine::Device::SetClock(*engine::Device::ParseLocalTime(options.clock));
-    engine::Log::SetStderrLevel(options.devLogs ? engine::LogLevel::Debug : engine::LogLevel::Warning);
+    if (!options.clock.empty())
+        engine::Device::SetClock(*engine::Device::ParseLocalTime(options.clock));
+    engine::Log::SetStderrLevel(options.devLogs ? engine::LogLevel::Debug
+                                                : engine::LogLevel::Warning);
 
     // Generated art and sounds are resources like any other: the content check
     // and the game both need them.
@@ -139,7 +144,8 @@ int main(int argc, char** argv) {
         // The race's own load registers the textures the map pool describes;
         // the check below must see them as the game does.
         (void)RaceContent::Check();
-        return content::RunValidateContent(engine::Resources::root(), &RaceContent::ResourceExists, std::cout);
+        return content::RunValidateContent(engine::Resources::root(), &RaceContent::ResourceExists,
+                                           std::cout);
     }
     if (options.printEvents) {
         app::GameApp game(options);
@@ -161,7 +167,8 @@ int main(int argc, char** argv) {
     app::GameApp game(options);
     if (options.headless && profileGiven) {
         if (std::string why = ProfileFolderProblem(game.paths()); !why.empty())
-            return app::FlagError("--profile", options.profileDir, "a folder the game can keep its profile in", why);
+            return app::FlagError("--profile", options.profileDir,
+                                  "a folder the game can keep its profile in", why);
     }
     std::optional<app::TelemetryFile> telemetry;
     if (!options.telemetryFile.empty()) telemetry.emplace(game.telemetry(), options.telemetryFile);
@@ -170,8 +177,11 @@ int main(int argc, char** argv) {
     // on and report success with nothing saved. The window tells the player instead.
     if (options.headless && !engine::Store::Current().persistent()) {
         const std::string why = engine::Store::Current().openError();
-        if (profileGiven) return app::FlagError("--profile", options.profileDir, "a folder the game can keep its profile in", why);
-        std::fprintf(stderr, "revline: cannot keep a profile in %s (%s)\n", options.profileDir.c_str(), why.c_str());
+        if (profileGiven)
+            return app::FlagError("--profile", options.profileDir,
+                                  "a folder the game can keep its profile in", why);
+        std::fprintf(stderr, "revline: cannot keep a profile in %s (%s)\n",
+                     options.profileDir.c_str(), why.c_str());
         return 2;
     }
     int status = 0;

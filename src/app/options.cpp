@@ -94,7 +94,8 @@ std::string ParseErrorLine(const CLI::ParseError& e) {
         std::string flag = what.substr(0, what.find(':'));
         return "revline: " + flag + ": expected a value after it (see --help)";
     }
-    if (!what.empty()) what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+    if (!what.empty())
+        what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
     return "revline: " + what + " (see --help)";
 }
 
@@ -110,8 +111,8 @@ bool CheckJsonFile(const std::string& flag, const std::string& path) {
     try {
         nlohmann::json doc = nlohmann::json::parse(*text);
         if (!doc.is_object())
-            return FlagError(flag, path, "a JSON object", std::string("the file holds a JSON ") +
-                                                              doc.type_name()) == 0;
+            return FlagError(flag, path, "a JSON object",
+                             std::string("the file holds a JSON ") + doc.type_name()) == 0;
     } catch (const nlohmann::json::exception& e) {
         return FlagError(flag, path, "a JSON object", JsonParseErrorText(e.what())) == 0;
     }
@@ -126,15 +127,19 @@ int ParseOptions(int argc, char** argv, Options& o) {
     constexpr long long kMaxInt = std::numeric_limits<int>::max();
     constexpr long long kMaxSeed = std::numeric_limits<uint32_t>::max();
     cli.set_version_flag("--version", std::string("revline ") + REVLINE_VERSION);
-    cli.add_flag("--headless", o.headless, "Run without a window, 1/60 s of simulated time per frame");
-    cli.add_flag("--automation", o.automation, "Read JSON commands from stdin, answer on stdout (with --headless)");
+    cli.add_flag("--headless", o.headless,
+                 "Run without a window, 1/60 s of simulated time per frame");
+    cli.add_flag("--automation", o.automation,
+                 "Read JSON commands from stdin, answer on stdout (with --headless)");
     std::string seed, frames, fpsCap, attempts;
-    cli.add_option("--seed", seed, "Seed of the random generator")->check(problems.Number("--seed", 0, kMaxSeed));
+    cli.add_option("--seed", seed, "Seed of the random generator")
+        ->check(problems.Number("--seed", 0, kMaxSeed));
     cli.add_option("--frames", frames, "Headless: run this many frames, then exit")
         ->check(problems.Number("--frames", 0, kMaxInt));
     cli.add_option("--profile", o.profileDir, "Folder for the profile, settings and screenshots");
     cli.add_option("--settings", o.settingsFile, "Settings file (JSON) over the shipped settings");
-    cli.add_option("--remote", o.remoteFile, "Remote values (JSON object) instead of the remote service");
+    cli.add_option("--remote", o.remoteFile,
+                   "Remote values (JSON object) instead of the remote service");
     cli.add_option("--clock", o.clock, "Device clock, local time such as 2021-03-01T12:00:00")
         ->check(problems.Check("--clock", [](const std::string& v) {
             std::string why;
@@ -146,8 +151,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
                    (why.empty() ? std::string() : "\n" + why);
         }));
     cli.add_flag("--dev-logs", o.devLogs, "Print development logs");
-    cli.add_flag("--validate-content", o.validateContent, "Check the content assets, print each violation, exit 1 on any");
-    cli.add_option("--scene", o.scene, "Start in this scene: race (the game) or demo (the engine demo)")
+    cli.add_flag("--validate-content", o.validateContent,
+                 "Check the content assets, print each violation, exit 1 on any");
+    cli.add_option("--scene", o.scene,
+                   "Start in this scene: race (the game) or demo (the engine demo)")
         ->check(problems.OneOf("--scene", SceneNames()));
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     std::string windowed;
@@ -160,15 +167,18 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     cli.add_option("--fps-cap", fpsCap, "Frames per second at most (0: no cap)")
         ->check(problems.Number("--fps-cap", 0, 1000));
-    cli.add_option(
-           "--telemetry", o.telemetryFile,
-           "Chart of the first race that ends (or of the race running at exit): FILE.svg or FILE.png")
+    cli.add_option("--telemetry", o.telemetryFile,
+                   "Chart of the first race that ends (or of the race running at exit): FILE.svg "
+                   "or FILE.png")
         ->check(problems.Check("--telemetry", [](const std::string& v) {
             std::string problem = TelemetryPathProblem(v);
-            return problem.empty() ? std::string() : "a FILE.svg or FILE.png in a folder that exists\n" + problem;
+            return problem.empty() ? std::string()
+                                   : "a FILE.svg or FILE.png in a folder that exists\n" + problem;
         }));
-    cli.add_flag("--events", o.printEvents, "Print the analytics outbox (one JSON line per event) and exit");
-    cli.add_flag("--autoplay", o.autoplay, "Headless: the bot plays --levels and prints one line per race");
+    cli.add_flag("--events", o.printEvents,
+                 "Print the analytics outbox (one JSON line per event) and exit");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "Headless: the bot plays --levels and prints one line per race");
     std::string levels;
     cli.add_option("--levels", levels, "Autoplay: the levels to play, A-B or A (default 1)")
         ->check(problems.Check("--levels", [](const std::string& v) {
@@ -177,9 +187,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
             if (ParseLevelRange(v, a, b, &why)) return std::string();
             return "a level or a range such as 1-60, from level 1 on\n" + why;
         }));
-    cli.add_option("--strategy", o.autoplayStrategy, "Autoplay: when to shift up, green|early|late|never")
+    cli.add_option("--strategy", o.autoplayStrategy,
+                   "Autoplay: when to shift up, green|early|late|never")
         ->check(problems.OneOf("--strategy", {"green", "early", "late", "never"}));
-    cli.add_option("--ads", o.autoplayAds, "Autoplay: take the ad choices, each ad finished|skipped|random")
+    cli.add_option("--ads", o.autoplayAds,
+                   "Autoplay: take the ad choices, each ad finished|skipped|random")
         ->check(problems.OneOf("--ads", {"finished", "skipped", "random"}));
     cli.add_option("--attempts", attempts, "Autoplay: losses on a level before its skip is taken")
         ->check(problems.Number("--attempts", 1, 100));
@@ -204,20 +216,24 @@ int ParseOptions(int argc, char** argv, Options& o) {
     if (!seed.empty() && WholeNumber(seed, 0, kMaxSeed, n)) o.seed = static_cast<uint32_t>(n);
     if (!frames.empty() && WholeNumber(frames, 0, kMaxInt, n)) o.frames = static_cast<int>(n);
     if (!fpsCap.empty() && WholeNumber(fpsCap, 0, 1000, n)) o.fpsCap = static_cast<int>(n);
-    if (!attempts.empty() && WholeNumber(attempts, 1, 100, n)) o.autoplayAttempts = static_cast<int>(n);
+    if (!attempts.empty() && WholeNumber(attempts, 1, 100, n))
+        o.autoplayAttempts = static_cast<int>(n);
     if (!windowed.empty()) frontend::ParseWindowSize(windowed, o.windowWidth, o.windowHeight);
     o.vsync = !noVsync;
-    if (!levels.empty()) ParseLevelRange(levels, o.autoplayFirstLevel, o.autoplayLastLevel, nullptr);
+    if (!levels.empty())
+        ParseLevelRange(levels, o.autoplayFirstLevel, o.autoplayLastLevel, nullptr);
     // Flags without a value: the same form without the value.
     if (o.autoplay && (!o.headless || o.automation)) {
-        std::fprintf(stderr, "revline: --autoplay: expected with --headless and without --automation\n");
+        std::fprintf(stderr,
+                     "revline: --autoplay: expected with --headless and without --automation\n");
         return 2;
     }
     if (o.automation && !o.headless) {
         std::fprintf(stderr, "revline: --automation: expected with --headless\n");
         return 2;
     }
-    if (!CheckJsonFile("--settings", o.settingsFile) || !CheckJsonFile("--remote", o.remoteFile)) return 2;
+    if (!CheckJsonFile("--settings", o.settingsFile) || !CheckJsonFile("--remote", o.remoteFile))
+        return 2;
     return -1;
 }
 

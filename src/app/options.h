@@ -11,29 +11,29 @@ struct Options {
     bool headless = false;
     bool automation = false;
     std::optional<uint32_t> seed;
-    std::optional<int> frames;          // headless: run this many frames, then exit
-    std::string profileDir;             // overrides the data, config and state folders
+    std::optional<int> frames;  // headless: run this many frames, then exit
+    std::string profileDir;     // overrides the data, config and state folders
     std::string settingsFile;
     std::string remoteFile;
-    std::string clock;                  // device clock, local time "2021-03-01T12:00:00"
+    std::string clock;  // device clock, local time "2021-03-01T12:00:00"
     bool devLogs = false;
     // The window (ignored headless).
     bool fullscreen = false;
     int windowWidth = 540, windowHeight = 1170;  // --windowed WxH
     bool vsync = true;
-    int fpsCap = 60;  // 0: no cap
-    bool printEvents = false;           // --events: print the analytics outbox and exit
-    bool validateContent = false;       // --validate-content: check the content assets and exit
-    std::string scene;                  // the scene to start in (by name); empty: the first
-    std::string telemetryFile;          // --telemetry: chart of the first race that ends (.svg or .png)
+    int fpsCap = 60;               // 0: no cap
+    bool printEvents = false;      // --events: print the analytics outbox and exit
+    bool validateContent = false;  // --validate-content: check the content assets and exit
+    std::string scene;             // the scene to start in (by name); empty: the first
+    std::string telemetryFile;     // --telemetry: chart of the first race that ends (.svg or .png)
     // --autoplay (with --headless): the bot plays a range of levels and prints a line per race.
     bool autoplay = false;
     int autoplayFirstLevel = 1, autoplayLastLevel = 1;  // --levels A-B
     std::string autoplayStrategy = "green";             // --strategy green|early|late|never
-    std::string autoplayAds;                            // --ads finished|skipped|random; empty: none
-    int autoplayAttempts = 2;                           // --attempts: losses before a skip
-    std::string autoplayReport;                         // --report FILE.json
-    std::string autoplaySnapshots;                      // --snapshots DIR
+    std::string autoplayAds;        // --ads finished|skipped|random; empty: none
+    int autoplayAttempts = 2;       // --attempts: losses before a skip
+    std::string autoplayReport;     // --report FILE.json
+    std::string autoplaySnapshots;  // --snapshots DIR
 };
 
 // The one form of every command-line error, naming the flag, the value and

@@ -1,11 +1,10 @@
 #include "core/automation_bridge.h"
 
-#include "engine/device/device.h"
-
 #include <cmath>
 #include <ostream>
 
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/store/profile_store.h"
 #include "publisher/bk_advertisement_manager.h"
 #include "publisher/device_clock.h"

@@ -6,8 +6,8 @@
 //
 // The component itself, placed in the game scene, writes the first-start
 // value of every absent key on initialisation and survives scene loads.
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 

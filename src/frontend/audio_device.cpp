@@ -12,10 +12,12 @@ namespace frontend {
 bool HasAlsaCard(const std::filesystem::path& cardList) {
     std::ifstream cards(cardList);
     std::string line;
-    // One line per card starts with its number; without cards the file says "--- no soundcards ---".
+    // One line per card starts with its number; without cards the file says "--- no soundcards
+    // ---".
     while (std::getline(cards, line)) {
         size_t i = line.find_first_not_of(' ');
-        if (i != std::string::npos && std::isdigit(static_cast<unsigned char>(line[i]))) return true;
+        if (i != std::string::npos && std::isdigit(static_cast<unsigned char>(line[i])))
+            return true;
     }
     return false;
 }
@@ -42,7 +44,8 @@ bool AudioDevice::Open() {
     std::string tried = chosen ? chosen : "";
     if (!chosen) {
         std::vector<std::string> drivers;
-        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) drivers.emplace_back(SDL_GetAudioDriver(i));
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+            drivers.emplace_back(SDL_GetAudioDriver(i));
         tried = AudioDriverList(drivers, HasAlsaCard());
         if (tried.empty()) {
             NoSound("no sound card, and no sound server driver in SDL");

@@ -27,7 +27,9 @@ class DebugOverlay {
     static bool RegisterText(std::string name, TextSection section);
 
     // A section of this panel only (its owner outlives the panel).
-    void Add(std::string name, Section section) { own_.emplace_back(std::move(name), std::move(section)); }
+    void Add(std::string name, Section section) {
+        own_.emplace_back(std::move(name), std::move(section));
+    }
 
     void Toggle() { visible_ = !visible_; }
     void SetVisible(bool v) { visible_ = v; }

@@ -39,12 +39,14 @@ bool FrontEnd::Init(const FrontEndSettings& settings, std::string* error) {
     }
     debug_.Add("Renderer", [this] {
         ImGui::Text("%s", window_->glRenderer().c_str());
-        ImGui::Text("%d draw calls, %d meshes, %d draws, %zu particles, %zu trails", scene_.lastDrawCalls(),
-                    scene_.cachedMeshes(), static_cast<int>(frame_.draws.size()), frame_.billboards.size(),
+        ImGui::Text("%d draw calls, %d meshes, %d draws, %zu particles, %zu trails",
+                    scene_.lastDrawCalls(), scene_.cachedMeshes(),
+                    static_cast<int>(frame_.draws.size()), frame_.billboards.size(),
                     frame_.trails.size());
-        ImGui::Text("%d textures, %.1f MB; %d UI items", textures_.count(), textures_.bytes() / 1048576.0,
-                    ui_.lastItemCount());
-        ImGui::Text("audio: %s, %d voices", audio_ && audio_->open() ? "on" : "no device", mixer_.voiceCount());
+        ImGui::Text("%d textures, %.1f MB; %d UI items", textures_.count(),
+                    textures_.bytes() / 1048576.0, ui_.lastItemCount());
+        ImGui::Text("audio: %s, %d voices", audio_ && audio_->open() ? "on" : "no device",
+                    mixer_.voiceCount());
     });
     input_.Bind("DebugPanel", [this](bool pressed) {
         if (pressed) debug_.Toggle();
@@ -219,7 +221,9 @@ void FrontEnd::Frame(engine::World& world) {
     uint64_t drawn = SDL_GetPerformanceCounter();
     // A frame rate the game asks for caps the window further, never beyond the setting.
     int wanted = engine::Application::targetFrameRate();
-    window_->SetFpsCap(wanted > 0 && (settingsFpsCap_ == 0 || wanted < settingsFpsCap_) ? wanted : settingsFpsCap_);
+    window_->SetFpsCap(wanted > 0 && (settingsFpsCap_ == 0 || wanted < settingsFpsCap_)
+                           ? wanted
+                           : settingsFpsCap_);
     if (!window_->hidden()) PresentToWindow(w, h);
     auto ms = [freq](uint64_t a, uint64_t b) {
         return static_cast<float>(1000.0 * (b - a) / freq);
@@ -262,7 +266,8 @@ void FrontEnd::DrawOffscreen(engine::World& world, int width, int height) {
 
 Bitmap FrontEnd::Capture(engine::World& world, int width, int height) {
     Draw(world, width, height, 1.0f / 60.0f, false);
-    // A hidden front end only captures: its depth buffer can go while the picture is read and encoded.
+    // A hidden front end only captures: its depth buffer can go while the picture is read and
+    // encoded.
     if (window_->hidden()) frameTarget_.DropDepth();
     return frameTarget_.Read();
 }
@@ -275,12 +280,13 @@ void FrontEnd::SaveScreenshot() {
     std::error_code ec;
     if (!screenshotFolder_.empty()) std::filesystem::create_directories(screenshotFolder_, ec);
     if (ec) {
-        engine::Log::Error("FRONTEND", "screenshot: cannot make the folder {}: {}", screenshotFolder_.string(),
-                           ec.message());
+        engine::Log::Error("FRONTEND", "screenshot: cannot make the folder {}: {}",
+                           screenshotFolder_.string(), ec.message());
         return;
     }
     std::filesystem::path file = NextScreenshotPath(screenshotFolder_, std::time(nullptr));
-    if (WritePng(file.string(), frameTarget_.Read())) engine::Log::Info("FRONTEND", "screenshot {}", file.string());
+    if (WritePng(file.string(), frameTarget_.Read()))
+        engine::Log::Info("FRONTEND", "screenshot {}", file.string());
 }
 
 }  // namespace frontend

@@ -11,7 +11,8 @@ std::filesystem::path NextScreenshotPath(const std::filesystem::path& folder, st
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     for (int n = 1;; ++n) {
-        std::filesystem::path candidate = folder / ("revline-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+        std::filesystem::path candidate =
+            folder / ("revline-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
         std::error_code ec;
         // Anything there takes the name, a link too (even a dangling one). A
         // name that cannot be looked up (a folder that cannot be read) is

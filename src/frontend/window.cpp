@@ -89,7 +89,9 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
     if (!settings.hidden && w->videoDriver() == "offscreen")
-        engine::Log::Warning("FRONTEND", "no display: the window is drawn on the offscreen driver and shown nowhere");
+        engine::Log::Warning(
+            "FRONTEND",
+            "no display: the window is drawn on the offscreen driver and shown nowhere");
     engine::Log::Info("FRONTEND", "window {}x{} on {}, {}", settings.width, settings.height,
                       w->videoDriver(), w->glRenderer());
     return w;

@@ -44,7 +44,9 @@ class Window {
     // Shows the back buffer, then sleeps what is left of the frame under the fps cap.
     void Present();
     // Frames per second at most; 0 = no cap.
-    void SetFpsCap(int framesPerSecond) { settings_.fpsCap = framesPerSecond > 0 ? framesPerSecond : 0; }
+    void SetFpsCap(int framesPerSecond) {
+        settings_.fpsCap = framesPerSecond > 0 ? framesPerSecond : 0;
+    }
 
   private:
     Window() = default;

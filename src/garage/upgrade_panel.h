@@ -13,12 +13,12 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "race/screens/race_panel.h"
 #include "engine/core/object.h"
 #include "engine/math/color.h"
 #include "engine/tween/tween.h"
 #include "garage/shop_upgrade_row.h"
 #include "garage/upgrade_rules.h"
+#include "race/screens/race_panel.h"
 
 namespace engine {
 class Button;

@@ -3,9 +3,9 @@
 // the profile, counts its label up to the balance whenever a screen changes
 // the balance, and plays coins flying into it. One per scene (`instance`).
 #include "engine/core/component.h"
-#include "race/screens/coin_counter.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/vector2.h"
+#include "race/screens/coin_counter.h"
 
 namespace engine {
 class Image;

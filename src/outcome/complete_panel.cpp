@@ -20,8 +20,8 @@
 #include "race/level_manager.h"
 #include "race/play_area.h"
 #include "race/player.h"
-#include "race/race_screens.h"
 #include "race/race_modes.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 #include "services/ad_manager.h"
 
@@ -321,7 +321,8 @@ void CompletePanel::CompleteRewardTrigger(bool isVictory) {
     }
     // A race's reward is multiplied once, however many ads come back for it.
     if (rewardClaimed_) {
-        Log::Warning("OUTCOME", "the reward of this race was already multiplied; nothing more paid");
+        Log::Warning("OUTCOME",
+                     "the reward of this race was already multiplied; nothing more paid");
         return;
     }
     rewardClaimed_ = true;

@@ -7,8 +7,8 @@
 // rewarded ad, with a five-second countdown before the plain retry shows.
 // One per scene (`instance`).
 #include "engine/core/component.h"
-#include "race/screens/level_end.h"
 #include "engine/core/object.h"
+#include "race/screens/level_end.h"
 
 namespace engine {
 class GameObject;

@@ -56,9 +56,8 @@ const bool registered = engine::AppStatics::Register([] {
 void LoadClips() {
     State& s = S();
     for (size_t i = 0; i < kClips.size(); ++i)
-        s.clips[i] = kClips[i].path
-                         ? engine::Resources::TryLoad<engine::AudioClip>(kClips[i].path)
-                         : nullptr;
+        s.clips[i] = kClips[i].path ? engine::Resources::TryLoad<engine::AudioClip>(kClips[i].path)
+                                    : nullptr;
 }
 
 }  // namespace

@@ -8,12 +8,22 @@
 
 // One clock for the whole program: the engine's device clock, which the
 // command line and the automation protocol set and move.
-DeviceClock::TimePoint DeviceClock::Now() { return engine::Device::Now(); }
-void DeviceClock::Set(TimePoint moment) { engine::Device::SetClock(moment); }
-void DeviceClock::Advance(std::chrono::duration<double> seconds) { engine::Device::AdvanceClock(seconds.count()); }
-void DeviceClock::Reset() { engine::Device::UseRealClock(); }
+DeviceClock::TimePoint DeviceClock::Now() {
+    return engine::Device::Now();
+}
+void DeviceClock::Set(TimePoint moment) {
+    engine::Device::SetClock(moment);
+}
+void DeviceClock::Advance(std::chrono::duration<double> seconds) {
+    engine::Device::AdvanceClock(seconds.count());
+}
+void DeviceClock::Reset() {
+    engine::Device::UseRealClock();
+}
 
-std::string DeviceClock::FormatLocal(TimePoint moment) { return engine::LocalTime::Format(moment, ' '); }
+std::string DeviceClock::FormatLocal(TimePoint moment) {
+    return engine::LocalTime::Format(moment, ' ');
+}
 
 std::string DeviceClock::FormatUtc(TimePoint moment) {
     auto ms =

@@ -86,11 +86,9 @@ void Orvex::Attribution(std::string_view token, int level) {
 
 void Orvex::Transaction(std::string_view type, int level, int64_t amount, int64_t finalAmount,
                         std::string_view source) {
-    Record("transaction", level, std::string(type),
-           Params::New()
-               .Set("amount", amount)
-               .Set("finalAmount", finalAmount)
-               .Set("source", source));
+    Record(
+        "transaction", level, std::string(type),
+        Params::New().Set("amount", amount).Set("finalAmount", finalAmount).Set("source", source));
 }
 
 void Orvex::IsIapBanned(std::function<void(bool, std::string)> callback) {

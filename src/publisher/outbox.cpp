@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -243,14 +243,15 @@ std::unique_ptr<Outbox> Outbox::Open(const std::filesystem::path& file) {
             std::string renameWhy;
             std::filesystem::path aside = SetAside(file, renameWhy);
             if (aside.empty()) {
-                engine::Log::Error(kModule,
-                                   "the outbox {} is damaged ({}) and could not be renamed aside "
-                                   "({}); it is left as it is and events of this run stay in memory",
-                                   file.string(), why, renameWhy);
+                engine::Log::Error(
+                    kModule,
+                    "the outbox {} is damaged ({}) and could not be renamed aside "
+                    "({}); it is left as it is and events of this run stay in memory",
+                    file.string(), why, renameWhy);
             } else {
-                engine::Log::Error(kModule,
-                                   "the outbox {} was damaged ({}); kept it as {} and started a new one",
-                                   file.string(), why, aside.string());
+                engine::Log::Error(
+                    kModule, "the outbox {} was damaged ({}); kept it as {} and started a new one",
+                    file.string(), why, aside.string());
                 box->db_ = OpenDb(file);
             }
         } else if (verdict == Verdict::Unusable && box->db_ == nullptr && !why.empty()) {
@@ -395,7 +396,8 @@ namespace {
 struct OutboxCopy {
     std::filesystem::path dir, file;
     bool Make(const std::filesystem::path& original, std::string& why) {
-        std::string name = (std::filesystem::temp_directory_path() / "revline-events-XXXXXX").string();
+        std::string name =
+            (std::filesystem::temp_directory_path() / "revline-events-XXXXXX").string();
         if (!mkdtemp(name.data())) {
             why = std::strerror(errno);
             return false;

@@ -1,7 +1,5 @@
 #include "race/car_builder.h"
 
-#include "race/race_screens.h"
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -26,6 +24,7 @@
 #include "race/enemy_wheel_control.h"
 #include "race/player.h"
 #include "race/prefab.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 
 using engine::Color;

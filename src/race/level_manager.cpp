@@ -28,9 +28,9 @@
 #include "race/level_structure_panel.h"
 #include "race/play_area.h"
 #include "race/prefab.h"
-#include "race/race_screens.h"
 #include "race/race_content.h"
 #include "race/race_modes.h"
+#include "race/race_screens.h"
 #include "race/road_builder.h"
 
 using engine::GameObject;

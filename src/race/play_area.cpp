@@ -14,8 +14,8 @@
 #include "race/level_manager.h"
 #include "race/player.h"
 #include "race/progress_panel.h"
-#include "race/race_screens.h"
 #include "race/race_modes.h"
+#include "race/race_screens.h"
 #include "race/start_countdown.h"
 
 PlayArea* PlayArea::instance = nullptr;
@@ -93,7 +93,8 @@ void PlayArea::LevelStarter() {
     RaceScreens::Upper().Activater(true, 1);
     RaceScreens::Upper().Activater(false, 2);
 
-    currentlevelmoney = coinCounter ? engine::NumberIn(coinCounter->text) : GameManager::TotalCoin();
+    currentlevelmoney =
+        coinCounter ? engine::NumberIn(coinCounter->text) : GameManager::TotalCoin();
 
     if (nitroActivateLevelLocal != 0 && level >= nitroActivateLevelLocal)
         RaceScreens::Nitro().NitroRaceStart();

@@ -26,8 +26,8 @@
 #include "race/level_manager.h"
 #include "race/prefab.h"
 #include "race/progress_panel.h"
-#include "race/race_screens.h"
 #include "race/race_modes.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 
 using engine::Log;
@@ -457,7 +457,9 @@ void Player::ters() {
     StartCoroutine(Blink());
 }
 
-engine::Routine Player::Blink() { return Vehicle::BlinkParts(gameObject(), counter); }
+engine::Routine Player::Blink() {
+    return Vehicle::BlinkParts(gameObject(), counter);
+}
 
 // ---- effects ------------------------------------------------------------------------------
 

@@ -47,9 +47,9 @@ class Player : public engine::Behaviour {
     engine::ParticleSystem* MoneyPatical = nullptr;  // bonus levels only
 
     // ---- finish and overheat ----
-    bool levelOver = false;  // LastStop has run
-    int finishSpeed = 0;     // KMh (truncated) when crossing the finish line
-    int finishFactor = 0;    // factor of the last finish block entered
+    bool levelOver = false;     // LastStop has run
+    int finishSpeed = 0;        // KMh (truncated) when crossing the finish line
+    int finishFactor = 0;       // factor of the last finish block entered
     float finishHeight = 0.0f;  // y of the car when it crossed the line
     float laneX = 0.0f;         // x of the car where the race put it
     float startHeight = 0.0f;   // y of the car where the race put it

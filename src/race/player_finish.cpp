@@ -17,8 +17,8 @@
 #include "race/level_manager.h"
 #include "race/player.h"
 #include "race/progress_panel.h"
-#include "race/race_screens.h"
 #include "race/race_modes.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 
 using engine::Log;

@@ -27,8 +27,8 @@ struct RaceState {
     std::optional<std::string> gameState;  // the race's GameState name, while a race is loaded
     int level = 1, dragLevel = 1, bonusLevel = 1, onTheRunLevel = 1, eventLevel = 1;
     std::optional<RacePlayerState> player;
-    std::vector<RaceRivalState> rivals;  // in spawn order
-    std::optional<float> finishZ;        // world z of the finish, once the road is built
+    std::vector<RaceRivalState> rivals;    // in spawn order
+    std::optional<float> finishZ;          // world z of the finish, once the road is built
     std::vector<std::string> leaderboard;  // car names in finishing order
 };
 

@@ -5,8 +5,8 @@
 // application restart clears them.
 class RaceModes {
   public:
-    static bool DragActivation;   // a drag race
-    static bool BonusActivation;  // a bonus level
-    static bool OnTheRunActive;   // a chase
+    static bool DragActivation;     // a drag race
+    static bool BonusActivation;    // a bonus level
+    static bool OnTheRunActive;     // a chase
     static bool DragMapActivation;  // show the drag progress map over the next start screen
 };

@@ -76,21 +76,51 @@ RaceScreens& RaceScreens::links() {
     return screens;
 }
 
-GearGate& RaceScreens::Gate() { return Or(links().gearGate); }
-RevCounter& RaceScreens::Gauge() { return Or(links().revCounter); }
-NitroGauge& RaceScreens::Nitro() { return Or(links().nitroGauge); }
-NitroFinish& RaceScreens::NitroFinishing() { return Or(links().nitroFinish); }
-LevelEnd& RaceScreens::End() { return Or(links().levelEnd); }
-ExplosionSmoke& RaceScreens::Smoke() { return Or(links().explosionSmoke); }
-CoinCounter& RaceScreens::Coins() { return Or(links().coinCounter); }
-SoundPlayer& RaceScreens::Sound() { return Or(links().sound); }
-Haptics& RaceScreens::Haptic() { return Or(links().haptics); }
-UpperPanelView& RaceScreens::Upper() { return Or(links().upperPanel); }
-ChestKeyView& RaceScreens::ChestKeys() { return Or(links().chestKeys); }
-EnvironmentPopupView& RaceScreens::EnvironmentPopup() { return Or(links().environmentPopup); }
-BonusTimerView& RaceScreens::BonusTimer() { return Or(links().bonusTimer); }
-GearShiftObserver& RaceScreens::ShiftObserver() { return Or(links().shiftObserver); }
-RacePanel& RaceScreens::Panel(RacePanelKind kind) { return Or(links().panel(kind)); }
+GearGate& RaceScreens::Gate() {
+    return Or(links().gearGate);
+}
+RevCounter& RaceScreens::Gauge() {
+    return Or(links().revCounter);
+}
+NitroGauge& RaceScreens::Nitro() {
+    return Or(links().nitroGauge);
+}
+NitroFinish& RaceScreens::NitroFinishing() {
+    return Or(links().nitroFinish);
+}
+LevelEnd& RaceScreens::End() {
+    return Or(links().levelEnd);
+}
+ExplosionSmoke& RaceScreens::Smoke() {
+    return Or(links().explosionSmoke);
+}
+CoinCounter& RaceScreens::Coins() {
+    return Or(links().coinCounter);
+}
+SoundPlayer& RaceScreens::Sound() {
+    return Or(links().sound);
+}
+Haptics& RaceScreens::Haptic() {
+    return Or(links().haptics);
+}
+UpperPanelView& RaceScreens::Upper() {
+    return Or(links().upperPanel);
+}
+ChestKeyView& RaceScreens::ChestKeys() {
+    return Or(links().chestKeys);
+}
+EnvironmentPopupView& RaceScreens::EnvironmentPopup() {
+    return Or(links().environmentPopup);
+}
+BonusTimerView& RaceScreens::BonusTimer() {
+    return Or(links().bonusTimer);
+}
+GearShiftObserver& RaceScreens::ShiftObserver() {
+    return Or(links().shiftObserver);
+}
+RacePanel& RaceScreens::Panel(RacePanelKind kind) {
+    return Or(links().panel(kind));
+}
 
 void RaceScreens::DressCar(engine::GameObject* car, CarRole role) {
     for (RaceDressing* d : links().dressings_) d->DressCar(car, role);

@@ -1,7 +1,5 @@
 #include "race/road_builder.h"
 
-#include "race/race_screens.h"
-
 #include <algorithm>
 #include <string>
 
@@ -17,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "race/finish_block.h"
+#include "race/race_screens.h"
 
 using engine::GameObject;
 using engine::Vector3;

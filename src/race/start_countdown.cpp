@@ -6,8 +6,8 @@
 #include "engine/ui/canvas_group.h"
 #include "race/level_manager.h"
 #include "race/player.h"
-#include "race/race_screens.h"
 #include "race/race_modes.h"
+#include "race/race_screens.h"
 
 StartCountdown* StartCountdown::instance = nullptr;
 

@@ -21,8 +21,8 @@
 #include "race/level_manager.h"
 #include "race/play_area.h"
 #include "race/prefab.h"
-#include "race/race_screens.h"
 #include "race/race_modes.h"
+#include "race/race_screens.h"
 
 using engine::Log;
 using engine::Vector3;
@@ -432,7 +432,8 @@ void Vehicle::ApplyTorque() {
     if (!ms_Rigidbody) return;
     // With the pedal up the engine lets the wheels go: what it spun up past
     // the tyres' grip must not drive the car on, which then coasts at once.
-    const bool gasReleased = !isEnemy && autoGearForPlayer && !pedalGasHeld && !wheelTransformGasHeld;
+    const bool gasReleased =
+        !isEnemy && autoGearForPlayer && !pedalGasHeld && !wheelTransformGasHeld;
     for (engine::WheelCollider* w : _wheels.wheels) {
         if (!w) continue;
         if (gasReleased) w->RollWithGround();
@@ -522,10 +523,13 @@ void Vehicle::PlayerTrapDamage() {
     StartCoroutine(Blink());
 }
 
-engine::Routine Vehicle::Blink() { return BlinkParts(gameObject(), counter); }
+engine::Routine Vehicle::Blink() {
+    return BlinkParts(gameObject(), counter);
+}
 
 engine::Routine Vehicle::BlinkParts(engine::GameObject* car, int& counter) {
-    const std::vector<engine::MeshRenderer*> renderers = car->GetComponentsInChildren<engine::MeshRenderer>(true);
+    const std::vector<engine::MeshRenderer*> renderers =
+        car->GetComponentsInChildren<engine::MeshRenderer>(true);
     auto show = [&renderers](bool on) {
         for (engine::MeshRenderer* r : renderers) r->SetEnabled(on);
     };

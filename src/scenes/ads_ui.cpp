@@ -1,5 +1,4 @@
 #include "scenes/ads_ui.h"
-#include "scenes/scene_ui.h"
 
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "scenes/race_art.h"
+#include "scenes/scene_ui.h"
 #include "services/ad_manager.h"
 #include "services/house_ad_panel.h"
 
@@ -18,8 +18,8 @@ using namespace engine;
 
 namespace {
 
-using scene_ui::Place;
 using scene_ui::Fill;
+using scene_ui::Place;
 
 // Canvas units at the 1080 × 1920 reference: a phone banner's 50 points.
 constexpr float kBannerHeight = 130.0f;

@@ -15,9 +15,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "race/race_screens.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
-#include "race/race_screens.h"
 
 using namespace engine;
 
@@ -32,10 +32,10 @@ constexpr SpriteRecipe kRecipes[] = {
 
 // ---- layout (canvas units; the canvas is 1080 x 1920) ----
 constexpr float kPanelHeight = 760.0f;
-constexpr float kBannerClearance = 140.0f;  // the ad banner strip along the bottom
-constexpr float kGate = 520.0f;                     // the gate picture's side
-constexpr Vector2 kGearboxPosition{-75.0f, 0.0f};   // from the panel's centre
-constexpr Vector2 kLayoutPosition{-155.0f, 0.0f};   // from the gearbox's centre
+constexpr float kBannerClearance = 140.0f;         // the ad banner strip along the bottom
+constexpr float kGate = 520.0f;                    // the gate picture's side
+constexpr Vector2 kGearboxPosition{-75.0f, 0.0f};  // from the panel's centre
+constexpr Vector2 kLayoutPosition{-155.0f, 0.0f};  // from the gearbox's centre
 constexpr Vector2 kGaugeAreaPosition{455.0f, 0.0f};
 constexpr Vector2 kRevCounterPosition{-155.0f, 0.0f};  // from the gauge area's centre
 constexpr float kDial = 420.0f;
@@ -93,13 +93,15 @@ ShiftSlot* AddSlot(GameObject* layout, int index, Vector2 at) {
     slot->index = index;
     auto* button = rt->gameObject()->AddComponent<Button>();
     button->transition = Selectable::Transition::None;
-    button->onPointerDown.AddListener("ShiftSlot", [slot] { slot->Press(); }, index);
+    button->onPointerDown.AddListener(
+        "ShiftSlot", [slot] { slot->Press(); }, index);
     return slot;
 }
 
 // One gate: its picture, the gate label, the slots, the junction points and the knob.
 RectTransform* BuildLayout(GameObject* gearbox, int gears, const Shared& shared, Image*& picture) {
-    RectTransform* layout = Rect("Gears" + std::to_string(gears), gearbox, kLayoutPosition, {kGate, kGate});
+    RectTransform* layout =
+        Rect("Gears" + std::to_string(gears), gearbox, kLayoutPosition, {kGate, kGate});
     picture = Picture(layout, "UI/GearGate" + std::to_string(gears));
     Label("GearText", layout->gameObject(), {0.0f, kGate * 0.5f + 40.0f}, {400, 64}, "GEAR", 48)
         ->gameObject()
@@ -115,8 +117,9 @@ RectTransform* BuildLayout(GameObject* gearbox, int gears, const Shared& shared,
     for (int c = 0; c < columns; ++c) {
         const float x = ColumnX(c, columns);
         if (x > -1.0f && x < 1.0f) continue;  // that junction is the neutral slot
-        points.push_back(Rect("Junction" + std::to_string(c), layout->gameObject(), {x, 0.0f}, {0, 0})
-                             ->gameObject());
+        points.push_back(
+            Rect("Junction" + std::to_string(c), layout->gameObject(), {x, 0.0f}, {0, 0})
+                ->gameObject());
     }
 
     RectTransform* knobRect = Rect("Knob", layout->gameObject(), {0, 0}, {kKnob, kKnob});
@@ -163,7 +166,8 @@ void BuildGearbox(GameObject* panel, Shared& shared) {
     gearbox->tiptronicButtons = pair->gameObject();
 
     for (int level = 0; level < Gearbox::kLayouts; ++level)
-        gearbox->layouts[level] = BuildLayout(area->gameObject(), level + 5, shared, gearbox->gateImages[level]);
+        gearbox->layouts[level] =
+            BuildLayout(area->gameObject(), level + 5, shared, gearbox->gateImages[level]);
     // The buttons sit over the gate.
     pair->transform()->SetAsLastSibling();
 }
@@ -183,7 +187,8 @@ Image* ZoneRing(const char* name, GameObject* parent, Color color) {
 
 void BuildRevCounter(GameObject* panel) {
     RectTransform* area = Rect("GaugeArea", panel, kGaugeAreaPosition, {kDial, kDial});
-    RectTransform* rev = Rect("RevCounter", area->gameObject(), kRevCounterPosition, {kDial, kDial});
+    RectTransform* rev =
+        Rect("RevCounter", area->gameObject(), kRevCounterPosition, {kDial, kDial});
     auto* counter = rev->gameObject()->AddComponent<Devirinator>();
     RaceScreens::links().revCounter.Set(counter);
     RaceScreens::links().panel(RacePanelKind::RevCounter).Set(counter);
@@ -193,7 +198,8 @@ void BuildRevCounter(GameObject* panel) {
     counter->gauge = gauge->gameObject();
     auto* zone = gauge->gameObject()->AddComponent<Indicatorcontroller>();
 
-    Image* glow = Picture(Rect("Glow", gauge->gameObject(), {0, 0}, {kDial * 1.14f, kDial * 1.14f}), "UI/RevGlow");
+    Image* glow = Picture(Rect("Glow", gauge->gameObject(), {0, 0}, {kDial * 1.14f, kDial * 1.14f}),
+                          "UI/RevGlow");
     glow->color = Color{1, 1, 1, 0};
     glow->gameObject()->SetActive(false);
     counter->fire = glow;

@@ -1,5 +1,4 @@
 #include "scenes/nitro_ui.h"
-#include "scenes/scene_ui.h"
 
 #include <string>
 
@@ -13,17 +12,18 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "scenes/race_art.h"
 #include "race/race_screens.h"
+#include "scenes/race_art.h"
+#include "scenes/scene_ui.h"
 #include "services/rewarded_ad_gate.h"
 
 using namespace engine;
 
 namespace {
 
-using scene_ui::Place;
 using scene_ui::Fill;
 using scene_ui::Picture;
+using scene_ui::Place;
 
 constexpr SpriteRecipe kNitroRecipes[] = {
     {"Other/NitroBarFill", "flat:rect:#FF8A1F"},
@@ -57,7 +57,8 @@ Button* BuildClassicSwitch(GameObject* area, GameplayNitroPanel* panel, MinimalN
     Label(Place("Caption", go, {0.5f, 0}, {0, -26}, {220, 48}), "NITRO", 38);
     Image* glow = Picture(Fill("NitroFull", go), "Other/NitroGlow");
     glow->color = Color{1, 1, 1, 0.35f};
-    Image* bar = Bar(Place("NitroProgress", go, {0.5f, 0}, {0, 22}, {170, 14}), "Other/NitroBarFill");
+    Image* bar =
+        Bar(Place("NitroProgress", go, {0.5f, 0}, {0, 22}, {170, 14}), "Other/NitroBarFill");
     Picture(Place("Dial", go, {0.5f, 1}, {0, -52}, {120, 120}), "UI/Dial");
     // The needle picture is centred on its hub: it turns about the dial's centre.
     RectTransform* needle = Place("Needle", go, {0.5f, 1}, {0, -52}, {16, 104});
@@ -76,7 +77,8 @@ Button* BuildNewStyleSwitch(GameObject* area, GameplayNitroPanel* panel, Minimal
     panel->NitroText = Label(Place("NitroText", go, {0.5f, 1}, {0, 24}, {160, 52}), "3", 44);
     Image* glow = Picture(Fill("NitroFull", go), "Other/NitroGlow");
     glow->color = Color{1, 1, 1, 0.35f};
-    Image* bar = Bar(Place("NitroProgress", go, {0.5f, 0}, {0, 22}, {170, 16}), "Other/NitroBarFill");
+    Image* bar =
+        Bar(Place("NitroProgress", go, {0.5f, 0}, {0, 22}, {170, 16}), "Other/NitroBarFill");
     panel->newnitrobar = bar;
     Picture(Place("Icon", go, {0, 1}, {30, -30}, {56, 56}), "Other/NitroGlow");
     Label(Place("Caption", go, {0.5f, 0}, {0, -26}, {220, 48}), "NOS", 38);
@@ -88,7 +90,8 @@ Button* BuildNewStyleSwitch(GameObject* area, GameplayNitroPanel* panel, Minimal
 
 // The refill panel of the start screen: countdown, progress bar, watch-ad button.
 void BuildRefillPanel(GameObject* startScreen, GameplayNitroPanel* panel) {
-    RectTransform* rt = Place("NitroAds", startScreen, {0, 0}, {200, 1060}, {340, 300});  // above the upgrade tiles
+    RectTransform* rt =
+        Place("NitroAds", startScreen, {0, 0}, {200, 1060}, {340, 300});  // above the upgrade tiles
     Picture(rt, "Other/NitroPanelBack");
     GameObject* go = rt->gameObject();
     Label(Place("Title", go, {0.5f, 1}, {0, -36}, {300, 56}), "NITRO", 44);
@@ -174,9 +177,8 @@ void BuildNitroUi(GameObject* canvas) {
     RectTransform* lock =
         Place("NitroLock", lockArea->gameObject(), {1, 0}, {-128, 120}, {200, 200});
     lock->gameObject()->AddComponent<Image>()->sprite = "UI/Lock";
-    lock->gameObject()
-        ->AddComponent<Button>()
-        ->onClick.AddListener("GameplayNitroPanel.NitroLockTab", [panel] { panel->NitroLockTab(); });
+    lock->gameObject()->AddComponent<Button>()->onClick.AddListener(
+        "GameplayNitroPanel.NitroLockTab", [panel] { panel->NitroLockTab(); });
     lock->gameObject()->SetActive(false);  // set-up shows it on the early levels
     panel->nitroLock = lock->gameObject();
     area->gameObject()->AddComponent<NitroLocked>()->NitroLock =

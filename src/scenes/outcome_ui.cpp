@@ -13,9 +13,9 @@
 #include "outcome/dynamic_rewarded.h"
 #include "outcome/explode_panel.h"
 #include "race/prefab.h"
+#include "race/race_screens.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
-#include "race/race_screens.h"
 #include "services/rewarded_ad_gate.h"
 
 using namespace engine;

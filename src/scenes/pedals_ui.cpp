@@ -1,5 +1,4 @@
 #include "scenes/pedals_ui.h"
-#include "scenes/scene_ui.h"
 
 #include <string>
 
@@ -26,13 +25,14 @@
 #include "race/car_builder.h"
 #include "race/car_context.h"
 #include "race/race_screens.h"
+#include "scenes/scene_ui.h"
 
 using namespace engine;
 
 namespace {
 
-using scene_ui::Place;
 using scene_ui::Fill;
+using scene_ui::Place;
 
 // Pedal rectangles are small and drawn at scale 5 (3.6 while pressed), so a
 // press visibly sinks the pedal.
@@ -61,8 +61,9 @@ GameObject* Hint(const char* name, GameObject* parent, Vector2 anchor, Vector2 p
     text->bold = true;
     text->alignment = TextAnchor::MiddleCenter;
     text->raycastTarget = false;
-    auto* finger =
-        Place("Finger", rt->gameObject(), {0.5f, 0}, {0, 70}, {120, 120})->gameObject()->AddComponent<Image>();
+    auto* finger = Place("Finger", rt->gameObject(), {0.5f, 0}, {0, 70}, {120, 120})
+                       ->gameObject()
+                       ->AddComponent<Image>();
     finger->sprite = "UI/Finger";
     finger->raycastTarget = false;
     rt->gameObject()->SetActive(false);
@@ -96,17 +97,19 @@ void BuildPedalPanel(GameObject* canvas) {
     panel->pedalsRoot = pedals;
 
     panel->background = Dim("Background", pedals);
-    panel->gasbreaktutorial = Hint("GasBreakTutorial", pedals, {1, 0}, {-300, 820}, "HOLD TO DRIVE");
+    panel->gasbreaktutorial =
+        Hint("GasBreakTutorial", pedals, {1, 0}, {-300, 820}, "HOLD TO DRIVE");
     GameObject* balanceDim = Dim("BalanceBackground", pedals);
-    GameObject* balanceHint =
-        Hint("BalanceTutorial", pedals, {0.5f, 0.5f}, {0, 200}, "IN THE AIR: GAS TIPS, BRAKE LIFTS");
+    GameObject* balanceHint = Hint("BalanceTutorial", pedals, {0.5f, 0.5f}, {0, 200},
+                                   "IN THE AIR: GAS TIPS, BRAKE LIFTS");
 
-    Button* brake = Pedal("BrakePedal", pedals, {0, 0}, {200, 300}, kBrakeSize, "UI/Brake",
-                          &panel->brakecolor);
+    Button* brake =
+        Pedal("BrakePedal", pedals, {0, 0}, {200, 300}, kBrakeSize, "UI/Brake", &panel->brakecolor);
     BindHold(brake, panel, "PedalInputPanel.BrakeButton", &PedalInputPanel::BrakeButtonDown,
              &PedalInputPanel::BrakeButtonUp);
     panel->breakpedal = brake->gameObject();
-    Button* gas = Pedal("GasPedal", pedals, {1, 0}, {-200, 300}, kGasSize, "UI/Gas", &panel->gascolor);
+    Button* gas =
+        Pedal("GasPedal", pedals, {1, 0}, {-200, 300}, kGasSize, "UI/Gas", &panel->gascolor);
     BindHold(gas, panel, "PedalInputPanel.GasButton", &PedalInputPanel::GasButtonDown,
              &PedalInputPanel::GasButtonUp);
     panel->gaspedal = gas->gameObject();

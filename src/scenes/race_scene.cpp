@@ -1,11 +1,4 @@
 #include "scenes/race_scene.h"
-#include "scenes/scene_ui.h"
-
-#include "scenes/outcome_ui.h"
-#include "scenes/race_art.h"
-#include "scenes/hazards_ui.h"
-#include "scenes/pedals_ui.h"
-#include "scenes/gear_gate_ui.h"
 
 #include <string>
 #include <vector>
@@ -30,31 +23,37 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/vertical_layout_group.h"
+#include "outcome/cash_panel.h"
+#include "presentation/audio_manager.h"
+#include "presentation/vibration.h"
 #include "race/camera_controller.h"
 #include "race/level_manager.h"
 #include "race/level_structure_panel.h"
-#include "outcome/cash_panel.h"
 #include "race/play_area.h"
 #include "race/pre_load.h"
 #include "race/progress_bar_handle.h"
 #include "race/progress_panel.h"
 #include "race/race_content.h"
-#include "race/start_countdown.h"
 #include "race/race_screens.h"
-#include "presentation/audio_manager.h"
-#include "presentation/vibration.h"
+#include "race/start_countdown.h"
 #include "scenes/ads_ui.h"
+#include "scenes/gear_gate_ui.h"
+#include "scenes/hazards_ui.h"
 #include "scenes/nitro_ui.h"
+#include "scenes/outcome_ui.h"
+#include "scenes/pedals_ui.h"
+#include "scenes/race_art.h"
 #include "scenes/race_prefabs.h"
-#include "scenes/wheel_selector_ui.h"
+#include "scenes/scene_ui.h"
 #include "scenes/upgrade_ui.h"
+#include "scenes/wheel_selector_ui.h"
 
 using namespace engine;
 
 namespace {
 
-using scene_ui::Place;
 using scene_ui::Fill;
+using scene_ui::Place;
 
 // ---- small UI builders ----------------------------------------------------
 

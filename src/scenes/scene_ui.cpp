@@ -10,7 +10,7 @@ namespace scene_ui {
 using engine::RectTransform;
 
 RectTransform* Place(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
-                    engine::Vector2 position, engine::Vector2 size) {
+                     engine::Vector2 position, engine::Vector2 size) {
     RectTransform* rt = RectTransform::Create(name, parent);
     rt->SetAnchors(anchor, anchor);
     rt->SetAnchoredPosition(position);

@@ -17,8 +17,8 @@ namespace scene_ui {
 
 // A rectangle anchored at one point of its parent, at `position` from it.
 engine::RectTransform* Place(const std::string& name, engine::GameObject* parent,
-                            engine::Vector2 anchor, engine::Vector2 position,
-                            engine::Vector2 size);
+                             engine::Vector2 anchor, engine::Vector2 position,
+                             engine::Vector2 size);
 // Stretched over its parent.
 engine::RectTransform* Fill(const std::string& name, engine::GameObject* parent);
 // A picture that lets pointers through to the controls under it.

@@ -1,5 +1,4 @@
 #include "scenes/upgrade_ui.h"
-#include "scenes/scene_ui.h"
 
 #include <string>
 
@@ -10,16 +9,17 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "garage/upgrade_panel.h"
-#include "scenes/race_art.h"
 #include "race/race_screens.h"
+#include "scenes/race_art.h"
+#include "scenes/scene_ui.h"
 #include "services/rewarded_ad_gate.h"
 
 using namespace engine;
 
 namespace {
 
-using scene_ui::Place;
 using scene_ui::Picture;
+using scene_ui::Place;
 
 constexpr SpriteRecipe kRecipes[] = {
     {"Other/UpgradeTile", "flat:rounded:#FFFFFF"},  // white, so the state tint is the colour
@@ -113,8 +113,8 @@ void BuildTile(UpgradePanel* panel, GameObject* row, const TileLayout& layout) {
     RectTransform* cost = Place("Cost", tile->gameObject(), {0.5f, 0.0f}, {0, 45}, {280, 70});
     Image* icon = Picture(Place("Icon", cost->gameObject(), {0.5f, 0.5f}, {-85, 0}, {56, 56}),
                           "Other/Cash", Color::white());
-    Text* price = Label(
-        Place("Text", cost->gameObject(), {0.5f, 0.5f}, {kCostTextX, 0}, {200, 70}), 44, true);
+    Text* price = Label(Place("Text", cost->gameObject(), {0.5f, 0.5f}, {kCostTextX, 0}, {200, 70}),
+                        44, true);
     price->supportRichText = true;
 
     panel->upgradeButtons[k] = button;

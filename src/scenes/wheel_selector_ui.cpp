@@ -1,5 +1,4 @@
 #include "scenes/wheel_selector_ui.h"
-#include "scenes/scene_ui.h"
 
 #include <string>
 
@@ -21,14 +20,15 @@
 #include "race/car_context.h"
 #include "race/race_screens.h"
 #include "scenes/race_art.h"
+#include "scenes/scene_ui.h"
 
 using namespace engine;
 
 namespace {
 
-using scene_ui::Place;
 using scene_ui::Fill;
 using scene_ui::Picture;
+using scene_ui::Place;
 
 constexpr SpriteRecipe kRecipes[] = {
     {"UI/WheelSelectorBack", "flat:rounded:#1B2631"}, {"UI/WheelTrack", "flat:rect:#5D6D7E"},
@@ -156,7 +156,8 @@ void FreezeOverlay(GameObject* canvas) {
     Fill("Frame", root->gameObject());
     RectTransform* overlay = Fill("Overlay", root->gameObject());
     Picture(overlay, "UI/FreezeOverlay", Color{1, 1, 1, 0.35f});
-    RectTransform* text = Place("TextArea", overlay->gameObject(), {0.5f, 0.5f}, {0, 0}, {960, 200});
+    RectTransform* text =
+        Place("TextArea", overlay->gameObject(), {0.5f, 0.5f}, {0, 0}, {960, 200});
     Label("Text", text->gameObject(), "ICE AHEAD! TAP THE ICE WHEELS", 64,
           Color{0.1f, 0.25f, 0.45f, 1.0f});
     overlay->gameObject()->SetActive(false);

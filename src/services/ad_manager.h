@@ -21,13 +21,48 @@ class AdManager : public engine::Behaviour {
     // Placements, in their fixed order; the names go into analytics event
     // names unchanged (the dotted capital of TRY_THİS_CAR included).
     enum class RewardedAdsType {
-        SHOP_MONEY, GIFTBOX_MONEY, SKIP_LEVEL, DRAG_MODE, ON_THE_RUN, CLAIMX3, CHEST,
-        SPEED_UP_AGAIN, TRY_THİS_CAR, SET_THİS_CAR, CONTINUE, CONTINUE_FUEL, ROCKET_LAUNCH,
-        NITRO, GET_CAR, GET_SPECIAL_CAR, AD_FREE, BONUS_LEVEL, GET_CAR_ON_SHOP, GET_UNIQCAR,
-        GET_UNIQCAR2, GET_UNIQCAR3, GET_UNIQCAR4, GET_UNIQCAR5, GET_UNIQCAR6, GET_UNIQCAR7,
-        GET_UNIQCAR8, GET_UNIQCAR9, GET_ENVIRONMENT, GET_ENVIRONMENT_POPUP, UPGRADE_ENGINE,
-        UPGRADE_TRANMISSION, UPGRADE_OFFLINE, UPGRADE_COOLER, UPGRADE_SPEEDOFGEAR, UPGRADE_NITRO,
-        UPGRADE_OIL, EVENT_JOIN, EVENT_CONTINUE, MORE_FUEL, ADD_KEY, UPGRADE_BRAKE,
+        SHOP_MONEY,
+        GIFTBOX_MONEY,
+        SKIP_LEVEL,
+        DRAG_MODE,
+        ON_THE_RUN,
+        CLAIMX3,
+        CHEST,
+        SPEED_UP_AGAIN,
+        TRY_THİS_CAR,
+        SET_THİS_CAR,
+        CONTINUE,
+        CONTINUE_FUEL,
+        ROCKET_LAUNCH,
+        NITRO,
+        GET_CAR,
+        GET_SPECIAL_CAR,
+        AD_FREE,
+        BONUS_LEVEL,
+        GET_CAR_ON_SHOP,
+        GET_UNIQCAR,
+        GET_UNIQCAR2,
+        GET_UNIQCAR3,
+        GET_UNIQCAR4,
+        GET_UNIQCAR5,
+        GET_UNIQCAR6,
+        GET_UNIQCAR7,
+        GET_UNIQCAR8,
+        GET_UNIQCAR9,
+        GET_ENVIRONMENT,
+        GET_ENVIRONMENT_POPUP,
+        UPGRADE_ENGINE,
+        UPGRADE_TRANMISSION,
+        UPGRADE_OFFLINE,
+        UPGRADE_COOLER,
+        UPGRADE_SPEEDOFGEAR,
+        UPGRADE_NITRO,
+        UPGRADE_OIL,
+        EVENT_JOIN,
+        EVENT_CONTINUE,
+        MORE_FUEL,
+        ADD_KEY,
+        UPGRADE_BRAKE,
         UPGRADE_ACCELERATION,
     };
     static constexpr int kRewardedAdsTypeCount = 43;
@@ -38,7 +73,7 @@ class AdManager : public engine::Behaviour {
     static bool mIsBannerNeedsToOpen;
 
     RewardedAdsType rewardedAdsType = RewardedAdsType::SHOP_MONEY;  // the ad in flight
-    bool isEditorBuild = false;  // ads are off for this run
+    bool isEditorBuild = false;                                     // ads are off for this run
     bool bannerActive = false;
     int adInterval = 0;  // seconds
     int interstitialStartLevel = 0;

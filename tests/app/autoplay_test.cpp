@@ -55,7 +55,8 @@ TEST(AutoplayRaceLine, CarriesEveryFigureOfTheRace) {
     r.marginMetres = -3.25;
     r.upgrades = {"engine", "cooler"};
     EXPECT_EQ(app::FormatRaceLine(r),
-              "level 12  boss    gearbox  lost      time  18.46 s  place 2  finish 131 km/h  coins   240 ->    90"
+              "level 12  boss    gearbox  lost      time  18.46 s  place 2  finish 131 km/h  coins "
+              "  240 ->    90"
               "  attempt 2  margin -3.2 m  bought engine cooler");
 }
 

@@ -64,8 +64,8 @@ TEST_F(GameShortcutsTest, KeysReachTheControlsTheirTapsReach) {
     Release(SDLK_UP);
     Press(SDLK_DOWN);  // no brake pedal shown: the gearbox brake button takes it
     Release(SDLK_DOWN);
-    EXPECT_EQ(log, (std::vector<std::string>{"slot 2", "slot 0", "gas down", "gas up",
-                                             "brake down", "brake up"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"slot 2", "slot 0", "gas down", "gas up", "brake down",
+                                             "brake up"}));
 }
 
 TEST_F(GameShortcutsTest, AHiddenControlRefusesItsKey) {

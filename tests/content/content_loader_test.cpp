@@ -123,7 +123,8 @@ TEST(ContentLoaderTest, MissingFilesAndFoldersInTheirPlaceAreNamed) {
         ContentLoad load = LoadContent(assets.dir());
         ASSERT_EQ(load.errors.size(), 2u);
         EXPECT_EQ(load.errors[0], "Scriptables/MapPool.json: cannot be read (" +
-                                      (dir / "Scriptables/MapPool.json").string() + ": " + c.why + ")");
+                                      (dir / "Scriptables/MapPool.json").string() + ": " + c.why +
+                                      ")");
         EXPECT_EQ(load.errors[1],
                   "Scriptables/LevelData.json: textFile names \"Scriptables/RivalNames\", but "
                   "Scriptables/RivalNames.txt cannot be read (" +

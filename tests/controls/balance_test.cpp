@@ -110,7 +110,8 @@ TEST_F(BalanceTest, TheTriggerRaisesTheHintUntilTheGas) {
     Step(2);
     EXPECT_FALSE(hint->activeSelf());
 
-    // The road carries the trigger; a volume of it dropped on the car stands in for the drive there.
+    // The road carries the trigger; a volume of it dropped on the car stands in for the drive
+    // there.
     ASSERT_NE(engine::GameObject::Find("TumbleTrigger"), nullptr);
     engine::GameObject* volume = engine::GameObject::Create("Probe");
     volume->transform()->SetPosition(Player::instance->transform()->position());

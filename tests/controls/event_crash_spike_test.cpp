@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "../support/screen_fakes.h"
 #include "controls/hazards/new_trap_controller.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/rigidbody.h"
 #include "hazards_fixture.h"
 #include "race/player.h"
-#include "../support/screen_fakes.h"
 #include "race/vehicle.h"
 
 namespace hazards_test {

@@ -5,17 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/motion_blur.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/text.h"
 #include "nitro_fixture.h"
 #include "publisher/bk_advertisement_manager.h"
-#include "race/race_screens.h"
 #include "race/camera_controller.h"
 #include "race/player.h"
 #include "race/race_automation.h"
 #include "race/race_screens.h"
 #include "race/vehicle.h"
-#include "engine/render/motion_blur.h"
-#include "engine/render/particle_system.h"
-#include "engine/ui/text.h"
 
 namespace {
 
@@ -88,7 +87,7 @@ TEST_F(NitroMenuTest, TheCountdownResumesFromTheStoredContent) {
     struct Case {
         float capacity, content;
         int fillMinute;
-        int elapsed;           // secondTotal after set-up
+        int elapsed;            // secondTotal after set-up
         const char* firstStep;  // the refill text one second later
     } cases[] = {
         {5.0f, 0.0f, 20, 0, "19:59"},
@@ -149,7 +148,7 @@ TEST_F(NitroMenuTest, ATankSizeChangeRestartsTheCountdownOnce) {
     RaceScreens::Nitro().NitroStartProperties(3.8f);
     EXPECT_FLOAT_EQ(p.NitroTime, 3.8f);
     const int resumed = p.secondTotal;  // rebuilt from the content the first step stored
-    world.Frames(3, 0.25);  // 2.25 s in: the restarted countdown has not stepped yet
+    world.Frames(3, 0.25);              // 2.25 s in: the restarted countdown has not stepped yet
     EXPECT_EQ(p.secondTotal, resumed);
     world.Frames(1, 0.25);  // 2.5 s in
     EXPECT_EQ(p.secondTotal, resumed + 1);
@@ -231,7 +230,7 @@ TEST_F(NitroRaceTest, TwoBurnsOfOneSecondLeaveHalfASecond) {
     StepSeconds(0.5f);  // switched off, nothing burns
     EXPECT_NEAR(GameManager::NitroPercentage(), 0.5f, 1e-4f);
     EXPECT_EQ(EventNames("nitro"), (std::vector<std::string>{"user_nitroOpen", "user_nitroClose",
-                                                      "user_nitroOpen", "user_nitroClose"}));
+                                                             "user_nitroOpen", "user_nitroClose"}));
 }
 
 TEST_F(NitroRaceTest, TheSwitchStaysOffInNeutralBeforeTheStartAndWithAnEmptyTank) {

@@ -12,10 +12,10 @@
 #include "controls/gear/indicatorcontroller.h"
 #include "controls/gear/shift_knob.h"
 #include "controls/gear/shift_slot.h"
+#include "engine/device/device.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "race/player.h"
-#include "engine/device/device.h"
 #include "race/vehicle.h"
 
 namespace controls_test {
@@ -60,7 +60,9 @@ class GearFixture : public race_test::RaceFixture {
     static Vehicle& Car() { return *Player::instance->vehicle; }
     static std::string ReadOut() { return ShiftKnob::instance->gearText->text; }
     static engine::Vector2 KnobPosition() {
-        return ShiftKnob::instance->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition();
+        return ShiftKnob::instance->gameObject()
+            ->GetComponent<engine::RectTransform>()
+            ->anchoredPosition();
     }
 
     static std::vector<OutboxRecord> Events(const char* name) {

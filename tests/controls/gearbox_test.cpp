@@ -10,8 +10,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_path.h"
 #include "gear_fixture.h"
-#include "race/race_screens.h"
 #include "race/level_manager.h"
+#include "race/race_screens.h"
 
 namespace controls_test {
 namespace {
@@ -28,7 +28,8 @@ TEST_F(GearboxTest, TheStartButtonShowsTheGateOfTheTransmissionLevel) {
         SCOPED_TRACE(c.layout);
         GameManager::SetTransmissionUpgrade(c.transmission);
         Load(3);
-        engine::UiLookup gate = engine::UiPath::Resolve(std::string("Canvas/GearPanel/Gearbox/") + c.layout);
+        engine::UiLookup gate =
+            engine::UiPath::Resolve(std::string("Canvas/GearPanel/Gearbox/") + c.layout);
         ASSERT_TRUE(gate) << gate.error;
         EXPECT_FALSE(gate.object->activeInHierarchy());
         EXPECT_EQ(ShiftKnob::instance, nullptr);  // no knob before the start button
@@ -46,7 +47,8 @@ TEST_F(GearboxTest, TheStartButtonShowsTheGateOfTheTransmissionLevel) {
             EXPECT_EQ(slot.object->transform()->parent()->gameObject(), gate.object) << g;
             EXPECT_EQ(knob.SlotOf(g)->gameObject(), slot.object) << g;
         }
-        EXPECT_FALSE(engine::HandlerTargets::Find("ShiftSlot", top + 1)) << "a slot past the top gear";
+        EXPECT_FALSE(engine::HandlerTargets::Find("ShiftSlot", top + 1))
+            << "a slot past the top gear";
     }
 }
 
@@ -79,9 +81,10 @@ TEST_F(GearboxTest, TheSpecialBuildSwapsTheGatePicture) {
         LevelManager::specialbuildcartransform = transmission % 2 == 1;
         Load(3);
         Gearbox::instance->Activater(true, false);
-        const std::string want = LevelManager::specialbuildcartransform
-                                     ? "Special_Build_Gears/Special_Build_" + std::to_string(transmission + 5)
-                                     : "UI/GearGate" + std::to_string(transmission + 5);
+        const std::string want =
+            LevelManager::specialbuildcartransform
+                ? "Special_Build_Gears/Special_Build_" + std::to_string(transmission + 5)
+                : "UI/GearGate" + std::to_string(transmission + 5);
         EXPECT_EQ(Gearbox::instance->gateImages[transmission]->sprite, want);
     }
     LevelManager::specialbuildcartransform = false;

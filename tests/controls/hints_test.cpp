@@ -4,8 +4,8 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "gear_fixture.h"
-#include "race/race_screens.h"
 #include "race/level_manager.h"
+#include "race/race_screens.h"
 
 namespace controls_test {
 namespace {
@@ -14,9 +14,14 @@ class HintsTest : public GearFixture {
   protected:
     engine::GameObject* Finger() { return ShiftKnob::instance->tutorialParmak->gameObject(); }
     float FingerAlpha() { return ShiftKnob::instance->tutorialParmak->color.a; }
-    engine::Vector2 FingerAt() { return Finger()->GetComponent<engine::RectTransform>()->position(); }
+    engine::Vector2 FingerAt() {
+        return Finger()->GetComponent<engine::RectTransform>()->position();
+    }
     static engine::Vector2 SlotAt(int gear) {
-        return ShiftKnob::instance->SlotOf(gear)->gameObject()->GetComponent<engine::RectTransform>()->position();
+        return ShiftKnob::instance->SlotOf(gear)
+            ->gameObject()
+            ->GetComponent<engine::RectTransform>()
+            ->position();
     }
 };
 

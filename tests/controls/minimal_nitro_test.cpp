@@ -1,9 +1,10 @@
 // MinimalNitro and NitroLocked: the minimal layout of both switch variants and
 // of the lock icon, applied on the first frame only when the remote asks for it.
 #include "controls/nitro/minimal_nitro.h"
+
 #include "controls/nitro/nitro_locked.h"
-#include "nitro_fixture.h"
 #include "engine/core/transform.h"
+#include "nitro_fixture.h"
 
 namespace {
 
@@ -13,7 +14,9 @@ using engine::Vector2;
 RectTransform* Part(engine::GameObject* sw, int index) {
     return sw->transform()->GetChild(index)->gameObject()->GetComponent<RectTransform>();
 }
-RectTransform* RectOf(engine::GameObject* go) { return go->GetComponent<RectTransform>(); }
+RectTransform* RectOf(engine::GameObject* go) {
+    return go->GetComponent<RectTransform>();
+}
 
 class MinimalNitroTest : public nitro_test::NitroMenuFixture {};
 

@@ -1,13 +1,13 @@
 // NitroPanel: the slow motion after a win, the taps on the ramp and the last
 // kick, on the real race scene's player car.
+#include "controls/nitro/nitro_panel.h"
+
 #include <cmath>
 
-#include "controls/nitro/nitro_panel.h"
-#include "nitro_fixture.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/follow_camera.h"
-#include "race/race_screens.h"
+#include "nitro_fixture.h"
 #include "race/camera_controller.h"
 #include "race/player.h"
 #include "race/race_screens.h"

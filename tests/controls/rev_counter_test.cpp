@@ -8,9 +8,9 @@
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
 #include "gear_fixture.h"
-#include "race/race_screens.h"
 #include "race/level_manager.h"
 #include "race/race_modes.h"
+#include "race/race_screens.h"
 
 namespace controls_test {
 namespace {
@@ -70,8 +70,9 @@ TEST_F(RevCounterTest, TheGlowFadesInOnceAndOutToHidden) {
 }
 
 TEST_F(RevCounterTest, TheGlowNeverShowsWithThePedalOrWheelSchemes) {
-    for (const char* remote : {R"({"gasBreakSystemBalance": true})", R"({"wheelTransformSystem": true})",
-                               R"({"gasBreakSystemBalance": true, "wheelTransformSystem": true})"}) {
+    for (const char* remote :
+         {R"({"gasBreakSystemBalance": true})", R"({"wheelTransformSystem": true})",
+          R"({"gasBreakSystemBalance": true, "wheelTransformSystem": true})"}) {
         SCOPED_TRACE(remote);
         Remote(remote);
         Load(3);
@@ -141,7 +142,8 @@ TEST_F(GreenZoneScene, ATorqueBoostLastsWhileTheNeedleStaysInTheZone) {
     struct Case {
         float degrees;
         bool lit;
-    } cases[] = {{296.0f, true}, {318.0f, true}, {340.0f, true}, {295.0f, false}, {341.0f, false}, {90.0f, false}};
+    } cases[] = {{296.0f, true},  {318.0f, true},  {340.0f, true},
+                 {295.0f, false}, {341.0f, false}, {90.0f, false}};
     for (const auto& c : cases) {
         Car()._vehicleTorque.engineTorque = 3.5f;  // as after a green shift
         NeedleAt(c.degrees);

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "../support/screen_fakes.h"
 #include "core/game_manager.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "gear_fixture.h"
-#include "../support/screen_fakes.h"
 #include "publisher/outbox_json.h"
-#include "race/race_screens.h"
 #include "race/level_manager.h"
 #include "race/race_automation.h"
 #include "race/race_modes.h"
+#include "race/race_screens.h"
 
 namespace controls_test {
 namespace {
@@ -53,7 +53,8 @@ TEST_F(ShiftKnobTest, AShiftSendsItsEventAndPulsesOnce) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].level, 3);
     EXPECT_EQ(ToJson(events[0].params)["currentGear"], 1);
-    EXPECT_EQ(ToJson(events[0].params)["currentSpeed"], std::to_string(static_cast<int>(0.0f)) + " KMh");
+    EXPECT_EQ(ToJson(events[0].params)["currentSpeed"],
+              std::to_string(static_cast<int>(0.0f)) + " KMh");
     EXPECT_EQ(pulses, std::vector<int>{50});
     EXPECT_EQ(GameManager::Tutorial(), 1);
 }
@@ -84,7 +85,7 @@ TEST_F(ShiftKnobTest, TapsOutsideTheRaceAreIgnored) {
         Events("user_changedGear");
         pulses.clear();
         LevelManager::gameState = state;
-        ASSERT_TRUE(TapSlot(2).ok);  // the slot takes the tap; the knob refuses it
+        ASSERT_TRUE(TapSlot(2).ok);               // the slot takes the tap; the knob refuses it
         EXPECT_EQ(RaceAutomation::Shift(3), "");  // the bots' shift follows the same rule
         StepSeconds(0.2f);
         EXPECT_EQ(knob.currentSmallCircle->index, 1);
@@ -119,8 +120,10 @@ TEST_F(ShiftKnobTest, ThirdToFifthShowsNeutralThenEngagesAfterThreeLegs) {
     EXPECT_EQ(ReadOut(), "5");
     EXPECT_FALSE(Car().changinGearsAuto);
     StepSeconds(0.1f);
-    const engine::Vector2 fifth =
-        ShiftKnob::instance->SlotOf(5)->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition();
+    const engine::Vector2 fifth = ShiftKnob::instance->SlotOf(5)
+                                      ->gameObject()
+                                      ->GetComponent<engine::RectTransform>()
+                                      ->anchoredPosition();
     EXPECT_NEAR(KnobPosition().x, fifth.x, 0.5f);
     EXPECT_NEAR(KnobPosition().y, fifth.y, 0.5f);
 }

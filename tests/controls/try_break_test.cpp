@@ -141,8 +141,10 @@ TEST_F(TryBreakTest, ThePanelsMoveAsideForTheButtonOrTakeItsPlace) {
         Step(2);
         auto* button = CanvasChild("TryBreak")->GetComponent<RectTransform>();
         const Vector2 spot = on ? FromTop(tryBreak::kGearboxSpot) : button->position();
-        ExpectNear(gearbox->position(), spot, on ? "on: gearbox aside" : "off: gearbox in its place");
-        ExpectNear(gauge->position() - gearbox->position(), apart, "the rev counter keeps its place");
+        ExpectNear(gearbox->position(), spot,
+                   on ? "on: gearbox aside" : "off: gearbox in its place");
+        ExpectNear(gauge->position() - gearbox->position(), apart,
+                   "the rev counter keeps its place");
         auto* hint = CanvasChild("TryBreak/BrakeTutorial")->GetComponent<RectTransform>();
         ExpectNear(hint->position(), on ? FromTop(braktutorial::kHintSpot) : button->position(),
                    "the hint");

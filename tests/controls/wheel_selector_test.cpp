@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../race/race_fixture.h"
+#include "../support/screen_fakes.h"
 #include "controls/wheels/freezgame.h"
 #include "controls/wheels/shift_wheel_knob.h"
 #include "controls/wheels/shift_wheel_slot.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_path.h"
 #include "race/player.h"
-#include "../support/screen_fakes.h"
 #include "race/vehicle.h"
 
 using engine::GameObject;

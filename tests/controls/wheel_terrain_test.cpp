@@ -34,7 +34,8 @@ class WheelTerrainTest : public race_test::CarFixture {
         car = PlayerCar();
         AddWheelTransformParts(car);
         // As the race dresses the player car: each wheel reports its ground contact.
-        for (engine::WheelCollider* wheel : car->GetComponentsInChildren<engine::WheelCollider>(true))
+        for (engine::WheelCollider* wheel :
+             car->GetComponentsInChildren<engine::WheelCollider>(true))
             wheel->gameObject()->AddComponent<WheelGroundContact>()->wheel = wheel;
         road = car->GetComponent<wheelroadcontrol>();
         anim = car->GetComponent<shiftanim>();
@@ -281,7 +282,7 @@ TEST_F(WheelTerrainTest, TheTrailEmitsOnlyWhileTheWheelsAreOnTheGround) {
     ASSERT_NE(trail, nullptr);
     EXPECT_TRUE(trail->emitting);
     Glide(car, 30.0f);  // lifted 50 m above the road
-    Step(4);  // the flag follows the wheels one physics step late
+    Step(4);            // the flag follows the wheels one physics step late
     EXPECT_FALSE(trail->emitting);
 }
 

@@ -1,12 +1,10 @@
 #include "core/automation_bridge.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
-
 #include <filesystem>
 #include <sstream>
 

@@ -151,7 +151,8 @@ TEST_F(RemoteConfigManagerTest, EventDatesAreLocalTime) {
         EXPECT_FALSE(t->SantaEventEnd().has_value()) << text;
         EXPECT_FALSE(t->SantaEventEnd().has_value()) << text;
         EXPECT_EQ(log.Count(LogLevel::Warning), 1) << text;
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("santaEventEndDate '") + text + "': " + reason))
+        EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                                 std::string("santaEventEndDate '") + text + "': " + reason))
             << text;
     }
 }

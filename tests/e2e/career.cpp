@@ -38,7 +38,9 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-int Clamp(int coins) { return std::clamp(coins, 50, 2999); }
+int Clamp(int coins) {
+    return std::clamp(coins, 50, 2999);
+}
 
 class Player {
   public:
@@ -93,7 +95,8 @@ class Player {
         int bestCost = 0;
         const int coins = Coins();
         for (const char* tile : kTiles) {
-            const std::string path = std::string("Canvas/PlayArea/UpgradePanel/") + tile + "Upgrade";
+            const std::string path =
+                std::string("Canvas/PlayArea/UpgradePanel/") + tile + "Upgrade";
             Json button = Ui(path);
             if (!button.value("active", false) || !button.value("interactable", false)) continue;
             const std::string text = Ui(path + "/Cost/Text").value("text", std::string());
@@ -187,7 +190,8 @@ void Play(Player& p) {
         Json state = p.State();
         Check(state["level"] == level && state["gameState"] == "BeforeStart",
               "level " + std::to_string(level) + "'s start screen, got " + state.dump());
-        Check(p.Coins() == ledger.balance, "balance on level " + std::to_string(level) + "'s start screen");
+        Check(p.Coins() == ledger.balance,
+              "balance on level " + std::to_string(level) + "'s start screen");
         if (int cost = p.BuyCheapestUpgrade()) {
             ledger.Add(-cost, "upgrade", level);
             ++upgrades;
@@ -196,14 +200,16 @@ void Play(Player& p) {
         if (level == 4) {
             Check(p.RaceLeftInNeutral() == "Failed", "level 4 left in neutral is lost");
             p.WaitForShown("Canvas/CompletePanel/RetryButtons/Retry", 10);
-            Check(p.Shown("Canvas/CompletePanel/FailureTitle"), "the failure title after a first loss");
+            Check(p.Shown("Canvas/CompletePanel/FailureTitle"),
+                  "the failure title after a first loss");
             Check(!p.Shown(kNextButton), "no reward to take after a loss");
             Check(p.Coins() == ledger.balance, "a loss pays nothing");
             p.MustTap("CompletePanel.LevelPassFailHandleEvent", 0);
             p.Do({{"cmd", "step"}, {"frames", 3}});
             p.CloseInterstitial();
             state = p.State();
-            Check(state["level"] == 4 && state["gameState"] == "BeforeStart", "the retry restarts level 4");
+            Check(state["level"] == 4 && state["gameState"] == "BeforeStart",
+                  "the retry restarts level 4");
             std::printf("  level 4 lost and retried\n");
         }
 
@@ -226,22 +232,28 @@ void Play(Player& p) {
         } else if (level == 7) {
             // No continue: the countdown runs out and the plain retry restarts the level.
             p.BlowTheEngine();
-            Check(!p.Shown("Canvas/ExplodePanel/NoThanksButton"), "the retry waits for the countdown");
+            Check(!p.Shown("Canvas/ExplodePanel/NoThanksButton"),
+                  "the retry waits for the countdown");
             p.WaitForShown("Canvas/ExplodePanel/NoThanksButton", 6);
             p.MustTap("ExplodePanel.ExplodePanelNoThanksHandleEvent");
             p.Do({{"cmd", "step"}, {"frames", 3}});
             p.CloseInterstitial();
             state = p.State();
-            Check(state["level"] == 7 && state["gameState"] == "BeforeStart", "the retry restarts level 7");
+            Check(state["level"] == 7 && state["gameState"] == "BeforeStart",
+                  "the retry restarts level 7");
             std::printf("  level 7: the engine blew, retried\n");
             outcome = p.RaceOnGreen(level);
         } else {
             outcome = p.RaceOnGreen(level);
         }
-        Check(outcome == "Victory", "level " + std::to_string(level) + " shifted on green is won, got " + outcome);
-        if (!p.Send({{"cmd", "waitFor"}, {"path", kNextButton}, {"timeout", 30}}).value("ok", false))
-            throw Failure("no victory screen on level " + std::to_string(level) + ": " + p.State().dump());
-        const int reward = std::stoi(p.Ui("Canvas/CompletePanel/RewardDisplay/Amount")["text"].get<std::string>());
+        Check(outcome == "Victory",
+              "level " + std::to_string(level) + " shifted on green is won, got " + outcome);
+        if (!p.Send({{"cmd", "waitFor"}, {"path", kNextButton}, {"timeout", 30}})
+                 .value("ok", false))
+            throw Failure("no victory screen on level " + std::to_string(level) + ": " +
+                          p.State().dump());
+        const int reward =
+            std::stoi(p.Ui("Canvas/CompletePanel/RewardDisplay/Amount")["text"].get<std::string>());
         Check(reward == Clamp(reward), "the level's reward lies within its clamp");
         ledger.Add(reward, "race", level);
         Check(p.Coins() == ledger.balance, "the reward is credited before the screen opens");
@@ -279,10 +291,12 @@ void Play(Player& p) {
     Check(p.State()["level"] == kLevels + 1, "ten levels passed");
     Check(upgrades >= 3, "upgrades were bought between races (" + std::to_string(upgrades) + ")");
     const int coins = p.Coins();
-    Check(coins == ledger.balance,
-          "balance " + std::to_string(coins) + ", seen credited and spent " + std::to_string(ledger.balance));
+    Check(coins == ledger.balance, "balance " + std::to_string(coins) +
+                                       ", seen credited and spent " +
+                                       std::to_string(ledger.balance));
     p.Wait(1.0);
-    Check(p.Ui("Canvas/CashPanel/Text")["text"] == std::to_string(coins), "the coin counter shows the balance");
+    Check(p.Ui("Canvas/CashPanel/Text")["text"] == std::to_string(coins),
+          "the coin counter shows the balance");
 
     // The outbox's coin transactions tell the same story: each credit or
     // cost moves the running balance to its final amount, and a screen's
@@ -315,8 +329,8 @@ void Play(Player& p) {
     Check(rewarded == 1, "one reward tripled by an ad (" + std::to_string(rewarded) + ")");
     Check(skippedAdSeen, "the skipped ad is reported");
     Check(lossSeen, "the loss is reported");
-    Check(running == coins, "the transactions add up to " + std::to_string(running) + ", the balance is " +
-                                std::to_string(coins));
+    Check(running == coins, "the transactions add up to " + std::to_string(running) +
+                                ", the balance is " + std::to_string(coins));
     std::printf("ten levels: %d coins at the end, %d upgrades bought\n", coins, upgrades);
 }
 

@@ -3,10 +3,9 @@
 // own (HOME, the XDG folders and TMPDIR point into it), so nothing here can
 // touch the machine's real profile.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -57,7 +56,8 @@ class CommandLineTest : public ::testing::Test {
         std::ofstream(in, std::ios::binary) << input;
         pid_t pid = fork();
         if (pid == 0) {
-            int fdIn = ::open(in.c_str(), O_RDONLY), fdOut = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+            int fdIn = ::open(in.c_str(), O_RDONLY),
+                fdOut = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
                 fdErr = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(fdIn, 0);
             dup2(fdOut, 1);
@@ -104,23 +104,28 @@ TEST_F(CommandLineTest, EveryBadFlagIsOneLineNamingFlagValueAndExpectation) {
     fs::create_directories(home / "folder.json");
     std::ofstream(home / "broken.json") << "{\"a\": 1,\n  \"b\": }\n";
     std::ofstream(home / "list.json") << "[1, 2]";
-    std::ofstream(home / "deep.json") << "{\"nitroTotalValue\":" << std::string(100000, '[')
-                                      << std::string(100000, ']') << "}";
+    std::ofstream(home / "deep.json")
+        << "{\"nitroTotalValue\":" << std::string(100000, '[') << std::string(100000, ']') << "}";
     const std::string h = home.string();
     const struct Case {
         std::vector<std::string> args;
         std::string line;  // the whole line expected on stderr, without its newline
     } cases[] = {
-        {{"--frames", "-1"}, "revline: --frames '-1': expected a whole number from 0 to 2147483647"},
-        {{"--frames", "1e3"}, "revline: --frames '1e3': expected a whole number from 0 to 2147483647"},
+        {{"--frames", "-1"},
+         "revline: --frames '-1': expected a whole number from 0 to 2147483647"},
+        {{"--frames", "1e3"},
+         "revline: --frames '1e3': expected a whole number from 0 to 2147483647"},
         {{"--seed", "abc"}, "revline: --seed 'abc': expected a whole number from 0 to 4294967295"},
         {{"--seed", "4294967296"},
          "revline: --seed '4294967296': expected a whole number from 0 to 4294967295"},
-        {{"--fps-cap", "2000"}, "revline: --fps-cap '2000': expected a whole number from 0 to 1000"},
-        {{"--strategy", "fast"}, "revline: --strategy 'fast': expected one of green, early, late, never"},
+        {{"--fps-cap", "2000"},
+         "revline: --fps-cap '2000': expected a whole number from 0 to 1000"},
+        {{"--strategy", "fast"},
+         "revline: --strategy 'fast': expected one of green, early, late, never"},
         {{"--scene", "menu"}, "revline: --scene 'menu': expected one of race, demo"},
         {{"--clock", "2021-13-01T00:00:00"},
-         "revline: --clock '2021-13-01T00:00:00': expected a local time YYYY-MM-DDTHH:MM:SS such as "
+         "revline: --clock '2021-13-01T00:00:00': expected a local time YYYY-MM-DDTHH:MM:SS such "
+         "as "
          "2021-03-01T12:00:00 (month 13 is outside 1..12)"},
         // The parser's own position of the syntax error.
         {{"--remote", h + "/broken.json"},
@@ -128,16 +133,21 @@ TEST_F(CommandLineTest, EveryBadFlagIsOneLineNamingFlagValueAndExpectation) {
              "/broken.json': expected a JSON object (parse error at line 2, column 8: syntax error "
              "while parsing value - unexpected '}'; expected '[', '{', or a literal)"},
         {{"--remote", h + "/list.json"},
-         "revline: --remote '" + h + "/list.json': expected a JSON object (the file holds a JSON array)"},
+         "revline: --remote '" + h +
+             "/list.json': expected a JSON object (the file holds a JSON array)"},
         {{"--remote", h + "/folder.json"},
-         "revline: --remote '" + h + "/folder.json': expected a JSON file (it is a folder, not a file)"},
+         "revline: --remote '" + h +
+             "/folder.json': expected a JSON file (it is a folder, not a file)"},
         {{"--settings", h + "/folder.json"},
-         "revline: --settings '" + h + "/folder.json': expected a JSON file (it is a folder, not a file)"},
+         "revline: --settings '" + h +
+             "/folder.json': expected a JSON file (it is a folder, not a file)"},
         {{"--remote", h + "/deep.json"},
-         "revline: --remote '" + h + "/deep.json': expected a JSON object (nested deeper than 64 levels "
-         "at line 1, column 83)"},
+         "revline: --remote '" + h +
+             "/deep.json': expected a JSON object (nested deeper than 64 levels "
+             "at line 1, column 83)"},
         {{"--settings", h + "/none.json"},
-         "revline: --settings '" + h + "/none.json': expected a JSON file (No such file or directory)"},
+         "revline: --settings '" + h +
+             "/none.json': expected a JSON file (No such file or directory)"},
         {{"--bogus"}, "revline: unknown argument '--bogus' (see --help)"},
         {{"--seed"}, "revline: --seed: expected a value after it (see --help)"},
     };
@@ -145,7 +155,8 @@ TEST_F(CommandLineTest, EveryBadFlagIsOneLineNamingFlagValueAndExpectation) {
     for (const auto& [args, line] :
          {std::pair<std::vector<std::string>, std::string>{
               {"--automation"}, "revline: --automation: expected with --headless"},
-          {{"--autoplay"}, "revline: --autoplay: expected with --headless and without --automation"}}) {
+          {{"--autoplay"},
+           "revline: --autoplay: expected with --headless and without --automation"}}) {
         Outcome r = Start(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, line + "\n");
@@ -166,10 +177,12 @@ TEST_F(CommandLineTest, EveryBadFlagIsOneLineNamingFlagValueAndExpectation) {
 // it ends; `--events` reads the player's outbox without writing beside it.
 TEST_F(CommandLineTest, HeadlessRunsWithoutProfileLeaveThePlayersFoldersAlone) {
     // A player who has played: a profile and an outbox with one event.
-    Outcome seed = Start({"--headless", "--automation", "--profile", (home / "data" / "revline").string()},
-                     "{\"cmd\":\"tap\",\"handler\":\"PlayArea.LevelStarter\"}\n{\"cmd\":\"quit\"}\n");
+    Outcome seed =
+        Start({"--headless", "--automation", "--profile", (home / "data" / "revline").string()},
+              "{\"cmd\":\"tap\",\"handler\":\"PlayArea.LevelStarter\"}\n{\"cmd\":\"quit\"}\n");
     ASSERT_EQ(seed.status, 0) << seed.err;
-    const std::string before = Listing(home / "data") + Listing(home / "config") + Listing(home / "state");
+    const std::string before =
+        Listing(home / "data") + Listing(home / "config") + Listing(home / "state");
     ASSERT_NE(before.find("profile.db"), std::string::npos) << before;
 
     const struct {
@@ -186,7 +199,8 @@ TEST_F(CommandLineTest, HeadlessRunsWithoutProfileLeaveThePlayersFoldersAlone) {
         SCOPED_TRACE(run.args.back());
         Outcome r = Start(run.args, run.input);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(Listing(home / "data") + Listing(home / "config") + Listing(home / "state"), before);
+        EXPECT_EQ(Listing(home / "data") + Listing(home / "config") + Listing(home / "state"),
+                  before);
         EXPECT_EQ(Listing(home / "tmp"), "") << "the temporary profile is removed";
     }
     // What --events printed is the player's outbox.
@@ -221,7 +235,9 @@ TEST_F(CommandLineTest, UnusableProfileEndsAHeadlessRunWithOneLine) {
             Outcome r = Start(args);
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.ErrLines(), 1) << r.err;
-            EXPECT_EQ(r.err.rfind("revline: --profile '" + c.profile.string() + "': expected a folder", 0), 0u)
+            EXPECT_EQ(r.err.rfind(
+                          "revline: --profile '" + c.profile.string() + "': expected a folder", 0),
+                      0u)
                 << r.err;
             EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
             EXPECT_EQ(r.out, "") << "nothing was played";
@@ -245,12 +261,13 @@ TEST_F(CommandLineTest, AStoredSettingsFileThatIsAFolderIsNamedAndTheGameRuns) {
 TEST_F(CommandLineTest, DeeplyNestedAutomationLinesAreRefused) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     Outcome r = Start({"--headless", "--automation"},
-                  "{\"cmd\":\"remote\",\"values\":{\"a\":" + deep + "}}\n" + deep +
-                      "\n{\"cmd\":\"step\",\"frames\":1}\n{\"cmd\":\"quit\"}\n");
+                      "{\"cmd\":\"remote\",\"values\":{\"a\":" + deep + "}}\n" + deep +
+                          "\n{\"cmd\":\"step\",\"frames\":1}\n{\"cmd\":\"quit\"}\n");
     EXPECT_EQ(r.status, 0) << r.err;
     std::istringstream lines(r.out);
     std::vector<nlohmann::json> answers;
-    for (std::string line; std::getline(lines, line);) answers.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(lines, line);)
+        answers.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(answers.size(), 4u) << r.out;
     for (int i : {0, 1}) {
         EXPECT_EQ(answers[i]["ok"], false);

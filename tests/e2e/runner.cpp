@@ -75,7 +75,8 @@ bool Contains(const Json& got, const Json& want, std::string& where, bool anyOrd
             if (!Contains(got[i], want[i], where)) return false;
         return true;
     }
-    if (want.is_number() && got.is_number()) return std::abs(want.get<double>() - got.get<double>()) < 1e-6;
+    if (want.is_number() && got.is_number())
+        return std::abs(want.get<double>() - got.get<double>()) < 1e-6;
     return got == want;
 }
 
@@ -130,13 +131,15 @@ int main(int argc, char** argv) {
     for (const Step& s : steps) {
         const std::string answerText = game.Send(s.command);
         if (answerText.empty()) {
-            std::fprintf(stderr, "%s:%d: no answer (the game exited?) to %s\n", argv[2], s.line, s.command.c_str());
+            std::fprintf(stderr, "%s:%d: no answer (the game exited?) to %s\n", argv[2], s.line,
+                         s.command.c_str());
             ++failures;
             break;
         }
         Json answer = Json::parse(answerText, nullptr, false);
         if (answer.is_discarded()) {
-            std::fprintf(stderr, "%s:%d: answer is not JSON: %s", argv[2], s.line, answerText.c_str());
+            std::fprintf(stderr, "%s:%d: answer is not JSON: %s", argv[2], s.line,
+                         answerText.c_str());
             ++failures;
             continue;
         }
@@ -160,8 +163,8 @@ int main(int argc, char** argv) {
                 ok = Contains(answer, want, where, anyOrder);
             }
             if (!ok) {
-                std::fprintf(stderr, "%s:%d: %s\n  command: %s\n  answer:  %s", argv[2], n, where.c_str(),
-                             s.command.c_str(), answerText.c_str());
+                std::fprintf(stderr, "%s:%d: %s\n  command: %s\n  answer:  %s", argv[2], n,
+                             where.c_str(), s.command.c_str(), answerText.c_str());
                 ++failures;
             }
         }

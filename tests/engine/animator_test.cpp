@@ -14,19 +14,20 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // The countdown's receiver: records when each event method ran.
 class Countdown : public Behaviour {
-public:
+  public:
     std::vector<std::pair<std::string, float>> calls;
     void TrafficSoundPlay() { calls.emplace_back("TrafficSoundPlay", Time::time()); }
     void GameStarter() { calls.emplace_back("GameStarter", Time::time()); }
     const MethodTable* Methods() const override {
-        static const MethodTable t = MethodTable::Of<Countdown>(
-            {{"TrafficSoundPlay", &Countdown::TrafficSoundPlay}, {"GameStarter", &Countdown::GameStarter}});
+        static const MethodTable t =
+            MethodTable::Of<Countdown>({{"TrafficSoundPlay", &Countdown::TrafficSoundPlay},
+                                        {"GameStarter", &Countdown::GameStarter}});
         return &t;
     }
 };
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     AnimatorTest() {
         go = GameObject::Create("Countdown");
         receiver = go->AddComponent<Countdown>();
@@ -52,7 +53,8 @@ TEST(AnimationTrack, SamplesBetweenAndBeyondItsKeys) {
     // Flat tangents: a smooth step, a quarter of the way in at h01(0.25) = 0.15625 of the rise.
     auto curve = AnimationTrack::Of<float>("x", setter, keys, KeyInterpolation::Curve);
     // Tangents equal to the chord slope make the curve a straight line.
-    auto straight = AnimationTrack::Of<float>("x", setter, {{0, 0, 10, 10}, {1, 10, 10, 10}}, KeyInterpolation::Curve);
+    auto straight = AnimationTrack::Of<float>("x", setter, {{0, 0, 10, 10}, {1, 10, 10, 10}},
+                                              KeyInterpolation::Curve);
     struct Case {
         const AnimationTrack* track;
         float t;
@@ -79,11 +81,12 @@ TEST_F(AnimatorTest, PlaysAStatesKeysIntoItsProperties) {
     Transform* t = go->transform();
     Color tint;
     anim->AddState(AnimatorState("Idle"));
-    anim->AddState(AnimatorState("Pulse")
-                       .AddTrack(AnimationTrack::Of<Vector3>(
-                           "scale", [t](Vector3 s) { t->SetLocalScale(s); }, {{0, {1, 1, 1}}, {1, {0.9f, 0.9f, 0.9f}}}))
-                       .AddTrack(AnimationTrack::Of<Color>("tint", [&](Color c) { tint = c; },
-                                                           {{0, Color::white()}, {1, Color::clear()}})));
+    anim->AddState(
+        AnimatorState("Pulse")
+            .AddTrack(AnimationTrack::Of<Vector3>("scale", [t](Vector3 s) { t->SetLocalScale(s); },
+                                                  {{0, {1, 1, 1}}, {1, {0.9f, 0.9f, 0.9f}}}))
+            .AddTrack(AnimationTrack::Of<Color>("tint", [&](Color c) { tint = c; },
+                                                {{0, Color::white()}, {1, Color::clear()}})));
     world.Frames(10);
     EXPECT_EQ(anim->currentStateName(), "Idle") << "the first state is the default";
 
@@ -108,8 +111,9 @@ TEST_F(AnimatorTest, LoopingStateWrapsItsValues) {
 
 TEST_F(AnimatorTest, EventsCallMethodsByNameOnceAtTheirTime) {
     anim->AddState(AnimatorState("Idle"));
-    anim->AddState(
-        AnimatorState("StartCountdown").AddEvent(0.5f, "TrafficSoundPlay").AddEvent(3.0f, "GameStarter"));
+    anim->AddState(AnimatorState("StartCountdown")
+                       .AddEvent(0.5f, "TrafficSoundPlay")
+                       .AddEvent(3.0f, "GameStarter"));
     world.Frames(30);
     EXPECT_TRUE(receiver->calls.empty()) << "the events belong to a state that is not playing";
 
@@ -124,7 +128,8 @@ TEST_F(AnimatorTest, EventsCallMethodsByNameOnceAtTheirTime) {
 }
 
 TEST_F(AnimatorTest, EventAtTheStartFiresOnTheFirstStepAndLoopsFireEveryPass) {
-    anim->AddState(AnimatorState("Beat").SetLoop(true).SetLength(1.0f).AddEvent(0.0f, "TrafficSoundPlay"));
+    anim->AddState(
+        AnimatorState("Beat").SetLoop(true).SetLength(1.0f).AddEvent(0.0f, "TrafficSoundPlay"));
     world.Frame(kFrame);
     EXPECT_EQ(Calls("TrafficSoundPlay"), 1);
     world.Frames(58);
@@ -197,7 +202,10 @@ TEST_F(AnimatorTest, ParameterConditions) {
         bool hits;
     };
     const Case cases[] = {
-        {true, 3, 80, true}, {false, 3, 80, false}, {true, 0, 80, false}, {true, 3, 50, false},
+        {true, 3, 80, true},
+        {false, 3, 80, false},
+        {true, 0, 80, false},
+        {true, 3, 50, false},
     };
     for (const auto& c : cases) {
         anim->Play("Idle");
@@ -224,7 +232,8 @@ TEST_F(AnimatorTest, MistakesInBuildingOrDrivingItAreErrorsNamingTheCulprit) {
         {[&] { anim->AddState(AnimatorState("Idle")); }, "already has a state 'Idle'"},
         {[&] { anim->AddTransition(AnimatorTransition::To("Nowhere").When("Open")); }, "'Nowhere'"},
         {[&] { anim->AddTransition(AnimatorTransition::To("Idle").When("Opne")); }, "'Opne'"},
-        {[&] { anim->AddTransition(AnimatorTransition::To("Idle")); }, "neither conditions nor an exit time"},
+        {[&] { anim->AddTransition(AnimatorTransition::To("Idle")); },
+         "neither conditions nor an exit time"},
         {[] { AnimatorState("Back").SetSpeed(-1); }, "only play forwards"},
     };
     for (const auto& c : cases) {
@@ -257,7 +266,7 @@ TEST_F(AnimatorTest, DisabledOrScaledTimeZeroHoldsUnlessUnscaled) {
 
 // An event may switch the animator to another state; the rest of the step's events are skipped.
 class Chainer : public Behaviour {
-public:
+  public:
     Animator* anim = nullptr;
     void Next() { anim->Play("Second"); }
     const MethodTable* Methods() const override {

@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 class FocusWatcher : public Behaviour {
-public:
+  public:
     std::vector<bool> seen;
     void OnApplicationFocus(bool focused) override { seen.push_back(focused); }
 };

@@ -11,13 +11,14 @@ using namespace engine;
 
 namespace {
 
-std::shared_ptr<AudioClip> Silence(const char* name, double seconds, int rate = 44100, int channels = 1) {
+std::shared_ptr<AudioClip> Silence(const char* name, double seconds, int rate = 44100,
+                                   int channels = 1) {
     size_t frames = static_cast<size_t>(seconds * rate);
     return AudioClip::Create(name, rate, channels, std::vector<float>(frames * channels, 0.0f));
 }
 
 class AudioSourceTest : public ::testing::Test {
-protected:
+  protected:
     AudioSourceTest() {
         AudioListener::Reset();
         source = GameObject::Create("GameAudioSource")->AddComponent<AudioSource>();

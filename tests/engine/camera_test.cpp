@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RenderSettings::Reset(); }
     void TearDown() override { RenderSettings::Reset(); }
     World world;
@@ -91,7 +91,8 @@ TEST(RenderSettings, LinearFogVisibility) {
     RenderSettings::fogStartDistance = 20.0f;
     RenderSettings::fogEndDistance = 120.0f;
     const std::pair<float, float> cases[] = {{0, 1}, {20, 1}, {70, 0.5f}, {120, 0}, {500, 0}};
-    for (auto [distance, visible] : cases) EXPECT_FLOAT_EQ(RenderSettings::FogVisibility(distance), visible) << distance;
+    for (auto [distance, visible] : cases)
+        EXPECT_FLOAT_EQ(RenderSettings::FogVisibility(distance), visible) << distance;
     RenderSettings::Reset();
 }
 

@@ -16,7 +16,7 @@ using std::chrono::seconds;
 namespace {
 
 class DeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Device::Reset(); }
     void TearDown() override { Device::Reset(); }
 };
@@ -35,18 +35,19 @@ TEST(DeviceLanguage, LocaleNamesMapToTheLanguagesOfTheTextFiles) {
         {"zh_TW.Big5", "Chinese"},
         {"sr_RS@latin", "SerboCroatian"},
         {"hr_HR", "SerboCroatian"},
-        {"iw_IL", "Hebrew"},       // the old code for Hebrew
-        {"in_ID", "Indonesian"},   // the old code for Indonesian
+        {"iw_IL", "Hebrew"},      // the old code for Hebrew
+        {"in_ID", "Indonesian"},  // the old code for Indonesian
         {"nb_NO.UTF-8", "Norwegian"},
-        {"TR_tr", "Turkish"},      // case does not matter
+        {"TR_tr", "Turkish"},  // case does not matter
         {"ja", "Japanese"},
         {"C", "English"},
         {"C.UTF-8", "English"},
         {"POSIX", "English"},
         {"", "English"},
-        {"xx_YY", "English"},      // unknown: the fallback every localisation has
+        {"xx_YY", "English"},  // unknown: the fallback every localisation has
     };
-    for (auto [locale, language] : cases) EXPECT_EQ(Device::LanguageFromLocale(locale), language) << locale;
+    for (auto [locale, language] : cases)
+        EXPECT_EQ(Device::LanguageFromLocale(locale), language) << locale;
 }
 
 TEST_F(DeviceTest, LanguageDefaultsFromLangAndCanBeSet) {
@@ -70,8 +71,10 @@ TEST_F(DeviceTest, ClockSetIsLocalTimeAndOnlyAdvanceMovesIt) {
     EXPECT_EQ(EpochSeconds(Device::Now()), 1614600000);
     EXPECT_EQ(EpochSeconds(Device::Now()), 1614600000) << "a set clock stands still";
     Device::AdvanceClock(90.5);
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(Device::Now().time_since_epoch()).count(),
-              1614600090500);
+    EXPECT_EQ(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Device::Now().time_since_epoch())
+            .count(),
+        1614600090500);
     Device::AdvanceClock(-86400);
     EXPECT_EQ(Device::FormatLocalTime(Device::Now()), "2021-02-28T12:01:30");
 }
@@ -115,7 +118,8 @@ TEST_F(DeviceTest, MalformedClockTimeIsRefusedWithTheReason) {
         LogCapture log;
         EXPECT_FALSE(Device::SetClock(text)) << text;
         EXPECT_TRUE(log.Contains(LogLevel::Error, reason)) << text;
-        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("'") + text + "'")) << "names the input: " << text;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("'") + text + "'"))
+            << "names the input: " << text;
     }
     EXPECT_EQ(EpochSeconds(Device::Now()), 1614600000) << "a refused time leaves the clock alone";
     EXPECT_TRUE(Device::ParseLocalTime("2024-02-29T00:00:00").has_value()) << "a leap day";

@@ -13,13 +13,15 @@ using namespace engine;
 namespace {
 
 class Driver : public Behaviour {
-public:
+  public:
     Vector3 velocity;  // metres per second
-    void Update() override { transform()->Translate(velocity * Time::deltaTime(), Transform::Space::World); }
+    void Update() override {
+        transform()->Translate(velocity * Time::deltaTime(), Transform::Space::World);
+    }
 };
 
 class FollowCameraTest : public ::testing::Test {
-protected:
+  protected:
     FollowCameraTest() {
         car = GameObject::Create("Car");
         driver = car->AddComponent<Driver>();

@@ -9,19 +9,20 @@ using namespace engine;
 namespace {
 
 class Filler : public Behaviour {
-public:
+  public:
     std::vector<float> calls;
     void NitroFillerProgressShow() { calls.push_back(Time::time()); }
     void Once() { calls.push_back(-1.0f); }
     const MethodTable* Methods() const override {
-        static const MethodTable t = MethodTable::Of<Filler>(
-            {{"NitroFillerProgressShow", &Filler::NitroFillerProgressShow}, {"Once", &Filler::Once}});
+        static const MethodTable t =
+            MethodTable::Of<Filler>({{"NitroFillerProgressShow", &Filler::NitroFillerProgressShow},
+                                     {"Once", &Filler::Once}});
         return &t;
     }
 };
 
 class InvokeTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     Filler* filler = GameObject::Create("Nitro")->AddComponent<Filler>();
 };
@@ -30,7 +31,8 @@ TEST_F(InvokeTest, RepeatingEverySecondRunsExactlyOncePerSecond) {
     filler->InvokeRepeating("NitroFillerProgressShow", 1.0f, 1.0f);
     world.Frames(60 * 10);
     ASSERT_EQ(filler->calls.size(), 10u);
-    for (size_t i = 0; i < filler->calls.size(); ++i) EXPECT_NEAR(filler->calls[i], i + 1.0f, 1e-3f);
+    for (size_t i = 0; i < filler->calls.size(); ++i)
+        EXPECT_NEAR(filler->calls[i], i + 1.0f, 1e-3f);
     EXPECT_TRUE(filler->IsInvoking("NitroFillerProgressShow"));
     filler->CancelInvoke("NitroFillerProgressShow");
     world.Frames(120);

@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> g_calls;
 
 class Recorder : public Behaviour {
-public:
+  public:
     explicit Recorder(std::string id) : id_(std::move(id)) {}
     void Awake() override { g_calls.push_back(id_ + ".Awake"); }
     void OnEnable() override { g_calls.push_back(id_ + ".OnEnable"); }
@@ -24,12 +24,12 @@ public:
     void OnDisable() override { g_calls.push_back(id_ + ".OnDisable"); }
     void OnDestroy() override { g_calls.push_back(id_ + ".OnDestroy"); }
 
-private:
+  private:
     std::string id_;
 };
 
 class EarlyRecorder : public Recorder {
-public:
+  public:
     using Recorder::Recorder;
     int ExecutionOrder() const override { return -100; }
 };
@@ -37,13 +37,14 @@ public:
 std::vector<std::string> Only(const std::string& suffix) {
     std::vector<std::string> out;
     for (auto& c : g_calls)
-        if (c.size() >= suffix.size() && c.compare(c.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (c.size() >= suffix.size() &&
+            c.compare(c.size() - suffix.size(), suffix.size(), suffix) == 0)
             out.push_back(c);
     return out;
 }
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_calls.clear(); }
     World world;
 };
@@ -53,10 +54,12 @@ TEST_F(LifecycleTest, AwakeOfEveryObjectPrecedesStartPrecedesFirstUpdate) {
     a->AddComponent<Recorder>("a");
     GameObject* b = GameObject::Create("B");
     b->AddComponent<Recorder>("b");
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
     world.Frame(1.0 / 60);
-    std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake",  "b.OnEnable",   "a.Start",
-                                      "b.Start", "a.Update",   "b.Update", "a.LateUpdate", "b.LateUpdate"};
+    std::vector<std::string> expected{"a.Awake",      "a.OnEnable",  "b.Awake",  "b.OnEnable",
+                                      "a.Start",      "b.Start",     "a.Update", "b.Update",
+                                      "a.LateUpdate", "b.LateUpdate"};
     EXPECT_EQ(g_calls, expected);
 }
 
@@ -91,7 +94,7 @@ TEST_F(LifecycleTest, InactiveObjectWakesAndStartsOnlyWhenActivated) {
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndRefsGoNull) {
     class Killer : public Behaviour {
-    public:
+      public:
         GameObject* victim = nullptr;
         bool hiddenFromFind = false;
         void Update() override {

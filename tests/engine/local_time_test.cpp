@@ -19,8 +19,7 @@ TEST(LocalTimeTest, ReadsRealDatesAndTimesAndWritesThemBack) {
         const char* text;
         int64_t epochSeconds;
     } cases[] = {
-        {"2021-03-01T12:00:00", 1614600000},
-        {"1970-01-01T00:00:00", 0},           // the first moment read
+        {"2021-03-01T12:00:00", 1614600000}, {"1970-01-01T00:00:00", 0},  // the first moment read
         {"2021-12-31T23:59:59", 1640995199},  // the last second of a year
         {"2024-02-29T00:00:00", 1709164800},  // a leap day
         {"2000-02-29T06:30:15", 951805815},   // a leap day of a century year divisible by 400
@@ -63,7 +62,8 @@ TEST(LocalTimeTest, RefusesEveryOtherTextNamingItAndTheFault) {
     for (auto [text, reason] : cases) {
         std::string error;
         EXPECT_FALSE(LocalTime::Parse(text, &error).has_value()) << text;
-        EXPECT_EQ(error.rfind(std::string("'") + text + "': ", 0), 0u) << "names the text: " << error;
+        EXPECT_EQ(error.rfind(std::string("'") + text + "': ", 0), 0u)
+            << "names the text: " << error;
         EXPECT_NE(error.find(reason), std::string::npos) << text << ": " << error;
     }
     EXPECT_FALSE(LocalTime::Parse("2021-02-30T00:00:00").has_value()) << "no error text asked for";
@@ -78,15 +78,17 @@ TEST(LocalTimeTest, ASpaceSeparatedFormIsTheSameRulesWithASpace) {
 
     std::string error;
     EXPECT_FALSE(LocalTime::Parse("2021-02-27T19:00:00", &error, ' ').has_value());
-    EXPECT_NE(error.find("not of the form YYYY-MM-DD HH:MM:SS (local time, such as 2021-03-01 12:00:00)"),
-              std::string::npos)
+    EXPECT_NE(
+        error.find("not of the form YYYY-MM-DD HH:MM:SS (local time, such as 2021-03-01 12:00:00)"),
+        std::string::npos)
         << error;
     EXPECT_FALSE(LocalTime::Parse("2021-02-27 19:00:60", &error, ' ').has_value());
     EXPECT_NE(error.find("second 60 is outside 0..59"), std::string::npos) << error;
 }
 
 TEST(LocalTimeTest, FollowsTheTimeZoneAndRefusesTheHourSummerTimeSkips) {
-    ScopedEnv tz("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");  // Central Europe: 28 March 2021, 02:00 -> 03:00
+    ScopedEnv tz("TZ",
+                 "CET-1CEST,M3.5.0,M10.5.0/3");  // Central Europe: 28 March 2021, 02:00 -> 03:00
     auto winter = LocalTime::Parse("2021-03-01T12:00:00");
     ASSERT_TRUE(winter.has_value());
     EXPECT_EQ(EpochSeconds(*winter), 1614600000 - 3600);
@@ -99,7 +101,8 @@ TEST(LocalTimeTest, FollowsTheTimeZoneAndRefusesTheHourSummerTimeSkips) {
     EXPECT_FALSE(LocalTime::Parse("2021-03-28T02:30:00", &error).has_value());
     EXPECT_NE(error.find("'2021-03-28T02:30:00': no such local time"), std::string::npos) << error;
     EXPECT_TRUE(LocalTime::Parse("2021-03-28T03:00:00").has_value());
-    EXPECT_TRUE(LocalTime::Parse("2021-10-31T02:30:00").has_value()) << "a time that comes twice is read";
+    EXPECT_TRUE(LocalTime::Parse("2021-10-31T02:30:00").has_value())
+        << "a time that comes twice is read";
 }
 
 }  // namespace

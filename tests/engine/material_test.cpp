@@ -22,7 +22,8 @@ TEST(Material, PropertiesByNameAndTheMainShorthands) {
     EXPECT_EQ(m.GetTexture("_MainTex"), "Roads/Asphalt2");
     EXPECT_EQ(m.GetTextureOffset("_MainTex"), Vector2(0, 1.06f));
     EXPECT_EQ(m.GetTextureScale("_MainTex"), Vector2(1, 1));
-    for (const char* p : {"_Color1", "_Color", "_Outline", "_MainTex"}) EXPECT_TRUE(m.HasProperty(p)) << p;
+    for (const char* p : {"_Color1", "_Color", "_Outline", "_MainTex"})
+        EXPECT_TRUE(m.HasProperty(p)) << p;
     EXPECT_FALSE(m.HasProperty("_Color2"));
 }
 

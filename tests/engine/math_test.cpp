@@ -21,9 +21,9 @@ TEST(QuaternionTest, EulerRotatesZThenXThenY) {
     struct Case {
         Vector3 euler, v, expected;
     } cases[] = {
-        {{0, 90, 0}, Vector3::forward(), Vector3::right()},   // yaw right: forward turns to +x
-        {{90, 0, 0}, Vector3::forward(), Vector3::down()},    // pitch down
-        {{0, 0, 90}, Vector3::right(), Vector3::up()},        // roll
+        {{0, 90, 0}, Vector3::forward(), Vector3::right()},  // yaw right: forward turns to +x
+        {{90, 0, 0}, Vector3::forward(), Vector3::down()},   // pitch down
+        {{0, 0, 90}, Vector3::right(), Vector3::up()},       // roll
         // z first, then x: right rolls to up, then pitching 90 takes up to forward.
         {{90, 0, 90}, Vector3::right(), Vector3::forward()},
         // x then y: forward pitches down, yaw leaves straight down alone.

@@ -37,13 +37,34 @@ struct GeneratorCase {
 const float kCylinderVolume = 6.0f * 0.25f * std::sin(2.0f * Mathf::PI / 12.0f) * 2.0f;
 
 const GeneratorCase kGenerators[] = {
-    {"box", [] { return Mesh::Box({2, 3, 4}); }, 24, 12, 24.0f, {{-1, -1.5f, -2}, {1, 1.5f, 2}}},
+    {"box",
+     [] {
+         return Mesh::Box({2, 3, 4});
+     },
+     24,
+     12,
+     24.0f,
+     {{-1, -1.5f, -2}, {1, 1.5f, 2}}},
     // 2 × 13 side vertices (seam doubled) + 2 caps × 12 triangles × 3 vertices.
-    {"cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 12); }, 98, 48, kCylinderVolume,
+    {"cylinder",
+     [] { return Mesh::Cylinder(0.5f, 2.0f, 12); },
+     98,
+     48,
+     kCylinderVolume,
      {{-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}}},
     {"plane", [] { return Mesh::Plane(4, 6, 2, 3); }, 12, 12, 0.0f, {{-2, 0, -3}, {2, 0, 3}}},
-    {"road strip", [] { return Mesh::Strip(5, 100, 10); }, 22, 20, 0.0f, {{-2.5f, 0, 0}, {2.5f, 0, 100}}},
-    {"ramp", [] { return Mesh::Ramp(4, 6, 1.5f); }, 18, 8, 4 * 6 * 1.5f / 2, {{-2, 0, 0}, {2, 1.5f, 6}}},
+    {"road strip",
+     [] { return Mesh::Strip(5, 100, 10); },
+     22,
+     20,
+     0.0f,
+     {{-2.5f, 0, 0}, {2.5f, 0, 100}}},
+    {"ramp",
+     [] { return Mesh::Ramp(4, 6, 1.5f); },
+     18,
+     8,
+     4 * 6 * 1.5f / 2,
+     {{-2, 0, 0}, {2, 1.5f, 6}}},
 };
 
 TEST(MeshGenerators, CountsBoundsAndVolumeMatchTheShape) {
@@ -68,9 +89,12 @@ TEST(MeshGenerators, WindingAgreesWithUnitNormals) {
         for (Vector3 n : m.normals) EXPECT_NEAR(n.magnitude(), 1.0f, 1e-5f);
         for (int t = 0; t < m.triangleCount(); ++t) {
             int ia = m.triangles[3 * t], ib = m.triangles[3 * t + 1], ic = m.triangles[3 * t + 2];
-            Vector3 face = Vector3::Cross(m.vertices[ib] - m.vertices[ia], m.vertices[ic] - m.vertices[ia]).normalized();
+            Vector3 face =
+                Vector3::Cross(m.vertices[ib] - m.vertices[ia], m.vertices[ic] - m.vertices[ia])
+                    .normalized();
             for (int i : {ia, ib, ic})
-                EXPECT_GT(Vector3::Dot(face, m.normals[i]), 0.5f) << "triangle " << t << " vertex " << i;
+                EXPECT_GT(Vector3::Dot(face, m.normals[i]), 0.5f)
+                    << "triangle " << t << " vertex " << i;
         }
     }
 }
@@ -115,7 +139,8 @@ TEST(MeshValidate, NamesWhatIsInconsistent) {
     for (const auto& c : cases) {
         Mesh m = Mesh::Box({1, 1, 1});
         c.breakIt(m);
-        EXPECT_NE(m.Validate().find(c.mentions), std::string::npos) << c.name << ": " << m.Validate();
+        EXPECT_NE(m.Validate().find(c.mentions), std::string::npos)
+            << c.name << ": " << m.Validate();
     }
 }
 

@@ -11,9 +11,10 @@ using namespace engine;
 namespace {
 
 class ParticleSystemTest : public ::testing::Test {
-protected:
+  protected:
     // A system built with its settings before it wakes, as scene builders do.
-    ParticleSystem* Make(const std::function<void(ParticleSystem&)>& configure, GameObject* parent = nullptr) {
+    ParticleSystem* Make(const std::function<void(ParticleSystem&)>& configure,
+                         GameObject* parent = nullptr) {
         World::BuildScope build(world);
         auto* ps = GameObject::Create("Effect", parent)->AddComponent<ParticleSystem>();
         configure(*ps);

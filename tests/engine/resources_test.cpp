@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Resources::Reset();
         std::string pattern = (fs::temp_directory_path() / "revline-res-XXXXXX").string();
@@ -54,7 +54,8 @@ TEST_F(ResourcesTest, MissingPathIsAnErrorNamingTypeAndPath) {
     std::string text = LoadError([] { Resources::Load<TextAsset>("Scriptables/Missing"); });
     EXPECT_NE(text.find("TextAsset"), std::string::npos) << text;
     EXPECT_NE(text.find("'Scriptables/Missing'"), std::string::npos) << text;
-    EXPECT_NE(text.find(root.string()), std::string::npos) << "names the root it looked in: " << text;
+    EXPECT_NE(text.find(root.string()), std::string::npos)
+        << "names the root it looked in: " << text;
 }
 
 TEST_F(ResourcesTest, TryLoadMissesQuietly) {
@@ -106,7 +107,8 @@ TEST_F(ResourcesTest, RegisteredObjectsAndGeneratorsServeTheirPath) {
     int built = 0;
     Resources::Register<Sprite>("Other/Cash", [&] {
         ++built;
-        return std::make_shared<Sprite>(Sprite{"Other/Cash", 64, 64, std::vector<uint8_t>(64 * 64 * 4, 255), ""});
+        return std::make_shared<Sprite>(
+            Sprite{"Other/Cash", 64, 64, std::vector<uint8_t>(64 * 64 * 4, 255), ""});
     });
     EXPECT_EQ(built, 0) << "generated on first load, not at registration";
 
@@ -121,7 +123,8 @@ TEST_F(ResourcesTest, RegisteredObjectsAndGeneratorsServeTheirPath) {
     Resources::Load<Sprite>("Other/Cash");
     EXPECT_EQ(built, 2);
     EXPECT_EQ(Resources::Load<Sprite>("Other/NitroOn").get(), nitro.get());
-    EXPECT_EQ(Resources::RegisteredPaths<Sprite>(), (std::vector<std::string>{"Other/Cash", "Other/NitroOn"}));
+    EXPECT_EQ(Resources::RegisteredPaths<Sprite>(),
+              (std::vector<std::string>{"Other/Cash", "Other/NitroOn"}));
 
     // The same path under another type is a different resource.
     EXPECT_EQ(Resources::TryLoad<TextAsset>("Other/NitroOn"), nullptr);
@@ -132,7 +135,8 @@ TEST_F(ResourcesTest, RegisteringAgainReplacesAndRegistrationBeatsTheLoader) {
     auto coded = std::make_shared<TextAsset>(TextAsset{"Names/rivals", "", "from code"});
     Resources::Register("Names/rivals", coded);
     EXPECT_EQ(Resources::Load<TextAsset>("Names/rivals")->text, "from code");
-    Resources::Register("Names/rivals", std::make_shared<TextAsset>(TextAsset{"Names/rivals", "", "newer"}));
+    Resources::Register("Names/rivals",
+                        std::make_shared<TextAsset>(TextAsset{"Names/rivals", "", "newer"}));
     EXPECT_EQ(Resources::Load<TextAsset>("Names/rivals")->text, "newer");
 }
 
@@ -164,7 +168,7 @@ TEST_F(ResourcesTest, LoaderPerTypeIsAskedForUnregisteredPaths) {
 // Game code may let the error propagate: the frame loop logs it as one line
 // that names the asset, and the next frames run on.
 class LoadsMissingArt : public Behaviour {
-public:
+  public:
     int updates = 0;
     void Start() override { Resources::Load<Sprite>("BossSprites/Boss99"); }
     void Update() override { ++updates; }

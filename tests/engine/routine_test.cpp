@@ -12,13 +12,13 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // Counts physics steps so a test can say when, in steps, something happened.
 class StepCounter : public Behaviour {
-public:
+  public:
     int steps = 0;
     void FixedUpdate() override { ++steps; }
 };
 
 class Waiter : public Behaviour {
-public:
+  public:
     StepCounter* counter = nullptr;
     int wokeAtStep = -1;
     bool woke = false;
@@ -72,7 +72,7 @@ public:
 };
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameObject* go = GameObject::Create("Routines");
         counter = go->AddComponent<StepCounter>();

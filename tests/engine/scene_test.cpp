@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 
 struct Probe : public Behaviour {
-    static inline int loads = 0;          // a static: survives reloads
+    static inline int loads = 0;  // a static: survives reloads
     static inline int lateUpdates = 0;
     static inline int ticksAfterReload = 0;
     static inline bool reloadNow = false;

@@ -9,9 +9,11 @@ using namespace engine;
 namespace {
 
 class Mover : public Behaviour {
-public:
+  public:
     Vector3 velocity;  // metres per second
-    void Update() override { transform()->Translate(velocity * (1.0f / 60.0f), Transform::Space::World); }
+    void Update() override {
+        transform()->Translate(velocity * (1.0f / 60.0f), Transform::Space::World);
+    }
 };
 
 TEST(TrailRenderer, KeepsOnlyPointsYoungerThanItsTimeAndFadesWhenNotEmitting) {
@@ -28,8 +30,10 @@ TEST(TrailRenderer, KeepsOnlyPointsYoungerThanItsTimeAndFadesWhenNotEmitting) {
     EXPECT_NEAR(trail->positionCount(), 30, 1);
     for (const auto& p : trail->points()) EXPECT_LT(p.age, 0.5f);
     const auto& pts = trail->points();
-    for (size_t i = 1; i < pts.size(); ++i) EXPECT_NEAR(pts[i].position.z - pts[i - 1].position.z, 0.5f, 1e-4f);
-    EXPECT_EQ(pts.back().position, car->transform()->position()) << "the newest point is where the car is";
+    for (size_t i = 1; i < pts.size(); ++i)
+        EXPECT_NEAR(pts[i].position.z - pts[i - 1].position.z, 0.5f, 1e-4f);
+    EXPECT_EQ(pts.back().position, car->transform()->position())
+        << "the newest point is where the car is";
 
     trail->emitting = false;
     world.Frames(15);

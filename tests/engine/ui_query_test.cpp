@@ -83,7 +83,8 @@ TEST_F(UiQueryTest, DescribeReportsWhatApplies) {
     EXPECT_FALSE(slider->visible) << "its group is transparent";
     EXPECT_EQ(slider->alpha, 0.0f);
 
-    Toggle* sound = Panel("Sound", root(), {100, 100}, {80, 80})->gameObject()->AddComponent<Toggle>();
+    Toggle* sound =
+        Panel("Sound", root(), {100, 100}, {80, 80})->gameObject()->AddComponent<Toggle>();
     sound->SetIsOnWithoutNotify(true);
     EXPECT_EQ(UiQuery::Describe(sound->gameObject())->value, (std::variant<float, bool>(true)));
 
@@ -109,7 +110,8 @@ TEST_F(UiQueryTest, TreeListsDescendantsWithTheirActiveFlags) {
     EXPECT_TRUE(button.children[0].children.empty());
 
     Destroy(label->gameObject());
-    EXPECT_TRUE(UiQuery::Tree(start->gameObject())->children.empty()) << "a destroyed child is gone at once";
+    EXPECT_TRUE(UiQuery::Tree(start->gameObject())->children.empty())
+        << "a destroyed child is gone at once";
     EXPECT_FALSE(UiQuery::Tree(nullptr).has_value());
 }
 

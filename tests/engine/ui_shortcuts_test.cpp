@@ -103,9 +103,9 @@ TEST(NumberInTest, ReadsTheFirstRunOfDigits) {
         const char* text;
         int number;
     } cases[] = {
-        {"", 0},         {"0", 0},          {"150", 150},     {"1,250", 1250}, {"1.250.000", 1250000},
-        {"$ 75", 75},    {"x3 COINS", 3},   {"12 of 40", 12}, {"COINS", 0},    {",5", 5},
-        {"7,", 7},       {"-20", 20},
+        {"", 0},      {"0", 0},        {"150", 150},     {"1,250", 1250}, {"1.250.000", 1250000},
+        {"$ 75", 75}, {"x3 COINS", 3}, {"12 of 40", 12}, {"COINS", 0},    {",5", 5},
+        {"7,", 7},    {"-20", 20},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberIn(c.text), c.number) << "'" << c.text << "'";
 }

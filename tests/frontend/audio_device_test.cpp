@@ -14,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(AudioDriversTest, WithoutACardTheDriversThatGoThroughAlsaAreLeftOut) {
-    const std::vector<std::string> sdl = {"pulseaudio", "alsa", "sndio", "pipewire", "dsp", "disk", "dummy"};
+    const std::vector<std::string> sdl = {"pulseaudio", "alsa", "sndio", "pipewire",
+                                          "dsp",        "disk", "dummy"};
     struct Case {
         const char* what;
         std::vector<std::string> drivers;
@@ -42,8 +43,10 @@ TEST(AudioDriversTest, ACardIsALineOfTheKernelListThatStartsWithItsNumber) {
     } cases[] = {
         {"no list", nullptr, false},
         {"the empty list", "--- no soundcards ---\n", false},
-        {"one card", " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n"
-                     "                      HDA Intel PCH at 0xf7f10000 irq 33\n", true},
+        {"one card",
+         " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n"
+         "                      HDA Intel PCH at 0xf7f10000 irq 33\n",
+         true},
         {"a second card only", "\n 1 [Device         ]: USB-Audio - USB Audio Device\n", true},
     };
     for (const Case& c : cases) {

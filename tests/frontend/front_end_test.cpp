@@ -98,10 +98,9 @@ TEST_F(FrontEndTest, DrawsTheEngineSceneWhereTheCameraSaysItIs) {
 TEST_F(FrontEndTest, ScreenshotWritesAPng) {
     MainCamera({0, 0, -5});
     Cube({0, 0, 0}, Color(1, 1, 0));
-    std::string file =
-        (std::filesystem::temp_directory_path() /
-         ("revline_front_end_test-" + std::to_string(::getpid()) + ".png"))
-            .string();
+    std::string file = (std::filesystem::temp_directory_path() /
+                        ("revline_front_end_test-" + std::to_string(::getpid()) + ".png"))
+                           .string();
     std::filesystem::remove(file);
     ASSERT_TRUE(fe->Screenshot(world, file, 200, 300));
     EXPECT_GT(std::filesystem::file_size(file), 100u);

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -35,8 +35,10 @@ class ScreenshotNamesTest : public ::testing::Test {
         folder = name;
     }
     void TearDown() override {
-        if (savedTz) setenv("TZ", savedTz->c_str(), 1);
-        else unsetenv("TZ");
+        if (savedTz)
+            setenv("TZ", savedTz->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
         std::error_code ec;
         fs::remove_all(folder, ec);
@@ -55,15 +57,20 @@ TEST_F(ScreenshotNamesTest, TakesTheFirstCounterNoFileHas) {
         std::string expected;
     } cases[] = {
         {"empty folder", {}, "revline-20210101-120000-1.png"},
-        {"one taken this second", {"revline-20210101-120000-1.png"}, "revline-20210101-120000-2.png"},
-        {"a gap is filled", {"revline-20210101-120000-1.png", "revline-20210101-120000-3.png"},
+        {"one taken this second",
+         {"revline-20210101-120000-1.png"},
          "revline-20210101-120000-2.png"},
-        {"another second's pictures do not count", {"revline-20210101-115959-1.png"},
+        {"a gap is filled",
+         {"revline-20210101-120000-1.png", "revline-20210101-120000-3.png"},
+         "revline-20210101-120000-2.png"},
+        {"another second's pictures do not count",
+         {"revline-20210101-115959-1.png"},
          "revline-20210101-120000-1.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const fs::directory_entry& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+        for (const fs::directory_entry& e : fs::directory_iterator(folder))
+            fs::remove_all(e.path());
         for (const std::string& name : c.present) Touch(name);
         EXPECT_EQ(frontend::NextScreenshotPath(folder, kNoon), folder / c.expected);
     }
@@ -72,7 +79,8 @@ TEST_F(ScreenshotNamesTest, TakesTheFirstCounterNoFileHas) {
 TEST_F(ScreenshotNamesTest, AFolderOrALinkAtTheNameIsNeverWrittenThrough) {
     fs::create_directory(folder / "revline-20210101-120000-1.png");
     fs::create_symlink(folder / "gone.png", folder / "revline-20210101-120000-2.png");  // dangling
-    EXPECT_EQ(frontend::NextScreenshotPath(folder, kNoon), folder / "revline-20210101-120000-3.png");
+    EXPECT_EQ(frontend::NextScreenshotPath(folder, kNoon),
+              folder / "revline-20210101-120000-3.png");
 }
 
 // Two presses of F12 in the window within one second: two pictures, in the
@@ -101,7 +109,8 @@ TEST_F(ScreenshotNamesTest, EachPressOfF12SavesANewPictureInTheFolder) {
         fe->PollEvents(world);
         fe->Frame(world);
         std::set<fs::path> now;
-        for (const fs::directory_entry& f : fs::directory_iterator(s.screenshotFolder)) now.insert(f.path());
+        for (const fs::directory_entry& f : fs::directory_iterator(s.screenshotFolder))
+            now.insert(f.path());
         ASSERT_EQ(now.size(), seen.size() + 1u) << "press " << press;
         for (const fs::path& p : now)
             if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p);

@@ -121,8 +121,8 @@ TEST_F(DynamicRewardedTest, TheBarPaysOncePerRace) {
     ASSERT_GT(paid, 128);
     Step(1);
     EXPECT_FALSE(DynamicRewarded::Instance->rewardedButton->IsInteractable());
-    engine::UiLookup watch =
-        engine::HandlerTargets::Find("CompletePanel.LevelPassVictoryHandleEvent", engine::HandlerArg{1});
+    engine::UiLookup watch = engine::HandlerTargets::Find(
+        "CompletePanel.LevelPassVictoryHandleEvent", engine::HandlerArg{1});
     ASSERT_TRUE(watch);
     EXPECT_FALSE(engine::EventSystem::Get().Tap(watch.object).ok);
     CompletePanel::instance->CompleteRewardTrigger(true);

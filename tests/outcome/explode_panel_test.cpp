@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "../support/screen_fakes.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "outcome_fixture.h"
-#include "race/race_screens.h"
 #include "race/race_automation.h"
-#include "../support/screen_fakes.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 
 namespace outcome_test {

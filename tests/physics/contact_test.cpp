@@ -14,13 +14,15 @@ namespace {
 
 // Counts every physics callback its object receives, by kind, with the other side's name.
 class Recorder : public Behaviour {
-public:
+  public:
     int triggerEnter = 0, triggerStay = 0, triggerExit = 0;
     int collisionEnter = 0, collisionStay = 0, collisionExit = 0;
     std::vector<std::string> others;
     Collision lastEnter;
 
-    void OnTriggerEnter(Collider* other) override { ++triggerEnter, others.push_back(other->name()); }
+    void OnTriggerEnter(Collider* other) override {
+        ++triggerEnter, others.push_back(other->name());
+    }
     void OnTriggerStay(Collider*) override { ++triggerStay; }
     void OnTriggerExit(Collider* other) override { ++triggerExit, others.push_back(other->name()); }
     void OnCollisionEnter(const Collision& c) override { ++collisionEnter, lastEnter = c; }
@@ -30,9 +32,11 @@ public:
 
 // Moves its kinematic body along +z at a constant speed by writing the Transform.
 class Mover : public Behaviour {
-public:
+  public:
     float speed = 10.0f;  // m/s
-    void FixedUpdate() override { transform()->Translate({0, 0, speed * 0.02f}, Transform::Space::World); }
+    void FixedUpdate() override {
+        transform()->Translate({0, 0, speed * 0.02f}, Transform::Space::World);
+    }
 };
 
 using ContactTest = PhysicsTest;
@@ -141,8 +145,10 @@ TEST_F(ContactTest, LeavingTheWorldEndsContactsSilentlyAndComingBackEntersAgain)
 
 // Destroys whatever enters it, from inside the callback.
 class Eater : public Behaviour {
-public:
-    void OnTriggerEnter(Collider* other) override { World::instance().Destroy(other->gameObject()); }
+  public:
+    void OnTriggerEnter(Collider* other) override {
+        World::instance().Destroy(other->gameObject());
+    }
 };
 
 TEST_F(ContactTest, ObjectsDestroyedFromACallbackLeaveNoDanglingContacts) {

@@ -18,7 +18,7 @@ using namespace engine;
 constexpr double kStep = 0.02;  // s, the default fixed step
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     World world;
 
     // One frame of exactly one physics step.
@@ -35,10 +35,12 @@ protected:
         return go;
     }
     // A flat plane whose top is at y = 0.
-    GameObject* Ground(int layer = 0) { return StaticBox("Ground", {0, -0.5f, 0}, {200, 1, 200}, layer); }
+    GameObject* Ground(int layer = 0) {
+        return StaticBox("Ground", {0, -0.5f, 0}, {200, 1, 200}, layer);
+    }
 
-    Rigidbody* DynamicBox(std::string name, Vector3 centre, Vector3 size = {1, 1, 1}, float mass = 1.0f,
-                          int layer = 0) {
+    Rigidbody* DynamicBox(std::string name, Vector3 centre, Vector3 size = {1, 1, 1},
+                          float mass = 1.0f, int layer = 0) {
         GameObject* go = GameObject::Create(std::move(name));
         go->layer = layer;
         go->transform()->SetPosition(centre);

@@ -9,7 +9,7 @@ namespace physics_test {
 namespace {
 
 class RaycastTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         // Along +z from the origin: a trigger at 2, then walls on layers 0, 3 and 5.
         GameObject* t = StaticBox("Trigger", {0, 0, 2}, {2, 2, 0.2f});
@@ -33,8 +33,8 @@ TEST_F(RaycastTest, ReturnsTheNearestHitTheMaskAllows) {
         {Physics::kAllLayers, true, Mathf::Infinity, "Trigger", 1.9f},
         {~(1 << 0), false, Mathf::Infinity, "Middle", 9.5f},  // all but layer 0
         {1 << 5, false, Mathf::Infinity, "Far", 14.5f},
-        {1 << 7, false, Mathf::Infinity, nullptr, 0},          // nothing on layer 7
-        {Physics::kAllLayers, false, 4.0f, nullptr, 0},        // too short to reach
+        {1 << 7, false, Mathf::Infinity, nullptr, 0},    // nothing on layer 7
+        {Physics::kAllLayers, false, 4.0f, nullptr, 0},  // too short to reach
     };
     for (const Case& c : cases) {
         RaycastHit hit;
@@ -100,7 +100,8 @@ TEST_F(RaycastTest, MeshColliderNeedsTrianglesAndCollidesWhenItHasThem) {
     EXPECT_NEAR(ball->position().y, 0.5f, 0.05f) << "rests on the mesh";
     log.Clear();
     mesh->SetMesh({{0, 0, 0}}, {0, 1, 2});
-    EXPECT_FALSE(Physics::Raycast({51, 3, 1}, {0, -1, 0}, 10.0f)) << "a broken mesh leaves the world";
+    EXPECT_FALSE(Physics::Raycast({51, 3, 1}, {0, -1, 0}, 10.0f))
+        << "a broken mesh leaves the world";
     EXPECT_TRUE(log.Contains(LogLevel::Error, "index 1 is outside its 1 vertices"));
 }
 

@@ -41,8 +41,10 @@ TEST_F(RigidbodyTest, FreeFallFollowsGravityWithinOnePercent) {
         auto* rb = go->GetComponent<Rigidbody>();
         float t = 3.0f, g = -c.gravity.y;
         EXPECT_NEAR(rb->velocity().y, -g * t, 0.01f * g * t) << c.what;
-        EXPECT_NEAR(100.0f - rb->position().y, 0.5f * g * t * t, 0.01f * 0.5f * g * t * t) << c.what;
-        EXPECT_NEAR(go->transform()->position().y, rb->position().y, 1e-6f) << "the Transform follows the body";
+        EXPECT_NEAR(100.0f - rb->position().y, 0.5f * g * t * t, 0.01f * 0.5f * g * t * t)
+            << c.what;
+        EXPECT_NEAR(go->transform()->position().y, rb->position().y, 1e-6f)
+            << "the Transform follows the body";
     }
 }
 
@@ -121,7 +123,8 @@ TEST_F(RigidbodyTest, TeleportThroughTheTransformKeepsTheVelocity) {
 TEST_F(RigidbodyTest, FrozenAxesDoNotMove) {
     Ground();
     Rigidbody* held = DynamicBox("Held", {0, 3, 0});
-    held->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    held->SetConstraints(RigidbodyConstraints::FreezePositionY |
+                         RigidbodyConstraints::FreezeRotation);
     held->AddForce({2, 0, 0}, ForceMode::VelocityChange);
     held->AddTorque({0, 0, 5}, ForceMode::VelocityChange);
     Seconds(1);
@@ -177,7 +180,8 @@ TEST_F(RigidbodyTest, CentreOfMassDefaultsToTheCollidersAndCanBeSet) {
     rb->SetCenterOfMass({0, 0, 0});
     Steps(1);
     EXPECT_NEAR(rb->worldCenterOfMass().x, 0.0f, 1e-4f);
-    EXPECT_NEAR(rb->position().x, 0.0f, 1e-4f) << "moving the centre of mass does not move the object";
+    EXPECT_NEAR(rb->position().x, 0.0f, 1e-4f)
+        << "moving the centre of mass does not move the object";
 }
 
 TEST_F(RigidbodyTest, NonFiniteInputIsRefusedAndTheBodyKeepsItsState) {
@@ -227,7 +231,8 @@ TEST_F(RigidbodyTest, InterpolatedBodyShowsABlendBetweenSteps) {
         if (shown < simulated - 1e-3f) ++blended;
     }
     EXPECT_GT(blended, 30);
-    EXPECT_NEAR(box->velocity().z, 10.0f, 1e-4f) << "showing a blend does not disturb the simulation";
+    EXPECT_NEAR(box->velocity().z, 10.0f, 1e-4f)
+        << "showing a blend does not disturb the simulation";
     EXPECT_NEAR(box->position().z, 10.0f, 0.02f);
 }
 

@@ -1,9 +1,10 @@
+#include "engine/physics/wheel_collider.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/physics/physics_demo.h"
-#include "engine/physics/wheel_collider.h"
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -12,7 +13,7 @@ namespace {
 constexpr float kKmh100 = 100.0f / 3.6f;  // m/s
 
 class WheelTest : public PhysicsTest {
-protected:
+  protected:
     // The demo car on a long flat road, no ramp.
     void SetUp() override {
         StaticBox("Road", {0, -0.5f, 900}, {12, 1, 2000});
@@ -84,7 +85,8 @@ TEST_F(WheelTest, RpmMatchesRoadSpeedWhileTheTyresGrip) {
             WheelHit hit;
             ASSERT_TRUE(w->GetGroundHit(hit));
             EXPECT_LT(hit.forwardSlip, 0.05f);
-            EXPECT_GT(hit.forwardSlip, 0.001f) << "driven wheels turn slightly faster than they roll";
+            EXPECT_GT(hit.forwardSlip, 0.001f)
+                << "driven wheels turn slightly faster than they roll";
         }
     }
 }
@@ -148,7 +150,8 @@ TEST_F(WheelTest, RollingWithTheGroundLetsASpinningCarCoastAtOnce) {
             for (WheelCollider* w : wheels)
                 EXPECT_NEAR(w->angularVelocity() * 0.35f, Speed(), 0.05f) << "rolls with the road";
         } else {
-            EXPECT_GT(fastest, released + 1.0f) << "the spin pushes on: the case RollWithGround is for";
+            EXPECT_GT(fastest, released + 1.0f)
+                << "the spin pushes on: the case RollWithGround is for";
         }
     }
 }
@@ -190,7 +193,8 @@ TEST_F(WheelTest, TheWheelPoseFollowsTheSuspensionAndTheSpin) {
     wheels[0]->GetWorldPose(p1, r1);
     float travelled = p1.z - p0.z;
     float turned = Quaternion::Angle(r0, r1) * Mathf::Deg2Rad;
-    EXPECT_NEAR(turned, travelled / 0.35f, 0.05f * travelled / 0.35f) << "rolls its own circumference";
+    EXPECT_NEAR(turned, travelled / 0.35f, 0.05f * travelled / 0.35f)
+        << "rolls its own circumference";
     // Rolling forwards turns the wheel about its right axis by a positive angle
     // (its front goes down).
     Quaternion delta = Quaternion::Inverse(r0) * r1;
@@ -205,13 +209,14 @@ TEST(WheelFrictionCurveTest, RisesToTheExtremumAndSettlesAtTheAsymptote) {
         float slip, value;
     };
     const Row rows[] = {
-        {0.0f, 0.0f}, {0.2f, 2.0f * 0.75f}, {0.4f, 2.0f}, {0.6f, 2.0f * 0.75f}, {0.8f, 1.0f}, {5.0f, 1.0f},
-        {-0.4f, 2.0f},  // the sign of the slip does not matter
+        {0.0f, 0.0f}, {0.2f, 2.0f * 0.75f}, {0.4f, 2.0f},  {0.6f, 2.0f * 0.75f},
+        {0.8f, 1.0f}, {5.0f, 1.0f},         {-0.4f, 2.0f},  // the sign of the slip does not matter
     };
     for (Row r : rows) EXPECT_NEAR(c.Evaluate(r.slip), r.value, 1e-5f) << r.slip;
     EXPECT_FLOAT_EQ(c.Peak(), 2.0f);
     EXPECT_TRUE(c.IsValid());
-    EXPECT_FALSE((WheelFrictionCurve{0.4f, 1.0f, 0.3f, 0.5f, 1.0f}.IsValid())) << "asymptote before extremum";
+    EXPECT_FALSE((WheelFrictionCurve{0.4f, 1.0f, 0.3f, 0.5f, 1.0f}.IsValid()))
+        << "asymptote before extremum";
 }
 
 using DemoTest = PhysicsTest;

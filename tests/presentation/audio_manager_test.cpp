@@ -11,12 +11,12 @@
 #include "core/game_manager.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/device/device.h"
 #include "frontend/audio_bridge.h"
 #include "frontend/audio_mixer.h"
 #include "frontend/generated_assets.h"
 #include "presentation/vibration.h"
 #include "race/race_screens.h"
-#include "engine/device/device.h"
 
 namespace {
 
@@ -41,12 +41,18 @@ TEST_F(AudioManagerTest, EveryNamedClipHasItsPath) {
     struct Case {
         const char* name;
         const char* path;  // null: no clip
-    } cases[] = {{"Turn", "Sounds/confettiOLDD"},   {"Confetti", "Sounds/confetti"},
-                 {"Fall", "Sounds/falling"},        {"ConnectedPin", "Sounds/tick"},
-                 {"Victory", "Sounds/Victory"},     {"Switch", "Sounds/switch"},
-                 {"VictoryPanel", "Sounds/victoryPanel"}, {"Transform", "Sounds/Transform"},
-                 {"MoneyCatch", "Sounds/MoneyCatch"}, {"snow", nullptr},
-                 {"Siren", "Sounds/Siren"},         {"TrafficSound", "Sounds/Race Countdown"}};
+    } cases[] = {{"Turn", "Sounds/confettiOLDD"},
+                 {"Confetti", "Sounds/confetti"},
+                 {"Fall", "Sounds/falling"},
+                 {"ConnectedPin", "Sounds/tick"},
+                 {"Victory", "Sounds/Victory"},
+                 {"Switch", "Sounds/switch"},
+                 {"VictoryPanel", "Sounds/victoryPanel"},
+                 {"Transform", "Sounds/Transform"},
+                 {"MoneyCatch", "Sounds/MoneyCatch"},
+                 {"snow", nullptr},
+                 {"Siren", "Sounds/Siren"},
+                 {"TrafficSound", "Sounds/Race Countdown"}};
     for (const Case& c : cases) {
         std::optional<AudioClipName> name = AudioManager::Named(c.name);
         ASSERT_TRUE(name) << c.name;

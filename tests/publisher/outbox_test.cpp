@@ -5,10 +5,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <ctime>
-
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -100,13 +99,15 @@ TEST_F(OutboxTest, ParametersComeBackWithTheirTypes) {
     auto rows = Outbox::Open(dir / "outbox.db")->Since(0);
     ASSERT_EQ(rows.size(), 1u);
     const Params& p = rows[0].params;
-    EXPECT_EQ(ToJson(p).dump(), R"({"gear":3,"ratio":1.0,"big":9000000000,"car":"red","broken":null})");
+    EXPECT_EQ(ToJson(p).dump(),
+              R"({"gear":3,"ratio":1.0,"big":9000000000,"car":"red","broken":null})");
     EXPECT_TRUE(std::holds_alternative<int64_t>(*p.Find("gear")));
     EXPECT_TRUE(std::holds_alternative<double>(*p.Find("ratio")));
     EXPECT_EQ(p.customString(), "boss");
-    EXPECT_EQ(ToAutomationJson(rows[0]).dump(),
-              R"({"kind":"event","name":"race_end","level":2,)"
-              R"("params":{"gear":3,"ratio":1.0,"big":9000000000,"car":"red","broken":null},"custom":"boss"})");
+    EXPECT_EQ(
+        ToAutomationJson(rows[0]).dump(),
+        R"({"kind":"event","name":"race_end","level":2,)"
+        R"("params":{"gear":3,"ratio":1.0,"big":9000000000,"car":"red","broken":null},"custom":"boss"})");
 }
 
 TEST_F(OutboxTest, ATransactionRowWithForeignAmountsStillPrints) {
@@ -120,15 +121,18 @@ TEST_F(OutboxTest, ATransactionRowWithForeignAmountsStillPrints) {
     // Written by something else: amounts as text, a source as a number.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "outbox.db").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           R"(UPDATE outbox SET params = '{"amount":"50","finalAmount":7.9,"source":3}')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     R"(UPDATE outbox SET params = '{"amount":"50","finalAmount":7.9,"source":3}')",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     std::ostringstream out, err;
     ASSERT_TRUE(Outbox::Print(dir / "outbox.db", out, err));
-    EXPECT_NE(out.str().find(R"("kind":"transaction","type":"coin","level":0,"amount":0,"finalAmount":7,"source":"")"),
-              std::string::npos)
+    EXPECT_NE(
+        out.str().find(
+            R"("kind":"transaction","type":"coin","level":0,"amount":0,"finalAmount":7,"source":"")"),
+        std::string::npos)
         << out.str();
 }
 
@@ -168,7 +172,8 @@ class FileSizeLimit {
 
 int DamagedCopies(const fs::path& dir) {
     int n = 0;
-    for (auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().starts_with("outbox.db.damaged-");
+    for (auto& e : fs::directory_iterator(dir))
+        n += e.path().filename().string().starts_with("outbox.db.damaged-");
     return n;
 }
 

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <string>
 
+#include "../support/screen_fakes.h"
 #include "car_fixture.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "publisher/outbox_json.h"
 #include "race/finish_block.h"
-#include "../support/screen_fakes.h"
 #include "race/vehicle.h"
 
 namespace race_test {

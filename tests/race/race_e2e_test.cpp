@@ -55,7 +55,7 @@ TEST_F(RaceEndToEndTest, LevelThreeStartedByTheButtonAndDrivenToAWin) {
     EXPECT_TRUE(Player::instance->levelOver);
     const int earned = GameManager::TotalCoin() - coinsBefore;
     EXPECT_GT(earned, 0);
-    EXPECT_EQ(earned, CashPanel::levelMoney);  // the coin counter credited it
+    EXPECT_EQ(earned, CashPanel::levelMoney);      // the coin counter credited it
     EXPECT_GE(Player::instance->finishFactor, 1);  // it stopped on a finish block
 
     bool started = false, completed = false, paid = false;

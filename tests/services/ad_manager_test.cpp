@@ -324,11 +324,14 @@ TEST_F(AdManagerTest, ARewardedAdLeavesTheBannerHiddenForAPlayerWithoutAds) {
         R result;
     };
     const Row rows[] = {
-        {false, R::Finished}, {false, R::Skipped}, {true, R::Finished}, {true, R::Failed},
+        {false, R::Finished},
+        {false, R::Skipped},
+        {true, R::Finished},
+        {true, R::Failed},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.noAdsBeforeLoad ? "before" : "during") + " the scene, result " +
-                     std::to_string(static_cast<int>(row.result)));
+        SCOPED_TRACE(std::string(row.noAdsBeforeLoad ? "before" : "during") +
+                     " the scene, result " + std::to_string(static_cast<int>(row.result)));
         GameManager::SetNoAdsPurchased(row.noAdsBeforeLoad ? 1 : 0);
         AdManager& ads = Load(4);
         GameManager::SetNoAdsPurchased(1);

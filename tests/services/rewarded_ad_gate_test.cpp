@@ -115,7 +115,8 @@ TEST_F(RewardedAdGateTest, AnUpgradeTileWaitsForAnAdOnlyWhileItOffersOne) {
     Step(60);  // the tiles have shown and settled
     Fill(false);
     Step(1);
-    engine::Button* tile = UpgradePanel::instance->upgradeButtons[static_cast<int>(UpgradeKind::Engine)];
+    engine::Button* tile =
+        UpgradePanel::instance->upgradeButtons[static_cast<int>(UpgradeKind::Engine)];
     ASSERT_NE(tile, nullptr);
     ASSERT_TRUE(tile->gameObject()->activeInHierarchy());
     EXPECT_TRUE(tile->IsInteractable());

@@ -53,8 +53,8 @@ struct ShiftLog final : GearShiftObserver {
 // Records what the race asks of the gate; passes it on to `real` when there is one.
 struct GateSpy final : GearGate {
     GearGate* real = nullptr;
-    std::vector<int> fingers;         // TutorialSignalFinger's gears
-    std::vector<float> fingerKills;   // ParmakKiller's fade times
+    std::vector<int> fingers;        // TutorialSignalFinger's gears
+    std::vector<float> fingerKills;  // ParmakKiller's fade times
     int firstGearSnaps = 0;
     int toNeutral = 0;
     std::vector<int> shifts;

@@ -1,9 +1,9 @@
 #include "controls/gear/controls_context.h"
 
 #include "core/remote_config_manager.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/tween/tweens.h"
 #include "race/race_screens.h"
 
 namespace controls {

@@ -1,10 +1,9 @@
 #include "controls/gear/gearbox.h"
 
-#include "controls/gear/shift_knob.h"
-
 #include <string>
 
 #include "controls/gear/controls_context.h"
+#include "controls/gear/shift_knob.h"
 #include "core/game_manager.h"
 #include "core/remote_config_manager.h"
 #include "engine/core/game_object.h"
@@ -86,7 +85,8 @@ void Gearbox::Activater(bool status, bool isEvent) {
     }
     trnsfrm = layout;
     if (!isEvent && LevelManager::specialbuildcartransform && gateImages[level])
-        gateImages[level]->sprite = "Special_Build_Gears/Special_Build_" + std::to_string(level + 5);
+        gateImages[level]->sprite =
+            "Special_Build_Gears/Special_Build_" + std::to_string(level + 5);
     layout->gameObject()->SetActive(status);
     if (controls::Remote().tiptronicActivation && tiptronicButtons) {
         tiptronicButtons->SetActive(status);

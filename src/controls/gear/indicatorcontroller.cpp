@@ -72,7 +72,8 @@ void Indicatorcontroller::ApplySprites(const Zone& zone) {
     if (!zone.darkSprite || zone.darkSprite == appliedDark_) return;
     appliedDark_ = zone.darkSprite;
     const float turn = ArcRotation(zone);
-    for (auto [image, sprite] : {std::pair{meterDark, zone.darkSprite}, std::pair{meterLight, zone.lightSprite}}) {
+    for (auto [image, sprite] :
+         {std::pair{meterDark, zone.darkSprite}, std::pair{meterLight, zone.lightSprite}}) {
         if (!image) continue;
         // The drag art is a whole arc: drawn plain, untinted, turned onto the zone.
         image->sprite = sprite;

@@ -17,8 +17,8 @@
 #include "publisher/orvex.h"
 #include "race/level_manager.h"
 #include "race/player.h"
-#include "race/race_screens.h"
 #include "race/race_modes.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 
 using engine::Log;
@@ -69,7 +69,8 @@ void ShiftKnob::Update() {
     if (!controls::Remote().tiptronicActivation) return;
     if (raceLevel_ == 1) LevelManager::gameState = GameState::Normal;
     if (go && currentSmallCircle) {
-        const int top = static_cast<int>(smallCircleList.size()) - (transmissionLevel_ <= 1 ? 2 : 4);
+        const int top =
+            static_cast<int>(smallCircleList.size()) - (transmissionLevel_ <= 1 ? 2 : 4);
         go->interactable = currentSmallCircle->index + 1 != top;
     }
 }
@@ -112,8 +113,7 @@ void ShiftKnob::SlotPressed(ShiftSlot& slot) {
 
 std::string ShiftKnob::ShiftTo(int gear) {
     ShiftSlot* slot = SlotOf(gear);
-    if (!slot)
-        return "shift: gear " + std::to_string(gear) + " has no slot in the gate on screen";
+    if (!slot) return "shift: gear " + std::to_string(gear) + " has no slot in the gate on screen";
     if (!TapsCount(LevelManager::gameState) || slot == currentSmallCircle) return "";
     MoveThere(slot);
     if (GameManager::Level() == 1) LevelManager::gameState = GameState::Normal;
@@ -154,7 +154,8 @@ std::optional<bool> ShiftKnob::JudgeShift(Vehicle& vehicle) {
         car.BackFireStarter();
         return std::nullopt;
     }
-    const bool inZone = Indicatorcontroller::instance && Indicatorcontroller::instance->NeedleInZone();
+    const bool inZone =
+        Indicatorcontroller::instance && Indicatorcontroller::instance->NeedleInZone();
     if (inZone) {
         car.BackFireStarter();
         car.SpeedLineStarter();
@@ -195,10 +196,11 @@ std::optional<bool> ShiftKnob::GearControl(int gearIndex) {
             return green;
         }
         v.currentGear = 0;
-        controls::AnchorMove(knob, outOfOldSlot, kLegSeconds)->OnComplete([this, knob, alongToTarget, intoSlot] {
-            ShowReadOut("N");
-            controls::AnchorMove(knob, alongToTarget, kLegSeconds)->OnComplete(intoSlot);
-        });
+        controls::AnchorMove(knob, outOfOldSlot, kLegSeconds)
+            ->OnComplete([this, knob, alongToTarget, intoSlot] {
+                ShowReadOut("N");
+                controls::AnchorMove(knob, alongToTarget, kLegSeconds)->OnComplete(intoSlot);
+            });
         return green;
     }
 

@@ -40,7 +40,7 @@ class ShiftKnob : public engine::Behaviour {
     static constexpr const char* kGearDownText = "GEAR DOWN!";
     static constexpr float kLegSeconds = 0.06f;  // one leg of the knob's travel
 
-    Player* player = nullptr;  // taken from Player::instance on the first frame
+    Player* player = nullptr;                  // taken from Player::instance on the first frame
     ShiftSlot* currentSmallCircle = nullptr;   // the slot the knob stands on
     ShiftSlot* startingSmallCircle = nullptr;  // neutral, where the knob starts
     ShiftSlot* nextSmallCircle = nullptr;      // cleared on every move; nothing reads it
@@ -50,13 +50,13 @@ class ShiftKnob : public engine::Behaviour {
     std::vector<engine::GameObject*> smallCircleList;
     engine::Image* tutorialParmak = nullptr;  // the hint finger
     engine::Text* gearUpAndDownText = nullptr;
-    engine::Text* t_stopped = nullptr;  // the engine-stopped text
-    engine::Text* gearText = nullptr;   // the read-out on the knob: "N" or the gear number
-    engine::Button* go = nullptr;       // tiptronic up
-    engine::Button* back = nullptr;     // tiptronic down
-    int lastGear = 0;           // the last non-neutral gear before the latest move
-    int tempGear = 0;           // the gear before the latest move, plus one
-    int totalGearMovement = 0;  // moves made in this scene
+    engine::Text* t_stopped = nullptr;      // the engine-stopped text
+    engine::Text* gearText = nullptr;       // the read-out on the knob: "N" or the gear number
+    engine::Button* go = nullptr;           // tiptronic up
+    engine::Button* back = nullptr;         // tiptronic down
+    int lastGear = 0;                       // the last non-neutral gear before the latest move
+    int tempGear = 0;                       // the gear before the latest move, plus one
+    int totalGearMovement = 0;              // moves made in this scene
     engine::GameObject* gearone = nullptr;  // smallCircleList[1]
     int index = 0;                          // working index of the tiptronic buttons
 

@@ -89,7 +89,8 @@ void ShiftKnob::GearTextAnimater(bool upOrDown) {
     Opaque(text);
     text->text = upOrDown ? kGearUpText : kGearDownText;
     engine::Sequence* flash = engine::Tweens::NewSequence();
-    flash->Append(engine::tweens::Scale(go->transform(), 0.8f, 0.3f)->SetLoops(3, engine::LoopType::Yoyo));
+    flash->Append(
+        engine::tweens::Scale(go->transform(), 0.8f, 0.3f)->SetLoops(3, engine::LoopType::Yoyo));
     flash->Append(controls::Fade(text, 0.0f, 0.2f));
 }
 

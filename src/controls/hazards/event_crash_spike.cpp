@@ -48,8 +48,7 @@ void EventCrashSpike::OnTriggerEnter(engine::Collider* other) {
     Orvex::Event("trap_crashed", level);
     // The respawn left the car in first gear; a knob on screen must show it without travelling
     // there (a travelled shift would report a gear change the player never made).
-    if (!vehicle->autoGearForPlayer)
-        RaceScreens::Gate().PlaceOnFirstGear();
+    if (!vehicle->autoGearForPlayer) RaceScreens::Gate().PlaceOnFirstGear();
     const std::string_view event = CrashEventOf(other->gameObject()->name);
     if (!event.empty()) Orvex::Event(event, level);
 }

@@ -178,8 +178,7 @@ void GameplayNitroPanel::NitroFillerProgressShow() {
     // 3. Counting down: the time left, the bar, and the content it stands for.
     if (nitroAdsText)
         nitroAdsText->text = TwoDigits(secondLeft / 60) + ":" + TwoDigits(secondLeft % 60);
-    const float fill =
-        1.0f - static_cast<float>(secondLeft) / static_cast<float>(minuteToSecond);
+    const float fill = 1.0f - static_cast<float>(secondLeft) / static_cast<float>(minuteToSecond);
     if (nitroMainProgressBar) nitroMainProgressBar->SetFillAmount(fill);
     GameManager::SetNitroPercentageUnsaved(
         std::clamp(nitroTotalTime * fill, 0.0f, std::max(nitroTotalTime, 0.0f)));
@@ -252,8 +251,8 @@ void GameplayNitroPanel::NitroCloserHandleEvent() {
     switchMode = false;
     SetSwitchSprite(false);
     if (Vehicle* car = PlayerVehicle()) car->isNitroOnline = false;
-    GameManager::SetNitroPercentage(std::clamp(nitroTotalTempValue - nitroUsageTime, 0.0f,
-                                               std::max(nitroTotalTime, 0.0f)));
+    GameManager::SetNitroPercentage(
+        std::clamp(nitroTotalTempValue - nitroUsageTime, 0.0f, std::max(nitroTotalTime, 0.0f)));
     if (CameraController::instance) CameraController::instance->SetMotionBlur(false);
     if (LevelManager::gameState == GameState::Normal && Player::instance)
         Player::instance->FireHoleCloserFunc();

@@ -32,9 +32,9 @@ class GameplayNitroPanel : public engine::Behaviour, public RacePanel, public Ni
     static GameplayNitroPanel* instance;
 
     // ---- scene wiring (set by the scene builder before the object wakes) ----
-    engine::GameObject* nitroSwitch = nullptr;       // the variant in use (chosen at set-up)
-    engine::GameObject* classicSwitch = nullptr;     // needle gauge, sprites "Other/NitroOn1"/"Off1"
-    engine::GameObject* newStyleSwitch = nullptr;    // fill bar, sprites "Other/NitroOn"/"Off"
+    engine::GameObject* nitroSwitch = nullptr;     // the variant in use (chosen at set-up)
+    engine::GameObject* classicSwitch = nullptr;   // needle gauge, sprites "Other/NitroOn1"/"Off1"
+    engine::GameObject* newStyleSwitch = nullptr;  // fill bar, sprites "Other/NitroOn"/"Off"
     engine::GameObject* eventNitroSwitch = nullptr;  // the timed event's variant; null: classic
     engine::GameObject* nitroAds = nullptr;          // the refill panel of the menu
     engine::Text* nitroAdsText = nullptr;            // its countdown, "mm:ss" or "FULL!"

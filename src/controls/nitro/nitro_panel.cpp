@@ -83,9 +83,8 @@ void NitroPanel::Update() {
     const RemoteConfigManager& rc = CarRemote();
     if (!rc.is_level_end_ramp_tap_active) return;
     if (engine::Rigidbody* body = PlayerBody())
-        body->AddForce(transform()->forward() * (carpan *
-                                                 static_cast<float>(rc.level_end_ramp_tap_force) *
-                                                 1000.0f));
+        body->AddForce(transform()->forward() *
+                       (carpan * static_cast<float>(rc.level_end_ramp_tap_force) * 1000.0f));
 }
 
 void NitroPanel::SlowMotionEnded() {

@@ -11,8 +11,8 @@
 
 void balanceAktive::Update() {
     if (!playertransform && Player::instance) playertransform = Player::instance->transform();
-    bool show = CarRemote().gasBreakSystemBalance && GameManager::Level() == 1 &&
-                tumble::tutorialtrigger;
+    bool show =
+        CarRemote().gasBreakSystemBalance && GameManager::Level() == 1 && tumble::tutorialtrigger;
     if (padalinput && padalinput->gas) {
         show = false;
         tumble::tutorialtrigger = false;

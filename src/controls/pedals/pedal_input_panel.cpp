@@ -1,7 +1,5 @@
 #include "controls/pedals/pedal_input_panel.h"
 
-#include "race/race_screens.h"
-
 #include "controls/pedals/pedal_brake_lights.h"
 #include "controls/pedals/pedal_wheel_ground_contact.h"
 #include "core/game_manager.h"
@@ -14,6 +12,7 @@
 #include "race/car_context.h"
 #include "race/level_manager.h"
 #include "race/player.h"
+#include "race/race_screens.h"
 #include "race/vehicle.h"
 
 PedalInputPanel* PedalInputPanel::instance = nullptr;
@@ -112,7 +111,8 @@ void PedalInputPanel::BrakeButtonUp() {
 }
 
 void PedalInputPanel::Pitch(float degrees) {
-    if (Player::instance) Player::instance->transform()->Rotate(engine::Vector3{degrees, 0.0f, 0.0f});
+    if (Player::instance)
+        Player::instance->transform()->Rotate(engine::Vector3{degrees, 0.0f, 0.0f});
 }
 
 void PedalInputPanel::FixedUpdate() {

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "race/screens/race_panel.h"
 #include "engine/math/vector3.h"
+#include "race/screens/race_panel.h"
 
 namespace engine {
 class GameObject;
@@ -38,8 +38,8 @@ class PedalInputPanel : public engine::Behaviour, public RacePanel {
     engine::GameObject* pedalsRoot = nullptr;
 
     // ---- state ----
-    bool gas = false;    // the gas pedal is held
-    bool brake = false;  // the brake pedal is held
+    bool gas = false;                       // the gas pedal is held
+    bool brake = false;                     // the brake pedal is held
     bool tumble = false, untumble = false;  // pitch the car every physics step while set
 
     // Shows or hides the pedals (level start, finish); hiding also hides the hint.

@@ -14,7 +14,7 @@ void braktutorial::Start() {
     auto* own = GetComponent<engine::RectTransform>();
     auto* hint = Tutorial ? Tutorial->GetComponent<engine::RectTransform>() : nullptr;
     if (!own || !hint) return;
-    tryBreak::PlacePair(hint, nullptr,
-                        gearBreakSystemActive ? tryBreak::FromCanvasTop(*own, kHintSpot)
-                                              : own->position());
+    tryBreak::PlacePair(
+        hint, nullptr,
+        gearBreakSystemActive ? tryBreak::FromCanvasTop(*own, kHintSpot) : own->position());
 }

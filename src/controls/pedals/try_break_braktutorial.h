@@ -14,7 +14,7 @@ class braktutorial : public engine::Behaviour {
     static inline const engine::Vector2 kHintSpot{122.0f, -833.2f};
 
     engine::GameObject* Tutorial = nullptr;  // the hint
-    bool gearBreakSystemActive = false;      // remote `gearBreakSystemActive`, copied on initialisation
+    bool gearBreakSystemActive = false;  // remote `gearBreakSystemActive`, copied on initialisation
 
   protected:
     void Awake() override;

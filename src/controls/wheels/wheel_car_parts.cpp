@@ -167,4 +167,3 @@ void ShowEffect(engine::ParticleSystem* effect, bool shown) {
     if (shown && !effect->isPlaying()) effect->Play();
     if (!shown && effect->isPlaying()) effect->Stop();
 }
-

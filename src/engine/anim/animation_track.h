@@ -56,23 +56,24 @@ struct TrackValue<Color> {
 };
 
 class AnimationTrack {
-public:
+  public:
     using Packed = std::array<float, 4>;
 
     // A track of `property` (a name for logs and the debug panel) written through `setter`.
     // Keys are sorted by time; an empty key list logs an error and the track does nothing.
     template <class T>
-    static AnimationTrack Of(std::string property, std::function<void(T)> setter, std::vector<TrackKey<T>> keys,
+    static AnimationTrack Of(std::string property, std::function<void(T)> setter,
+                             std::vector<TrackKey<T>> keys,
                              KeyInterpolation interpolation = KeyInterpolation::Linear) {
         std::vector<Key> packed;
         for (const auto& k : keys)
-            packed.push_back({k.time, TrackValue<T>::Pack(k.value), TrackValue<T>::Pack(k.inTangent),
-                              TrackValue<T>::Pack(k.outTangent)});
+            packed.push_back({k.time, TrackValue<T>::Pack(k.value),
+                              TrackValue<T>::Pack(k.inTangent), TrackValue<T>::Pack(k.outTangent)});
         auto write = [s = std::move(setter)](const Packed& v) {
             if (s) s(TrackValue<T>::Unpack(v));
         };
-        return AnimationTrack(std::move(property), TrackValue<T>::kSize, std::move(packed), interpolation,
-                              std::move(write));
+        return AnimationTrack(std::move(property), TrackValue<T>::kSize, std::move(packed),
+                              interpolation, std::move(write));
     }
 
     const std::string& property() const { return property_; }
@@ -85,13 +86,13 @@ public:
     // Writes the value at `seconds` into the property.
     void Apply(float seconds) const;
 
-private:
+  private:
     struct Key {
         float time;
         Packed value, in, out;
     };
-    AnimationTrack(std::string property, int components, std::vector<Key> keys, KeyInterpolation interpolation,
-                   std::function<void(const Packed&)> write);
+    AnimationTrack(std::string property, int components, std::vector<Key> keys,
+                   KeyInterpolation interpolation, std::function<void(const Packed&)> write);
 
     std::string property_;
     int components_ = 1;

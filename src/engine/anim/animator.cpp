@@ -15,10 +15,14 @@ constexpr int kMaxLoopsPerStep = 1000;
 
 const char* ParameterTypeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -28,7 +32,8 @@ const char* ParameterTypeName(AnimatorParameterType t) {
 
 AnimatorState* Animator::AddState(AnimatorState state) {
     if (Find(state.name()) >= 0) {
-        Log::Error("ANIM", "animator on '{}' already has a state '{}'", gameObject()->name, state.name());
+        Log::Error("ANIM", "animator on '{}' already has a state '{}'", gameObject()->name,
+                   state.name());
         return nullptr;
     }
     int index = static_cast<int>(states_.size());
@@ -40,7 +45,8 @@ AnimatorState* Animator::AddState(AnimatorState state) {
 void Animator::SetDefaultState(std::string_view name) {
     int i = Find(name);
     if (i < 0) {
-        Log::Error("ANIM", "animator on '{}' has no state '{}' to make the default", gameObject()->name, name);
+        Log::Error("ANIM", "animator on '{}' has no state '{}' to make the default",
+                   gameObject()->name, name);
         return;
     }
     default_ = i;
@@ -62,13 +68,15 @@ void Animator::AddTransition(AnimatorTransition t) {
         return;
     }
     if (t.conditions.empty() && !t.hasExitTime) {
-        Log::Error("ANIM", "animator on '{}': transition to '{}' has neither conditions nor an exit time", owner, t.to);
+        Log::Error("ANIM",
+                   "animator on '{}': transition to '{}' has neither conditions nor an exit time",
+                   owner, t.to);
         return;
     }
     for (const auto& c : t.conditions) {
         if (parameters_.find(c.parameter) == parameters_.end()) {
-            Log::Error("ANIM", "animator on '{}': transition to '{}' tests unknown parameter '{}'", owner, t.to,
-                       c.parameter);
+            Log::Error("ANIM", "animator on '{}': transition to '{}' tests unknown parameter '{}'",
+                       owner, t.to, c.parameter);
             return;
         }
     }
@@ -100,7 +108,9 @@ void Animator::Enter(int state, float normalizedTime) {
     ++entries_;
 }
 
-std::string Animator::currentStateName() const { return current_ >= 0 ? states_[current_].name() : std::string(); }
+std::string Animator::currentStateName() const {
+    return current_ >= 0 ? states_[current_].name() : std::string();
+}
 
 float Animator::normalizedTime() const {
     if (current_ < 0) return 0.0f;
@@ -109,7 +119,8 @@ float Animator::normalizedTime() const {
 }
 
 void Animator::Update() {
-    Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime()
+                                                           : Time::deltaTime());
 }
 
 void Animator::Advance(float seconds) {
@@ -125,7 +136,8 @@ void Animator::Advance(float seconds) {
     if (entries_ != entry) return;  // an event switched state: the new one starts next step
     fresh_ = false;
     double length = state.length();
-    double local = length <= 0.0 ? 0.0 : (state.loop() ? std::fmod(time_, length) : std::min(time_, length));
+    double local =
+        length <= 0.0 ? 0.0 : (state.loop() ? std::fmod(time_, length) : std::min(time_, length));
     state.Apply(static_cast<float>(local));
     TryTransitions();
 }
@@ -141,7 +153,8 @@ void Animator::FireEvents(double from, double to) {
     for (int pass = 0; pass < kMaxLoopsPerStep; ++pass) {
         for (const AnimationEvent& e : state.events()) {
             double at = passStart + e.time;
-            if (!state.loop() && e.time > length + kEpsilon) continue;  // past the end of a one-shot state
+            if (!state.loop() && e.time > length + kEpsilon)
+                continue;  // past the end of a one-shot state
             bool after = fresh_ && pass == 0 ? at + kEpsilon >= from : at > from + kEpsilon;
             if (!after || at > to + kEpsilon) continue;
             CallEvent(e);
@@ -155,8 +168,8 @@ void Animator::FireEvents(double from, double to) {
 
 void Animator::CallEvent(const AnimationEvent& e) {
     if (!gameObject()->SendMessage(e.method)) {
-        Log::Error("ANIM", "event '{}' at {} s of state '{}' on '{}': no component has that method", e.method, e.time,
-                   states_[current_].name(), gameObject()->name);
+        Log::Error("ANIM", "event '{}' at {} s of state '{}' on '{}': no component has that method",
+                   e.method, e.time, states_[current_].name(), gameObject()->name);
     }
 }
 
@@ -165,12 +178,18 @@ bool Animator::ConditionHolds(const AnimatorCondition& c) const {
     if (it == parameters_.end()) return false;
     float v = it->second.value;
     switch (c.mode) {
-        case ConditionMode::If: return v != 0.0f;
-        case ConditionMode::IfNot: return v == 0.0f;
-        case ConditionMode::Greater: return v > c.threshold;
-        case ConditionMode::Less: return v < c.threshold;
-        case ConditionMode::Equals: return v == c.threshold;
-        case ConditionMode::NotEqual: return v != c.threshold;
+        case ConditionMode::If:
+            return v != 0.0f;
+        case ConditionMode::IfNot:
+            return v == 0.0f;
+        case ConditionMode::Greater:
+            return v > c.threshold;
+        case ConditionMode::Less:
+            return v < c.threshold;
+        case ConditionMode::Equals:
+            return v == c.threshold;
+        case ConditionMode::NotEqual:
+            return v != c.threshold;
     }
     return false;
 }
@@ -200,19 +219,22 @@ bool Animator::TryTransitions() {
 
 // ---- parameters ---------------------------------------------------------------
 
-Animator::Parameter* Animator::Param(std::string_view name, AnimatorParameterType type, const char* use) {
+Animator::Parameter* Animator::Param(std::string_view name, AnimatorParameterType type,
+                                     const char* use) {
     return const_cast<Parameter*>(static_cast<const Animator*>(this)->Param(name, type, use));
 }
 
-const Animator::Parameter* Animator::Param(std::string_view name, AnimatorParameterType type, const char* use) const {
+const Animator::Parameter* Animator::Param(std::string_view name, AnimatorParameterType type,
+                                           const char* use) const {
     auto it = parameters_.find(name);
     if (it == parameters_.end()) {
-        Log::Error("ANIM", "{} on '{}': the animator has no parameter '{}'", use, gameObject()->name, name);
+        Log::Error("ANIM", "{} on '{}': the animator has no parameter '{}'", use,
+                   gameObject()->name, name);
         return nullptr;
     }
     if (it->second.type != type) {
-        Log::Error("ANIM", "{} on '{}': parameter '{}' is a {}, not a {}", use, gameObject()->name, name,
-                   ParameterTypeName(it->second.type), ParameterTypeName(type));
+        Log::Error("ANIM", "{} on '{}': parameter '{}' is a {}, not a {}", use, gameObject()->name,
+                   name, ParameterTypeName(it->second.type), ParameterTypeName(type));
         return nullptr;
     }
     return &it->second;
@@ -225,10 +247,12 @@ void Animator::ResetTrigger(std::string_view name) {
     if (auto* p = Param(name, AnimatorParameterType::Trigger, "ResetTrigger")) p->value = 0.0f;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    if (auto* p = Param(name, AnimatorParameterType::Bool, "SetBool")) p->value = value ? 1.0f : 0.0f;
+    if (auto* p = Param(name, AnimatorParameterType::Bool, "SetBool"))
+        p->value = value ? 1.0f : 0.0f;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (auto* p = Param(name, AnimatorParameterType::Int, "SetInteger")) p->value = static_cast<float>(value);
+    if (auto* p = Param(name, AnimatorParameterType::Int, "SetInteger"))
+        p->value = static_cast<float>(value);
 }
 void Animator::SetFloat(std::string_view name, float value) {
     if (auto* p = Param(name, AnimatorParameterType::Float, "SetFloat")) p->value = value;

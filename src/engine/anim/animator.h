@@ -28,7 +28,7 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
 class Animator : public Behaviour {
-public:
+  public:
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     float speed = 1.0f;  // multiplies every state's own speed
 
@@ -59,19 +59,22 @@ public:
     bool HasState(std::string_view name) const { return Find(name) >= 0; }
     // Empty before the first step when no state was played.
     std::string currentStateName() const;
-    bool IsInState(std::string_view name) const { return current_ >= 0 && states_[current_].name() == name; }
+    bool IsInState(std::string_view name) const {
+        return current_ >= 0 && states_[current_].name() == name;
+    }
     // Seconds into the current state, counting every loop.
     float stateTime() const { return static_cast<float>(time_); }
-    // stateTime / length: 1 at the end of one play, 2.5 halfway through a looping state's third pass.
+    // stateTime / length: 1 at the end of one play, 2.5 halfway through a looping state's third
+    // pass.
     float normalizedTime() const;
 
     // Advances by `seconds` of animation time (Update calls it with the frame time).
     void Advance(float seconds);
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     struct Parameter {
         AnimatorParameterType type;
         float value;
@@ -83,7 +86,8 @@ private:
     bool ConditionHolds(const AnimatorCondition& c) const;
     bool TryTransitions();
     Parameter* Param(std::string_view name, AnimatorParameterType type, const char* use);
-    const Parameter* Param(std::string_view name, AnimatorParameterType type, const char* use) const;
+    const Parameter* Param(std::string_view name, AnimatorParameterType type,
+                           const char* use) const;
 
     std::vector<AnimatorState> states_;
     std::vector<AnimatorTransition> transitions_;
@@ -91,8 +95,9 @@ private:
     int default_ = -1;
     int current_ = -1;
     double time_ = 0.0;
-    bool fresh_ = false;       // the next step includes events at the entry time
-    uint64_t entries_ = 0;     // grows on every state entry, so an event that switches state ends the step
+    bool fresh_ = false;  // the next step includes events at the entry time
+    uint64_t entries_ =
+        0;  // grows on every state entry, so an event that switches state ends the step
 };
 
 }  // namespace engine

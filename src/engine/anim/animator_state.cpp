@@ -16,7 +16,8 @@ float AnimatorState::length() const {
 
 AnimatorState& AnimatorState::SetLength(float seconds) {
     if (seconds < 0.0f) {
-        Log::Error("ANIM", "state '{}': length {} s is negative; keeping the length of its keys", name_, seconds);
+        Log::Error("ANIM", "state '{}': length {} s is negative; keeping the length of its keys",
+                   name_, seconds);
         return *this;
     }
     length_ = seconds;
@@ -25,7 +26,8 @@ AnimatorState& AnimatorState::SetLength(float seconds) {
 
 AnimatorState& AnimatorState::SetSpeed(float speed) {
     if (speed < 0.0f) {
-        Log::Error("ANIM", "state '{}': speed {} is negative; states only play forwards", name_, speed);
+        Log::Error("ANIM", "state '{}': speed {} is negative; states only play forwards", name_,
+                   speed);
         return *this;
     }
     speed_ = speed;
@@ -39,8 +41,9 @@ AnimatorState& AnimatorState::AddTrack(AnimationTrack track) {
 
 AnimatorState& AnimatorState::AddEvent(float timeSeconds, std::string method) {
     events_.push_back({std::max(0.0f, timeSeconds), std::move(method)});
-    std::stable_sort(events_.begin(), events_.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    std::stable_sort(
+        events_.begin(), events_.end(),
+        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     return *this;
 }
 

@@ -18,7 +18,7 @@ struct AnimationEvent {
 //   AnimatorState("StartCountdown").SetLength(3.5f)
 //       .AddEvent(0.2f, "TrafficSoundPlay").AddEvent(3.5f, "GameStarter")
 class AnimatorState {
-public:
+  public:
     explicit AnimatorState(std::string name) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
@@ -42,7 +42,7 @@ public:
     // Writes every track's value at `seconds` into its property.
     void Apply(float seconds) const;
 
-private:
+  private:
     std::string name_;
     float length_ = -1.0f;  // negative: derived from keys and events
     bool loop_ = false;

@@ -40,7 +40,8 @@ struct AnimatorTransition {
         from = std::move(state);
         return *this;
     }
-    AnimatorTransition& When(std::string parameter, ConditionMode mode = ConditionMode::If, float threshold = 0.0f) {
+    AnimatorTransition& When(std::string parameter, ConditionMode mode = ConditionMode::If,
+                             float threshold = 0.0f) {
         conditions.push_back({std::move(parameter), mode, threshold});
         return *this;
     }

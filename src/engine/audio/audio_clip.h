@@ -9,11 +9,11 @@ namespace engine {
 // (loaded once by resource path, played by any number of sources) and never
 // change after creation.
 class AudioClip {
-public:
+  public:
     // Null, with an error line naming the clip, when the format is impossible
     // (no channels, no sample rate, a sample count that is not a whole number of frames).
-    static std::shared_ptr<AudioClip> Create(std::string name, int frequency, int channels, std::vector<float> data,
-                                             bool loopable = false);
+    static std::shared_ptr<AudioClip> Create(std::string name, int frequency, int channels,
+                                             std::vector<float> data, bool loopable = false);
 
     const std::string& name() const { return name_; }
     int frequency() const { return frequency_; }  // frames per second
@@ -27,8 +27,9 @@ public:
     // Made to be looped seamlessly (an engine drone, not a one-off chime).
     bool loopable() const { return loopable_; }
 
-private:
-    AudioClip(std::string name, int frequency, int channels, std::vector<float> data, bool loopable);
+  private:
+    AudioClip(std::string name, int frequency, int channels, std::vector<float> data,
+              bool loopable);
     std::string name_;
     int frequency_;
     int channels_;

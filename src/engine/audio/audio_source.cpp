@@ -16,8 +16,12 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     time_ = 0.0;
 }
 
-void AudioSource::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
-void AudioSource::SetPitch(float pitch) { pitch_ = std::clamp(pitch, 0.0f, 3.0f); }
+void AudioSource::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+void AudioSource::SetPitch(float pitch) {
+    pitch_ = std::clamp(pitch, 0.0f, 3.0f);
+}
 
 void AudioSource::Play() {
     if (paused_) {
@@ -39,7 +43,9 @@ void AudioSource::Pause() {
     if (playing_ || !oneShots_.empty()) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (!clip) {
@@ -49,13 +55,17 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     oneShots_.push_back({std::move(clip), std::max(0.0f, volumeScale), 0.0});
 }
 
-void AudioSource::SetTime(double seconds) { time_ = clip_ ? std::clamp(seconds, 0.0, clip_->length()) : 0.0; }
+void AudioSource::SetTime(double seconds) {
+    time_ = clip_ ? std::clamp(seconds, 0.0, clip_->length()) : 0.0;
+}
 
 long long AudioSource::timeSamples() const {
     return clip_ ? static_cast<long long>(std::floor(time_ * clip_->frequency())) : 0;
 }
 
-float AudioSource::EffectiveVolume() const { return mute ? 0.0f : volume_ * AudioListener::volume(); }
+float AudioSource::EffectiveVolume() const {
+    return mute ? 0.0f : volume_ * AudioListener::volume();
+}
 
 void AudioSource::Advance(double seconds) {
     if (paused_ || seconds <= 0.0 || (AudioListener::paused() && !ignoreListenerPause)) return;
@@ -83,9 +93,13 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 // The frame time in double precision: a float step drifts by samples over a long session.
-void AudioSource::Update() { Advance(World::instance().time().unscaledDeltaTime); }
+void AudioSource::Update() {
+    Advance(World::instance().time().unscaledDeltaTime);
+}
 
 }  // namespace engine

@@ -13,7 +13,7 @@
 namespace engine {
 
 class AudioSource : public Behaviour {
-public:
+  public:
     struct OneShot {
         std::shared_ptr<const AudioClip> clip;
         float volumeScale = 1.0f;  // times the source's volume
@@ -57,12 +57,12 @@ public:
     // Moves every playhead by `seconds` × pitch (Update calls it with the unscaled frame time).
     void Advance(double seconds);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     std::shared_ptr<const AudioClip> clip_;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;

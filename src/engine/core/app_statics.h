@@ -8,7 +8,7 @@
 namespace engine {
 
 class AppStatics {
-public:
+  public:
     // Registers fn to run on every reset; returns true so it can initialise a static.
     static bool Register(std::function<void()> fn) {
         list().push_back(std::move(fn));
@@ -18,7 +18,7 @@ public:
         for (auto& fn : list()) fn();
     }
 
-private:
+  private:
     static std::vector<std::function<void()>>& list() {
         static std::vector<std::function<void()>> l;
         return l;

@@ -19,7 +19,7 @@ class Collision;
 // (before the first Update), FixedUpdate (every physics step), Update,
 // LateUpdate, OnDisable, OnDestroy.
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -28,10 +28,14 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Methods callable by name; see method_table.h.
     virtual const MethodTable* Methods() const { return nullptr; }
@@ -44,7 +48,7 @@ public:
     virtual bool enabled() const { return true; }
     bool isActiveAndEnabled() const;
 
-protected:
+  protected:
     Component() = default;
 
     virtual void Awake() {}
@@ -58,7 +62,7 @@ protected:
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationFocus(bool focused) {}
 
-public:
+  public:
     // Physics callbacks, delivered after each physics step.
     virtual void OnTriggerEnter(Collider* other) {}
     virtual void OnTriggerStay(Collider* other) {}
@@ -67,7 +71,7 @@ public:
     virtual void OnCollisionStay(const Collision& collision) {}
     virtual void OnCollisionExit(const Collision& collision) {}
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
@@ -76,14 +80,14 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool hasUpdate_ = true;
-    uint64_t sequence_ = 0;       // creation order, the tie-break of ExecutionOrder
+    uint64_t sequence_ = 0;  // creation order, the tie-break of ExecutionOrder
 };
 
 // A component that can be enabled and disabled, and that owns delayed
 // routines and timed invocations. All of them stop when it is destroyed;
 // routines also stop when its object is deactivated.
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const override { return enabled_; }
     void SetEnabled(bool enabled);
 
@@ -100,7 +104,7 @@ public:
     void CancelInvoke(std::string_view method);
     bool IsInvoking(std::string_view method) const;
 
-private:
+  private:
     bool enabled_ = true;
 };
 

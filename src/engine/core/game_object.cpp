@@ -78,7 +78,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
     size_t slash = nameOrPath.find('/');
     std::string_view head = nameOrPath.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
     for (GameObject* r : roots) {
         if (r->name != head || r->destroyRequested()) continue;
         Transform* t = rest.empty() ? r->transform() : r->transform()->Find(rest);
@@ -100,7 +101,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 std::string GameObject::path() const {
     std::string p = name;
-    for (Transform* t = transform_->parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;
+    for (Transform* t = transform_->parent(); t; t = t->parent())
+        p = t->gameObject()->name + "/" + p;
     return p;
 }
 

@@ -15,7 +15,7 @@ namespace engine {
 // through GameObject::Create (owned by the World), destroyed with
 // World::Destroy at the end of the frame.
 class GameObject final : public Object {
-public:
+  public:
     // A new active object, child of `parent` when given (local position zero).
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
 
@@ -56,7 +56,7 @@ public:
     // "Root/Child/Leaf": the chain of names from the root.
     std::string path() const;
 
-private:
+  private:
     friend class World;
     friend class Transform;
     GameObject() = default;

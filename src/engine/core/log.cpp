@@ -17,10 +17,14 @@ LogState& State() {
 }
 const char* LevelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -35,7 +39,9 @@ void Log::Write(LogLevel level, std::string_view module, std::string_view messag
     for (auto& [id, sink] : s.sinks) sink(e);
 }
 
-void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
+void Log::SetStderrLevel(LogLevel level) {
+    State().stderrLevel = level;
+}
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
@@ -44,12 +50,16 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
 
 LogCapture::LogCapture() {
     sink_ = Log::AddSink([this](const LogEntry& e) { entries_.push_back(e); });
 }
-LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sink_);
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     for (const auto& e : entries_)

@@ -20,7 +20,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogEntry&)>;
 
     static void Write(LogLevel level, std::string_view module, std::string_view message);
@@ -49,7 +49,7 @@ public:
 
 // Collects every line written while it lives; for tests.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -61,7 +61,7 @@ public:
     int Count(LogLevel level) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     int sink_;
     std::vector<LogEntry> entries_;
 };

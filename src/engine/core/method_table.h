@@ -19,7 +19,7 @@ namespace engine {
 class Component;
 
 class MethodTable {
-public:
+  public:
     using Fn = std::function<void(Component&)>;
 
     template <class T>
@@ -43,7 +43,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     const MethodTable* base_ = nullptr;
     std::unordered_map<std::string, Fn> methods_;
 };

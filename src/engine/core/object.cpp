@@ -12,8 +12,14 @@ std::unordered_set<uint64_t>& Alive() {
 }
 }  // namespace
 
-Object::Object() : id_(g_nextId++) { Alive().insert(id_); }
-Object::~Object() { Alive().erase(id_); }
-bool Object::IsAlive(uint64_t id) { return Alive().count(id) != 0; }
+Object::Object() : id_(g_nextId++) {
+    Alive().insert(id_);
+}
+Object::~Object() {
+    Alive().erase(id_);
+}
+bool Object::IsAlive(uint64_t id) {
+    return Alive().count(id) != 0;
+}
 
 }  // namespace engine

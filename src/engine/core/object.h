@@ -8,7 +8,7 @@ namespace engine {
 // raw pointer across frames is unsafe once the object may be destroyed; hold
 // a Ref<T> instead, which reads as null after destruction.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -20,18 +20,18 @@ public:
 
     static bool IsAlive(uint64_t id);
 
-protected:
+  protected:
     friend class World;
     bool destroyRequested_ = false;
 
-private:
+  private:
     uint64_t id_;
 };
 
 // A weak reference that answers null once its object is gone.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* p) : ptr_(p), id_(p ? p->GetInstanceID() : 0) {}
     T* get() const { return (ptr_ && Object::IsAlive(id_)) ? ptr_ : nullptr; }
@@ -40,7 +40,7 @@ public:
     bool operator==(const Ref& o) const { return id_ == o.id_; }
     uint64_t id() const { return id_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     uint64_t id_ = 0;
 };

@@ -43,7 +43,9 @@ void SetWait(Routine::Wait& w, WaitForFixedUpdate) {
     w.fixedStep = World::instance().time().fixedStepCount;
 }
 
-void SetWait(Routine::Wait& w, WaitForEndOfFrame) { w.kind = WaitKind::EndOfFrame; }
+void SetWait(Routine::Wait& w, WaitForEndOfFrame) {
+    w.kind = WaitKind::EndOfFrame;
+}
 
 void SetWait(Routine::Wait& w, Routine child) {
     w.kind = WaitKind::Child;

@@ -33,17 +33,17 @@ struct WaitForEndOfFrame {};
 enum class WaitKind { None, Seconds, Realtime, Until, NextFrame, FixedUpdate, EndOfFrame, Child };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
     struct Wait {
         WaitKind kind = WaitKind::None;
-        double until = 0.0;     // Seconds: scaled time; Realtime: unscaled time
-        uint64_t frame = 0;     // NextFrame: the frame it was asked in
-        uint64_t fixedStep = 0; // FixedUpdate: the step count it was asked at
+        double until = 0.0;      // Seconds: scaled time; Realtime: unscaled time
+        uint64_t frame = 0;      // NextFrame: the frame it was asked in
+        uint64_t fixedStep = 0;  // FixedUpdate: the step count it was asked at
         std::function<bool()> predicate;
-        Handle child;           // Child: not yet started when set
+        Handle child;  // Child: not yet started when set
     };
 
     template <class W>
@@ -82,7 +82,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -105,13 +105,13 @@ struct RoutineState;
 
 // Identifies a running routine so it can be stopped; harmless after it ended.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool running() const;
     std::shared_ptr<RoutineState> lock() const { return state_.lock(); }
 
-private:
+  private:
     std::weak_ptr<RoutineState> state_;
 };
 

@@ -19,15 +19,21 @@ void Transform::SetLocalScale(Vector3 s) {
     ++version_;
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 Vector3 Transform::lossyScale() const {
     return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
-void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
 
 void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
@@ -56,8 +62,10 @@ void Transform::Translate(Vector3 d, Space space) {
 
 void Transform::Rotate(Vector3 eulerDeg, Space space) {
     Quaternion r = Quaternion::Euler(eulerDeg);
-    if (space == Space::Self) SetLocalRotation(localRotation_ * r);
-    else SetRotation(r * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * rotation());
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
@@ -135,6 +143,8 @@ void Transform::SetSiblingIndex(int index) {
     sib.insert(sib.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) : 0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) : 0);
+}
 
 }  // namespace engine

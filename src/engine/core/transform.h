@@ -12,7 +12,7 @@ namespace engine {
 // Position, rotation and scale relative to the parent, and the hierarchy.
 // World values are derived from the parent chain when asked for.
 class Transform : public Component {
-public:
+  public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
@@ -42,7 +42,9 @@ public:
     Vector3 TransformPoint(Vector3 p) const;
     Vector3 InverseTransformPoint(Vector3 p) const;
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
-    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const {
+        return Quaternion::Inverse(rotation()) * d;
+    }
     Matrix4x4 localToWorldMatrix() const;
 
     Transform* parent() const { return parent_; }
@@ -63,7 +65,7 @@ public:
     // Grows on every change of this transform; lets physics notice a teleport.
     uint32_t version() const { return version_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     Vector3 localPosition_{};

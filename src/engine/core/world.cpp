@@ -19,15 +19,22 @@ enum Phase { kPhaseFixed = 0, kPhaseUpdate = 1, kPhaseEndOfFrame = 2 };
 
 bool Ready(const Routine::Wait& w, const TimeState& t, int phase) {
     switch (w.kind) {
-        case WaitKind::None: return phase == kPhaseUpdate;
-        case WaitKind::Seconds: return phase == kPhaseUpdate && t.frameTime + kTimeEpsilon >= w.until;
+        case WaitKind::None:
+            return phase == kPhaseUpdate;
+        case WaitKind::Seconds:
+            return phase == kPhaseUpdate && t.frameTime + kTimeEpsilon >= w.until;
         case WaitKind::Realtime:
             return phase == kPhaseUpdate && t.realtimeSinceStartup + kTimeEpsilon >= w.until;
-        case WaitKind::Until: return phase == kPhaseUpdate && (!w.predicate || w.predicate());
-        case WaitKind::NextFrame: return phase == kPhaseUpdate && t.frameCount > w.frame;
-        case WaitKind::FixedUpdate: return phase == kPhaseFixed && t.fixedStepCount > w.fixedStep;
-        case WaitKind::EndOfFrame: return phase == kPhaseEndOfFrame;
-        case WaitKind::Child: return false;  // resumed by its child's completion
+        case WaitKind::Until:
+            return phase == kPhaseUpdate && (!w.predicate || w.predicate());
+        case WaitKind::NextFrame:
+            return phase == kPhaseUpdate && t.frameCount > w.frame;
+        case WaitKind::FixedUpdate:
+            return phase == kPhaseFixed && t.fixedStepCount > w.fixedStep;
+        case WaitKind::EndOfFrame:
+            return phase == kPhaseEndOfFrame;
+        case WaitKind::Child:
+            return false;  // resumed by its child's completion
     }
     return false;
 }
@@ -44,7 +51,9 @@ struct World::Invocation {
     bool cancelled = false;
 };
 
-World::World() : previous_(g_world) { g_world = this; }
+World::World() : previous_(g_world) {
+    g_world = this;
+}
 
 World::~World() {
     // Tear down in an order that lets OnDisable/OnDestroy still see the world.
@@ -62,7 +71,9 @@ World& World::instance() {
     assert(g_world && "no World is current: create one (tests) or start the application first");
     return *g_world;
 }
-World* World::current() { return g_world; }
+World* World::current() {
+    return g_world;
+}
 
 void World::LogException(Component* c, const char* what, const char* message) {
     Log::Error("ENGINE", "exception in {}.{} on '{}': {}", c ? c->TypeName() : "?", what,
@@ -96,7 +107,9 @@ void World::RootsChanged(GameObject* go) {
 
 void World::DontDestroyOnLoad(GameObject* go) {
     GameObject* root = go->transform()->root()->gameObject();
-    if (root != go) Log::Warning("ENGINE", "DontDestroyOnLoad on '{}' keeps its root '{}'", go->name, root->name);
+    if (root != go)
+        Log::Warning("ENGINE", "DontDestroyOnLoad on '{}' keeps its root '{}'", go->name,
+                     root->name);
     root->dontDestroyOnLoad_ = true;
 }
 
@@ -114,8 +127,9 @@ void World::EndBuild() {
     if (--buildDepth_ > 0) return;
     std::vector<Component*> list;
     list.swap(pendingAwake_);
-    std::stable_sort(list.begin(), list.end(),
-                     [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    std::stable_sort(list.begin(), list.end(), [](Component* a, Component* b) {
+        return a->ExecutionOrder() < b->ExecutionOrder();
+    });
     for (Component* c : list) {
         if (c->destroyRequested() || c->awoken_) continue;
         if (c->gameObject()->activeInHierarchy()) AwakeAndEnable(c);
@@ -143,8 +157,10 @@ void World::Disable(Component* c) {
 
 void World::ComponentEnabledChanged(Component* c, bool enabled) {
     if (!c->gameObject()->activeInHierarchy() || buildDepth_ > 0) return;
-    if (enabled) AwakeAndEnable(c);
-    else Disable(c);
+    if (enabled)
+        AwakeAndEnable(c);
+    else
+        Disable(c);
 }
 
 void World::ActiveChanged(GameObject* go, bool nowActive) {
@@ -160,7 +176,8 @@ void World::ActiveChanged(GameObject* go, bool nowActive) {
         GameObject* g = t->gameObject();
         if (g != go && !g->activeSelf()) continue;  // its own flag keeps it inactive either way
         subtree.push_back(g);
-        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it)
+            stack.push_back(*it);
     }
     for (GameObject* g : subtree) {
         std::vector<Component*> comps;
@@ -234,14 +251,16 @@ void World::DestroyGameObjectTree(GameObject* go) {
     // Children first, as they depend on their parents, never the other way.
     std::vector<Transform*> children = go->transform()->children();
     for (Transform* c : children) DestroyGameObjectTree(c->gameObject());
-    for (auto it = go->components_.rbegin(); it != go->components_.rend(); ++it) DestroyComponentNow(it->get(), false);
+    for (auto it = go->components_.rbegin(); it != go->components_.rend(); ++it)
+        DestroyComponentNow(it->get(), false);
     if (Transform* p = go->transform()->parent()) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), go->transform()), sib.end());
     }
     std::erase(roots_, go);
     go->components_.clear();
-    auto it = std::find_if(objects_.begin(), objects_.end(), [go](auto& p) { return p.get() == go; });
+    auto it =
+        std::find_if(objects_.begin(), objects_.end(), [go](auto& p) { return p.get() == go; });
     if (it != objects_.end()) {
         std::swap(*it, objects_.back());
         objects_.pop_back();  // deletes go
@@ -264,7 +283,8 @@ void World::ProcessDestroys() {
         for (auto& ref : queue)
             if (Object* o = ref.get()) DestroyNow(o);
     }
-    if (updateListDirty_ || std::find(updateList_.begin(), updateList_.end(), nullptr) != updateList_.end()) {
+    if (updateListDirty_ ||
+        std::find(updateList_.begin(), updateList_.end(), nullptr) != updateList_.end()) {
         std::erase(updateList_, nullptr);
     }
 }
@@ -283,11 +303,14 @@ void World::RunPendingStarts() {
     if (pendingStart_.empty()) return;
     std::vector<Component*> ready, waiting;
     for (Component* c : pendingStart_) {
-        if (c->isActiveAndEnabled()) ready.push_back(c);
-        else waiting.push_back(c);
+        if (c->isActiveAndEnabled())
+            ready.push_back(c);
+        else
+            waiting.push_back(c);
     }
     pendingStart_ = std::move(waiting);
-    // Components on inactive objects wait here for ever; re-sorting the update list each frame for them costs a lot.
+    // Components on inactive objects wait here for ever; re-sorting the update list each frame for
+    // them costs a lot.
     if (ready.empty()) return;
     std::stable_sort(ready.begin(), ready.end(), [](Component* a, Component* b) {
         int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
@@ -325,7 +348,8 @@ void World::Frame(double dt) {
         size_t n = updateList_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = updateList_[i];
-            if (c && c->hasUpdate_ && c->isActiveAndEnabled()) Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); });
+            if (c && c->hasUpdate_ && c->isActiveAndEnabled())
+                Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
         float fdt = static_cast<float>(t.fixedDeltaTime);
         for (auto& [order, s] : systems_) s->OnFixedUpdate(fdt);
@@ -349,7 +373,8 @@ void World::Frame(double dt) {
     n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
-        if (c && c->hasUpdate_ && c->isActiveAndEnabled()) Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (c && c->hasUpdate_ && c->isActiveAndEnabled())
+            Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
     }
     for (auto& [order, s] : systems_) s->OnLateUpdate();
     ResumeRoutines(kPhaseEndOfFrame);
@@ -372,8 +397,8 @@ RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return {};
     if (!owner->gameObject()->activeInHierarchy() || owner->destroyRequested()) {
-        Log::Error("ENGINE", "routine of {} not started: '{}' is inactive or destroyed", owner->TypeName(),
-                   owner->gameObject()->name);
+        Log::Error("ENGINE", "routine of {} not started: '{}' is inactive or destroyed",
+                   owner->TypeName(), owner->gameObject()->name);
         h.destroy();
         return {};
     }
@@ -454,8 +479,9 @@ void World::ResumeRoutines(int phase) {
             continue;
         }
         const Routine::Wait& w = s->handle.promise().wait;
-        bool ready = w.kind == WaitKind::Child ? (s->child && s->child->done && phase == kPhaseUpdate)
-                                               : Ready(w, time_, phase);
+        bool ready = w.kind == WaitKind::Child
+                         ? (s->child && s->child->done && phase == kPhaseUpdate)
+                         : Ready(w, time_, phase);
         if (!ready) continue;
         s->child.reset();
         Resume(s);
@@ -480,20 +506,23 @@ int World::runningRoutineCount() const {
 
 // ---- invocations by name ------------------------------------------------------------
 
-void World::AddInvoke(Behaviour* owner, std::string_view method, float delay, float rate, bool repeat) {
+void World::AddInvoke(Behaviour* owner, std::string_view method, float delay, float rate,
+                      bool repeat) {
     const MethodTable* table = owner->Methods();
     const MethodTable::Fn* fn = table ? table->Find(method) : nullptr;
     if (!fn) {
-        Log::Error("ENGINE", "{} has no method '{}' to invoke (add it to its Methods() table)", owner->TypeName(),
-                   method);
+        Log::Error("ENGINE", "{} has no method '{}' to invoke (add it to its Methods() table)",
+                   owner->TypeName(), method);
         return;
     }
     if (repeat && rate <= 0.0f) {
-        Log::Error("ENGINE", "InvokeRepeating of {}.{} needs a rate above 0, got {}", owner->TypeName(), method, rate);
+        Log::Error("ENGINE", "InvokeRepeating of {}.{} needs a rate above 0, got {}",
+                   owner->TypeName(), method, rate);
         return;
     }
-    auto inv = std::make_unique<Invocation>(
-        Invocation{owner, owner->GetInstanceID(), std::string(method), fn, time_.frameTime + delay, rate, repeat});
+    auto inv =
+        std::make_unique<Invocation>(Invocation{owner, owner->GetInstanceID(), std::string(method),
+                                                fn, time_.frameTime + delay, rate, repeat});
     invokes_.push_back(std::move(inv));
 }
 
@@ -504,7 +533,8 @@ void World::CancelInvokes(const Component* owner, std::string_view method) {
 
 bool World::IsInvoking(const Component* owner, std::string_view method) const {
     for (auto& inv : invokes_)
-        if (!inv->cancelled && inv->owner == owner && (method.empty() || inv->method == method)) return true;
+        if (!inv->cancelled && inv->owner == owner && (method.empty() || inv->method == method))
+            return true;
     return false;
 }
 
@@ -513,10 +543,12 @@ void World::RunInvokes() {
     for (size_t i = 0; i < n; ++i) {
         Invocation* inv = invokes_[i].get();
         int calls = 0;
-        while (!inv->cancelled && Object::IsAlive(inv->ownerId) && time_.frameTime + kTimeEpsilon >= inv->next &&
-               calls++ < 1000) {
-            if (inv->repeat) inv->next += inv->rate;
-            else inv->cancelled = true;
+        while (!inv->cancelled && Object::IsAlive(inv->ownerId) &&
+               time_.frameTime + kTimeEpsilon >= inv->next && calls++ < 1000) {
+            if (inv->repeat)
+                inv->next += inv->rate;
+            else
+                inv->cancelled = true;
             Guard(inv->owner, inv->method.c_str(), [&] { (*inv->fn)(*inv->owner); });
         }
         if (!Object::IsAlive(inv->ownerId)) inv->cancelled = true;
@@ -593,7 +625,8 @@ int World::OnSceneLoaded(std::function<void(const SceneInfo&)> fn) {
 
 void World::AddSystem(System* system, int order) {
     systems_.emplace_back(order, system);
-    std::stable_sort(systems_.begin(), systems_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
 }
 
 void World::RemoveSystem(System* system) {
@@ -605,7 +638,8 @@ void World::SetApplicationPause(bool paused) {
     paused_ = paused;
     std::vector<Component*> list(updateList_.begin(), updateList_.end());
     for (Component* c : list)
-        if (c && c->isActiveAndEnabled()) Guard(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        if (c && c->isActiveAndEnabled())
+            Guard(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void World::SetApplicationFocus(bool focused) {
@@ -613,7 +647,8 @@ void World::SetApplicationFocus(bool focused) {
     focused_ = focused;
     std::vector<Component*> list(updateList_.begin(), updateList_.end());
     for (Component* c : list)
-        if (c && c->isActiveAndEnabled()) Guard(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+        if (c && c->isActiveAndEnabled())
+            Guard(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ namespace engine {
 
 // A subsystem ticked by the frame loop. All hooks run on the main thread.
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void OnFixedUpdate(float fixedDeltaSeconds) {}  // after the components' FixedUpdate
     virtual void OnPhysicsStep(float fixedDeltaSeconds) {}  // then the simulation and its callbacks
@@ -28,8 +28,8 @@ public:
 };
 
 struct TimeState {
-    double time = 0.0;            // scaled seconds since start (fixed time inside a physics step)
-    double frameTime = 0.0;       // scaled seconds at the current frame
+    double time = 0.0;       // scaled seconds since start (fixed time inside a physics step)
+    double frameTime = 0.0;  // scaled seconds at the current frame
     double fixedTime = 0.0;
     double unscaledTime = 0.0;
     double realtimeSinceStartup = 0.0;
@@ -50,7 +50,7 @@ struct SceneInfo {
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -82,10 +82,11 @@ public:
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(World& w) : w_(w) { w_.BeginBuild(); }
         ~BuildScope() { w_.EndBuild(); }
-    private:
+
+      private:
         World& w_;
     };
 
@@ -142,7 +143,7 @@ public:
 
     int runningRoutineCount() const;
 
-private:
+  private:
     struct Invocation;
     struct Pending;
     void RunPendingStarts();
@@ -163,9 +164,9 @@ private:
     TimeState time_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> updateList_;   // started components, by (ExecutionOrder, sequence)
-    std::vector<Component*> pendingStart_; // awoken, waiting for their first frame
-    std::vector<Component*> pendingAwake_; // created inside an open build
+    std::vector<Component*> updateList_;    // started components, by (ExecutionOrder, sequence)
+    std::vector<Component*> pendingStart_;  // awoken, waiting for their first frame
+    std::vector<Component*> pendingAwake_;  // created inside an open build
     bool updateListDirty_ = false;
     uint64_t nextSequence_ = 1;
     int buildDepth_ = 0;

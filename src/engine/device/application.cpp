@@ -20,20 +20,27 @@ void Application::SetFocused(bool focused) {
     if (World* w = World::current()) w->SetApplicationFocus(focused);
 }
 
-bool Application::isMobilePlatform() { return Device::isPhone(); }
+bool Application::isMobilePlatform() {
+    return Device::isPhone();
+}
 
 void Application::Quit() {
     if (!g_quit) Log::Info("ENGINE", "quit requested");
     g_quit = true;
 }
 
-bool Application::quitRequested() { return g_quit; }
+bool Application::quitRequested() {
+    return g_quit;
+}
 
-int Application::targetFrameRate() { return g_targetFrameRate; }
+int Application::targetFrameRate() {
+    return g_targetFrameRate;
+}
 
 void Application::SetTargetFrameRate(int framesPerSecond) {
     if (framesPerSecond != -1 && framesPerSecond <= 0) {
-        Log::Error("ENGINE", "target frame rate {} refused: use -1 (platform default) or a rate above 0",
+        Log::Error("ENGINE",
+                   "target frame rate {} refused: use -1 (platform default) or a rate above 0",
                    framesPerSecond);
         return;
     }

@@ -6,7 +6,7 @@ namespace engine {
 // The running program as game code sees it: focus, a quit request the host
 // loop honours, the frame rate it asks for, and the build's version.
 class Application {
-public:
+  public:
     // The current World's focus; true when there is no World.
     static bool isFocused();
     // Tells the current World (its components get OnApplicationFocus).

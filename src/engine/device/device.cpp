@@ -39,28 +39,37 @@ State& S() {
     return s;
 }
 
-// Two-letter codes (and the old codes some systems still report) to the names the game's text files use.
+// Two-letter codes (and the old codes some systems still report) to the names the game's text files
+// use.
 constexpr std::pair<std::string_view, std::string_view> kLanguages[] = {
-    {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"},
-    {"bg", "Bulgarian"}, {"ca", "Catalan"},    {"zh", "Chinese"},    {"cs", "Czech"},
-    {"da", "Danish"},    {"nl", "Dutch"},      {"en", "English"},    {"et", "Estonian"},
-    {"fo", "Faroese"},   {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-    {"el", "Greek"},     {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hu", "Hungarian"},
-    {"is", "Icelandic"}, {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},
-    {"ja", "Japanese"},  {"ko", "Korean"},     {"lv", "Latvian"},    {"lt", "Lithuanian"},
-    {"nb", "Norwegian"}, {"nn", "Norwegian"},  {"no", "Norwegian"},  {"pl", "Polish"},
-    {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},    {"sh", "SerboCroatian"},
-    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sk", "Slovak"},
-    {"sl", "Slovenian"}, {"es", "Spanish"},    {"sv", "Swedish"},    {"th", "Thai"},
-    {"tr", "Turkish"},   {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
+    {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},
+    {"be", "Belarusian"},    {"bg", "Bulgarian"},     {"ca", "Catalan"},
+    {"zh", "Chinese"},       {"cs", "Czech"},         {"da", "Danish"},
+    {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},
+    {"fo", "Faroese"},       {"fi", "Finnish"},       {"fr", "French"},
+    {"de", "German"},        {"el", "Greek"},         {"he", "Hebrew"},
+    {"iw", "Hebrew"},        {"hu", "Hungarian"},     {"is", "Icelandic"},
+    {"id", "Indonesian"},    {"in", "Indonesian"},    {"it", "Italian"},
+    {"ja", "Japanese"},      {"ko", "Korean"},        {"lv", "Latvian"},
+    {"lt", "Lithuanian"},    {"nb", "Norwegian"},     {"nn", "Norwegian"},
+    {"no", "Norwegian"},     {"pl", "Polish"},        {"pt", "Portuguese"},
+    {"ro", "Romanian"},      {"ru", "Russian"},       {"sh", "SerboCroatian"},
+    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"},
+    {"sk", "Slovak"},        {"sl", "Slovenian"},     {"es", "Spanish"},
+    {"sv", "Swedish"},       {"th", "Thai"},          {"tr", "Turkish"},
+    {"uk", "Ukrainian"},     {"vi", "Vietnamese"},
 };
 
 }  // namespace
 
 // ---- language ----------------------------------------------------------------
 
-const std::string& Device::language() { return S().language; }
-void Device::SetLanguage(std::string language) { S().language = std::move(language); }
+const std::string& Device::language() {
+    return S().language;
+}
+void Device::SetLanguage(std::string language) {
+    S().language = std::move(language);
+}
 
 std::string Device::LanguageFromLocale(std::string_view locale) {
     // "tr_TR.UTF-8", "sr_RS@latin", "pt-BR": the language code ends at the first separator.
@@ -74,16 +83,26 @@ std::string Device::LanguageFromLocale(std::string_view locale) {
 
 // ---- platform and screen ----------------------------------------------------------
 
-DevicePlatform Device::platform() { return S().platform; }
-void Device::SetPlatform(DevicePlatform platform) { S().platform = platform; }
-int Device::screenWidth() { return S().width; }
-int Device::screenHeight() { return S().height; }
-float Device::dpi() { return S().dpi; }
+DevicePlatform Device::platform() {
+    return S().platform;
+}
+void Device::SetPlatform(DevicePlatform platform) {
+    S().platform = platform;
+}
+int Device::screenWidth() {
+    return S().width;
+}
+int Device::screenHeight() {
+    return S().height;
+}
+float Device::dpi() {
+    return S().dpi;
+}
 
 void Device::SetScreen(int widthPixels, int heightPixels, float dpi) {
     if (widthPixels <= 0 || heightPixels <= 0 || !(dpi > 0.0f)) {
-        Log::Error("DEVICE", "screen {} x {} at {} dpi refused: every value must be above 0", widthPixels,
-                   heightPixels, dpi);
+        Log::Error("DEVICE", "screen {} x {} at {} dpi refused: every value must be above 0",
+                   widthPixels, heightPixels, dpi);
         return;
     }
     State& s = S();
@@ -124,8 +143,10 @@ void Device::AdvanceClock(double seconds) {
     }
     auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     State& s = S();
-    if (s.clockFixed) s.fixedNow += step;
-    else s.offset += step;
+    if (s.clockFixed)
+        s.fixedNow += step;
+    else
+        s.offset += step;
 }
 
 void Device::UseRealClock() {
@@ -134,20 +155,24 @@ void Device::UseRealClock() {
     s.offset = {};
 }
 
-std::optional<Device::Clock::time_point> Device::ParseLocalTime(std::string_view text, std::string* error) {
+std::optional<Device::Clock::time_point> Device::ParseLocalTime(std::string_view text,
+                                                                std::string* error) {
     std::string why;
     auto moment = LocalTime::Parse(text, &why);
     if (!moment && error) *error = "clock time " + why;
     return moment;
 }
 
-std::string Device::FormatLocalTime(Clock::time_point moment) { return LocalTime::Format(moment); }
+std::string Device::FormatLocalTime(Clock::time_point moment) {
+    return LocalTime::Format(moment);
+}
 
 // ---- vibration -----------------------------------------------------------------
 
 void Device::Vibrate(int milliseconds) {
     if (milliseconds <= 0) {
-        Log::Error("DEVICE", "vibrate for {} ms refused: the duration must be above 0", milliseconds);
+        Log::Error("DEVICE", "vibrate for {} ms refused: the duration must be above 0",
+                   milliseconds);
         return;
     }
     State& s = S();
@@ -162,9 +187,15 @@ void Device::Vibrate(int milliseconds) {
     if (s.vibrator) s.vibrator(milliseconds);
 }
 
-void Device::SetVibrator(std::function<void(int)> vibrator) { S().vibrator = std::move(vibrator); }
-const std::vector<VibrationRecord>& Device::vibrations() { return S().vibrations; }
-void Device::ClearVibrations() { S().vibrations.clear(); }
+void Device::SetVibrator(std::function<void(int)> vibrator) {
+    S().vibrator = std::move(vibrator);
+}
+const std::vector<VibrationRecord>& Device::vibrations() {
+    return S().vibrations;
+}
+void Device::ClearVibrations() {
+    S().vibrations.clear();
+}
 
 void Device::Reset() {
     State& s = S();

@@ -20,7 +20,7 @@ struct VibrationRecord {
 };
 
 class Device {
-public:
+  public:
     using Clock = std::chrono::system_clock;
 
     // ---- language ----
@@ -54,7 +54,8 @@ public:
     static void UseRealClock();
     // A clock time "YYYY-MM-DDTHH:MM:SS" read by LocalTime::Parse; on failure `error`
     // says what is wrong ("clock time '2021-02-29T12:00:00': day 29 is outside 1..28 ...").
-    static std::optional<Clock::time_point> ParseLocalTime(std::string_view text, std::string* error = nullptr);
+    static std::optional<Clock::time_point> ParseLocalTime(std::string_view text,
+                                                           std::string* error = nullptr);
     // The local time in the form ParseLocalTime reads.
     static std::string FormatLocalTime(Clock::time_point moment);
 

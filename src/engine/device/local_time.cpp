@@ -1,9 +1,9 @@
 #include "engine/device/local_time.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <ctime>
-
-#include <fmt/format.h>
 
 namespace engine {
 

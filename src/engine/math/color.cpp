@@ -10,12 +10,18 @@ Color Color::HSVToRGB(float h, float s, float v) {
     float f = h - std::floor(h);
     float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-        case 0: return {v, t, p};
-        case 1: return {q, v, p};
-        case 2: return {p, v, t};
-        case 3: return {p, q, v};
-        case 4: return {t, p, v};
-        default: return {v, p, q};
+        case 0:
+            return {v, t, p};
+        case 1:
+            return {q, v, p};
+        case 2:
+            return {p, v, t};
+        case 3:
+            return {p, q, v};
+        case 4:
+            return {t, p, v};
+        default:
+            return {v, p, q};
     }
 }
 
@@ -29,9 +35,12 @@ void Color::RGBToHSV(Color c, float& h, float& s, float& v) {
         h = 0.0f;
         return;
     }
-    if (mx == c.r) h = (c.g - c.b) / d + (c.g < c.b ? 6.0f : 0.0f);
-    else if (mx == c.g) h = (c.b - c.r) / d + 2.0f;
-    else h = (c.r - c.g) / d + 4.0f;
+    if (mx == c.r)
+        h = (c.g - c.b) / d + (c.g < c.b ? 6.0f : 0.0f);
+    else if (mx == c.g)
+        h = (c.b - c.r) / d + 2.0f;
+    else
+        h = (c.r - c.g) / d + 4.0f;
     h /= 6.0f;
 }
 

@@ -6,7 +6,8 @@ namespace engine {
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     auto axis = [](float deg, Vector3 a) { return AngleAxis(deg, a); };
-    return axis(yDeg, Vector3::up()) * axis(xDeg, Vector3::right()) * axis(zDeg, Vector3::forward());
+    return axis(yDeg, Vector3::up()) * axis(xDeg, Vector3::right()) *
+           axis(zDeg, Vector3::forward());
 }
 
 Quaternion Quaternion::AngleAxis(float angleDeg, Vector3 axis) {
@@ -48,7 +49,8 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     Vector3 r = Vector3::Cross(up, f).normalized();
     if (r.sqrMagnitude() == 0.0f) {
         // Forward parallel to up: any right vector perpendicular to forward will do.
-        r = Vector3::Cross(std::fabs(f.x) < 0.9f ? Vector3::right() : Vector3::forward(), f).normalized();
+        r = Vector3::Cross(std::fabs(f.x) < 0.9f ? Vector3::right() : Vector3::forward(), f)
+                .normalized();
         r = Vector3::Cross(f, r).normalized();
     }
     Vector3 u = Vector3::Cross(f, r);
@@ -74,7 +76,9 @@ Quaternion Quaternion::normalized() const {
     return {x / m, y / m, z / m, w / m};
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float d = Dot(a, b);

@@ -35,9 +35,13 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(NextUInt() % span));
 }
 
-float Random::value() { return static_cast<float>((NextUInt() & 0x7FFFFFu) / static_cast<double>(0x7FFFFFu)); }
+float Random::value() {
+    return static_cast<float>((NextUInt() & 0x7FFFFFu) / static_cast<double>(0x7FFFFFu));
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 Vector2 Random::insideUnitCircle() {
     float angle = value() * 2.0f * Mathf::PI;
@@ -52,16 +56,23 @@ Vector3 Random::onUnitSphere() {
     return {r * std::cos(angle), r * std::sin(angle), z};
 }
 
-Vector3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+Vector3 Random::insideUnitSphere() {
+    return onUnitSphere() * std::cbrt(value());
+}
 
-Color Random::ColorHSV(float hueMin, float hueMax, float satMin, float satMax, float valMin, float valMax) {
+Color Random::ColorHSV(float hueMin, float hueMax, float satMin, float satMax, float valMin,
+                       float valMax) {
     float h = Mathf::Lerp(hueMin, hueMax, value());
     float s = Mathf::Lerp(satMin, satMax, value());
     float v = Mathf::Lerp(valMin, valMax, value());
     return Color::HSVToRGB(h, s, v);
 }
 
-Random::State Random::state() { return g_state; }
-void Random::setState(State s) { g_state = s; }
+Random::State Random::state() {
+    return g_state;
+}
+void Random::setState(State s) {
+    g_state = s;
+}
 
 }  // namespace engine

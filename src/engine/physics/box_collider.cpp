@@ -9,8 +9,8 @@ namespace engine {
 
 void BoxCollider::SetCenter(Vector3 centerLocal) {
     if (!centerLocal.IsFinite()) {
-        Log::Error("PHYSICS", "BoxCollider on '{}': refused centre ({}, {}, {})", name(), centerLocal.x, centerLocal.y,
-                   centerLocal.z);
+        Log::Error("PHYSICS", "BoxCollider on '{}': refused centre ({}, {}, {})", name(),
+                   centerLocal.x, centerLocal.y, centerLocal.z);
         return;
     }
     center_ = centerLocal;
@@ -19,8 +19,8 @@ void BoxCollider::SetCenter(Vector3 centerLocal) {
 
 void BoxCollider::SetSize(Vector3 sizeLocal) {
     if (!sizeLocal.IsFinite()) {
-        Log::Error("PHYSICS", "BoxCollider on '{}': refused size ({}, {}, {})", name(), sizeLocal.x, sizeLocal.y,
-                   sizeLocal.z);
+        Log::Error("PHYSICS", "BoxCollider on '{}': refused size ({}, {}, {})", name(), sizeLocal.x,
+                   sizeLocal.y, sizeLocal.z);
         return;
     }
     size_ = {std::fabs(sizeLocal.x), std::fabs(sizeLocal.y), std::fabs(sizeLocal.z)};

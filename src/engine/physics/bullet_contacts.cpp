@@ -36,23 +36,37 @@ void ForEachReceiver(Collider* self, const char* what, F&& call) {
 void SendTrigger(PhysicsWorld::Impl::Phase phase, Collider* self, Collider* other) {
     using Phase = PhysicsWorld::Impl::Phase;
     switch (phase) {
-        case Phase::Enter: ForEachReceiver(self, "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(other); }); break;
-        case Phase::Stay: ForEachReceiver(self, "OnTriggerStay", [&](Component& c) { c.OnTriggerStay(other); }); break;
-        case Phase::Exit: ForEachReceiver(self, "OnTriggerExit", [&](Component& c) { c.OnTriggerExit(other); }); break;
+        case Phase::Enter:
+            ForEachReceiver(self, "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(other); });
+            break;
+        case Phase::Stay:
+            ForEachReceiver(self, "OnTriggerStay", [&](Component& c) { c.OnTriggerStay(other); });
+            break;
+        case Phase::Exit:
+            ForEachReceiver(self, "OnTriggerExit", [&](Component& c) { c.OnTriggerExit(other); });
+            break;
     }
 }
 
 void SendCollision(PhysicsWorld::Impl::Phase phase, Collider* self, const Collision& col) {
     using Phase = PhysicsWorld::Impl::Phase;
     switch (phase) {
-        case Phase::Enter: ForEachReceiver(self, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(col); }); break;
-        case Phase::Stay: ForEachReceiver(self, "OnCollisionStay", [&](Component& c) { c.OnCollisionStay(col); }); break;
-        case Phase::Exit: ForEachReceiver(self, "OnCollisionExit", [&](Component& c) { c.OnCollisionExit(col); }); break;
+        case Phase::Enter:
+            ForEachReceiver(self, "OnCollisionEnter",
+                            [&](Component& c) { c.OnCollisionEnter(col); });
+            break;
+        case Phase::Stay:
+            ForEachReceiver(self, "OnCollisionStay", [&](Component& c) { c.OnCollisionStay(col); });
+            break;
+        case Phase::Exit:
+            ForEachReceiver(self, "OnCollisionExit", [&](Component& c) { c.OnCollisionExit(col); });
+            break;
     }
 }
 
 // The touch as seen from `self` (either side of the pair).
-Collision MakeCollision(const PhysicsWorld::Impl::Touch& t, Collider* self, Collider* other, Vector3 relativeVelocity) {
+Collision MakeCollision(const PhysicsWorld::Impl::Touch& t, Collider* self, Collider* other,
+                        Vector3 relativeVelocity) {
     bool flip = self != t.a;
     Collision col;
     col.collider = other;
@@ -75,7 +89,8 @@ ColliderHandle* PhysicsWorld::Impl::ColliderAt(const ObjectRef& ref, int childIn
     if (ref.single) return ref.single;
     if (!ref.body) return nullptr;
     const auto& parts = ref.body->parts;
-    if (childIndex >= 0 && childIndex < static_cast<int>(parts.size()) && parts[childIndex]) return parts[childIndex];
+    if (childIndex >= 0 && childIndex < static_cast<int>(parts.size()) && parts[childIndex])
+        return parts[childIndex];
     for (ColliderHandle* p : parts)
         if (p) return p;  // a mesh part reports triangles, not its child index
     return nullptr;
@@ -132,10 +147,13 @@ void PhysicsWorld::Impl::UpdatePairs() {
         auto it = pairs.find(key);
         if (it == pairs.end()) {
             if (touch.minSeparation > kEnterSeparation) continue;
-            it = pairs.emplace(key, PairState{Ref<Collider>(touch.a), Ref<Collider>(touch.b), 0}).first;
-            events.push_back({Phase::Enter, key.trigger, it->second.a, it->second.b, std::move(touch)});
+            it = pairs.emplace(key, PairState{Ref<Collider>(touch.a), Ref<Collider>(touch.b), 0})
+                     .first;
+            events.push_back(
+                {Phase::Enter, key.trigger, it->second.a, it->second.b, std::move(touch)});
         } else {
-            events.push_back({Phase::Stay, key.trigger, it->second.a, it->second.b, std::move(touch)});
+            events.push_back(
+                {Phase::Stay, key.trigger, it->second.a, it->second.b, std::move(touch)});
         }
         it->second.lastSeen = stepIndex;
     }
@@ -147,7 +165,8 @@ void PhysicsWorld::Impl::UpdatePairs() {
         Touch gone;
         gone.a = it->second.a.get();
         gone.b = it->second.b.get();
-        events.push_back({Phase::Exit, it->first.trigger, it->second.a, it->second.b, std::move(gone)});
+        events.push_back(
+            {Phase::Exit, it->first.trigger, it->second.a, it->second.b, std::move(gone)});
         it = pairs.erase(it);
     }
 }
@@ -166,9 +185,11 @@ void PhysicsWorld::Impl::DeliverEvents() {
                 continue;
             }
             auto before = [](const Collider* c) {
-                return c->handle_ && c->handle_->owner ? c->handle_->owner->preStepVelocity : Vector3{};
+                return c->handle_ && c->handle_->owner ? c->handle_->owner->preStepVelocity
+                                                       : Vector3{};
             };
-            SendCollision(e.phase, self, MakeCollision(e.touch, self, other, before(self) - before(other)));
+            SendCollision(e.phase, self,
+                          MakeCollision(e.touch, self, other, before(self) - before(other)));
         }
     }
 }

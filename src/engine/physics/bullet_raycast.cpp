@@ -17,7 +17,8 @@ constexpr float kInfiniteRayMetres = 10000.0f;
 
 // Entry of the segment from + t·(to - from), t in [0, 1], into a box centred
 // on the origin. A segment that starts inside does not hit.
-bool RayBox(const btVector3& from, const btVector3& to, const btVector3& half, float& t, btVector3& normal) {
+bool RayBox(const btVector3& from, const btVector3& to, const btVector3& half, float& t,
+            btVector3& normal) {
     btVector3 d = to - from;
     float enter = 0.0f, leave = 1.0f;
     int axis = -1;
@@ -39,7 +40,8 @@ bool RayBox(const btVector3& from, const btVector3& to, const btVector3& half, f
     return true;
 }
 
-bool RaySphere(const btVector3& from, const btVector3& to, float radius, float& t, btVector3& normal) {
+bool RaySphere(const btVector3& from, const btVector3& to, float radius, float& t,
+               btVector3& normal) {
     btVector3 d = to - from;
     float a = d.dot(d), b = 2.0f * from.dot(d), c = from.dot(from) - radius * radius;
     if (c <= 0.0f || a <= 0.0f) return false;  // started inside
@@ -66,14 +68,16 @@ struct RayQuery final : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* ref = static_cast<const ObjectRef*>(obj->getUserPointer());
-        if (!ref || (exclude && ref->body == exclude) || (ref->trigger && !hitTriggers)) return false;
+        if (!ref || (exclude && ref->body == exclude) || (ref->trigger && !hitTriggers))
+            return false;
         const btCollisionShape* shape = obj->getCollisionShape();
         if (shape->isCompound()) {
             auto* compound = static_cast<const btCompoundShape*>(shape);
             const auto& parts = ref->body->parts;
             for (int i = 0; i < compound->getNumChildShapes(); ++i) {
                 ColliderHandle* h = i < static_cast<int>(parts.size()) ? parts[i] : nullptr;
-                Test(obj, compound->getChildShape(i), obj->getWorldTransform() * compound->getChildTransform(i), h);
+                Test(obj, compound->getChildShape(i),
+                     obj->getWorldTransform() * compound->getChildTransform(i), h);
             }
         } else {
             Test(obj, shape, obj->getWorldTransform(), ref->single);
@@ -81,7 +85,9 @@ struct RayQuery final : btCollisionWorld::RayResultCallback {
         return false;  // the narrow phase is done here
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return m_closestHitFraction; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override {
+        return m_closestHitFraction;
+    }
 
     bool Wanted(const ColliderHandle* h) const {
         if (!h) return false;
@@ -101,25 +107,30 @@ struct RayQuery final : btCollisionWorld::RayResultCallback {
         best = h;
     }
 
-    bool HitShape(const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& xf, float& t,
-                  btVector3& n) const {
+    bool HitShape(const btCollisionObject* obj, const btCollisionShape* shape,
+                  const btTransform& xf, float& t, btVector3& n) const {
         btTransform inv = xf.inverse();
         btVector3 a = inv * from, b = inv * to;
         btVector3 local;
         bool hit = false;
         switch (shape->getShapeType()) {
             case BOX_SHAPE_PROXYTYPE:
-                hit = RayBox(a, b, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, local);
+                hit =
+                    RayBox(a, b, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                           t, local);
                 break;
             case SPHERE_SHAPE_PROXYTYPE:
-                hit = RaySphere(a, b, static_cast<const btSphereShape*>(shape)->getRadius(), t, local);
+                hit = RaySphere(a, b, static_cast<const btSphereShape*>(shape)->getRadius(), t,
+                                local);
                 break;
-            case EMPTY_SHAPE_PROXYTYPE: return false;
+            case EMPTY_SHAPE_PROXYTYPE:
+                return false;
             default: {
                 btCollisionWorld::ClosestRayResultCallback one(from, to);
                 btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                                 btTransform(btQuaternion::getIdentity(), to),
-                                                const_cast<btCollisionObject*>(obj), shape, xf, one);
+                                                const_cast<btCollisionObject*>(obj), shape, xf,
+                                                one);
                 if (!one.hasHit()) return false;
                 t = one.m_closestHitFraction;
                 n = one.m_hitNormalWorld.normalized();
@@ -133,8 +144,9 @@ struct RayQuery final : btCollisionWorld::RayResultCallback {
 
 }  // namespace
 
-bool PhysicsWorld::Impl::CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                 bool hitTriggers, const BodyHandle* exclude, int selfLayer, RaycastHit& hit) {
+bool PhysicsWorld::Impl::CastRay(Vector3 origin, Vector3 direction, float maxDistance,
+                                 int layerMask, bool hitTriggers, const BodyHandle* exclude,
+                                 int selfLayer, RaycastHit& hit) {
     Vector3 d = direction.normalized();
     if (d.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
     float length = std::isinf(maxDistance) ? kInfiniteRayMetres : maxDistance;

@@ -15,10 +15,12 @@ namespace engine {
 
 namespace {
 
-constexpr float kMinExtent = 1e-3f;     // m, thinner boxes are widened to this
-constexpr float kDefaultMargin = 0.04f; // m, Bullet's collision margin
+constexpr float kMinExtent = 1e-3f;      // m, thinner boxes are widened to this
+constexpr float kDefaultMargin = 0.04f;  // m, Bullet's collision margin
 
-Vector3 AbsScale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+Vector3 AbsScale(Vector3 s) {
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
 
 std::unique_ptr<btCollisionShape> BoxShape(const BoxCollider& box, Vector3 scale) {
     Vector3 half = Vector3::Scale(box.size(), AbsScale(scale)) * 0.5f;
@@ -52,39 +54,46 @@ bool PhysicsWorld::Impl::ValidateMesh(const Collider* c) {
     const auto& tris = mesh->triangles();
     const int count = static_cast<int>(mesh->vertices().size());
     if (tris.empty() || count == 0) {
-        Log::Error("PHYSICS", "MeshCollider on '{}' has no triangles; it takes no part in physics", c->name());
+        Log::Error("PHYSICS", "MeshCollider on '{}' has no triangles; it takes no part in physics",
+                   c->name());
         return false;
     }
     if (tris.size() % 3 != 0) {
-        Log::Error("PHYSICS", "MeshCollider on '{}': {} indices is not a whole number of triangles", c->name(),
-                   tris.size());
+        Log::Error("PHYSICS", "MeshCollider on '{}': {} indices is not a whole number of triangles",
+                   c->name(), tris.size());
         return false;
     }
     for (int i : tris) {
         if (i < 0 || i >= count) {
-            Log::Error("PHYSICS", "MeshCollider on '{}': index {} is outside its {} vertices", c->name(), i, count);
+            Log::Error("PHYSICS", "MeshCollider on '{}': index {} is outside its {} vertices",
+                       c->name(), i, count);
             return false;
         }
     }
     for (Vector3 v : mesh->vertices()) {
         if (!v.IsFinite()) {
-            Log::Error("PHYSICS", "MeshCollider on '{}' has a vertex that is not finite", c->name());
+            Log::Error("PHYSICS", "MeshCollider on '{}' has a vertex that is not finite",
+                       c->name());
             return false;
         }
     }
     return true;
 }
 
-std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::BuildShape(ColliderHandle& h, Vector3 scale, bool convexOnly) {
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::BuildShape(ColliderHandle& h, Vector3 scale,
+                                                                 bool convexOnly) {
     h.builtScale = scale;
     if (auto* box = dynamic_cast<const BoxCollider*>(h.collider)) return BoxShape(*box, scale);
-    if (auto* sphere = dynamic_cast<const SphereCollider*>(h.collider)) return SphereShape(*sphere, scale);
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(h.collider))
+        return SphereShape(*sphere, scale);
     auto* mesh = dynamic_cast<const MeshCollider*>(h.collider);
     if (!mesh) return nullptr;
     if (mesh->convex()) return HullShape(*mesh, scale);
     if (convexOnly) {
-        Log::Error("PHYSICS", "MeshCollider on '{}' is concave on a dynamic body; it collides as its convex hull",
-                   h.collider->name());
+        Log::Error(
+            "PHYSICS",
+            "MeshCollider on '{}' is concave on a dynamic body; it collides as its convex hull",
+            h.collider->name());
         return HullShape(*mesh, scale);
     }
     h.meshVertices.clear();

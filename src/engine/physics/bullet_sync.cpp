@@ -20,7 +20,9 @@ namespace {
 constexpr float kFriction = 0.6f;
 constexpr float kRestitution = 0.0f;
 
-Pose TransformPose(const Transform* t, Vector3 localPoint) { return {t->TransformPoint(localPoint), t->rotation()}; }
+Pose TransformPose(const Transform* t, Vector3 localPoint) {
+    return {t->TransformPoint(localPoint), t->rotation()};
+}
 
 // Bullet damps as v·(1 - d)^dt; this d gives v / (1 + k·dt) for one step of dt.
 float DampingFactor(float k, float dt) {
@@ -42,9 +44,9 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
 
 // Mass properties of one solid part, in the object's rotation frame.
 struct PartMass {
-    Vector3 centre;    // m
-    float volume;      // m³
-    Vector3 inertia;   // m², diagonal of the inertia per kg about the part's own centre
+    Vector3 centre;   // m
+    float volume;     // m³
+    Vector3 inertia;  // m², diagonal of the inertia per kg about the part's own centre
 };
 
 PartMass MeasurePart(const btCollisionShape& shape, const Pose& rel) {
@@ -53,7 +55,8 @@ PartMass MeasurePart(const btCollisionShape& shape, const Pose& rel) {
     Vector3 ext = FromBt(hi - lo);
     Vector3 mid = FromBt((hi + lo) * 0.5f);
     PartMass m{rel.TransformPoint(mid), ext.x * ext.y * ext.z, {}};
-    Vector3 local = {(ext.y * ext.y + ext.z * ext.z) / 12.0f, (ext.x * ext.x + ext.z * ext.z) / 12.0f,
+    Vector3 local = {(ext.y * ext.y + ext.z * ext.z) / 12.0f,
+                     (ext.x * ext.x + ext.z * ext.z) / 12.0f,
                      (ext.x * ext.x + ext.y * ext.y) / 12.0f};
     if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
         float r = static_cast<const btSphereShape&>(shape).getRadius();
@@ -95,7 +98,8 @@ void PhysicsWorld::Impl::Reconcile() {
         BodyHandle* owner = FindOwner(h.collider);
         bool trigger = h.collider->isTrigger();
         if (h.wheel && !owner && !h.warnedNoBody)
-            Log::Warning("PHYSICS", "WheelCollider '{}' has no Rigidbody above it; it does nothing", h.collider->name());
+            Log::Warning("PHYSICS", "WheelCollider '{}' has no Rigidbody above it; it does nothing",
+                         h.collider->name());
         h.warnedNoBody = h.wheel && !owner;
         if (owner == h.owner && trigger == h.builtTrigger) continue;
         if (h.owner) h.owner->needsRebuild = true;
@@ -141,8 +145,9 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyHandle& b) {
     rb.teleported_ = false;
     Pose pose{t->position(), t->rotation()};
     if (!pose.position.IsFinite() || !IsFinite(pose.rotation)) {
-        Log::Error("PHYSICS", "Rigidbody '{}' was moved to ({}, {}, {}); it stays at its last valid pose", rb.name(),
-                   pose.position.x, pose.position.y, pose.position.z);
+        Log::Error("PHYSICS",
+                   "Rigidbody '{}' was moved to ({}, {}, {}); it stays at its last valid pose",
+                   rb.name(), pose.position.x, pose.position.y, pose.position.z);
         t->SetPosition(rb.position_);
         t->SetRotation(rb.rotation_);
         b.stamp = ChainStamp(t, nullptr);
@@ -189,14 +194,16 @@ void PhysicsWorld::Impl::SyncColliderPose(ColliderHandle& h) {
     if (h.owner || !h.inWorld) return;  // attached triggers follow their body
     Pose pose = TransformPose(t, LocalCenter(h.collider));
     if (!pose.position.IsFinite() || !IsFinite(pose.rotation)) {
-        Log::Error("PHYSICS", "collider '{}' was moved to a non-finite pose; it stays where it was", h.collider->name());
+        Log::Error("PHYSICS", "collider '{}' was moved to a non-finite pose; it stays where it was",
+                   h.collider->name());
         return;
     }
     h.object->setWorldTransform(pose.ToBt());
     world->updateSingleAabb(h.object.get());
 }
 
-Pose PhysicsWorld::Impl::ChildPose(const BodyHandle& b, const Transform* child, Vector3 localPoint) const {
+Pose PhysicsWorld::Impl::ChildPose(const BodyHandle& b, const Transform* child,
+                                   Vector3 localPoint) const {
     // The offset from the body's Transform, applied to the simulated pose: this
     // stays right while the Transform shows an interpolated pose.
     const Transform* bt = b.rb->transform();
@@ -208,7 +215,8 @@ void PhysicsWorld::Impl::UpdateAttachedTriggers() {
     for (auto& b : bodies) {
         for (ColliderHandle* h : b->triggers) {
             if (!h->inWorld) continue;
-            h->object->setWorldTransform(ChildPose(*b, h->collider->transform(), LocalCenter(h->collider)).ToBt());
+            h->object->setWorldTransform(
+                ChildPose(*b, h->collider->transform(), LocalCenter(h->collider)).ToBt());
             aabbsDirty = true;
         }
     }
@@ -225,9 +233,12 @@ void PhysicsWorld::Impl::RebuildBody(BodyHandle& b) {
     b.triggers.clear();
     for (auto& c : colliders) {
         if (c->owner != &b) continue;
-        if (c->wheel) b.wheels.push_back(c.get());
-        else if (c->IsPart()) b.parts.push_back(c.get());
-        else if (c->IsSingle()) b.triggers.push_back(c.get());
+        if (c->wheel)
+            b.wheels.push_back(c.get());
+        else if (c->IsPart())
+            b.parts.push_back(c.get());
+        else if (c->IsSingle())
+            b.triggers.push_back(c.get());
     }
     b.kinematic = rb.isKinematic_;
     b.builtScale = t->lossyScale();
@@ -254,7 +265,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyHandle& b) {
         b.comOffset = totalVolume > 0.0f ? sum / totalVolume : Vector3{};
         Vector3 s = b.builtScale;
         auto div = [](float a, float d) { return d != 0.0f ? a / d : 0.0f; };
-        rb.centerOfMass_ = {div(b.comOffset.x, s.x), div(b.comOffset.y, s.y), div(b.comOffset.z, s.z)};
+        rb.centerOfMass_ = {div(b.comOffset.x, s.x), div(b.comOffset.y, s.y),
+                            div(b.comOffset.z, s.z)};
     } else {
         b.comOffset = Vector3::Scale(rb.centerOfMass_, b.builtScale);
     }
@@ -265,13 +277,16 @@ void PhysicsWorld::Impl::RebuildBody(BodyHandle& b) {
         for (const PartMass& m : masses) {
             float share = rb.mass_ * m.volume / totalVolume;
             Vector3 d = m.centre - b.comOffset;
-            inertia += (m.inertia + Vector3{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y}) * share;
+            inertia += (m.inertia + Vector3{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z,
+                                            d.x * d.x + d.y * d.y}) *
+                       share;
         }
     }
     // 4. The compound, its parts placed about the centre of mass.
     b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()) + 1);
     for (size_t i = 0; i < b.parts.size(); ++i)
-        b.compound->addChildShape(Pose{rel[i].position - b.comOffset, rel[i].rotation}.ToBt(), b.parts[i]->shape.get());
+        b.compound->addChildShape(Pose{rel[i].position - b.comOffset, rel[i].rotation}.ToBt(),
+                                  b.parts[i]->shape.get());
     if (b.parts.empty()) {
         b.placeholder = std::make_unique<btEmptyShape>();
         b.compound->addChildShape(btTransform::getIdentity(), b.placeholder.get());
@@ -285,7 +300,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyHandle& b) {
     info.m_restitution = kRestitution;
     b.body = std::make_unique<btRigidBody>(info);
     btRigidBody& body = *b.body;
-    if (b.kinematic) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.kinematic)
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setActivationState(DISABLE_DEACTIVATION);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(rb.useGravity_ ? ToBt(gravity) : btVector3(0, 0, 0));
@@ -330,7 +346,8 @@ void PhysicsWorld::Impl::RebuildSingle(ColliderHandle& h) {
     btCollisionObject& o = *h.object;
     o.setCollisionShape(h.shape.get());
     bool trigger = h.collider->isTrigger();
-    int flags = h.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags =
+        h.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     // Statics sleep so Bullet skips their bounds; a trigger riding on a body stays awake.
@@ -340,14 +357,16 @@ void PhysicsWorld::Impl::RebuildSingle(ColliderHandle& h) {
     h.layer = h.collider->gameObject()->layer;
     h.ref = ObjectRef{h.owner, &h, h.layer, trigger, false};
     o.setUserPointer(&h.ref);
-    Pose pose = h.owner ? ChildPose(*h.owner, t, LocalCenter(h.collider)) : TransformPose(t, LocalCenter(h.collider));
+    Pose pose = h.owner ? ChildPose(*h.owner, t, LocalCenter(h.collider))
+                        : TransformPose(t, LocalCenter(h.collider));
     o.setWorldTransform(pose.ToBt());
     world->addCollisionObject(&o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     world->updateSingleAabb(&o);
     h.inWorld = true;
 }
 
-// ---- stepping -------------------------------------------------------------------------------------
+// ---- stepping
+// -------------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::ApplyBodySettings(BodyHandle& b, float dt) {
     const Rigidbody& rb = *b.rb;
@@ -367,7 +386,8 @@ void PhysicsWorld::Impl::FlushForces(BodyHandle& b, float dt) {
         Vector3 dw = rb.pendingAngularAcceleration_ * dt + rb.pendingAngularVelocityChange_;
         body.setAngularVelocity(body.getAngularVelocity() + ToBt(dw) * body.getAngularFactor());
     }
-    rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingImpulse_ = rb.pendingVelocityChange_ = {};
+    rb.pendingForce_ = rb.pendingAcceleration_ = rb.pendingImpulse_ =
+        rb.pendingVelocityChange_ = {};
     rb.pendingTorque_ = rb.pendingAngularAcceleration_ = rb.pendingAngularImpulse_ = {};
     rb.pendingAngularVelocityChange_ = {};
 }
@@ -389,7 +409,9 @@ void PhysicsWorld::Impl::WriteBack(BodyHandle& b) {
     Vector3 v = FromBt(body.getLinearVelocity());
     Vector3 av = FromBt(body.getAngularVelocity());
     if (!pose.position.IsFinite() || !IsFinite(pose.rotation) || !v.IsFinite() || !av.IsFinite()) {
-        Log::Error("PHYSICS", "Rigidbody '{}': the simulation reached a non-finite state; back to its last pose, at rest",
+        Log::Error("PHYSICS",
+                   "Rigidbody '{}': the simulation reached a non-finite state; back to its last "
+                   "pose, at rest",
                    rb.name());
         btTransform xf = (b.ObjectPose() * Pose{b.comOffset, {}}).ToBt();
         body.setWorldTransform(xf);
@@ -414,9 +436,11 @@ void PhysicsWorld::Impl::WriteBack(BodyHandle& b) {
 void PhysicsWorld::Impl::Interpolate(float alpha) {
     for (auto& b : bodies) {
         Rigidbody& rb = *b->rb;
-        if (!b->inWorld || b->kinematic || rb.interpolation_ != RigidbodyInterpolation::Interpolate) continue;
+        if (!b->inWorld || b->kinematic || rb.interpolation_ != RigidbodyInterpolation::Interpolate)
+            continue;
         Transform* t = rb.transform();
-        if (ChainStamp(t, nullptr) != b->stamp) continue;  // game code moved it: a teleport for the next step
+        if (ChainStamp(t, nullptr) != b->stamp)
+            continue;  // game code moved it: a teleport for the next step
         t->SetPosition(Vector3::LerpUnclamped(b->previous.position, b->current.position, alpha));
         t->SetRotation(Quaternion::Slerp(b->previous.rotation, b->current.rotation, alpha));
         b->stamp = ChainStamp(t, nullptr);

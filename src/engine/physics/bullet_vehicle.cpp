@@ -18,12 +18,14 @@ namespace {
 
 bool SettingsValid(const WheelCollider& w) {
     const JointSpring& s = w.suspensionSpring;
-    bool finite = std::isfinite(w.radius) && std::isfinite(w.mass) && std::isfinite(w.suspensionDistance) &&
-                  std::isfinite(w.wheelDampingRate) && std::isfinite(s.spring) && std::isfinite(s.damper) &&
+    bool finite = std::isfinite(w.radius) && std::isfinite(w.mass) &&
+                  std::isfinite(w.suspensionDistance) && std::isfinite(w.wheelDampingRate) &&
+                  std::isfinite(s.spring) && std::isfinite(s.damper) &&
                   std::isfinite(s.targetPosition) && w.center.IsFinite();
-    return finite && w.radius > 0.0f && w.mass > 0.0f && w.suspensionDistance >= 0.0f && w.wheelDampingRate >= 0.0f &&
-           s.spring >= 0.0f && s.damper >= 0.0f && s.targetPosition >= 0.0f && s.targetPosition <= 1.0f &&
-           w.forwardFriction.IsValid() && w.sidewaysFriction.IsValid();
+    return finite && w.radius > 0.0f && w.mass > 0.0f && w.suspensionDistance >= 0.0f &&
+           w.wheelDampingRate >= 0.0f && s.spring >= 0.0f && s.damper >= 0.0f &&
+           s.targetPosition >= 0.0f && s.targetPosition <= 1.0f && w.forwardFriction.IsValid() &&
+           w.sidewaysFriction.IsValid();
 }
 
 float WrapAngle(float radians) {
@@ -44,7 +46,8 @@ void PhysicsWorld::Impl::UpdateVehicle(BodyHandle& b, float dt) {
     const float effectiveMass = b.rb->mass_ / static_cast<float>(std::max(1, grounded));
     const float speed = b.body->getLinearVelocity().length();
     for (size_t i = 0; i < b.wheels.size(); ++i) {
-        if (probes[i].valid) DriveWheel(b, *b.wheels[i]->wheel, probes[i], effectiveMass, speed, dt);
+        if (probes[i].valid)
+            DriveWheel(b, *b.wheels[i]->wheel, probes[i], effectiveMass, speed, dt);
     }
     if (b.kinematic) return;
     const btVector3 com = b.body->getCenterOfMassPosition();
@@ -65,8 +68,11 @@ void PhysicsWorld::Impl::ProbeWheel(BodyHandle& b, ColliderHandle& h, WheelProbe
     WheelCollider& w = *h.wheel;
     if (!SettingsValid(w)) {
         if (!w.reportedBadSettings_)
-            Log::Error("PHYSICS", "WheelCollider '{}' has invalid settings (radius, mass, suspension or friction); "
-                       "it is ignored until fixed", w.name());
+            Log::Error(
+                "PHYSICS",
+                "WheelCollider '{}' has invalid settings (radius, mass, suspension or friction); "
+                "it is ignored until fixed",
+                w.name());
         w.reportedBadSettings_ = true;
         w.grounded_ = false;
         return;
@@ -79,8 +85,8 @@ void PhysicsWorld::Impl::ProbeWheel(BodyHandle& b, ColliderHandle& h, WheelProbe
                     w.gameObject()->layer & 31, p.ray);
 }
 
-void PhysicsWorld::Impl::DriveWheel(BodyHandle& b, WheelCollider& w, WheelProbe& p, float effectiveMass, float speed,
-                                    float dt) {
+void PhysicsWorld::Impl::DriveWheel(BodyHandle& b, WheelCollider& w, WheelProbe& p,
+                                    float effectiveMass, float speed, float dt) {
     const Rigidbody& rb = *b.rb;
     const float length = w.suspensionDistance + w.radius;
     w.sprungMass_ = rb.mass_ / static_cast<float>(b.wheels.size());
@@ -110,17 +116,23 @@ void PhysicsWorld::Impl::DriveWheel(BodyHandle& b, WheelCollider& w, WheelProbe&
     ColliderHandle* g = p.ray.collider->handle_;
     if (g && g->owner && g->owner->inWorld) {
         btRigidBody& ground = *g->owner->body;
-        vRel -= FromBt(ground.getVelocityInLocalPoint(ToBt(p.ray.point) - ground.getCenterOfMassPosition()));
+        vRel -= FromBt(
+            ground.getVelocityInLocalPoint(ToBt(p.ray.point) - ground.getCenterOfMassPosition()));
     }
-    const float compressionRate = -Vector3::Dot(vRel, n) / std::max(Vector3::Dot(n, up), 0.1f);  // m/s
-    const float weight = rb.useGravity_ ? std::max(0.0f, -Vector3::Dot(gravity, up)) * w.sprungMass_ : 0.0f;
+    const float compressionRate =
+        -Vector3::Dot(vRel, n) / std::max(Vector3::Dot(n, up), 0.1f);  // m/s
+    const float weight =
+        rb.useGravity_ ? std::max(0.0f, -Vector3::Dot(gravity, up)) * w.sprungMass_ : 0.0f;
     const JointSpring& s = w.suspensionSpring;
     float damping = s.damper * compressionRate;
     // The damper may stop the approach within the step but never throw the body off the ground.
     if (compressionRate > 0.0f) damping = std::min(damping, effectiveMass * compressionRate / dt);
-    const float load = std::max(0.0f, weight + s.spring * (compression - s.targetPosition * w.suspensionDistance) + damping);
+    const float load =
+        std::max(0.0f, weight + s.spring * (compression - s.targetPosition * w.suspensionDistance) +
+                           damping);
     // 2. Tyre frame in the ground plane.
-    Vector3 forward = Vector3::ProjectOnPlane(p.frame.rotation * Vector3::forward(), n).normalized();
+    Vector3 forward =
+        Vector3::ProjectOnPlane(p.frame.rotation * Vector3::forward(), n).normalized();
     Vector3 side = Vector3::Cross(n, forward);
     in.load = forward.sqrMagnitude() > 0.0f ? load : 0.0f;
     in.vLong = Vector3::Dot(vRel, forward);
@@ -129,12 +141,15 @@ void PhysicsWorld::Impl::DriveWheel(BodyHandle& b, WheelCollider& w, WheelProbe&
     in.effectiveMass = effectiveMass;
     // 3. Spin and tyre forces; a kinematic body just rolls its wheels.
     WheelDynamics::Output out;
-    if (b.kinematic) w.omega_ = in.vLong / w.radius;
-    else out = WheelDynamics::Step(in, dt, substeps, w.omega_);
+    if (b.kinematic)
+        w.omega_ = in.vLong / w.radius;
+    else
+        out = WheelDynamics::Step(in, dt, substeps, w.omega_);
     w.spinAngle_ = WrapAngle(w.spinAngle_ + w.omega_ * dt);
     p.impulse = (n * load + forward * out.forceLong + side * out.forceLat) * dt;
     w.grounded_ = true;
-    w.hit_ = WheelHit{p.ray.point, n, forward, side, load, out.slipLong, out.slipLat, p.ray.collider};
+    w.hit_ =
+        WheelHit{p.ray.point, n, forward, side, load, out.slipLong, out.slipLat, p.ray.collider};
 }
 
 }  // namespace engine

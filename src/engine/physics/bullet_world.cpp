@@ -22,10 +22,16 @@ uint64_t ChainStamp(const Transform* t, const Transform* stop) {
     return h;
 }
 
-bool ColliderHandle::IsPart() const { return valid && !wheel && owner && !collider->isTrigger(); }
-bool ColliderHandle::IsSingle() const { return valid && !wheel && (!owner || collider->isTrigger()); }
+bool ColliderHandle::IsPart() const {
+    return valid && !wheel && owner && !collider->isTrigger();
+}
+bool ColliderHandle::IsSingle() const {
+    return valid && !wheel && (!owner || collider->isTrigger());
+}
 
-Pose BodyHandle::ObjectPose() const { return {rb->position(), rb->rotation()}; }
+Pose BodyHandle::ObjectPose() const {
+    return {rb->position(), rb->rotation()};
+}
 
 // ---- pair filter -------------------------------------------------------------------
 
@@ -47,8 +53,8 @@ bool PhysicsWorld::Impl::ShouldPair(const ObjectRef& a, const ObjectRef& b) cons
 
 // ---- solver --------------------------------------------------------------------------
 
-btScalar DepenetrationLimitedSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
-                                                                   const btContactSolverInfo& info) {
+btScalar DepenetrationLimitedSolver::solveGroupCacheFriendlyFinish(
+    btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) {
     for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
         btSolverBody& sb = m_tmpSolverBodyPool[i];
         if (!sb.m_originalBody) continue;
@@ -58,7 +64,8 @@ btScalar DepenetrationLimitedSolver::solveGroupCacheFriendlyFinish(btCollisionOb
         float speed = sb.m_pushVelocity.length();
         if (speed > cap) sb.m_pushVelocity *= cap / speed;
     }
-    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies,
+                                                                              info);
 }
 
 bool SimulationWorld::IsPredictive(const btPersistentManifold* m) const {
@@ -74,7 +81,8 @@ PhysicsWorld::Impl::Impl() {
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<DepenetrationLimitedSolver>();
-    world = std::make_unique<SimulationWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+    world = std::make_unique<SimulationWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                              configuration.get());
     filter.impl = this;
     world->getPairCache()->setOverlapFilterCallback(&filter);
     world->setGravity(ToBt(gravity));

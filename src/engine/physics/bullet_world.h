@@ -36,7 +36,7 @@ struct ObjectRef {
     ColliderHandle* single = nullptr;  // the collider, when the object is one collider
     int layer = 0;
     bool trigger = false;
-    bool dynamic = false;              // a non-kinematic body
+    bool dynamic = false;  // a non-kinematic body
 };
 
 struct ColliderHandle {
@@ -45,10 +45,10 @@ struct ColliderHandle {
     BodyHandle* owner = nullptr;     // null: static
     uint64_t stamp = 0;              // transform chain stamp up to the owner's transform
     bool valid = true;               // false: bad data, kept out of the world
-    bool needsValidation = true;     // checked when it joins the world, so builders may fill it first
-    bool objectDirty = true;         // the single object must be rebuilt
-    bool builtTrigger = false;       // isTrigger when the handle was last placed
-    bool warnedNoBody = false;       // a wheel without a body was reported
+    bool needsValidation = true;  // checked when it joins the world, so builders may fill it first
+    bool objectDirty = true;      // the single object must be rebuilt
+    bool builtTrigger = false;    // isTrigger when the handle was last placed
+    bool warnedNoBody = false;    // a wheel without a body was reported
     int layer = 0;
     Vector3 builtScale{1, 1, 1};
 
@@ -71,21 +71,21 @@ struct BodyHandle {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> placeholder;  // keeps a body with no solid collider valid
-    std::vector<ColliderHandle*> parts;             // compound child index -> collider (null: placeholder)
+    std::vector<ColliderHandle*> parts;  // compound child index -> collider (null: placeholder)
     std::vector<ColliderHandle*> wheels;
     std::vector<ColliderHandle*> triggers;
     ObjectRef ref;
-    uint64_t stamp = 0;          // transform chain stamp at our last read or write
+    uint64_t stamp = 0;  // transform chain stamp at our last read or write
     bool needsRebuild = true;
     bool inWorld = false;
-    bool kinematic = false;      // as built
-    Vector3 comOffset;           // m, centre of mass from the object's origin, in its rotation frame
+    bool kinematic = false;  // as built
+    Vector3 comOffset;       // m, centre of mass from the object's origin, in its rotation frame
     Vector3 builtScale{1, 1, 1};
-    Pose previous, current;      // the last two simulated poses, for interpolation
-    Vector3 preStepVelocity;     // m/s, for Collision::relativeVelocity
+    Pose previous, current;   // the last two simulated poses, for interpolation
+    Vector3 preStepVelocity;  // m/s, for Collision::relativeVelocity
     Vector3 preStepAngularVelocity;
 
-    Pose ObjectPose() const;     // simulated pose of the object (not of the centre of mass)
+    Pose ObjectPose() const;  // simulated pose of the object (not of the centre of mass)
 };
 
 // ---- [SECTION] Bullet subclasses ------------------------------------------------
@@ -100,14 +100,14 @@ struct PairFilter final : btOverlapFilterCallback {
 // Caps the speed at which a body is pushed out of an overlap at the body's
 // maxDepenetrationVelocity (the push is the split-impulse correction).
 class DepenetrationLimitedSolver final : public btSequentialImpulseConstraintSolver {
-protected:
+  protected:
     btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                            const btContactSolverInfo& info) override;
 };
 
 // Exposes the speculative manifolds so contact reports can skip them.
 class SimulationWorld final : public btDiscreteDynamicsWorld {
-public:
+  public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     bool IsPredictive(const btPersistentManifold* m) const;
 };
@@ -127,7 +127,7 @@ struct PhysicsWorld::Impl {
     struct WheelProbe {
         bool valid = false;
         bool hit = false;
-        Pose frame;       // wheel at full compression, with the wheel's rotation
+        Pose frame;  // wheel at full compression, with the wheel's rotation
         RaycastHit ray;
         Vector3 impulse;  // N·s, to apply at ray.point
     };
@@ -164,11 +164,12 @@ struct PhysicsWorld::Impl {
     // ---- vehicles (bullet_vehicle.cpp) ----
     void UpdateVehicle(BodyHandle& b, float dt);
     void ProbeWheel(BodyHandle& b, ColliderHandle& h, WheelProbe& p);
-    void DriveWheel(BodyHandle& b, WheelCollider& w, WheelProbe& p, float effectiveMass, float speed, float dt);
+    void DriveWheel(BodyHandle& b, WheelCollider& w, WheelProbe& p, float effectiveMass,
+                    float speed, float dt);
 
     // ---- queries (bullet_raycast.cpp) ----
-    bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, bool hitTriggers,
-                 const BodyHandle* exclude, int selfLayer, RaycastHit& hit);
+    bool CastRay(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                 bool hitTriggers, const BodyHandle* exclude, int selfLayer, RaycastHit& hit);
     bool LayersCollide(int a, int b) const { return (collideMask[a & 31] >> (b & 31)) & 1u; }
     bool ShouldPair(const ObjectRef& a, const ObjectRef& b) const;
 
@@ -180,8 +181,8 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<SimulationWorld> world;
     PairFilter filter;
 
-    std::vector<std::unique_ptr<BodyHandle>> bodies;          // registration order
-    std::vector<std::unique_ptr<ColliderHandle>> colliders;   // registration order
+    std::vector<std::unique_ptr<BodyHandle>> bodies;         // registration order
+    std::vector<std::unique_ptr<ColliderHandle>> colliders;  // registration order
     bool structureDirty = true;
     bool aabbsDirty = true;
     Vector3 gravity{0.0f, -9.81f, 0.0f};
@@ -211,7 +212,7 @@ struct PhysicsWorld::Impl {
     std::map<PairKey, Touch> touches;  // scratch of the current step
     std::vector<Event> events;         // scratch of the current step
 
-    std::vector<WheelProbe> probes;    // scratch of UpdateVehicle
+    std::vector<WheelProbe> probes;  // scratch of UpdateVehicle
 };
 
 // The collider's centre in its object's space (m): where its shape sits.

@@ -19,7 +19,9 @@ Collider::~Collider() {
     if (PhysicsWorld* pw = ExistingWorld()) pw->Unregister(this);
 }
 
-void Collider::OnEnable() { World::instance().GetOrCreateSystem<PhysicsWorld>().Register(this); }
+void Collider::OnEnable() {
+    World::instance().GetOrCreateSystem<PhysicsWorld>().Register(this);
+}
 
 void Collider::OnDisable() {
     if (!handle_) return;

@@ -18,7 +18,7 @@ class Rigidbody;
 struct ColliderHandle;
 
 class Collider : public Behaviour {
-public:
+  public:
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -27,14 +27,14 @@ public:
     // above it whose object is active), or null for a static collider.
     Rigidbody* attachedRigidbody() const;
 
-protected:
+  protected:
     Collider() = default;
     void OnEnable() override;
     void OnDisable() override;
     // A size, centre or mesh changed: the shape is rebuilt before the next step.
     void MarkShapeDirty();
 
-private:
+  private:
     friend class PhysicsWorld;
     bool isTrigger_ = false;
     ColliderHandle* handle_ = nullptr;  // owned by the PhysicsWorld while registered

@@ -5,7 +5,11 @@
 
 namespace engine {
 
-GameObject* Collision::gameObject() const { return collider ? collider->gameObject() : nullptr; }
-Transform* Collision::transform() const { return collider ? collider->transform() : nullptr; }
+GameObject* Collision::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
+Transform* Collision::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
 }  // namespace engine

@@ -13,21 +13,21 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-    Vector3 point;               // m, world, midway between the two surfaces
-    Vector3 normal;              // unit, world, from the other collider towards this one
-    float separation = 0.0f;     // m, negative while the shapes overlap
+    Vector3 point;            // m, world, midway between the two surfaces
+    Vector3 normal;           // unit, world, from the other collider towards this one
+    float separation = 0.0f;  // m, negative while the shapes overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
 
 class Collision {
-public:
+  public:
     Collider* collider = nullptr;    // the other collider
     Rigidbody* rigidbody = nullptr;  // the other collider's body, null when static
     std::vector<ContactPoint> contacts;
     // m/s, this side's velocity minus the other's before the step that made the contact.
     Vector3 relativeVelocity;
-    Vector3 impulse;                 // N·s, total impulse the other side applied to this one
+    Vector3 impulse;  // N·s, total impulse the other side applied to this one
 
     GameObject* gameObject() const;  // the other collider's object
     Transform* transform() const;

@@ -10,7 +10,7 @@ namespace engine {
 // only static or kinematic; on a dynamic body (and as a trigger, to detect
 // containment) use `convex`, which collides as the mesh's convex hull.
 class MeshCollider final : public Collider {
-public:
+  public:
     // Vertices in object space (m) and three indices per triangle. An empty
     // mesh or an index out of range is an error when the collider joins the
     // world; such a collider takes no part in physics until it is fixed.
@@ -20,7 +20,7 @@ public:
     bool convex() const { return convex_; }
     void SetConvex(bool convex);
 
-private:
+  private:
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;
     bool convex_ = false;

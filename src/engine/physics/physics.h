@@ -8,18 +8,19 @@
 namespace engine {
 
 class Physics {
-public:
+  public:
     static constexpr int kAllLayers = ~0;
     static constexpr int kLayerCount = 32;
 
-    static Vector3 gravity();      // m/s², (0, -9.81, 0) until set
+    static Vector3 gravity();  // m/s², (0, -9.81, 0) until set
     static void SetGravity(Vector3 metresPerSecondSquared);
 
     // The nearest collider the ray meets within maxDistance (m) whose object's
     // layer is in layerMask; triggers only when hitTriggers. An infinite
     // distance is taken as 10 km.
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
-                        int layerMask = kAllLayers, bool hitTriggers = false);
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                        float maxDistance = Mathf::Infinity, int layerMask = kAllLayers,
+                        bool hitTriggers = false);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
                         int layerMask = kAllLayers, bool hitTriggers = false);
 

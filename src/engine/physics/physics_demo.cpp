@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void ConstantTorqueDriver::Start() { wheels_ = GetComponentsInChildren<WheelCollider>(); }
+void ConstantTorqueDriver::Start() {
+    wheels_ = GetComponentsInChildren<WheelCollider>();
+}
 
 void ConstantTorqueDriver::FixedUpdate() {
     for (WheelCollider* w : wheels_) w->SetMotorTorque(torqueNm);

@@ -13,14 +13,14 @@ class WheelCollider;
 
 // Drives every wheel below its object with one constant motor torque.
 class ConstantTorqueDriver final : public Behaviour {
-public:
+  public:
     float torqueNm = 600.0f;  // N·m per wheel
 
-protected:
+  protected:
     void Start() override;
     void FixedUpdate() override;
 
-private:
+  private:
     std::vector<WheelCollider*> wheels_;
 };
 

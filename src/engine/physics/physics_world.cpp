@@ -14,7 +14,9 @@ namespace engine {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double Micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 bool LayerInRange(int layer) {
     if (layer >= 0 && layer < 32) return true;
@@ -69,7 +71,9 @@ void PhysicsWorld::OnUpdate() {
 
 // ---- settings and queries -----------------------------------------------------------------
 
-Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vector3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(Vector3 g) {
     if (!g.IsFinite()) {
@@ -80,11 +84,12 @@ void PhysicsWorld::SetGravity(Vector3 g) {
     impl_->world->setGravity(ToBt(g));
 }
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-                           bool hitTriggers) {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, bool hitTriggers) {
     if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance)) {
-        Log::Error("PHYSICS", "Raycast refused: origin ({}, {}, {}), direction ({}, {}, {}), distance {}", origin.x,
-                   origin.y, origin.z, direction.x, direction.y, direction.z, maxDistance);
+        Log::Error(
+            "PHYSICS", "Raycast refused: origin ({}, {}, {}), direction ({}, {}, {}), distance {}",
+            origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, maxDistance);
         return false;
     }
     impl_->SyncScene();
@@ -104,9 +109,11 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
     // Pairs already formed are judged again.
     for (auto& body : w.bodies)
-        if (body->inWorld && (body->ref.layer == a || body->ref.layer == b)) w.world->refreshBroadphaseProxy(body->body.get());
+        if (body->inWorld && (body->ref.layer == a || body->ref.layer == b))
+            w.world->refreshBroadphaseProxy(body->body.get());
     for (auto& c : w.colliders)
-        if (c->inWorld && (c->ref.layer == a || c->ref.layer == b)) w.world->refreshBroadphaseProxy(c->object.get());
+        if (c->inWorld && (c->ref.layer == a || c->ref.layer == b))
+            w.world->refreshBroadphaseProxy(c->object.get());
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -137,7 +144,8 @@ void PhysicsWorld::Unregister(Collider* c) {
         // Its shape may sit in the owner's compound: take the body out until it is rebuilt.
         w.RemoveFromWorld(*owner);
         owner->needsRebuild = true;
-        std::replace(owner->parts.begin(), owner->parts.end(), h, static_cast<ColliderHandle*>(nullptr));
+        std::replace(owner->parts.begin(), owner->parts.end(), h,
+                     static_cast<ColliderHandle*>(nullptr));
         std::erase(owner->wheels, h);
         std::erase(owner->triggers, h);
     }
@@ -157,7 +165,9 @@ void PhysicsWorld::Register(Rigidbody* rb) {
         rb->position_ = pose.position;
         rb->rotation_ = pose.rotation;
     } else {
-        Log::Error("PHYSICS", "Rigidbody '{}' starts at a non-finite pose; placed at its last valid one", rb->name());
+        Log::Error("PHYSICS",
+                   "Rigidbody '{}' starts at a non-finite pose; placed at its last valid one",
+                   rb->name());
         t->SetPosition(rb->position_);
         t->SetRotation(rb->rotation_);
     }

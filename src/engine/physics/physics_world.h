@@ -30,7 +30,7 @@ class Collider;
 class Rigidbody;
 
 class PhysicsWorld final : public System {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -40,15 +40,15 @@ public:
     Vector3 gravity() const;
     void SetGravity(Vector3 metresPerSecondSquared);
     // See Physics::Raycast.
-    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-                 bool hitTriggers);
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                 int layerMask, bool hitTriggers);
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
     struct Stats {
-        int bodies = 0;            // registered rigid bodies
-        int colliders = 0;         // registered colliders, wheels included
-        int touchingPairs = 0;     // collider pairs in contact or overlap after the last step
+        int bodies = 0;         // registered rigid bodies
+        int colliders = 0;      // registered colliders, wheels included
+        int touchingPairs = 0;  // collider pairs in contact or overlap after the last step
         uint64_t steps = 0;
         double lastStepMicros = 0.0;    // wall time of the whole last step
         double lastBulletMicros = 0.0;  // of that, inside the simulation library's own step
@@ -61,11 +61,12 @@ public:
     void Register(Rigidbody* body);
     void Unregister(Rigidbody* body);
     void ColliderChanged(Collider* collider);
-    void BodyChanged(Rigidbody* body);  // mode, mass, centre of mass, constraints: rebuilt at the next sync
+    void BodyChanged(
+        Rigidbody* body);  // mode, mass, centre of mass, constraints: rebuilt at the next sync
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
     Stats stats_;
 };

@@ -5,7 +5,11 @@
 
 namespace engine {
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
 }  // namespace engine

@@ -8,9 +8,9 @@ class Rigidbody;
 class Transform;
 
 struct RaycastHit {
-    Vector3 point;              // m, world
-    Vector3 normal;             // unit, world, surface normal at the hit
-    float distance = 0.0f;      // m, from the ray's origin
+    Vector3 point;          // m, world
+    Vector3 normal;         // unit, world, surface normal at the hit
+    float distance = 0.0f;  // m, from the ray's origin
     Collider* collider = nullptr;
 
     Rigidbody* rigidbody() const;  // null for a static collider

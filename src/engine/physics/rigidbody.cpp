@@ -15,7 +15,9 @@ PhysicsWorld* ExistingWorld() {
     World* w = World::current();
     return w ? w->FindSystem<PhysicsWorld>() : nullptr;
 }
-btRigidBody* LiveBody(BodyHandle* h) { return h && h->inWorld ? h->body.get() : nullptr; }
+btRigidBody* LiveBody(BodyHandle* h) {
+    return h && h->inWorld ? h->body.get() : nullptr;
+}
 }  // namespace
 
 Rigidbody::~Rigidbody() {
@@ -23,7 +25,9 @@ Rigidbody::~Rigidbody() {
     if (PhysicsWorld* pw = ExistingWorld()) pw->Unregister(this);
 }
 
-void Rigidbody::OnEnable() { World::instance().GetOrCreateSystem<PhysicsWorld>().Register(this); }
+void Rigidbody::OnEnable() {
+    World::instance().GetOrCreateSystem<PhysicsWorld>().Register(this);
+}
 
 void Rigidbody::OnDisable() {
     if (!handle_) return;
@@ -68,7 +72,8 @@ void Rigidbody::SetAngularDrag(float perSecond) {
 }
 
 void Rigidbody::SetMaxAngularVelocity(float radPerSecond) {
-    if (CheckFinite("max angular velocity", radPerSecond)) maxAngularVelocity_ = std::fmax(0.0f, radPerSecond);
+    if (CheckFinite("max angular velocity", radPerSecond))
+        maxAngularVelocity_ = std::fmax(0.0f, radPerSecond);
 }
 
 void Rigidbody::SetMaxDepenetrationVelocity(float metresPerSecond) {
@@ -95,7 +100,9 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     MarkModeDirty();
 }
 
-void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) { interpolation_ = mode; }
+void Rigidbody::SetInterpolation(RigidbodyInterpolation mode) {
+    interpolation_ = mode;
+}
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     constraints_ = constraints;
@@ -153,8 +160,8 @@ void Rigidbody::SetPosition(Vector3 worldPosition) {
 
 void Rigidbody::SetRotation(Quaternion worldRotation) {
     if (!IsFinite(worldRotation)) {
-        Log::Error("PHYSICS", "Rigidbody '{}': refused rotation ({}, {}, {}, {})", name(), worldRotation.x,
-                   worldRotation.y, worldRotation.z, worldRotation.w);
+        Log::Error("PHYSICS", "Rigidbody '{}': refused rotation ({}, {}, {}, {})", name(),
+                   worldRotation.x, worldRotation.y, worldRotation.z, worldRotation.w);
         return;
     }
     transform()->SetRotation(worldRotation);
@@ -166,20 +173,36 @@ void Rigidbody::SetRotation(Quaternion worldRotation) {
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (!CheckFinite("force", force)) return;
     switch (mode) {
-        case ForceMode::Force: pendingForce_ += force; break;
-        case ForceMode::Acceleration: pendingAcceleration_ += force; break;
-        case ForceMode::Impulse: pendingImpulse_ += force; break;
-        case ForceMode::VelocityChange: pendingVelocityChange_ += force; break;
+        case ForceMode::Force:
+            pendingForce_ += force;
+            break;
+        case ForceMode::Acceleration:
+            pendingAcceleration_ += force;
+            break;
+        case ForceMode::Impulse:
+            pendingImpulse_ += force;
+            break;
+        case ForceMode::VelocityChange:
+            pendingVelocityChange_ += force;
+            break;
     }
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (!CheckFinite("torque", torque)) return;
     switch (mode) {
-        case ForceMode::Force: pendingTorque_ += torque; break;
-        case ForceMode::Acceleration: pendingAngularAcceleration_ += torque; break;
-        case ForceMode::Impulse: pendingAngularImpulse_ += torque; break;
-        case ForceMode::VelocityChange: pendingAngularVelocityChange_ += torque; break;
+        case ForceMode::Force:
+            pendingTorque_ += torque;
+            break;
+        case ForceMode::Acceleration:
+            pendingAngularAcceleration_ += torque;
+            break;
+        case ForceMode::Impulse:
+            pendingAngularImpulse_ += torque;
+            break;
+        case ForceMode::VelocityChange:
+            pendingAngularVelocityChange_ += torque;
+            break;
     }
 }
 

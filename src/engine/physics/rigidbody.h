@@ -23,7 +23,12 @@ enum class ForceMode {
 
 // Continuous modes sweep the body's motion (no tunnelling through thin
 // colliders) and add speculative contacts; they share one implementation.
-enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+enum class CollisionDetectionMode {
+    Discrete,
+    Continuous,
+    ContinuousDynamic,
+    ContinuousSpeculative
+};
 
 enum class RigidbodyInterpolation { None, Interpolate };
 
@@ -45,13 +50,14 @@ constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
 }
 constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
-    return (static_cast<uint32_t>(set) & static_cast<uint32_t>(flag)) == static_cast<uint32_t>(flag);
+    return (static_cast<uint32_t>(set) & static_cast<uint32_t>(flag)) ==
+           static_cast<uint32_t>(flag);
 }
 
 // Every setter refuses a NaN or infinite value with an error line naming the
 // object and the value; the body then keeps its last valid state.
 class Rigidbody final : public Component {
-public:
+  public:
     ~Rigidbody() override;
 
     // ---- settings ----
@@ -105,14 +111,15 @@ public:
 
     // Forces act at the next physics step.
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
-    void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);  // N·m (or N·m·s, rad/s², rad/s)
+    void AddTorque(Vector3 torque,
+                   ForceMode mode = ForceMode::Force);  // N·m (or N·m·s, rad/s², rad/s)
     void AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     bool CheckFinite(const char* what, Vector3 v) const;
     bool CheckFinite(const char* what, float v) const;

@@ -9,8 +9,8 @@ namespace engine {
 
 void SphereCollider::SetCenter(Vector3 centerLocal) {
     if (!centerLocal.IsFinite()) {
-        Log::Error("PHYSICS", "SphereCollider on '{}': refused centre ({}, {}, {})", name(), centerLocal.x,
-                   centerLocal.y, centerLocal.z);
+        Log::Error("PHYSICS", "SphereCollider on '{}': refused centre ({}, {}, {})", name(),
+                   centerLocal.x, centerLocal.y, centerLocal.z);
         return;
     }
     center_ = centerLocal;
@@ -19,7 +19,9 @@ void SphereCollider::SetCenter(Vector3 centerLocal) {
 
 void SphereCollider::SetRadius(float radiusM) {
     if (!std::isfinite(radiusM) || radiusM <= 0.0f) {
-        Log::Error("PHYSICS", "SphereCollider on '{}': refused radius {} (needs a finite value > 0)", name(), radiusM);
+        Log::Error("PHYSICS",
+                   "SphereCollider on '{}': refused radius {} (needs a finite value > 0)", name(),
+                   radiusM);
         return;
     }
     radius_ = radiusM;

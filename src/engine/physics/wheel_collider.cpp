@@ -19,8 +19,9 @@ void WheelCollider::SetMotorTorque(float newtonMetres) {
 
 void WheelCollider::SetBrakeTorque(float newtonMetres) {
     if (!std::isfinite(newtonMetres) || newtonMetres < 0.0f) {
-        Log::Error("PHYSICS", "WheelCollider '{}': refused brake torque {} (needs a finite value >= 0)", name(),
-                   newtonMetres);
+        Log::Error("PHYSICS",
+                   "WheelCollider '{}': refused brake torque {} (needs a finite value >= 0)",
+                   name(), newtonMetres);
         return;
     }
     brakeTorque_ = newtonMetres;
@@ -29,12 +30,15 @@ void WheelCollider::SetBrakeTorque(float newtonMetres) {
 void WheelCollider::RollWithGround() {
     if (!grounded_) return;
     const float rolling = groundSpeed_ / radius;
-    if ((rolling >= 0.0f && omega_ > rolling) || (rolling <= 0.0f && omega_ < rolling)) omega_ = rolling;
+    if ((rolling >= 0.0f && omega_ > rolling) || (rolling <= 0.0f && omega_ < rolling))
+        omega_ = rolling;
 }
 
-void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold) {
+void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold,
+                                             int stepsAboveThreshold) {
     if (!std::isfinite(speedThreshold) || stepsBelowThreshold < 1 || stepsAboveThreshold < 1) {
-        Log::Error("PHYSICS", "WheelCollider '{}': refused sub-steps ({}, {}, {}); steps must be >= 1", name(),
+        Log::Error("PHYSICS",
+                   "WheelCollider '{}': refused sub-steps ({}, {}, {}); steps must be >= 1", name(),
                    speedThreshold, stepsBelowThreshold, stepsAboveThreshold);
         return;
     }
@@ -47,7 +51,9 @@ void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelo
     }
 }
 
-float WheelCollider::rpm() const { return omega_ * 60.0f / (2.0f * Mathf::PI); }
+float WheelCollider::rpm() const {
+    return omega_ * 60.0f / (2.0f * Mathf::PI);
+}
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     Transform* t = transform();

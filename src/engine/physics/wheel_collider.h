@@ -13,8 +13,8 @@ namespace engine {
 
 // Spring and damper of the suspension.
 struct JointSpring {
-    float spring = 35000.0f;       // N/m
-    float damper = 4500.0f;        // N·s/m
+    float spring = 35000.0f;  // N/m
+    float damper = 4500.0f;   // N·s/m
     // Where the suspension rests under the body's weight: 0 fully extended,
     // 1 fully compressed.
     float targetPosition = 0.5f;
@@ -22,24 +22,24 @@ struct JointSpring {
 
 // The wheel's contact with the ground during the last step.
 struct WheelHit {
-    Vector3 point;             // m, world
-    Vector3 normal;            // unit, ground normal
-    Vector3 forwardDir;        // unit, rolling direction in the ground plane
-    Vector3 sidewaysDir;       // unit, to the wheel's right in the ground plane
-    float force = 0.0f;        // N, suspension load
-    float forwardSlip = 0.0f;  // slip ratio, positive while the wheel spins faster than it rolls
-    float sidewaysSlip = 0.0f; // rad, slip angle, positive when sliding to the right
+    Vector3 point;              // m, world
+    Vector3 normal;             // unit, ground normal
+    Vector3 forwardDir;         // unit, rolling direction in the ground plane
+    Vector3 sidewaysDir;        // unit, to the wheel's right in the ground plane
+    float force = 0.0f;         // N, suspension load
+    float forwardSlip = 0.0f;   // slip ratio, positive while the wheel spins faster than it rolls
+    float sidewaysSlip = 0.0f;  // rad, slip angle, positive when sliding to the right
     Collider* collider = nullptr;
 };
 
 class WheelCollider final : public Collider {
-public:
+  public:
     // ---- settings, read every step ----
-    Vector3 center{};                  // m, object space
-    float radius = 0.5f;               // m
-    float mass = 20.0f;                // kg, sets the wheel's inertia (a disc)
-    float suspensionDistance = 0.3f;   // m
-    float wheelDampingRate = 0.25f;    // N·m·s/rad, bearing drag on the spin
+    Vector3 center{};                 // m, object space
+    float radius = 0.5f;              // m
+    float mass = 20.0f;               // kg, sets the wheel's inertia (a disc)
+    float suspensionDistance = 0.3f;  // m
+    float wheelDampingRate = 0.25f;   // N·m·s/rad, bearing drag on the spin
     JointSpring suspensionSpring;
     WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
@@ -58,10 +58,11 @@ public:
     // Sub-steps of the wheel simulation in each physics step: stepsBelow while
     // the body is slower than speedThreshold (m/s), stepsAbove otherwise.
     // Applies to every wheel of the same body.
-    void ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold);
+    void ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold,
+                                  int stepsAboveThreshold);
 
     // ---- state after the last step ----
-    float rpm() const;                          // revolutions per minute, signed
+    float rpm() const;                                // revolutions per minute, signed
     float angularVelocity() const { return omega_; }  // rad/s
     bool isGrounded() const { return grounded_; }
     // The body's share this wheel carries (kg).
@@ -72,18 +73,19 @@ public:
     // False while airborne.
     bool GetGroundHit(WheelHit& hit) const;
 
-private:
+  private:
     friend class PhysicsWorld;
-    float motorTorque_ = 0.0f;   // N·m
-    float brakeTorque_ = 0.0f;   // N·m
+    float motorTorque_ = 0.0f;       // N·m
+    float brakeTorque_ = 0.0f;       // N·m
     float substepThreshold_ = 5.0f;  // m/s
     int substepsBelow_ = 3;
     int substepsAbove_ = 1;
 
-    float omega_ = 0.0f;         // rad/s
-    float groundSpeed_ = 0.0f;   // m/s, contact velocity along the rolling direction in the last step
-    float spinAngle_ = 0.0f;     // rad, in [0, 2π)
-    float travel_ = 0.0f;        // m below `center`, in [0, suspensionDistance]
+    float omega_ = 0.0f;  // rad/s
+    float groundSpeed_ =
+        0.0f;                 // m/s, contact velocity along the rolling direction in the last step
+    float spinAngle_ = 0.0f;  // rad, in [0, 2π)
+    float travel_ = 0.0f;     // m below `center`, in [0, suspensionDistance]
     float sprungMass_ = 0.0f;
     bool grounded_ = false;
     bool reportedBadSettings_ = false;

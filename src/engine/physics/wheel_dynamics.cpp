@@ -7,13 +7,15 @@ namespace engine {
 
 namespace {
 
-float SignOf(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+float SignOf(float v) {
+    return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
+}
 
 // Tyre force (N) for a slip velocity (m/s), never more than the force that
 // would cancel the slip within this sub-step: the cap keeps the explicit
 // integration stable at any speed and lets a rolling wheel settle exactly.
-float TyreForce(const WheelFrictionCurve& curve, float slipVelocity, float reference, float load, float h,
-                float invMassSum) {
+float TyreForce(const WheelFrictionCurve& curve, float slipVelocity, float reference, float load,
+                float h, float invMassSum) {
     float ratio = slipVelocity / std::max(reference, WheelDynamics::kMinSlipSpeed);
     float fromCurve = curve.Evaluate(ratio) * load;
     float toStick = std::fabs(slipVelocity) / (h * invMassSum);
@@ -45,10 +47,12 @@ SubStep Forces(const WheelDynamics::Input& in, float h, float omega, float vL, f
     if (!s.locked) {
         float wheelSpeed = omega * r;
         float reference = std::max(std::fabs(vL), std::fabs(wheelSpeed));
-        s.fLong = TyreForce(*in.forward, wheelSpeed - vL, reference, in.load, h, r * r / in.inertia + invM);
+        s.fLong = TyreForce(*in.forward, wheelSpeed - vL, reference, in.load, h,
+                            r * r / in.inertia + invM);
         s.slipRatio = (wheelSpeed - vL) / std::max(reference, WheelDynamics::kMinSlipSpeed);
     }
-    float slipAngle = std::atan2(std::fabs(vS), std::max(std::fabs(vL), WheelDynamics::kMinSlipSpeed));
+    float slipAngle =
+        std::atan2(std::fabs(vS), std::max(std::fabs(vL), WheelDynamics::kMinSlipSpeed));
     s.slipAngle = std::atan2(vS, std::max(std::fabs(vL), WheelDynamics::kMinSlipSpeed));
     float latStick = std::fabs(vS) * in.effectiveMass / h;
     s.fLat = -SignOf(vS) * std::min(in.sideways->Evaluate(slipAngle) * in.load, latStick);
@@ -64,7 +68,8 @@ SubStep Forces(const WheelDynamics::Input& in, float h, float omega, float vL, f
 
 }  // namespace
 
-WheelDynamics::Output WheelDynamics::Step(const Input& in, float dtSeconds, int substeps, float& omega) {
+WheelDynamics::Output WheelDynamics::Step(const Input& in, float dtSeconds, int substeps,
+                                          float& omega) {
     substeps = std::max(1, substeps);
     float h = dtSeconds / static_cast<float>(substeps);
     float invI = 1.0f / in.inertia;

@@ -9,17 +9,18 @@
 namespace engine {
 
 class WheelDynamics {
-public:
+  public:
     struct Input {
-        float radius = 0.5f;         // m
-        float inertia = 1.0f;        // kg·m², about the axle
-        float motorTorque = 0.0f;    // N·m
-        float brakeTorque = 0.0f;    // N·m, >= 0
-        float dampingRate = 0.0f;    // N·m·s/rad
+        float radius = 0.5f;       // m
+        float inertia = 1.0f;      // kg·m², about the axle
+        float motorTorque = 0.0f;  // N·m
+        float brakeTorque = 0.0f;  // N·m, >= 0
+        float dampingRate = 0.0f;  // N·m·s/rad
         const WheelFrictionCurve* forward = nullptr;
         const WheelFrictionCurve* sideways = nullptr;
-        float load = 0.0f;           // N, tyre load; 0 while airborne
-        float vLong = 0.0f;          // m/s, contact velocity relative to the ground along the rolling direction
+        float load = 0.0f;  // N, tyre load; 0 while airborne
+        float vLong =
+            0.0f;  // m/s, contact velocity relative to the ground along the rolling direction
         float vLat = 0.0f;           // m/s, the same along the wheel's right
         float effectiveMass = 1.0f;  // kg, share of the body this wheel accelerates
     };

@@ -17,8 +17,12 @@ std::vector<Camera*>& Enabled() {
 }
 }  // namespace
 
-void Camera::OnEnable() { Enabled().push_back(this); }
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnEnable() {
+    Enabled().push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : Enabled())
@@ -26,9 +30,12 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return Enabled();
+}
 
-Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint, float screenWidth, float screenHeight) const {
+Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint, float screenWidth,
+                                   float screenHeight) const {
     const Transform* t = transform();
     Vector3 view = Quaternion::Inverse(t->rotation()) * (worldPoint - t->position());
     float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
@@ -41,7 +48,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint, float screenWidth, float 
 }
 
 std::shared_ptr<Material> Camera::skyMaterial() const {
-    if (auto* own = GetComponent<Skybox>(); own && own->enabled() && own->material) return own->material;
+    if (auto* own = GetComponent<Skybox>(); own && own->enabled() && own->material)
+        return own->material;
     return RenderSettings::skybox;
 }
 

@@ -13,13 +13,13 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 // A perspective camera looking along its transform's forward axis.
 class Camera : public Behaviour {
-public:
-    float fieldOfView = 60.0f;  // vertical, degrees
-    float nearClipPlane = 0.3f;  // metres
+  public:
+    float fieldOfView = 60.0f;     // vertical, degrees
+    float nearClipPlane = 0.3f;    // metres
     float farClipPlane = 1000.0f;  // metres
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};  // for SolidColor
-    float depth = 0.0f;  // cameras draw in increasing depth
+    float depth = 0.0f;                                // cameras draw in increasing depth
 
     // The first enabled camera on an active object tagged "MainCamera", or null.
     static Camera* main();
@@ -33,7 +33,7 @@ public:
     // object, else RenderSettings::skybox; null when neither is set.
     std::shared_ptr<Material> skyMaterial() const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -20,7 +20,8 @@ float Damp(float gap, float dampTime, float dt) {
 
 Quaternion Heading(Vector3 forward) {
     Vector3 flat{forward.x, 0.0f, forward.z};
-    return flat.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(flat, Vector3::up()) : Quaternion::identity();
+    return flat.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(flat, Vector3::up())
+                                       : Quaternion::identity();
 }
 }  // namespace
 
@@ -46,16 +47,20 @@ Quaternion FollowCamera::BindingRotation() const {
     Transform* t = follow_.get();
     if (!t) return Quaternion::identity();
     switch (binding_) {
-        case FollowBinding::WorldSpace: return Quaternion::identity();
-        case FollowBinding::LockToTarget: return t->rotation();
-        case FollowBinding::LockToTargetWithWorldUp: return Heading(t->forward());
+        case FollowBinding::WorldSpace:
+            return Quaternion::identity();
+        case FollowBinding::LockToTarget:
+            return t->rotation();
+        case FollowBinding::LockToTargetWithWorldUp:
+            return Heading(t->forward());
         case FollowBinding::LockToTargetNoRoll: {
             Vector3 f = t->forward();
             // Straight up or down has no heading to keep: fall back to the full rotation.
             if (std::fabs(Vector3::Dot(f, Vector3::up())) > 0.9999f) return t->rotation();
             return Quaternion::LookRotation(f, Vector3::up());
         }
-        case FollowBinding::LockToTargetOnAssign: return assignedRotation_;
+        case FollowBinding::LockToTargetOnAssign:
+            return assignedRotation_;
     }
     return Quaternion::identity();
 }
@@ -77,7 +82,8 @@ void FollowCamera::LateUpdate() {
             // Damp each axis of the binding's frame, so "behind the car" settles at its own pace.
             Quaternion frame = BindingRotation();
             Vector3 gap = Quaternion::Inverse(frame) * (desired - transform()->position());
-            Vector3 step{Damp(gap.x, damping.x, dt), Damp(gap.y, damping.y, dt), Damp(gap.z, damping.z, dt)};
+            Vector3 step{Damp(gap.x, damping.x, dt), Damp(gap.y, damping.y, dt),
+                         Damp(gap.z, damping.z, dt)};
             transform()->SetPosition(transform()->position() + frame * step);
         }
     }
@@ -95,7 +101,8 @@ void FollowCamera::Aim(float dt) {
     Vector3 point = aim->position();
     if (dt > 0.0f && aimSeen_) {
         Vector3 velocity = (point - lastAimPosition_) / dt;
-        float keep = lookAheadSmoothing > 0.0f ? std::exp(-kLogResidual * dt / lookAheadSmoothing) : 0.0f;
+        float keep =
+            lookAheadSmoothing > 0.0f ? std::exp(-kLogResidual * dt / lookAheadSmoothing) : 0.0f;
         aimVelocity_ = velocity + (aimVelocity_ - velocity) * keep;
     }
     if (dt > 0.0f || !aimSeen_) {
@@ -104,7 +111,8 @@ void FollowCamera::Aim(float dt) {
     }
     if (lookAheadTime > 0.0f) point += aimVelocity_ * lookAheadTime;
     Vector3 direction = point - transform()->position();
-    if (direction.sqrMagnitude() > 1e-8f) transform()->SetRotation(Quaternion::LookRotation(direction, Vector3::up()));
+    if (direction.sqrMagnitude() > 1e-8f)
+        transform()->SetRotation(Quaternion::LookRotation(direction, Vector3::up()));
 }
 
 }  // namespace engine

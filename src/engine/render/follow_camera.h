@@ -23,7 +23,7 @@ enum class FollowBinding {
 };
 
 class FollowCamera : public Behaviour {
-public:
+  public:
     // The camera lens this rig applies to a Camera on the same object every frame.
     struct Lens {
         float fieldOfView = 60.0f;  // vertical, degrees
@@ -52,10 +52,10 @@ public:
     // Where the camera heads for now: the follow target plus the offset in the binding's frame.
     Vector3 DesiredPosition() const;
 
-protected:
+  protected:
     void LateUpdate() override;
 
-private:
+  private:
     Quaternion BindingRotation() const;
     void Aim(float dt);
 
@@ -63,7 +63,7 @@ private:
     Ref<Transform> lookAt_;
     FollowBinding binding_ = FollowBinding::LockToTargetWithWorldUp;
     Quaternion assignedRotation_;
-    bool placed_ = false;  // the camera has been put on its current target once
+    bool placed_ = false;   // the camera has been put on its current target once
     bool aimSeen_ = false;  // lastAimPosition_ is from the current aim target
     Vector3 lastAimPosition_;
     Vector3 aimVelocity_;

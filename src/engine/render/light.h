@@ -9,7 +9,7 @@ enum class LightShadows { None, Hard, Soft };
 
 // A light; a directional light shines along its transform's forward axis.
 class Light : public Behaviour {
-public:
+  public:
     LightType type = LightType::Directional;
     Color color = Color::white();
     float intensity = 1.0f;

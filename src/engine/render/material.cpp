@@ -20,7 +20,9 @@ bool Material::HasProperty(std::string_view property) const {
            textures_.find(property) != textures_.end();
 }
 
-void Material::SetColor(std::string_view property, Color value) { Slot(colors_, property) = value; }
+void Material::SetColor(std::string_view property, Color value) {
+    Slot(colors_, property) = value;
+}
 
 Color Material::GetColor(std::string_view property) const {
     auto it = colors_.find(property);
@@ -29,7 +31,9 @@ Color Material::GetColor(std::string_view property) const {
     return Color::clear();
 }
 
-void Material::SetFloat(std::string_view property, float value) { Slot(floats_, property) = value; }
+void Material::SetFloat(std::string_view property, float value) {
+    Slot(floats_, property) = value;
+}
 
 float Material::GetFloat(std::string_view property) const {
     auto it = floats_.find(property);
@@ -47,14 +51,18 @@ std::string Material::GetTexture(std::string_view property) const {
     return it != textures_.end() ? it->second.texture : std::string();
 }
 
-void Material::SetTextureOffset(std::string_view property, Vector2 offset) { Slot(textures_, property).offset = offset; }
+void Material::SetTextureOffset(std::string_view property, Vector2 offset) {
+    Slot(textures_, property).offset = offset;
+}
 
 Vector2 Material::GetTextureOffset(std::string_view property) const {
     auto it = textures_.find(property);
     return it != textures_.end() ? it->second.offset : Vector2{0, 0};
 }
 
-void Material::SetTextureScale(std::string_view property, Vector2 scale) { Slot(textures_, property).scale = scale; }
+void Material::SetTextureScale(std::string_view property, Vector2 scale) {
+    Slot(textures_, property).scale = scale;
+}
 
 Vector2 Material::GetTextureScale(std::string_view property) const {
     auto it = textures_.find(property);

@@ -15,10 +15,11 @@
 namespace engine {
 
 class Material {
-public:
+  public:
     // A texture slot: which texture, and how it is laid over the uvs.
     struct TextureSlot {
-        std::string texture;   // a resource path ("Roads/Asphalt1") or a generated pattern id; empty = none
+        std::string
+            texture;  // a resource path ("Roads/Asphalt1") or a generated pattern id; empty = none
         Vector2 offset{0, 0};  // added to the uvs, in texture repeats
         Vector2 scale{1, 1};   // repeats per uv unit
     };
@@ -61,7 +62,9 @@ public:
 
     void EnableKeyword(std::string_view keyword) { keywords_.emplace(keyword); }
     void DisableKeyword(std::string_view keyword);
-    bool IsKeywordEnabled(std::string_view keyword) const { return keywords_.count(std::string(keyword)) > 0; }
+    bool IsKeywordEnabled(std::string_view keyword) const {
+        return keywords_.count(std::string(keyword)) > 0;
+    }
 
     // Everything set, for the front end and the debug panel.
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
@@ -69,7 +72,7 @@ public:
     const std::map<std::string, TextureSlot, std::less<>>& textures() const { return textures_; }
     const std::set<std::string, std::less<>>& keywords() const { return keywords_; }
 
-private:
+  private:
     std::string shader_;
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;

@@ -10,13 +10,15 @@ namespace engine {
 namespace {
 
 // Appends a triangle facing `normal`, ordering it so its winding agrees.
-void AddTriangle(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 normal, Vector2 ua, Vector2 ub, Vector2 uc) {
+void AddTriangle(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 normal, Vector2 ua, Vector2 ub,
+                 Vector2 uc) {
     int base = m.vertexCount();
     m.vertices.insert(m.vertices.end(), {a, b, c});
     m.uv.insert(m.uv.end(), {ua, ub, uc});
     for (int i = 0; i < 3; ++i) m.normals.push_back(normal);
     bool front = Vector3::Dot(Vector3::Cross(b - a, c - a), normal) > 0.0f;
-    m.triangles.insert(m.triangles.end(), {base, front ? base + 1 : base + 2, front ? base + 2 : base + 1});
+    m.triangles.insert(m.triangles.end(),
+                       {base, front ? base + 1 : base + 2, front ? base + 2 : base + 1});
 }
 
 // Appends the quad a-b-c-d (corners in order around its edge) facing `normal`.
@@ -26,8 +28,10 @@ void AddQuad(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal
     m.uv.insert(m.uv.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     for (int i = 0; i < 4; ++i) m.normals.push_back(normal);
     bool front = Vector3::Dot(Vector3::Cross(b - a, c - a), normal) > 0.0f;
-    if (front) m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    else m.triangles.insert(m.triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    if (front)
+        m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    else
+        m.triangles.insert(m.triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
 }
 
 // Grid in the xz plane facing up: x from x0 over `width`, z from z0 over `length`.
@@ -83,10 +87,12 @@ void Mesh::RecalculateNormals() {
 }
 
 std::string Mesh::Validate() const {
-    if (triangles.size() % 3 != 0) return fmt::format("{} triangle indices is not a multiple of 3", triangles.size());
+    if (triangles.size() % 3 != 0)
+        return fmt::format("{} triangle indices is not a multiple of 3", triangles.size());
     for (size_t i = 0; i < triangles.size(); ++i)
         if (triangles[i] < 0 || triangles[i] >= vertexCount())
-            return fmt::format("triangle index {} is {}, outside 0..{}", i, triangles[i], vertexCount() - 1);
+            return fmt::format("triangle index {} is {}, outside 0..{}", i, triangles[i],
+                               vertexCount() - 1);
     if (!normals.empty() && normals.size() != vertices.size())
         return fmt::format("{} normals for {} vertices", normals.size(), vertices.size());
     if (!uv.empty() && uv.size() != vertices.size())
@@ -100,9 +106,12 @@ Mesh Mesh::Box(Vector3 size) {
     Vector3 h = size * 0.5f;
     // Each face: its normal and two in-plane axes spanning it.
     const Vector3 faces[6][3] = {
-        {Vector3::right(), Vector3::forward(), Vector3::up()}, {Vector3::left(), Vector3::forward(), Vector3::up()},
-        {Vector3::up(), Vector3::right(), Vector3::forward()}, {Vector3::down(), Vector3::right(), Vector3::forward()},
-        {Vector3::forward(), Vector3::right(), Vector3::up()}, {Vector3::back(), Vector3::right(), Vector3::up()},
+        {Vector3::right(), Vector3::forward(), Vector3::up()},
+        {Vector3::left(), Vector3::forward(), Vector3::up()},
+        {Vector3::up(), Vector3::right(), Vector3::forward()},
+        {Vector3::down(), Vector3::right(), Vector3::forward()},
+        {Vector3::forward(), Vector3::right(), Vector3::up()},
+        {Vector3::back(), Vector3::right(), Vector3::up()},
     };
     for (const auto& f : faces) {
         Vector3 n = f[0], s = f[1], t = f[2];
@@ -131,10 +140,13 @@ Mesh Mesh::Cylinder(float radius, float height, int segments) {
     }
     for (int i = 0; i < segments; ++i) {
         int a = 2 * i, b = a + 1, c = a + 2, d = a + 3;  // a, c bottom; b, d top
-        bool front = Vector3::Dot(Vector3::Cross(m.vertices[b] - m.vertices[a], m.vertices[d] - m.vertices[a]),
+        bool front = Vector3::Dot(Vector3::Cross(m.vertices[b] - m.vertices[a],
+                                                 m.vertices[d] - m.vertices[a]),
                                   m.normals[a]) > 0.0f;
-        if (front) m.triangles.insert(m.triangles.end(), {a, b, d, a, d, c});
-        else m.triangles.insert(m.triangles.end(), {a, d, b, a, c, d});
+        if (front)
+            m.triangles.insert(m.triangles.end(), {a, b, d, a, d, c});
+        else
+            m.triangles.insert(m.triangles.end(), {a, d, b, a, c, d});
     }
     // Caps: a fan per end.
     for (float y : {-hy, hy}) {
@@ -144,7 +156,8 @@ Mesh Mesh::Cylinder(float radius, float height, int segments) {
             float a0 = 2.0f * Mathf::PI * i / segments, a1 = 2.0f * Mathf::PI * (i + 1) / segments;
             Vector3 p0{std::cos(a0) * radius, y, std::sin(a0) * radius};
             Vector3 p1{std::cos(a1) * radius, y, std::sin(a1) * radius};
-            AddTriangle(m, centre, p0, p1, n, {0.5f, 0.5f}, {0.5f + 0.5f * std::cos(a0), 0.5f + 0.5f * std::sin(a0)},
+            AddTriangle(m, centre, p0, p1, n, {0.5f, 0.5f},
+                        {0.5f + 0.5f * std::cos(a0), 0.5f + 0.5f * std::sin(a0)},
                         {0.5f + 0.5f * std::cos(a1), 0.5f + 0.5f * std::sin(a1)});
         }
     }

@@ -19,7 +19,7 @@ struct Bounds {
 // side from which it is seen clockwise: its front normal is Cross(b - a, c - a),
 // which every generator makes agree with the vertex normals.
 class Mesh {
-public:
+  public:
     std::string name;
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;  // one per vertex, unit length, or empty

@@ -9,7 +9,7 @@ namespace engine {
 // The mesh an object draws with its MeshRenderer. Meshes are shared between
 // objects (the lanes of one road piece hold the same mesh).
 class MeshFilter : public Component {
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
 };
 

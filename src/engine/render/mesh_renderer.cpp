@@ -22,7 +22,8 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 
 Material* MeshRenderer::material(int index) {
     if (index < 0) {
-        Log::Error("RENDER", "MeshRenderer on '{}': material slot {} does not exist", gameObject()->name, index);
+        Log::Error("RENDER", "MeshRenderer on '{}': material slot {} does not exist",
+                   gameObject()->name, index);
         index = 0;
     }
     if (index >= materialCount() || !materials_[index]) {

@@ -9,7 +9,7 @@ namespace engine {
 
 // Draws the object's MeshFilter mesh with one material per sub-mesh slot.
 class MeshRenderer : public Behaviour {
-public:
+  public:
     bool castShadows = true;
     bool receiveShadows = true;
 
@@ -17,7 +17,9 @@ public:
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
     // Slot 0, or null when there is none.
-    std::shared_ptr<Material> sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+    std::shared_ptr<Material> sharedMaterial() const {
+        return materials_.empty() ? nullptr : materials_[0];
+    }
     void SetSharedMaterial(std::shared_ptr<Material> material);
 
     // This renderer's own copy of slot `index`, made on first use, so a change here
@@ -28,7 +30,7 @@ public:
     // True once slot `index` has been copied for this renderer.
     bool HasOwnMaterial(int index = 0) const;
 
-private:
+  private:
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> own_;  // parallel to materials_
 };

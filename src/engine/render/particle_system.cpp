@@ -40,7 +40,8 @@ void ParticleSystem::Play(bool withChildren) {
         ps.cycleTime_ = -std::max(0.0f, ps.main.startDelay);
         ps.cycleFresh_ = ps.cycleTime_ >= 0.0;
         ps.rateCarry_ = 0.0;
-        uint32_t seed = ps.useAutoRandomSeed ? static_cast<uint32_t>(Random::Range(1, INT_MAX)) : ps.randomSeed;
+        uint32_t seed =
+            ps.useAutoRandomSeed ? static_cast<uint32_t>(Random::Range(1, INT_MAX)) : ps.randomSeed;
         ps.rng_ = seed != 0 ? seed : 0x9E3779B9u;  // the generator's state must not be zero
     });
 }
@@ -62,9 +63,13 @@ void ParticleSystem::Clear(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& ps) { ps.particles_.clear(); });
 }
 
-bool ParticleSystem::isEmitting() const { return state_ == State::Playing && !cycleOver_; }
+bool ParticleSystem::isEmitting() const {
+    return state_ == State::Playing && !cycleOver_;
+}
 
-void ParticleSystem::Emit(int count) { Spawn(count); }
+void ParticleSystem::Emit(int count) {
+    Spawn(count);
+}
 
 float ParticleSystem::NextFloat() {
     // xorshift32: small, and independent of the game's own stream once seeded.
@@ -122,7 +127,8 @@ void ParticleSystem::Simulate(float seconds) {
     if (state_ == State::Paused || !(seconds > 0.0f)) return;
     // 1. Age and move what is alive; the dead leave.
     Vector3 gravity{0.0f, -kGravity * main.gravityModifier, 0.0f};
-    if (main.simulationSpace == SimulationSpace::Local) gravity = transform()->InverseTransformDirection(gravity);
+    if (main.simulationSpace == SimulationSpace::Local)
+        gravity = transform()->InverseTransformDirection(gravity);
     for (Particle& p : particles_) {
         p.age += seconds;
         p.velocity += gravity * seconds;
@@ -167,7 +173,9 @@ void ParticleSystem::OnEnable() {
     if (main.playOnAwake) Play(false);
 }
 
-void ParticleSystem::OnDisable() { Stop(false, StopBehavior::StopEmittingAndClear); }
+void ParticleSystem::OnDisable() {
+    Stop(false, StopBehavior::StopEmittingAndClear);
+}
 
 void ParticleSystem::Update() {
     if (!IsAlive()) return;

@@ -14,7 +14,7 @@
 namespace engine {
 
 class ParticleSystem : public Behaviour {
-public:
+  public:
     enum class SimulationSpace { Local, World };  // Local particles move with the transform
     enum class ShapeType { Cone, Sphere };
     enum class StopBehavior { StopEmitting, StopEmittingAndClear };
@@ -54,8 +54,8 @@ public:
     } emission;
     struct ShapeSettings {
         ShapeType type = ShapeType::Cone;  // a cone opens along local +z
-        float angle = 25.0f;  // degrees between the cone's axis and its side
-        float radius = 1.0f;  // metres; 0 emits from a point
+        float angle = 25.0f;               // degrees between the cone's axis and its side
+        float radius = 1.0f;               // metres; 0 emits from a point
     } shape;
     bool useAutoRandomSeed = true;
     uint32_t randomSeed = 0;  // used when useAutoRandomSeed is off
@@ -85,12 +85,12 @@ public:
     // Seconds into the current cycle (negative during the start delay).
     float time() const { return static_cast<float>(cycleTime_); }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     enum class State { Stopped, Playing, Paused };
     template <class F>
     void ForEach(bool withChildren, F&& fn);
@@ -99,10 +99,10 @@ private:
     float NextFloat();  // [0, 1)
 
     State state_ = State::Stopped;
-    bool cycleOver_ = false;      // a non-looping cycle has ended
+    bool cycleOver_ = false;  // a non-looping cycle has ended
     double cycleTime_ = 0.0;
-    double rateCarry_ = 0.0;      // fractional particles owed by the rate
-    bool cycleFresh_ = false;     // the next step includes bursts at the cycle's start
+    double rateCarry_ = 0.0;   // fractional particles owed by the rate
+    bool cycleFresh_ = false;  // the next step includes bursts at the cycle's start
     uint32_t rng_ = 1;
     std::vector<Particle> particles_;
 };

@@ -9,7 +9,7 @@ namespace engine {
 // A camera's own sky: while enabled and holding a material, the camera on the
 // same object draws it instead of RenderSettings::skybox (country environments).
 class Skybox : public Behaviour {
-public:
+  public:
     std::shared_ptr<Material> material;
 };
 

@@ -30,6 +30,8 @@ void TrailRenderer::Simulate(float seconds) {
     }
 }
 
-void TrailRenderer::LateUpdate() { Simulate(Time::deltaTime()); }
+void TrailRenderer::LateUpdate() {
+    Simulate(Time::deltaTime());
+}
 
 }  // namespace engine

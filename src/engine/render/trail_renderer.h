@@ -11,17 +11,17 @@ namespace engine {
 // points by the frame time, drops those older than `time`, and while emitting
 // adds the transform's position once it has moved `minVertexDistance`.
 class TrailRenderer : public Behaviour {
-public:
+  public:
     struct Point {
         Vector3 position;  // world space
         float age = 0.0f;  // seconds since it was added
     };
 
     bool emitting = true;
-    float time = 5.0f;  // seconds a point lives
+    float time = 5.0f;               // seconds a point lives
     float minVertexDistance = 0.1f;  // metres between points
-    float startWidth = 1.0f;  // metres at the newest point
-    float endWidth = 0.0f;    // metres at a point `time` old
+    float startWidth = 1.0f;         // metres at the newest point
+    float endWidth = 0.0f;           // metres at a point `time` old
     Color startColor = Color::white();
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
 
@@ -36,10 +36,10 @@ public:
     // Advances by `seconds` and samples the transform; called from LateUpdate with the frame time.
     void Simulate(float seconds);
 
-protected:
+  protected:
     void LateUpdate() override;
 
-private:
+  private:
     std::deque<Point> points_;
 };
 

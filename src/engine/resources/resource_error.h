@@ -10,7 +10,7 @@ namespace engine {
 // callback and carries on with the next one, so the failure shows up as one
 // error line at the call that asked for the missing asset.
 class ResourceError : public std::runtime_error {
-public:
+  public:
     explicit ResourceError(const std::string& message) : std::runtime_error(message) {}
 };
 

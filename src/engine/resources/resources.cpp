@@ -23,9 +23,10 @@ namespace {
 using Erased = std::shared_ptr<void>;
 
 struct Entry {
-    Erased object;                    // loaded, generated or registered
-    std::function<Erased()> provider;  // null for objects registered directly and for loader results
-    bool registered = false;          // survives ClearCache
+    Erased object;  // loaded, generated or registered
+    std::function<Erased()>
+        provider;             // null for objects registered directly and for loader results
+    bool registered = false;  // survives ClearCache
 };
 
 struct State {
@@ -37,7 +38,9 @@ struct State {
 std::shared_ptr<TextAsset> LoadTextFile(const std::string& path);
 
 void InstallBuiltInLoaders(State& s) {
-    s.loaders[typeid(TextAsset)] = [](const std::string& path) -> Erased { return LoadTextFile(path); };
+    s.loaders[typeid(TextAsset)] = [](const std::string& path) -> Erased {
+        return LoadTextFile(path);
+    };
 }
 
 State& GetState() {
@@ -60,7 +63,8 @@ bool InsideRoot(const std::string& path) {
 
 std::shared_ptr<TextAsset> LoadTextFile(const std::string& path) {
     if (!InsideRoot(path)) {
-        throw ResourceError("RESOURCES: TextAsset path '" + path + "' must be relative and stay inside the root");
+        throw ResourceError("RESOURCES: TextAsset path '" + path +
+                            "' must be relative and stay inside the root");
     }
     namespace fs = std::filesystem;
     const fs::path root(GetState().root);
@@ -69,7 +73,9 @@ std::shared_ptr<TextAsset> LoadTextFile(const std::string& path) {
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;
         std::ifstream in(file, std::ios::binary);
-        if (!in) throw ResourceError("RESOURCES: cannot read '" + file.string() + "': " + std::strerror(errno));
+        if (!in)
+            throw ResourceError("RESOURCES: cannot read '" + file.string() +
+                                "': " + std::strerror(errno));
         std::ostringstream text;
         text << in.rdbuf();
         auto asset = std::make_shared<TextAsset>();
@@ -103,8 +109,8 @@ Erased Resources::LoadErased(const std::type_info& type, std::string_view pathVi
         if (!e.object && e.provider) {
             e.object = e.provider();
             if (!e.object) {
-                throw ResourceError("RESOURCES: the generator registered for " + TypeName(type) + " '" + path +
-                                    "' produced nothing");
+                throw ResourceError("RESOURCES: the generator registered for " + TypeName(type) +
+                                    " '" + path + "' produced nothing");
             }
         }
         if (e.object) return e.object;
@@ -117,15 +123,18 @@ Erased Resources::LoadErased(const std::type_info& type, std::string_view pathVi
         }
     }
     if (!required) return nullptr;
-    std::string where = loader != s.loaders.end() ? " (nothing registered there, and none under the root '" + s.root + "')"
-                                                  : " (nothing registered there; register it in code)";
+    std::string where =
+        loader != s.loaders.end()
+            ? " (nothing registered there, and none under the root '" + s.root + "')"
+            : " (nothing registered there; register it in code)";
     throw ResourceError("RESOURCES: no " + TypeName(type) + " at path '" + path + "'" + where);
 }
 
 void Resources::RegisterErased(const std::type_info& type, std::string_view path, Erased object,
                                std::function<Erased()> provider) {
     if (!object && !provider) {
-        Log::Error("RESOURCES", "Register of {} '{}' without an object or a generator; ignored", TypeName(type), path);
+        Log::Error("RESOURCES", "Register of {} '{}' without an object or a generator; ignored",
+                   TypeName(type), path);
         return;
     }
     Entry& e = GetState().entries[{std::type_index(type), std::string(path)}];
@@ -134,7 +143,8 @@ void Resources::RegisterErased(const std::type_info& type, std::string_view path
     e.registered = true;
 }
 
-void Resources::RegisterLoaderErased(const std::type_info& type, std::function<Erased(const std::string&)> loader) {
+void Resources::RegisterLoaderErased(const std::type_info& type,
+                                     std::function<Erased(const std::string&)> loader) {
     GetState().loaders[type] = std::move(loader);
 }
 
@@ -145,8 +155,12 @@ std::vector<std::string> Resources::RegisteredPathsErased(const std::type_info& 
     return out;  // the map keeps them sorted by path within a type
 }
 
-void Resources::SetRoot(std::string directory) { GetState().root = std::move(directory); }
-const std::string& Resources::root() { return GetState().root; }
+void Resources::SetRoot(std::string directory) {
+    GetState().root = std::move(directory);
+}
+const std::string& Resources::root() {
+    return GetState().root;
+}
 
 void Resources::ClearCache() {
     auto& entries = GetState().entries;

@@ -26,7 +26,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     template <class T>
     using Provider = std::function<std::shared_ptr<T>()>;
     // Returns null when it has nothing at `path`; throws ResourceError for a broken asset.
@@ -53,14 +53,16 @@ public:
     // The T at `path` is built by `provider` on its first load (generated art, synthesised sound).
     template <class T>
     static void Register(std::string_view path, Provider<T> provider) {
-        RegisterErased(typeid(T), path, nullptr, [p = std::move(provider)]() -> std::shared_ptr<void> { return p(); });
+        RegisterErased(typeid(T), path, nullptr,
+                       [p = std::move(provider)]() -> std::shared_ptr<void> { return p(); });
     }
     // Asked for every path of type T that nothing was registered under.
     template <class T>
     static void RegisterLoader(Loader<T> loader) {
-        RegisterLoaderErased(typeid(T), [l = std::move(loader)](const std::string& path) -> std::shared_ptr<void> {
-            return l(path);
-        });
+        RegisterLoaderErased(
+            typeid(T), [l = std::move(loader)](const std::string& path) -> std::shared_ptr<void> {
+                return l(path);
+            });
     }
     // Paths registered for T (not those a loader could find), sorted.
     template <class T>
@@ -81,12 +83,13 @@ public:
     // "TextAsset" for engine::TextAsset: the name error messages use.
     static std::string TypeName(const std::type_info& type);
 
-private:
+  private:
     using Erased = std::shared_ptr<void>;
     static Erased LoadErased(const std::type_info& type, std::string_view path, bool required);
     static void RegisterErased(const std::type_info& type, std::string_view path, Erased object,
                                std::function<Erased()> provider);
-    static void RegisterLoaderErased(const std::type_info& type, std::function<Erased(const std::string&)> loader);
+    static void RegisterLoaderErased(const std::type_info& type,
+                                     std::function<Erased(const std::string&)> loader);
     static std::vector<std::string> RegisteredPathsErased(const std::type_info& type);
 };
 

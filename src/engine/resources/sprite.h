@@ -10,8 +10,8 @@ namespace engine {
 // ("flat:circle", "text:LEVEL"), so headless runs need no pixels at all.
 struct Sprite {
     std::string path;
-    int width = 0;   // pixels
-    int height = 0;  // pixels
+    int width = 0;                // pixels
+    int height = 0;               // pixels
     std::vector<uint8_t> pixels;  // RGBA8, row-major from the top; empty when generated
     std::string generator;        // empty when `pixels` holds the picture
 

@@ -57,20 +57,20 @@ Tween* ShakeRotation(Transform* transform, float durationSeconds, float strength
     keys->push_back(0.0f);
     auto start = std::make_shared<Vector3>(transform->localEulerAngles());
     auto started = std::make_shared<bool>(false);
-    return Tweens::To<float>(
-               [] { return 0.0f; },
-               [transform, keys, start, started](float p) {
-                   if (!*started) {
-                       *start = transform->localEulerAngles();
-                       *started = true;
-                   }
-                   const float at = p * static_cast<float>(keys->size() - 1);
-                   const size_t i = std::min(static_cast<size_t>(at), keys->size() - 2);
-                   const float z =
-                       Mathf::Lerp((*keys)[i], (*keys)[i + 1], at - static_cast<float>(i));
-                   transform->SetLocalEulerAngles({start->x, start->y, start->z + z});
-               },
-               1.0f, durationSeconds)
+    return Tweens::To<float>([] { return 0.0f; },
+                             [transform, keys, start, started](float p) {
+                                 if (!*started) {
+                                     *start = transform->localEulerAngles();
+                                     *started = true;
+                                 }
+                                 const float at = p * static_cast<float>(keys->size() - 1);
+                                 const size_t i =
+                                     std::min(static_cast<size_t>(at), keys->size() - 2);
+                                 const float z = Mathf::Lerp((*keys)[i], (*keys)[i + 1],
+                                                             at - static_cast<float>(i));
+                                 transform->SetLocalEulerAngles({start->x, start->y, start->z + z});
+                             },
+                             1.0f, durationSeconds)
         ->SetEase(Ease::Linear)
         ->SetTarget(transform);
 }
@@ -79,19 +79,18 @@ Tween* ScrambleDigitsTo(Text* text, std::string to, float durationSeconds) {
     if (!text) return nullptr;
     text->supportRichText = true;
     auto target = std::make_shared<std::string>(std::move(to));
-    return Tweens::To<float>(
-               [] { return 0.0f; },
-               [text, target](float p) {
-                   const size_t length = target->size();
-                   const size_t shown =
-                       std::min(length, static_cast<size_t>(p * static_cast<float>(length)));
-                   std::string out = target->substr(0, shown);
-                   std::uniform_int_distribution<int> digit(0, 9);
-                   for (size_t i = shown; i < length; ++i)
-                       out += static_cast<char>('0' + digit(EffectRandom()));
-                   text->text = p >= 1.0f ? *target : out;
-               },
-               1.0f, durationSeconds)
+    return Tweens::To<float>([] { return 0.0f; },
+                             [text, target](float p) {
+                                 const size_t length = target->size();
+                                 const size_t shown = std::min(
+                                     length, static_cast<size_t>(p * static_cast<float>(length)));
+                                 std::string out = target->substr(0, shown);
+                                 std::uniform_int_distribution<int> digit(0, 9);
+                                 for (size_t i = shown; i < length; ++i)
+                                     out += static_cast<char>('0' + digit(EffectRandom()));
+                                 text->text = p >= 1.0f ? *target : out;
+                             },
+                             1.0f, durationSeconds)
         ->SetEase(Ease::Linear)
         ->SetTarget(text);
 }

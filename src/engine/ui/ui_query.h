@@ -15,10 +15,10 @@ class GameObject;
 // One element, each optional field present where it applies.
 struct UiDescription {
     std::string path;
-    bool active = false;      // in the hierarchy
+    bool active = false;  // in the hierarchy
     bool activeSelf = false;
-    bool visible = false;     // active, canvases enabled, groups above alpha 0
-    float alpha = 1.0f;       // of the canvas groups, 0..1
+    bool visible = false;               // active, canvases enabled, groups above alpha 0
+    float alpha = 1.0f;                 // of the canvas groups, 0..1
     std::optional<bool> interactable;   // a control
     std::optional<std::string> text;    // a label, an input field, or a control's first label
     std::optional<std::string> sprite;  // an image
