@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "../support/file_size_limit.h"
 #include "engine/core/world.h"
 #include "engine/store/profile_store.h"
 #include "publisher/bk_advertisement_manager.h"
@@ -95,27 +96,6 @@ TEST_F(AutomationBridgeTest, AdAnswersAndClockMoves) {
 }  // namespace
 
 namespace {
-
-// Writes of this process past `bytes` into any file stop short, as on a disk
-// that has just filled up (SQLite answers a full disk or an I/O error).
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the test
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = nullptr;
-};
 
 // A write the disk refuses is an error, never {"ok":true,...}, and the value
 // stored before stays the one read back.

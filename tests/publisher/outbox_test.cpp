@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/file_size_limit.h"
 #include "../support/local_server.h"
 #include "engine/core/log.h"
 #include "publisher/outbox_json.h"
@@ -148,27 +149,6 @@ TEST_F(OutboxTest, DamagedOutboxIsSetAsideAndANewOneStarts) {
         aside += e.path().filename().string().starts_with("outbox.db.damaged-");
     EXPECT_EQ(aside, 1);
 }
-
-// Writes of this process past `bytes` into any file stop short, as on a disk
-// that has just filled up.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the test
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = nullptr;
-};
 
 int DamagedCopies(const fs::path& dir) {
     int n = 0;
