@@ -75,9 +75,8 @@ void BuildStoreUi(GameObject* playArea) {
     dialog->AddComponent<Button>();
     RectTransform* card = Place("Card", dialog, {0.5f, 0.5f}, {0, 0}, {900, 720});
     card->gameObject()->AddComponent<Image>()->sprite = "Store/Dialog";
-    panel->productText = scene_ui::Label(Place("Product", card->gameObject(), {0.5f, 1},
-                                               {0, -190}, {820, 260}),
-                                         "", 54, true);
+    panel->productText = scene_ui::Label(
+        Place("Product", card->gameObject(), {0.5f, 1}, {0, -190}, {820, 260}), "", 54, true);
     StoreButton("Buy", card->gameObject(), {0.5f, 0}, {-200, 300}, {340, 140}, "Store/Buy", "BUY")
         ->onClick.AddListener("StoreConfirmPanel.Buy", [panel] { panel->Buy(); });
     StoreButton("Cancel", card->gameObject(), {0.5f, 0}, {200, 300}, {340, 140}, "Store/Cancel",

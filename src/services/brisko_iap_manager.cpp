@@ -6,7 +6,6 @@
 #include "publisher/brisko_logger.h"
 #include "publisher/monitoring_utils.h"
 #include "publisher/orvex.h"
-#include "services/local_test_store.h"
 #include "services/store_iap_contoller.h"
 
 BriskoIAPManager* BriskoIAPManager::instance = nullptr;
@@ -34,7 +33,7 @@ void BriskoIAPManager::OnDestroy() {
 }
 
 void BriskoIAPManager::Initialize(const std::vector<std::string>& productIds) {
-    auto controller = std::make_unique<StoreIAPContoller>(LocalTestStore::Current());
+    auto controller = std::make_unique<StoreIAPContoller>();
     StoreIAPContoller* raw = controller.get();
     _activeIAPController = std::move(controller);
     raw->Initialize(this, productIds, _iapProductList);
@@ -53,29 +52,29 @@ void BriskoIAPManager::BuyProduct(const std::string& productId,
     }
     const std::string group = product.ProductGroup.Name;
     Send("iap_item_tapped", Params::New().Set("item_name", group).Set("product_id", productId));
-    Orvex::IsIapBanned([this, alive = std::weak_ptr<bool>(alive_), productId, group,
-                        onPurchaseSuccess = std::move(onPurchaseSuccess),
-                        onPurchaseFailed = std::move(onPurchaseFailed)](
-                           bool isBanned, std::string message) {
-        if (alive.expired()) return;
-        BriskoLogger::Log(message, LogEnvironment::Development, LogType::Log);
-        if (isBanned) {
-            Send("iap_payment_failed", Params::New()
-                                           .Set("failure_reason", "IAP Banned")
-                                           .Set("item_name", group)
-                                           .Set("product_id", productId));
-            if (onPurchaseFailed) onPurchaseFailed();
-            return;
-        }
-        ClearLastPurchase();
-        _purchasedProductId = productId;
-        if (onPurchaseSuccess)
-            _onPurchaseSuccess.Add(BriskoHandler<>("onPurchaseSuccess", onPurchaseSuccess));
-        if (onPurchaseFailed)
-            _onPurchaseFailed.Add(BriskoHandler<>("onPurchaseFailed", onPurchaseFailed));
-        _purchaseInProgress = true;
-        if (_activeIAPController) _activeIAPController->BuyProductID(productId);
-    });
+    Orvex::IsIapBanned(
+        [this, alive = std::weak_ptr<bool>(alive_), productId, group,
+         onPurchaseSuccess = std::move(onPurchaseSuccess),
+         onPurchaseFailed = std::move(onPurchaseFailed)](bool isBanned, std::string message) {
+            if (alive.expired()) return;
+            BriskoLogger::Log(message, LogEnvironment::Development, LogType::Log);
+            if (isBanned) {
+                Send("iap_payment_failed", Params::New()
+                                               .Set("failure_reason", "IAP Banned")
+                                               .Set("item_name", group)
+                                               .Set("product_id", productId));
+                if (onPurchaseFailed) onPurchaseFailed();
+                return;
+            }
+            ClearLastPurchase();
+            _purchasedProductId = productId;
+            if (onPurchaseSuccess)
+                _onPurchaseSuccess.Add(BriskoHandler<>("onPurchaseSuccess", onPurchaseSuccess));
+            if (onPurchaseFailed)
+                _onPurchaseFailed.Add(BriskoHandler<>("onPurchaseFailed", onPurchaseFailed));
+            _purchaseInProgress = true;
+            if (_activeIAPController) _activeIAPController->BuyProductID(productId);
+        });
 }
 
 void BriskoIAPManager::RestorePurchases() {
@@ -110,15 +109,13 @@ void BriskoIAPManager::PurchaseFailed(const std::string& productId,
 void BriskoIAPManager::ProcessPurchase(const std::string& transactionId, double amount,
                                        const std::string& currency, bool isRestorePurchase) {
     const IAPProduct product = _iapProductList.GetProductData(_purchasedProductId);
-    Send("iap_item_purchased",
-         Params::New()
-             .Set("item_name", product.ProductGroup.Name)
-             .Set("product_id", _purchasedProductId)
-             .Set("revenue", static_cast<int64_t>(std::trunc(amount)))
-             .CustomString(currency));
+    Send("iap_item_purchased", Params::New()
+                                   .Set("item_name", product.ProductGroup.Name)
+                                   .Set("product_id", _purchasedProductId)
+                                   .Set("revenue", static_cast<int64_t>(std::trunc(amount)))
+                                   .CustomString(currency));
     if (!isRestorePurchase)
-        Orvex::AttributionRevenue(product.AttributionKey, Level(), amount, currency,
-                                  transactionId);
+        Orvex::AttributionRevenue(product.AttributionKey, Level(), amount, currency, transactionId);
     _purchaseInProgress = false;
     lastTransactionId_ = transactionId;
     _onPurchaseSuccess.Invoke();

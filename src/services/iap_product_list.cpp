@@ -6,8 +6,10 @@
 IAPProductList IAPProductList::FromSettings(const std::vector<ProductSetting>& products) {
     IAPProductList list;
     for (const ProductSetting& p : products)
-        list.Datas.push_back({p.ProductId, p.AttributionKey,
-                              static_cast<ProductType>(p.ProductType), {p.ProductGroup}});
+        list.Datas.push_back({p.ProductId,
+                              p.AttributionKey,
+                              static_cast<ProductType>(p.ProductType),
+                              {p.ProductGroup}});
     return list;
 }
 

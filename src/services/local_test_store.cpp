@@ -51,14 +51,22 @@ std::string Column(sqlite3_stmt* st, int i) {
 
 std::string_view StorePurchaseFailureName(StorePurchaseFailure failure) {
     switch (failure) {
-        case StorePurchaseFailure::PurchasingUnavailable: return "PurchasingUnavailable";
-        case StorePurchaseFailure::ExistingPurchasePending: return "ExistingPurchasePending";
-        case StorePurchaseFailure::ProductUnavailable: return "ProductUnavailable";
-        case StorePurchaseFailure::SignatureInvalid: return "SignatureInvalid";
-        case StorePurchaseFailure::UserCancelled: return "UserCancelled";
-        case StorePurchaseFailure::PaymentDeclined: return "PaymentDeclined";
-        case StorePurchaseFailure::DuplicateTransaction: return "DuplicateTransaction";
-        case StorePurchaseFailure::Unknown: return "Unknown";
+        case StorePurchaseFailure::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case StorePurchaseFailure::ExistingPurchasePending:
+            return "ExistingPurchasePending";
+        case StorePurchaseFailure::ProductUnavailable:
+            return "ProductUnavailable";
+        case StorePurchaseFailure::SignatureInvalid:
+            return "SignatureInvalid";
+        case StorePurchaseFailure::UserCancelled:
+            return "UserCancelled";
+        case StorePurchaseFailure::PaymentDeclined:
+            return "PaymentDeclined";
+        case StorePurchaseFailure::DuplicateTransaction:
+            return "DuplicateTransaction";
+        case StorePurchaseFailure::Unknown:
+            return "Unknown";
     }
     return "Unknown";
 }
@@ -89,7 +97,8 @@ std::unique_ptr<LocalTestStore> LocalTestStore::Open(const std::filesystem::path
     return store;
 }
 
-std::unique_ptr<LocalTestStore> LocalTestStore::OpenInMemory(std::vector<ProductSetting> catalogue) {
+std::unique_ptr<LocalTestStore> LocalTestStore::OpenInMemory(
+    std::vector<ProductSetting> catalogue) {
     std::unique_ptr<LocalTestStore> store(new LocalTestStore());
     store->catalogue_ = Catalogue(catalogue);
     if (sqlite3_open(":memory:", &store->db_) != SQLITE_OK || !store->Prepare()) {
@@ -211,7 +220,8 @@ void LocalTestStore::FailLater(const std::string& productId, StorePurchaseFailur
 }
 
 void LocalTestStore::InitiatePurchase(const std::string& productId) {
-    if (!pending_.empty()) return FailLater(productId, StorePurchaseFailure::ExistingPurchasePending);
+    if (!pending_.empty())
+        return FailLater(productId, StorePurchaseFailure::ExistingPurchasePending);
     if (!started_ || !usable())
         return FailLater(productId, StorePurchaseFailure::PurchasingUnavailable);
     const StoreProduct* product = Product(productId);
@@ -228,12 +238,9 @@ bool LocalTestStore::Confirm() {
         Fail(productId, StorePurchaseFailure::ProductUnavailable);
         return true;
     }
-    StoreReceipt receipt{NewTransactionId(),
-                         product->id,
-                         product->type,
-                         product->price,
-                         product->currency,
-                         DeviceClock::FormatUtc(DeviceClock::Now())};
+    StoreReceipt receipt{NewTransactionId(), product->id,
+                         product->type,      product->price,
+                         product->currency,  DeviceClock::FormatUtc(DeviceClock::Now())};
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db_,
                        "INSERT INTO receipts(transaction_id, product_id, product_type, price, "
@@ -254,8 +261,9 @@ bool LocalTestStore::Confirm() {
         // Without a stored receipt nothing was bought: the player is not charged.
         engine::Log::Error(kModule, "the receipt of {} was not stored: {}", productId,
                            sqlite3_errmsg(db_));
-        Fail(productId, (rc & 0xff) == SQLITE_CONSTRAINT ? StorePurchaseFailure::DuplicateTransaction
-                                                          : StorePurchaseFailure::Unknown);
+        Fail(productId, (rc & 0xff) == SQLITE_CONSTRAINT
+                            ? StorePurchaseFailure::DuplicateTransaction
+                            : StorePurchaseFailure::Unknown);
         return true;
     }
     if (listener_) listener_->ProcessPurchase(*product, receipt);

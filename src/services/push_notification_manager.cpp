@@ -38,9 +38,9 @@ TimePoint AddDays(TimePoint base, int days) {
 
 std::string PushNotificationManager::PackMoment(TimePoint moment) {
     const int64_t ticks =
-        kEpochTicks + std::chrono::duration_cast<std::chrono::microseconds>(moment.time_since_epoch())
-                              .count() *
-                          10;
+        kEpochTicks +
+        std::chrono::duration_cast<std::chrono::microseconds>(moment.time_since_epoch()).count() *
+            10;
     const uint64_t packed = (static_cast<uint64_t>(ticks) & kTicksMask) | (kLocalKind << 62);
     return std::to_string(static_cast<int64_t>(packed));
 }
@@ -154,8 +154,8 @@ NotificationData PushNotificationManager::BuildNotification(int d, int dayOffset
         data.title = push_notification_header[k % push_notification_header.size()];
     if (!push_notification_text.empty())
         data.body = push_notification_text[k % push_notification_text.size()];
-    data.notificationDate = testMode ? base + std::chrono::minutes(d * perMinuteCount)
-                                     : AddDays(base, d);
+    data.notificationDate =
+        testMode ? base + std::chrono::minutes(d * perMinuteCount) : AddDays(base, d);
 
     if (d == 0) {
         std::optional<TimePoint> stored;

@@ -9,7 +9,7 @@ constexpr auto kProd = LogEnvironment::Production;
 }  // namespace
 
 StoreIAPContoller::~StoreIAPContoller() {
-    store_.Detach(this);
+    store_().Detach(this);
 }
 
 void StoreIAPContoller::Initialize(BriskoIAPManager* briskoIAPManager,
@@ -25,7 +25,7 @@ void StoreIAPContoller::Initialize(BriskoIAPManager* briskoIAPManager,
         IAPProduct product = productList_.GetProductData(id);
         if (!product.ProductId.empty()) ids.push_back(product.ProductId);
     }
-    store_.Initialize(ids, this);
+    store_().Initialize(ids, this);
 }
 
 void StoreIAPContoller::OnInitialized(const std::vector<StoreProduct>& products) {
@@ -61,9 +61,9 @@ void StoreIAPContoller::BuyProductID(const std::string& productId) {
         BriskoLogger::ErrorLog("BuyProductID Line-113: StoreController Not Initialized", kProd);
         return;
     }
-    const StoreProduct* product = store_.Product(productId);
+    const StoreProduct* product = store_().Product(productId);
     // Owned already: the store would refuse a second charge; the player gets it back instead.
-    if (product && product->type == ProductType::NonConsumable && store_.HasReceipt(productId)) {
+    if (product && product->type == ProductType::NonConsumable && store_().HasReceipt(productId)) {
         _isRestorePurchase = true;
         RestorePurchases();
         return;
@@ -76,7 +76,7 @@ void StoreIAPContoller::BuyProductID(const std::string& productId) {
         return;
     }
     BriskoLogger::Log("Purchasing product asychronously: '" + productId + "'", kDev, LogType::Log);
-    store_.InitiatePurchase(productId);
+    store_().InitiatePurchase(productId);
 }
 
 void StoreIAPContoller::ProcessPurchase(const StoreProduct& product, const StoreReceipt& receipt) {
@@ -108,12 +108,12 @@ void StoreIAPContoller::RestorePurchases() {
     // non-consumable comes back, in the order of the product list.
     int restored = 0;
     for (const StoreProduct& p : _storeProducts) {
-        if (p.type != ProductType::NonConsumable || !store_.HasReceipt(p.id)) continue;
+        if (p.type != ProductType::NonConsumable || !store_().HasReceipt(p.id)) continue;
         if (manager_) manager_->RestorePurchaseComplete(productList_.GetProductData(p.id));
         ++restored;
     }
-    BriskoLogger::Log("Local store restore ran: " + std::to_string(restored) + " product(s)",
-                      kProd, LogType::Log);
+    BriskoLogger::Log("Local store restore ran: " + std::to_string(restored) + " product(s)", kProd,
+                      LogType::Log);
     // The local restore ends here: a purchase after it is an ordinary one again.
     _isRestorePurchase = false;
     _purchasedProductId.clear();

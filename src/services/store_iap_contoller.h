@@ -10,7 +10,7 @@
 
 class StoreIAPContoller : public IIAPController, public StoreListener {
   public:
-    explicit StoreIAPContoller(LocalTestStore& store) : store_(store) {}
+    StoreIAPContoller() = default;
     ~StoreIAPContoller() override;
 
     void Initialize(BriskoIAPManager* briskoIAPManager, const std::vector<std::string>& productIds,
@@ -29,7 +29,8 @@ class StoreIAPContoller : public IIAPController, public StoreListener {
     void OnPurchaseFailed(const StoreProduct& product, StorePurchaseFailure reason) override;
 
   private:
-    LocalTestStore& store_;
+    // Always the store of this run: a restart replaces it under a scene that is going away.
+    static LocalTestStore& store_() { return LocalTestStore::Current(); }
     BriskoIAPManager* manager_ = nullptr;
     IAPProductList productList_;
     std::vector<StoreProduct> _storeProducts;

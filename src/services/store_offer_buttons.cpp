@@ -49,8 +49,7 @@ void StoreOfferButtons::Start() {
 
     BriskoIAPManager* manager = BriskoIAPManager::instance;
     if (!manager) return;
-    manager->OnRestoreCompleted.Add(
-        BriskoHandler<IAPProduct>("GrantRestored", &GrantRestored));
+    manager->OnRestoreCompleted.Add(BriskoHandler<IAPProduct>("GrantRestored", &GrantRestored));
     std::vector<std::string> ids;
     for (const IAPProduct& p : manager->_iapProductList.Datas) ids.push_back(p.ProductId);
     manager->Initialize(ids);
