@@ -49,8 +49,9 @@ class PurchaseTest : public ::testing::Test {
   public:
     void SetUp() override {
         engine::AppStatics::ResetAll();
-        dir = fs::temp_directory_path() / ("revline-purchase-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("revline-purchase-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         engine::Store::Install(engine::ProfileStore::Open(dir / "profile.db"));
         GameManager::ResetStatics();
@@ -118,8 +119,8 @@ TEST_F(PurchaseTest, ConfirmedNonConsumableIsGrantedAndBuyingItAgainRestoresIt) 
     EXPECT_EQ(GameManager::NoAdsPurchased(), 0) << "nothing before the player confirms";
     ASSERT_TRUE(LocalTestStore::Current().Confirm());
     auto bought = Orvex::DrainRecorded();
-    EXPECT_EQ(Names(bought), (std::vector<std::string>{"iap_item_tapped", "iap_item_purchased",
-                                                       "attribution"}));
+    EXPECT_EQ(Names(bought),
+              (std::vector<std::string>{"iap_item_tapped", "iap_item_purchased", "attribution"}));
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(GameManager::NoAdsPurchased(), 1);
 
@@ -181,9 +182,9 @@ TEST_F(PurchaseTest, StrayStoreResultOnlyLogsPurchaseFailed) {
     Orvex::DrainRecorded();
 
     engine::LogCapture log;
-    controller.ProcessPurchase(*store.Product("bundle"),
-                               StoreReceipt{"stray-1", "bundle", ProductType::NonConsumable, 4.99,
-                                            "USD", ""});
+    controller.ProcessPurchase(
+        *store.Product("bundle"),
+        StoreReceipt{"stray-1", "bundle", ProductType::NonConsumable, 4.99, "USD", ""});
     bool logged = false;
     for (const engine::LogEntry& e : log.entries())
         logged |= e.message.find("Purchase Failed bundle") != std::string::npos;
@@ -279,7 +280,7 @@ TEST_F(PurchaseTest, ATransactionIsGrantedOnceAcrossRestartsAndRestores) {
     EXPECT_FALSE(PurchaseGrants::Grant(receipt->transactionId,
                                        after._iapProductList.GetProductData("bundle")));
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / "purchases.db").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
