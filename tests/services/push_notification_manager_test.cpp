@@ -104,8 +104,9 @@ TEST_F(PushNotificationTest, TitlesRotateOnFromTheFirstReminderMoment) {
                   engine::Store::GetString(PushNotificationManager::kFirstPushDateKey)),
               now - std::chrono::hours(48));
     // ...one dayCount days old starts over at the new base.
-    engine::Store::SetString(PushNotificationManager::kFirstPushDateKey,
-                             PushNotificationManager::PackMoment(base - std::chrono::hours(24 * 30)));
+    engine::Store::SetString(
+        PushNotificationManager::kFirstPushDateKey,
+        PushNotificationManager::PackMoment(base - std::chrono::hours(24 * 30)));
     m.BuildNotification(0, PushNotificationManager::DayOffset(now), now);
     EXPECT_EQ(*PushNotificationManager::UnpackMoment(
                   engine::Store::GetString(PushNotificationManager::kFirstPushDateKey)),
@@ -128,8 +129,8 @@ TEST_F(PushNotificationTest, TestModeSpacesRemindersByMinutes) {
 TEST_F(PushNotificationTest, RemindersOffLeaveAnEarlierScheduleAlone) {
     LocalNotificationStore& store = LocalNotificationStore::Current();
     store.RegisterChannel(PushNotificationManager::kChannelId, "Default Channel", "", 3);
-    ASSERT_TRUE(store.Schedule({0, PushNotificationManager::kChannelId, "old", "",
-                                At("2021-03-01T19:19:00")}));
+    ASSERT_TRUE(store.Schedule(
+        {0, PushNotificationManager::kChannelId, "old", "", At("2021-03-01T19:19:00")}));
     auto run = StartAt("2021-03-05T20:00:00");
     ASSERT_EQ(run.size(), 1u);
     EXPECT_EQ(run[0].title, "old");
@@ -155,8 +156,7 @@ TEST(PushNotificationFormats, PackedMomentsTimesAndTextLists) {
     EXPECT_EQ(M::PackMoment(Device::Clock::time_point{}), "-8602016068854775808");
     const auto t = Device::Clock::time_point{std::chrono::seconds(1614625140)};
     EXPECT_EQ(*M::UnpackMoment(M::PackMoment(t)), t);
-    for (const char* bad : {"", "abc", "12x", "-1"})
-        EXPECT_FALSE(M::UnpackMoment(bad)) << bad;
+    for (const char* bad : {"", "abc", "12x", "-1"}) EXPECT_FALSE(M::UnpackMoment(bad)) << bad;
 
     EXPECT_EQ(M::ParseTime("19:19"), (std::pair{19, 19}));
     EXPECT_EQ(M::ParseTime("7:05"), (std::pair{7, 5}));
