@@ -16,6 +16,7 @@
 #include "publisher/publisher_pump.h"
 #include "publisher/settings.h"
 #include "services/brisko_iap_manager.h"
+#include "services/iap_demo_scene.h"
 #include "services/local_test_store.h"
 #include "services/purchase_grants.h"
 #include "services/store_iap_contoller.h"
@@ -305,6 +306,46 @@ TEST_F(PurchaseTest, StoreStartAndPriceTexts) {
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(std::get<std::string>(*failed->params.Find("failure_reason")),
               "No products available for purchase");
+}
+
+}  // namespace
+
+namespace {
+
+bool Logged(const engine::LogCapture& log, const std::string& text) {
+    for (const engine::LogEntry& e : log.entries())
+        if (e.message.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// The test panel's three buttons on a store that sells its demo ids.
+TEST_F(PurchaseTest, DemoPanelStartsBuysAndRestores) {
+    BriskoLogger::ActivateDevelopmentLogs(true);
+    OpenStore({{"no_ads_0", "n4a8ds", 1, "no_ads", 2.99, "USD"},
+               {"test_item_0", "t0t0t0", 0, "undefined", 0.99, "USD"}});
+    world->LoadSceneNow(0);
+    BriskoIAPManager* m = BriskoIAPManager::instance;
+    m->_iapProductList = IAPProductList::FromSettings(list);
+    IAPDemoScene* panel = engine::GameObject::Create("IAPDemoScene")->AddComponent<IAPDemoScene>();
+    panel->iapManager = m;
+    EXPECT_EQ(panel->productIdsText, "no_ads_0,test_item_0,test_item_3,test_bundle_0");
+    engine::LogCapture log;
+    panel->InitializeButtonHandleEvent();
+    Frames(1);
+    EXPECT_EQ(m->GetProductLocalizedPrice("no_ads_0"), "2.99 USD");
+    EXPECT_EQ(m->GetProductLocalizedPrice("test_item_3"), "") << "not in the list";
+
+    panel->BuyNoAdsButtonHandleEvent();
+    Frames(1);
+    LocalTestStore::Current().Cancel();
+    EXPECT_TRUE(Logged(log, "On No Ads Purchase Failed"));
+    panel->BuyNoAdsButtonHandleEvent();
+    Frames(1);
+    LocalTestStore::Current().Confirm();
+    EXPECT_TRUE(Logged(log, "On No Ads Purchase Success"));
+    panel->RestoreButtonHandleEvent();
+    EXPECT_TRUE(Logged(log, "Restore Purchase Started"));
+    EXPECT_TRUE(Logged(log, "Restore Completed, no_ads_0"));
 }
 
 }  // namespace
