@@ -21,8 +21,8 @@ void IAPDemoScene::InitializeButtonHandleEvent() {
         ids.push_back(productIdsText.substr(from, at - from));
     ids.push_back(productIdsText.substr(from));
     iapManager->Initialize(ids);
-    iapManager->OnRestoreCompleted.Add(BriskoHandler<IAPProduct>(
-        "OnRestoreCompleted", [](IAPProduct product) {
+    iapManager->OnRestoreCompleted.Add(
+        BriskoHandler<IAPProduct>("OnRestoreCompleted", [](IAPProduct product) {
             BriskoLogger::SpecialLog("Restore Completed, " + product.ProductId, kDev);
         }));
 }
