@@ -11,7 +11,10 @@
 #include "engine/math/random.h"
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
+#include "publisher/settings.h"
 #include "race/race_automation.h"
+#include "services/local_notification_store.h"
+#include "services/local_test_store.h"
 
 namespace app {
 
@@ -46,6 +49,15 @@ void GameApp::Boot() {
     core.devLogs = options_.devLogs;
     core.automation = options_.automation;
     playerNotice_ = CoreServices::Start(core);
+    // The store's receipts and the reminders live beside the profile, each in a file of its own.
+    LocalTestStore::Install(
+        LocalTestStore::Open(core.paths.data / "purchases.db", Settings::Current().products));
+    auto reminders = LocalNotificationStore::Open(core.paths.data / "notifications.db");
+    // Only the first start was opened from the reminder; a restart is a launch of its own.
+    if (options_.openedFromNotification && !booted_)
+        reminders->SetOpenedFrom(reminders->Find(*options_.openedFromNotification));
+    LocalNotificationStore::Install(std::move(reminders));
+    booted_ = true;
     world_ = std::make_unique<engine::World>();
     telemetry_.Attach(*world_);
     RegisterScenes(*world_);
@@ -73,6 +85,9 @@ void GameApp::Shutdown() {
     if (!world_) return;
     telemetry_.Detach();
     world_.reset();
+    // Closed like the profile, so a restart in the same process opens them again.
+    LocalTestStore::Install(LocalTestStore::OpenInMemory(Settings::Current().products));
+    LocalNotificationStore::Install(LocalNotificationStore::OpenInMemory());
     CoreServices::Stop();
 }
 

@@ -54,6 +54,7 @@ class GameApp {
     std::unique_ptr<engine::World> world_;
     GameHooks hooks_;
     std::string playerNotice_;
+    bool booted_ = false;
 };
 
 // Binds every protocol command to the application.

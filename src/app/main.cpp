@@ -30,6 +30,7 @@
 #include "frontend/front_end.h"
 #include "frontend/generated_assets.h"
 #include "race/race_content.h"
+#include "services/local_notification_store.h"
 
 namespace {
 
@@ -125,6 +126,36 @@ std::string ProfileFolderProblem(const engine::DataPaths& paths) {
     return {};
 }
 
+// `--notifications`: every scheduled reminder of the profile as one JSON line.
+int PrintNotifications(const engine::DataPaths& paths) {
+    const std::filesystem::path file = paths.data / "notifications.db";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        std::fprintf(stderr, "revline: no reminders: %s does not exist\n", file.c_str());
+        return 1;
+    }
+    auto store = LocalNotificationStore::Open(file);
+    for (const ScheduledNotification& n : store->Scheduled())
+        std::cout << app::Json{{"id", n.id},
+                               {"channel", n.channel},
+                               {"title", n.title},
+                               {"text", n.body},
+                               {"fireTime", engine::Device::FormatLocalTime(n.fireTime)}}
+                         .dump()
+                  << "\n";
+    return 0;
+}
+
+// Why `--opened-from-notification ID` names no reminder of this profile; empty when it does.
+std::string OpenedFromProblem(const engine::DataPaths& paths, int id) {
+    const std::filesystem::path file = paths.data / "notifications.db";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return "no reminder is scheduled in this profile";
+    if (!LocalNotificationStore::Open(file)->Find(id))
+        return "no reminder " + std::to_string(id) + " is scheduled in this profile";
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +182,10 @@ int main(int argc, char** argv) {
         app::GameApp game(options);
         return AutomationBridge::PrintOutbox(game.paths().data / "outbox.db", std::cout, std::cerr);
     }
+    if (options.printNotifications) {
+        app::GameApp game(options);
+        return PrintNotifications(game.paths());
+    }
     // A run without a window (tests, bots, benchmarks) starts on a fresh profile
     // unless it is given one: a temporary folder, gone when the run ends, so a
     // player's own progress is never touched.
@@ -169,6 +204,13 @@ int main(int argc, char** argv) {
         if (std::string why = ProfileFolderProblem(game.paths()); !why.empty())
             return app::FlagError("--profile", options.profileDir,
                                   "a folder the game can keep its profile in", why);
+    }
+    if (options.openedFromNotification) {
+        if (std::string why = OpenedFromProblem(game.paths(), *options.openedFromNotification);
+            !why.empty())
+            return app::FlagError("--opened-from-notification",
+                                  std::to_string(*options.openedFromNotification),
+                                  "the id of a scheduled reminder", why);
     }
     std::optional<app::TelemetryFile> telemetry;
     if (!options.telemetryFile.empty()) telemetry.emplace(game.telemetry(), options.telemetryFile);

@@ -177,6 +177,12 @@ int ParseOptions(int argc, char** argv, Options& o) {
         }));
     cli.add_flag("--events", o.printEvents,
                  "Print the analytics outbox (one JSON line per event) and exit");
+    cli.add_flag("--notifications", o.printNotifications,
+                 "Print the scheduled reminders (one JSON line each) and exit");
+    std::string openedFrom;
+    cli.add_option("--opened-from-notification", openedFrom,
+                   "Start as if opened by tapping the scheduled reminder ID")
+        ->check(problems.Number("--opened-from-notification", 0, kMaxInt));
     cli.add_flag("--autoplay", o.autoplay,
                  "Headless: the bot plays --levels and prints one line per race");
     std::string levels;
@@ -218,6 +224,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     if (!fpsCap.empty() && WholeNumber(fpsCap, 0, 1000, n)) o.fpsCap = static_cast<int>(n);
     if (!attempts.empty() && WholeNumber(attempts, 1, 100, n))
         o.autoplayAttempts = static_cast<int>(n);
+    if (!openedFrom.empty() && WholeNumber(openedFrom, 0, kMaxInt, n))
+        o.openedFromNotification = static_cast<int>(n);
     if (!windowed.empty()) frontend::ParseWindowSize(windowed, o.windowWidth, o.windowHeight);
     o.vsync = !noVsync;
     if (!levels.empty())

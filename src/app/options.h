@@ -21,8 +21,10 @@ struct Options {
     bool fullscreen = false;
     int windowWidth = 540, windowHeight = 1170;  // --windowed WxH
     bool vsync = true;
-    int fpsCap = 60;               // 0: no cap
-    bool printEvents = false;      // --events: print the analytics outbox and exit
+    int fpsCap = 60;                  // 0: no cap
+    bool printEvents = false;         // --events: print the analytics outbox and exit
+    bool printNotifications = false;  // --notifications: print the scheduled reminders and exit
+    std::optional<int> openedFromNotification;  // --opened-from-notification ID
     bool validateContent = false;  // --validate-content: check the content assets and exit
     std::string scene;             // the scene to start in (by name); empty: the first
     std::string telemetryFile;     // --telemetry: chart of the first race that ends (.svg or .png)

@@ -84,6 +84,15 @@ void Orvex::Attribution(std::string_view token, int level) {
     Record("attribution", level, std::string(token), Params());
 }
 
+void Orvex::AttributionRevenue(std::string_view token, int level, double revenue,
+                               std::string_view currency, std::string_view transactionId) {
+    Record("attribution", level, std::string(token),
+           Params::New()
+               .Set("revenue", revenue)
+               .Set("currency", currency)
+               .Set("transaction_id", transactionId));
+}
+
 void Orvex::Transaction(std::string_view type, int level, int64_t amount, int64_t finalAmount,
                         std::string_view source) {
     Record(

@@ -38,6 +38,10 @@ class Orvex {
     // A milestone for the attribution service (its 6-character event token),
     // kept in the same outbox as kind "attribution" with the token as its name.
     static void Attribution(std::string_view token, int level);
+    // A purchase for the attribution service: the product's token with the price,
+    // its currency and the store's transaction id as parameters.
+    static void AttributionRevenue(std::string_view token, int level, double revenue,
+                                   std::string_view currency, std::string_view transactionId);
     static void Transaction(std::string_view type, int level, int64_t amount, int64_t finalAmount,
                             std::string_view source);
     // Answers once, on the main thread in the next frame, from the settings.

@@ -12,6 +12,44 @@ namespace {
 
 constexpr const char* kModule = "SETTINGS";
 
+// The product list: every entry an object with a non-empty "ProductId", a
+// "ProductType" of 0, 1 or 2, string "AttributionKey" and "ProductGroup", and
+// optionally a "Price" of 0 or more and a 3-letter "Currency". One bad entry
+// rejects the whole list, so a half-read catalogue never sells.
+bool ReadProducts(const nlohmann::json& value, std::vector<ProductSetting>& out) {
+    if (!value.is_array()) return false;
+    std::vector<ProductSetting> list;
+    for (const nlohmann::json& e : value) {
+        if (!e.is_object()) return false;
+        ProductSetting p;
+        auto id = e.find("ProductId");
+        auto kind = e.find("ProductType");
+        if (id == e.end() || !id->is_string() || id->get<std::string>().empty()) return false;
+        if (kind == e.end() || !kind->is_number_integer()) return false;
+        p.ProductId = id->get<std::string>();
+        p.ProductType = kind->get<int>();
+        if (p.ProductType < 0 || p.ProductType > 2) return false;
+        for (auto [key, field] : {std::pair{"AttributionKey", &p.AttributionKey},
+                                  std::pair{"ProductGroup", &p.ProductGroup}}) {
+            auto it = e.find(key);
+            if (it == e.end()) continue;
+            if (!it->is_string()) return false;
+            *field = it->get<std::string>();
+        }
+        if (auto it = e.find("Price"); it != e.end()) {
+            if (!it->is_number() || it->get<double>() < 0) return false;
+            p.Price = it->get<double>();
+        }
+        if (auto it = e.find("Currency"); it != e.end()) {
+            if (!it->is_string() || it->get<std::string>().size() != 3) return false;
+            p.Currency = it->get<std::string>();
+        }
+        list.push_back(std::move(p));
+    }
+    out = std::move(list);
+    return true;
+}
+
 template <class T>
 bool Read(const nlohmann::json& value, T& out) {
     if constexpr (std::is_same_v<T, bool>) {
@@ -26,10 +64,10 @@ bool Read(const nlohmann::json& value, T& out) {
         if (!value.is_object()) return false;
         for (auto& [k, v] : value.items())
             if (!v.is_string()) return false;
-    } else if constexpr (std::is_same_v<T, nlohmann::json>) {
-        if (!value.is_array()) return false;
+    } else if constexpr (std::is_same_v<T, std::vector<ProductSetting>>) {
+        return ReadProducts(value, out);
     }
-    out = value.get<T>();
+    if constexpr (!std::is_same_v<T, std::vector<ProductSetting>>) out = value.get<T>();
     return true;
 }
 

@@ -6,6 +6,19 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+// One product of the local test store. Kind: 0 consumable, 1 non-consumable,
+// 2 subscription; the group names what a purchase grants ("no_ads", "bundle",
+// "event_ticket").
+struct ProductSetting {
+    std::string ProductId;
+    std::string AttributionKey;
+    int ProductType = 0;
+    std::string ProductGroup;
+    double Price = 0.99;
+    std::string Currency = "USD";
+};
 
 struct Settings {
     // Services (empty address: the service is not used).
@@ -40,7 +53,10 @@ struct Settings {
     // Game values named as settings.
     std::string coinCode = "417392864";
     std::string startingCoinsWord = "turbo";
-    nlohmann::json products = nlohmann::json::array();
+    std::vector<ProductSetting> products = {
+        {"revline.noads", "n4a8ds", 1, "no_ads", 2.99, "USD"},
+        {"revline.bundle", "b6u2nd", 1, "bundle", 4.99, "USD"},
+        {"revline.eventticket", "e8t3kt", 0, "event_ticket", 0.99, "USD"}};
     std::string notificationTime = "19:19";
     std::string notificationHeader;
     std::string notificationText;

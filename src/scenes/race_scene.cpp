@@ -45,6 +45,7 @@
 #include "scenes/race_art.h"
 #include "scenes/race_prefabs.h"
 #include "scenes/scene_ui.h"
+#include "scenes/store_ui.h"
 #include "scenes/upgrade_ui.h"
 #include "scenes/wheel_selector_ui.h"
 
@@ -253,6 +254,7 @@ void BuildRaceScene(World& world) {
     BuildCountdown(canvas->gameObject());
     BuildHazards(canvas->gameObject());
     BuildAdsUi(canvas->gameObject());
+    BuildStoreUi(canvas->transform()->Find("PlayArea")->gameObject());
     BuildWheelSelectorUI(canvas->gameObject());
     BuildNitroUi(canvas->gameObject());
     BuildUpgradeUi(canvas->gameObject());

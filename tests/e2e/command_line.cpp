@@ -279,3 +279,50 @@ TEST_F(CommandLineTest, DeeplyNestedAutomationLinesAreRefused) {
 }
 
 }  // namespace
+
+// ---- reminders ----------------------------------------------------------------------
+
+// A run schedules the reminders, `--notifications` lists them, and a start
+// opened from one reports it; an id no reminder has is one line.
+TEST_F(CommandLineTest, RemindersAreListedAndAStartOpenedFromOneReportsIt) {
+    const std::string profile = (home / "profile").string();
+    std::ofstream(home / "remote.json")
+        << R"({"notification_v2_active": true, "notification_day_count": 3,
+               "push_notification_header": "Race!<SPLIT>Gears!<SPLIT>Nitro!",
+               "push_notification_text": "Come back"})";
+    const std::string remote = (home / "remote.json").string();
+    Outcome first = Start({"--headless", "--profile", profile, "--remote", remote, "--frames", "2",
+                           "--clock", "2021-03-01T20:00:00"});
+    ASSERT_EQ(first.status, 0) << first.err;
+
+    Outcome list = Start({"--profile", profile, "--notifications"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(list.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["fireTime"], "2021-03-02T19:19:00");
+    EXPECT_EQ(lines[2]["fireTime"], "2021-03-04T19:19:00");
+    EXPECT_EQ(lines[1]["title"], "Gears!");
+    EXPECT_EQ(lines[1]["channel"], "brisko_push_channel");
+
+    Outcome opened = Start({"--headless", "--profile", profile, "--remote", remote, "--frames", "2",
+                            "--opened-from-notification", "1"});
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    Outcome events = Start({"--profile", profile, "--events"});
+    EXPECT_NE(events.out.find(R"("name":"push_notification_tapped")"), std::string::npos)
+        << events.out;
+    EXPECT_NE(events.out.find(R"("header":"Gears!")"), std::string::npos) << events.out;
+
+    Outcome unknown = Start(
+        {"--headless", "--profile", profile, "--frames", "1", "--opened-from-notification", "99"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err,
+              "revline: --opened-from-notification '99': expected the id of a scheduled reminder "
+              "(no reminder 99 is scheduled in this profile)\n");
+    Outcome word = Start({"--headless", "--opened-from-notification", "abc"});
+    EXPECT_EQ(word.status, 2);
+    EXPECT_EQ(word.err,
+              "revline: --opened-from-notification 'abc': expected a whole number from 0 to "
+              "2147483647\n");
+}

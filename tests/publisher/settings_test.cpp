@@ -42,3 +42,47 @@ TEST(SettingsTest, ShippedSettingsFileIsValid) {
     std::ifstream remote(s.assetsFolder / s.remoteConfigFile);
     EXPECT_TRUE(remote.good());
 }
+
+// A product list with one bad entry is refused whole: a store half-read from
+// it would sell some products under the wrong kind or price.
+TEST(SettingsTest, ProductListIsReadWholeOrNotAtAll) {
+    const std::vector<ProductSetting> shipped = Settings().products;
+    const struct Case {
+        const char* list;
+        bool accepted;
+    } cases[] = {
+        {R"([{"ProductId": "a", "ProductType": 1, "ProductGroup": "no_ads", "Price": 1.5,
+              "Currency": "EUR"}])",
+         true},
+        {R"([{"ProductId": "a", "ProductType": 0}])", true},
+        {R"([{"ProductId": "a", "ProductType": 1}, {"ProductId": "", "ProductType": 1}])", false},
+        {R"([{"ProductId": "a", "ProductType": 3}])", false},
+        {R"([{"ProductId": "a", "ProductType": 1, "Price": -1}])", false},
+        {R"([{"ProductId": "a", "ProductType": 1, "Currency": "EURO"}])", false},
+        {R"([{"ProductType": 1}])", false},
+        {R"({"ProductId": "a"})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        LogCapture log;
+        Settings s;
+        s.Apply(nlohmann::json::parse(std::string(R"({"products": )") + c.list + "}"), "test");
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "setting 'products' has the wrong type"),
+                  !c.accepted);
+        if (c.accepted) {
+            ASSERT_EQ(s.products.size(), 1u);
+            EXPECT_EQ(s.products[0].ProductId, "a");
+        } else {
+            ASSERT_EQ(s.products.size(), shipped.size());
+            EXPECT_EQ(s.products[0].ProductId, shipped[0].ProductId);
+        }
+    }
+    Settings s;
+    s.Apply(
+        nlohmann::json::parse(
+            R"({"products": [{"ProductId": "a", "ProductType": 1, "Price": 1.5, "Currency": "EUR"}]})"),
+        "test");
+    EXPECT_DOUBLE_EQ(s.products[0].Price, 1.5);
+    EXPECT_EQ(s.products[0].Currency, "EUR");
+    EXPECT_EQ(s.products[0].ProductType, 1);
+}
