@@ -4,14 +4,17 @@
 //   start to the first presented frame     <= 300 ms (Mesa's software GL, offscreen)
 //   peak resident memory headless / window <= 24 MB / <= 120 MB
 //   installed size                         <= 8 MB
-// A start-up time is the wall time from fork to the exit of `revline --frames 1`:
-// the first frame and the shut-down after it, so an upper bound of the figure.
+// The headless start is timed from fork to the answer of the automation's first
+// `step` of one frame (the process is still running then); the window's from
+// fork to the exit of `revline --frames 1`, the first presented frame and the
+// shut-down after it, so an upper bound of that figure.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -47,8 +50,7 @@ Run Spawn(std::vector<std::string> args, bool window) {
     rusage usage{};
     wait4(pid, &raw, 0, &usage);
     Run r;
-    r.wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     return r;
@@ -71,17 +73,68 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args, bool
     state.SetLabel(goal);
 }
 
-void BM_StartToFirstHeadlessFrame(benchmark::State& state) {
-    Measure(state, {REVLINE_BINARY, "--headless", "--frames", "1"}, false, "goal: <= 40 ms");
+// Fork to the first line the game answers to a one-frame step; nothing but
+// the answer is timed: the process ends after stdin closes, untimed.
+double SecondsToFirstHeadlessFrame() {
+    int toGame[2], fromGame[2];
+    if (pipe(toGame) != 0 || pipe(fromGame) != 0) return -1.0;
+    std::signal(SIGPIPE, SIG_IGN);  // a game that died early is an error, not our end
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(toGame[0], 0);
+        dup2(fromGame[1], 1);
+        close(toGame[1]);
+        close(fromGame[0]);
+        if (!freopen("/dev/null", "w", stderr)) _exit(126);
+        execl(REVLINE_BINARY, REVLINE_BINARY, "--headless", "--automation",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toGame[0]);
+    close(fromGame[1]);
+    const char step[] = "{\"cmd\":\"step\",\"frames\":1}\n";
+    bool answered =
+        write(toGame[1], step, sizeof step - 1) == static_cast<ssize_t>(sizeof step - 1);
+    std::string line;
+    char c = 0;
+    while (answered && read(fromGame[0], &c, 1) == 1 && c != '\n') line += c;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    close(toGame[1]);
+    close(fromGame[0]);
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    const bool ok =
+        line.find("\"ok\":true") != std::string::npos && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+    return ok ? seconds : -1.0;
 }
-BENCHMARK(BM_StartToFirstHeadlessFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_StartToFirstHeadlessFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const double seconds = SecondsToFirstHeadlessFrame();
+        if (seconds < 0.0) {
+            state.SkipWithError("the game did not answer its first step");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.SetLabel("goal: <= 40 ms");
+}
+BENCHMARK(BM_StartToFirstHeadlessFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_StartToFirstPresentedFrame(benchmark::State& state) {
     Measure(state,
-            {REVLINE_BINARY, "--frames", "1", "--no-vsync", "--profile", bench::ProfileDir()},
-            true, "goal: <= 300 ms (software GL)");
+            {REVLINE_BINARY, "--frames", "1", "--no-vsync", "--profile", bench::ProfileDir()}, true,
+            "goal: <= 300 ms (software GL)");
 }
-BENCHMARK(BM_StartToFirstPresentedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToFirstPresentedFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_PeakRssHeadlessRace(benchmark::State& state) {
     Measure(state, {REVLINE_BINARY, "--headless", "--autoplay", "--levels", "6", "--seed", "1"},

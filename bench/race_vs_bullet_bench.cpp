@@ -31,7 +31,7 @@ struct CarShape {
     float massKg = 1000.0f;
     btVector3 start;
     std::vector<engine::WheelCollider*> wheels;  // read for their size and spring
-    std::vector<engine::Vector3> wheelAt;         // m, each wheel's centre in the car's frame
+    std::vector<engine::Vector3> wheelAt;        // m, each wheel's centre in the car's frame
 };
 
 std::vector<CarShape> RaceCars(engine::World& world) {
@@ -46,7 +46,8 @@ std::vector<CarShape> RaceCars(engine::World& world) {
             const engine::Vector3 p = t->position();
             car.start = btVector3(p.x, p.y, p.z);
             for (engine::WheelCollider* w : car.wheels)
-                car.wheelAt.push_back(t->InverseTransformPoint(w->transform()->TransformPoint(w->center)));
+                car.wheelAt.push_back(
+                    t->InverseTransformPoint(w->transform()->TransformPoint(w->center)));
             cars.push_back(car);
         }
     return cars;
@@ -142,9 +143,9 @@ class BareBullet {
             tuning.m_suspensionStiffness = w->suspensionSpring.spring / car.massKg;
             tuning.m_maxSuspensionTravelCm = w->suspensionDistance * 100.0f;
             const bool front = at.z > 0.0f;
-            btWheelInfo& info = vehicle->addWheel(
-                btVector3(at.x, at.y, at.z), btVector3(0, -1, 0),
-                btVector3(-1, 0, 0), w->suspensionDistance, w->radius, tuning, front);
+            btWheelInfo& info = vehicle->addWheel(btVector3(at.x, at.y, at.z), btVector3(0, -1, 0),
+                                                  btVector3(-1, 0, 0), w->suspensionDistance,
+                                                  w->radius, tuning, front);
             info.m_frictionSlip = 1.0f;
         }
     }
