@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test bench balance clean
+.PHONY: deps build play test bench package balance clean
 
 deps:
 	@tools/install-deps
@@ -26,6 +26,11 @@ bench: build
 	  name=$$(basename $$b); echo "== $$name"; \
 	  $$b --benchmark_out=$(BUILD_DIR)/bench/$$name.json --benchmark_out_format=json; \
 	done
+
+# The Debian package (CPack): the stripped binary, the assets, the desktop
+# entry and the icon under /usr, in $(BUILD_DIR)/package/revline_<version>_<arch>.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # The strategies of the autoplay bot over levels 1-60 on three seeds: docs/balance.md.
 balance: build

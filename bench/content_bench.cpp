@@ -2,11 +2,15 @@
 // assets (loaded once per run and shared by every scene load).
 #include <benchmark/benchmark.h>
 
+#include "bench_goal.h"
 #include "content/content_loader.h"
 #include "content/content_validator.h"
 #include "content/road_mesh.h"
 
 namespace {
+
+const bool kGoal = bench::Goal(
+    "none of its own: part of the level 6 build with its content read (race_bench, <= 4 ms)");
 
 const char* kAssets = REVLINE_ASSETS_DIR;
 

@@ -2,6 +2,7 @@
 // trails, animators and the follow camera, stepped by the frame loop.
 #include <benchmark/benchmark.h>
 
+#include "bench_goal.h"
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/render/follow_camera.h"
@@ -9,6 +10,9 @@
 #include "engine/render/trail_renderer.h"
 
 namespace {
+
+const bool kGoal =
+    bench::Goal("none of its own: part of the headless race (race_sim_bench, >= 600x real time)");
 
 using namespace engine;
 

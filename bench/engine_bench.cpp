@@ -6,11 +6,15 @@
 
 #include "app/automation.h"
 #include "app/game_app.h"
+#include "bench_goal.h"
 #include "bench_profile.h"
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
 
 namespace {
+
+const bool kGoal =
+    bench::Goal("none of its own: part of the headless race (race_sim_bench, >= 600x real time)");
 
 class Spinner : public engine::Behaviour {
   public:

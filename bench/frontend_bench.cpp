@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "bench_goal.h"
 #include "bench_profile.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"
@@ -19,6 +20,10 @@
 #include "frontend/scene_collector.h"
 
 namespace {
+
+const bool kGoal = bench::Goal(
+    "none of its own: the window start and memory goals are process_bench's (<= 300 ms, <= 120 "
+    "MB)");
 
 constexpr int kWidth = 1080, kHeight = 2340;
 

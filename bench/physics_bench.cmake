@@ -1,1 +1,1 @@
-target_link_libraries(physics_bench PRIVATE engine)
+target_link_libraries(physics_bench PRIVATE scenes race core publisher content engine)

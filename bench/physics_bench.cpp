@@ -1,62 +1,50 @@
-// One physics step of a race-sized scene: four cars on four wheels each, a
-// road and 40 trigger volumes the cars drive through. Beside the full step it
-// reports the part spent inside Bullet's own step (counter bullet_us) and the
-// ratio of the two, so the cost of our layer (sync, wheels, contact reports,
-// callbacks) stays visible.
+// One physics step of the game's own race: level 6's road meshes, trigger
+// volumes and cars (the player and three rivals, four wheels each) as the race
+// scene builds them, the cars driven and braked by torque on their wheels.
+// Beside the full step it reports the part spent inside Bullet's own step
+// (counter bullet_us) and the ratio of the two, so the cost of our layer
+// (sync, wheels, contact reports, callbacks) stays visible. It has no goal of
+// its own: it is the physics share of the race's (race_sim_bench, >= 600x).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "engine/core/game_object.h"
-#include "engine/core/world.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/physics_demo.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "race_world.h"
 
 namespace {
 
 using namespace engine;
 
-constexpr float kDt = 0.02f;      // s
+constexpr float kDt = 0.02f;      // s, the game's fixed step
 constexpr int kCycleSteps = 400;  // 8 s: drive 4 s, brake 4 s, back to the start
 
-// Counts trigger entries, so every callback reaches a real component.
-class TriggerCounter final : public Behaviour {
-  public:
-    int entries = 0;
-    void OnTriggerEnter(Collider*) override { ++entries; }
+struct Car {
+    Rigidbody* body = nullptr;
+    std::vector<WheelCollider*> wheels;
+    Vector3 start;
 };
 
 struct Scene {
-    World world;
-    std::vector<Rigidbody*> cars;
-    std::vector<std::vector<WheelCollider*>> wheels;
+    bench::RaceWorld race{6};
+    std::vector<Car> cars;
     PhysicsWorld* physics = nullptr;
     int step = 0;
 
     explicit Scene(int substeps) {
-        GameObject* road = world.CreateGameObject("Road");
-        road->transform()->SetPosition({-7.5f, -0.5f, 450.0f});
-        road->AddComponent<BoxCollider>()->SetSize({24.0f, 1.0f, 1000.0f});
-        for (int lane = 0; lane < 4; ++lane) {
-            float x = -5.0f * static_cast<float>(lane);
-            for (int i = 0; i < 10; ++i) {
-                GameObject* t = world.CreateGameObject("Pickup");
-                t->transform()->SetPosition({x, 0.8f, 6.0f + 6.0f * static_cast<float>(i)});
-                auto* box = t->AddComponent<BoxCollider>();
-                box->SetSize({3.0f, 1.5f, 1.0f});
-                box->SetIsTrigger(true);
-                t->AddComponent<TriggerCounter>();
+        race.Load();
+        for (GameObject* root : race.world.roots())
+            for (Rigidbody* body : root->GetComponentsInChildren<Rigidbody>()) {
+                Car car{body, body->gameObject()->GetComponentsInChildren<WheelCollider>(),
+                        body->position()};
+                if (car.wheels.empty()) continue;
+                for (WheelCollider* w : car.wheels)
+                    w->ConfigureVehicleSubsteps(1000.0f, substeps, substeps);
+                cars.push_back(car);
             }
-            GameObject* car = BuildDemoCar(world, "Car", {x, 0.5f, 0.0f});
-            cars.push_back(car->GetComponent<Rigidbody>());
-            wheels.push_back(car->GetComponentsInChildren<WheelCollider>());
-            for (WheelCollider* w : wheels.back())
-                w->ConfigureVehicleSubsteps(1000.0f, substeps, substeps);
-        }
-        physics = &world.GetOrCreateSystem<PhysicsWorld>();
+        physics = race.world.FindSystem<PhysicsWorld>();
         for (int i = 0; i < 50; ++i) Step();  // settle on the springs
         step = 0;
     }
@@ -65,14 +53,13 @@ struct Scene {
         int phase = step % kCycleSteps;
         bool braking = phase >= kCycleSteps / 2;
         for (size_t c = 0; c < cars.size(); ++c) {
-            for (WheelCollider* w : wheels[c]) {
+            for (WheelCollider* w : cars[c].wheels) {
                 w->SetMotorTorque(braking ? 0.0f : 600.0f + 100.0f * static_cast<float>(c));
                 w->SetBrakeTorque(braking ? 10000.0f : 0.0f);
             }
             if (phase == kCycleSteps - 1) {
-                Vector3 p = cars[c]->position();
-                cars[c]->SetPosition({p.x, 0.5f, 0.0f});
-                cars[c]->SetVelocity({});
+                cars[c].body->SetPosition(cars[c].start);
+                cars[c].body->SetVelocity({});
             }
         }
     }
@@ -86,6 +73,10 @@ struct Scene {
 
 void BM_PhysicsStep(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
+    if (!scene.physics || scene.cars.size() != 4) {
+        state.SkipWithError("level 6 did not build four cars on wheels");
+        return;
+    }
     double stepMicros = 0.0, bulletMicros = 0.0;
     for (auto _ : state) {
         scene.Step();
@@ -98,8 +89,9 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["step_per_bullet"] = bulletMicros > 0.0 ? stepMicros / bulletMicros : 0.0;
     state.counters["bodies"] = scene.physics->stats().bodies;
     state.counters["colliders"] = scene.physics->stats().colliders;
+    state.SetLabel("goal: none of its own (physics share of the race's >= 600x)");
 }
-// Argument: sub-steps per wheel (4 is the target scene; 20 is what the game's cars configure).
+// Argument: sub-steps per wheel (20 is what the game's cars configure).
 BENCHMARK(BM_PhysicsStep)->Arg(4)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Building a race: from the load of the race scene to the level standing in
 // BeforeStart behind the start screen (the first frame builds the road, the
-// environment, the finish line, the player's car and the rivals). The target
-// is one 60 Hz frame, 16 ms, for level 6 with its three rivals.
+// environment, the finish line, the player's car and the rivals). The goal,
+// level 6 with its three rivals and its content read, is 4 ms.
 #include <benchmark/benchmark.h>
 
 #include "core/game_manager.h"
@@ -55,6 +55,7 @@ void BM_BuildLevel6(benchmark::State& state) {
     if (!LevelManager::instance || LevelManager::gameState != GameState::BeforeStart ||
         LevelManager::instance->enemyList.size() != 3)
         state.SkipWithError("level 6 did not build to BeforeStart with three rivals");
+    state.SetLabel("goal: none of its own; with the content read <= 4 ms");
     Orvex::DrainRecorded();
 }
 BENCHMARK(BM_BuildLevel6)->Unit(benchmark::kMillisecond);
@@ -67,6 +68,7 @@ void BM_BuildLevel6WithContentRead(benchmark::State& state) {
         race.Build();
         benchmark::DoNotOptimize(LevelManager::instance);
     }
+    state.SetLabel("goal: <= 4 ms");
     Orvex::DrainRecorded();
 }
 BENCHMARK(BM_BuildLevel6WithContentRead)->Unit(benchmark::kMillisecond);

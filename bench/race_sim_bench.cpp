@@ -1,7 +1,7 @@
 // A whole race of level 6 (three rivals) simulated headless at 60 frames a
 // second of game time, as fast as the machine goes: the scene load, the start
 // button, the countdown, a bot shifting at each shift point, the finish. The
-// counter `x_realtime` is game seconds per wall second; the target is 200.
+// counter `x_realtime` is game seconds per wall second; the goal is 600.
 #include <benchmark/benchmark.h>
 
 #include "core/game_manager.h"
@@ -43,6 +43,7 @@ void BM_RaceLevel6(benchmark::State& state) {
         state.SkipWithError("a race of level 6 was not won");
     state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+    state.SetLabel("goal: x_realtime >= 600");
     Orvex::Stop();
     engine::AppStatics::ResetAll();
     engine::Store::Install(nullptr);

@@ -6,12 +6,16 @@
 
 #include <filesystem>
 
+#include "bench_goal.h"
 #include "core/game_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/store/profile_store.h"
 
 namespace {
+
+const bool kGoal =
+    bench::Goal("none of its own: part of the headless race (race_sim_bench, >= 600x real time)");
 
 class ProfileFixture : public benchmark::Fixture {
   public:

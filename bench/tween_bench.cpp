@@ -5,12 +5,16 @@
 
 #include <vector>
 
+#include "bench_goal.h"
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
 
 using namespace engine;
 
 namespace {
+
+const bool kGoal =
+    bench::Goal("none of its own: part of the headless race (race_sim_bench, >= 600x real time)");
 
 constexpr double kFrame = 1.0 / 60.0;
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench_goal.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -23,6 +24,9 @@
 using namespace engine;
 
 namespace {
+
+const bool kGoal =
+    bench::Goal("none of its own: part of the headless race (race_sim_bench, >= 600x real time)");
 
 struct Screen {
     World world;

@@ -66,8 +66,14 @@ int RunWindowed(app::GameApp& game, const app::Options& options) {
         if (!ShiftKnob::instance || !ShiftKnob::instance->currentSmallCircle) return std::nullopt;
         return ShiftKnob::instance->currentSmallCircle->index;
     });
-    while (frontEnd->PollEvents(game.world()) && !engine::Application::quitRequested())
+    // --frames in the window too: each frame is drawn and presented, then the
+    // game quits (start-up and memory measurements of the window build).
+    int framesLeft = options.frames.value_or(-1);
+    while (framesLeft != 0 && frontEnd->PollEvents(game.world()) &&
+           !engine::Application::quitRequested()) {
         frontEnd->Frame(game.world());
+        if (framesLeft > 0) --framesLeft;
+    }
     return 0;
 }
 

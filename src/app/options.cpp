@@ -134,7 +134,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     std::string seed, frames, fpsCap, attempts;
     cli.add_option("--seed", seed, "Seed of the random generator")
         ->check(problems.Number("--seed", 0, kMaxSeed));
-    cli.add_option("--frames", frames, "Headless: run this many frames, then exit")
+    cli.add_option("--frames", frames, "Run this many frames (in the window: presented), then exit")
         ->check(problems.Number("--frames", 0, kMaxInt));
     cli.add_option("--profile", o.profileDir, "Folder for the profile, settings and screenshots");
     cli.add_option("--settings", o.settingsFile, "Settings file (JSON) over the shipped settings");

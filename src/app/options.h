@@ -11,7 +11,7 @@ struct Options {
     bool headless = false;
     bool automation = false;
     std::optional<uint32_t> seed;
-    std::optional<int> frames;  // headless: run this many frames, then exit
+    std::optional<int> frames;  // run this many frames (windowed: presented), then exit
     std::string profileDir;     // overrides the data, config and state folders
     std::string settingsFile;
     std::string remoteFile;

@@ -68,6 +68,7 @@ class CommandLineTest : public ::testing::Test {
             setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
             setenv("TMPDIR", (home / "tmp").c_str(), 1);
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            alarm(120);  // a run that never ends fails as a signal, not a hung suite
             args.insert(args.begin(), REVLINE_BINARY);
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
@@ -254,6 +255,12 @@ TEST_F(CommandLineTest, AStoredSettingsFileThatIsAFolderIsNamedAndTheGameRuns) {
     EXPECT_NE(r.err.find((home / "profile" / "settings.json").string() + ": it is a folder"),
               std::string::npos)
         << r.err;
+}
+
+// The window build stops after --frames presented frames, as a headless run does.
+TEST_F(CommandLineTest, TheWindowStopsAfterTheFramesAsked) {
+    Outcome r = Start({"--frames", "3", "--no-vsync", "--profile", (home / "profile").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 // An automation line nested past the bound is refused like any bad line, and

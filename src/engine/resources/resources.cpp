@@ -29,8 +29,21 @@ struct Entry {
     bool registered = false;  // survives ClearCache
 };
 
+// The assets ship beside the binary, <prefix>/bin/revline reading
+// <prefix>/share/revline/assets: so an installed copy, a copy moved to another
+// folder and the build folder (which links that path to the source tree's
+// assets) all find theirs. Relative to the working folder if the binary's own
+// path cannot be read.
+std::string AssetsBesideBinary() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path kRelative = "share/revline/assets";
+    if (ec || exe.empty()) return kRelative.string();
+    return (exe.parent_path().parent_path() / kRelative).string();
+}
+
 struct State {
-    std::string root = REVLINE_ASSETS_DIR;
+    std::string root = AssetsBesideBinary();
     std::map<std::pair<std::type_index, std::string>, Entry> entries;
     std::unordered_map<std::type_index, std::function<Erased(const std::string&)>> loaders;
 };
@@ -179,7 +192,7 @@ void Resources::Reset() {
     State& s = GetState();
     s.entries.clear();
     s.loaders.clear();
-    s.root = REVLINE_ASSETS_DIR;
+    s.root = AssetsBesideBinary();
     InstallBuiltInLoaders(s);
 }
 

@@ -70,7 +70,8 @@ class Resources {
         return RegisteredPathsErased(typeid(T));
     }
 
-    // Folder the built-in text loader reads; <repo>/assets unless set.
+    // Folder the built-in text loader reads; unless set, share/revline/assets
+    // beside the folder of the running binary (<prefix>/bin/..).
     static void SetRoot(std::string directory);
     static const std::string& root();
 
