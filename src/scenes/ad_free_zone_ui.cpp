@@ -24,10 +24,8 @@ using scene_ui::Fill;
 using scene_ui::Place;
 
 constexpr SpriteRecipe kRecipes[] = {
-    {"AdFree/Button", "flat:rounded:#8E44AD"},
-    {"AdFree/TimerBG", "flat:rounded:#1B2631"},
-    {"AdFree/Popup", "flat:rounded:#2C3E50"},
-    {"AdFree/Watch", "flat:rounded:#27AE60"},
+    {"AdFree/Button", "flat:rounded:#8E44AD"}, {"AdFree/TimerBG", "flat:rounded:#1B2631"},
+    {"AdFree/Popup", "flat:rounded:#2C3E50"},  {"AdFree/Watch", "flat:rounded:#27AE60"},
     {"AdFree/Close", "flat:circle:#F4F6F7"},
 };
 
@@ -44,8 +42,8 @@ Button* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vector2
 
 // The zone button: "AD FREE" over the minutes it gives, shown while an ad is ready.
 void BuildZoneButton(NoAdsZone* zone, GameObject* startScreen) {
-    Button* button = MakeButton("AdFreeZone", startScreen, {0, 1}, {160, -720}, {240, 240},
-                                "AdFree/Button");
+    Button* button =
+        MakeButton("AdFreeZone", startScreen, {0, 1}, {160, -720}, {240, 240}, "AdFree/Button");
     button->onClick.AddListener("NoAdsZone.TapAdFreeZoneButton",
                                 [zone] { zone->TapAdFreeZoneButton(); });
     GameObject* go = button->gameObject();
@@ -108,7 +106,8 @@ void BuildAdFreeZoneUi(GameObject* canvas) {
     RegisterSpriteRecipes(kRecipes);
     Transform* play = canvas->transform()->Find("PlayArea");
     if (!play) {
-        Log::Error("SCENE", "the ad-free zone needs the start screen (Canvas/PlayArea) built first");
+        Log::Error("SCENE",
+                   "the ad-free zone needs the start screen (Canvas/PlayArea) built first");
         return;
     }
     GameObject* startScreen = play->gameObject();

@@ -23,10 +23,8 @@ using scene_ui::Fill;
 using scene_ui::Place;
 
 constexpr SpriteRecipe kRecipes[] = {
-    {"Other/StarYellow", "flat:circle:#F5C518"},
-    {"Other/StarGray", "flat:circle:#7F8C8D"},
-    {"RateUs/Panel", "flat:rounded:#2C3E50"},
-    {"RateUs/Continue", "flat:rounded:#27AE60"},
+    {"Other/StarYellow", "flat:circle:#F5C518"}, {"Other/StarGray", "flat:circle:#7F8C8D"},
+    {"RateUs/Panel", "flat:rounded:#2C3E50"},    {"RateUs/Continue", "flat:rounded:#27AE60"},
     {"RateUs/Later", "flat:rounded:#566573"},
 };
 
@@ -47,8 +45,8 @@ Animator* BuildAnimator(GameObject* panel) {
     auto scale = [tr](Vector3 s) { tr->SetLocalScale(s); };
     animator->AddState(AnimatorState("Open"));
     AnimatorState close("Close");
-    close.SetLength(0.3f).AddTrack(AnimationTrack::Of<Vector3>(
-        "Panel.scale", scale, {{0.0f, {1, 1, 1}}, {0.3f, {0, 0, 0}}}));
+    close.SetLength(0.3f).AddTrack(
+        AnimationTrack::Of<Vector3>("Panel.scale", scale, {{0.0f, {1, 1, 1}}, {0.3f, {0, 0, 0}}}));
     animator->AddState(std::move(close));
     animator->AddParameter("Close", AnimatorParameterType::Trigger);
     animator->AddTransition(AnimatorTransition::To("Close").When("Close"));
@@ -87,8 +85,8 @@ void BuildRateUsUi(GameObject* canvas, LevelManager* level) {
     scene_ui::Label(thanks, "THANK YOU!", 56, true);
     rate->TextThankYou = thanks->gameObject();
 
-    rate->ButtonRateUsContinue = MakeButton("Continue", go, {0.5f, 0}, {0, 300}, {600, 150},
-                                            "RateUs/Continue", "RATE");
+    rate->ButtonRateUsContinue =
+        MakeButton("Continue", go, {0.5f, 0}, {0, 300}, {600, 150}, "RateUs/Continue", "RATE");
     rate->ButtonRateUsContinue->onClick.AddListener(
         "RateUSController.ButtonRateUsContinueClickHandler",
         [rate] { rate->ButtonRateUsContinueClickHandler(); });

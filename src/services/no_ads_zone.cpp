@@ -55,10 +55,9 @@ void NoAdsZone::IncrementAdCount() {
 
 void NoAdsZone::Awake() {
     Instance = this;
-    AdManager::SetRewardOperation(AdManager::RewardedAdsType::AD_FREE,
-                                  [] {
-                                      if (Instance) Instance->RewardAdTrigger();
-                                  });
+    AdManager::SetRewardOperation(AdManager::RewardedAdsType::AD_FREE, [] {
+        if (Instance) Instance->RewardAdTrigger();
+    });
 }
 
 void NoAdsZone::OnDestroy() {

@@ -114,9 +114,9 @@ void RateUSController::StarButtonClickHandler(int index) {
         return;
     }
     for (size_t i = 0; i < StarButtonList.size(); ++i) {
-        engine::Image* image =
-            StarButtonList[i] ? StarButtonList[i]->gameObject()->GetComponent<engine::Image>()
-                              : nullptr;
+        engine::Image* image = StarButtonList[i]
+                                   ? StarButtonList[i]->gameObject()->GetComponent<engine::Image>()
+                                   : nullptr;
         if (image) image->sprite = static_cast<int>(i) <= index ? StarYellow : StarGray;
     }
     userRate = index + 1;

@@ -31,7 +31,7 @@ class RateUSController : public engine::Behaviour {
     engine::GameObject* NoThank = nullptr;        // the two alternative dismiss buttons
     engine::GameObject* Later = nullptr;
 
-    int userRate = 0;  // 0: not rated, else 1..5 ("PrefKeyUserRate")
+    int userRate = 0;        // 0: not rated, else 1..5 ("PrefKeyUserRate")
     int sessionCounter = 0;  // starts of this component ("PrefKeySessionCounter")
 
     // For this run only.

@@ -202,7 +202,8 @@ void TimeDebug::TickAway(int seconds) {
             Reduce(_limitedTimedOfferTimeSpan - std::min(left, _limitedTimedOfferTimeSpan));
         },
         [] {
-            engine::Log::Warning(kModule, "no trusted time after a pause: the pause is not counted");
+            engine::Log::Warning(kModule,
+                                 "no trusted time after a pause: the pause is not counted");
         });
 }
 

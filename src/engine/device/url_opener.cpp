@@ -34,8 +34,9 @@ std::string UrlOpener::Check(std::string_view url) {
     const std::string quoted = "'" + std::string(url) + "'";
     constexpr std::string_view kScheme = "https://";
     if (url.size() < kScheme.size() ||
-        !std::equal(kScheme.begin(), kScheme.end(), url.begin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+        !std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) {
+            return a == std::tolower(static_cast<unsigned char>(b));
+        }))
         return quoted + " is not an https address";
     const std::string_view rest = url.substr(kScheme.size());
     if (rest.empty() || rest.front() == '/' || rest.front() == ':')
