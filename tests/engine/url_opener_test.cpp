@@ -39,8 +39,8 @@ TEST(UrlOpenerTest, OnlyHttpsAddressesReachTheOpener) {
             << row.url;
         if (!expectOpened) EXPECT_TRUE(log.Contains(engine::LogLevel::Error, row.why)) << row.url;
     }
-    EXPECT_EQ(opened,
-              (std::vector<std::string>{"https://store.example/app?id=1", "HTTPS://store.example/app"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/app?id=1",
+                                                "HTTPS://store.example/app"}));
     EXPECT_EQ(engine::UrlOpener::lastOpened(), "HTTPS://store.example/app");
     engine::UrlOpener::Reset();
     EXPECT_EQ(engine::UrlOpener::lastOpened(), "");

@@ -194,8 +194,12 @@ TEST(TimeDebugFormatTest, TimeLeftAndTheStoredMoment) {
         const char* shown;
     };
     const Row rows[] = {
-        {3 * 3600 + 2 * 60 + 5, "3:02:05"}, {59 * 60 + 59, "59:59"}, {309.7, "05:09"},
-        {3600, "1:00:00"},                  {0, "00:00"},           {-4, "00:00"},
+        {3 * 3600 + 2 * 60 + 5, "3:02:05"},
+        {59 * 60 + 59, "59:59"},
+        {309.7, "05:09"},
+        {3600, "1:00:00"},
+        {0, "00:00"},
+        {-4, "00:00"},
     };
     for (const Row& row : rows) EXPECT_EQ(TimeDebug::FormatTimeLeft(row.seconds), row.shown);
 

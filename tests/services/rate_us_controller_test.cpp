@@ -94,9 +94,8 @@ TEST_F(RateUsTest, FourOrFiveStarsOpenTheStorePageAndAnyRatingEndsThePrompts) {
             "RateUSController.StarButtonClickHandler", engine::HandlerArg{row.star});
         ASSERT_TRUE(star) << star.error;
         ASSERT_TRUE(engine::EventSystem::Get().Tap(star.object).ok);
-        auto* image =
-            engine::UiPath::Resolve("Canvas/RateUs/Prompt/Panel/Stars/Star1").object->GetComponent<
-                engine::Image>();
+        auto* image = engine::UiPath::Resolve("Canvas/RateUs/Prompt/Panel/Stars/Star1")
+                          .object->GetComponent<engine::Image>();
         EXPECT_EQ(image->sprite, "Other/StarYellow");
         Answer("RateUSController.ButtonRateUsContinueClickHandler");
         EXPECT_EQ(engine::Store::GetInt("PrefKeyUserRate"), row.star + 1);

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/core/app_statics.h"
 #include "engine/core/log.h"
 
 extern char** environ;
@@ -21,10 +20,9 @@ struct State {
     std::string lastOpened;
 };
 
+// Platform state, as the vibrator is: an application restart keeps the opener.
 State& S() {
     static State s;
-    static bool registered = AppStatics::Register([] { UrlOpener::Reset(); });
-    (void)registered;
     return s;
 }
 
