@@ -37,10 +37,9 @@ class AdFreeZoneE2E : public ::testing::Test {
         std::filesystem::create_directories(work);
         std::ofstream(work / "settings.json")
             << Json{{"timeServiceUrl", server.Url("/v2/time")}}.dump();
-        ASSERT_TRUE(game.Start(REVLINE_BINARY,
-                               {"--profile", (work / "profile").string(), "--seed", "1",
-                                "--settings", (work / "settings.json").string(), "--clock",
-                                "2021-03-01T12:00:00"}));
+        ASSERT_TRUE(game.Start(
+            REVLINE_BINARY, {"--profile", (work / "profile").string(), "--seed", "1", "--settings",
+                             (work / "settings.json").string(), "--clock", "2021-03-01T12:00:00"}));
     }
     void TearDown() override {
         game.Finish();
@@ -53,9 +52,7 @@ class AdFreeZoneE2E : public ::testing::Test {
         EXPECT_TRUE(answer.value("ok", false)) << command.dump() << " -> " << line;
         return answer;
     }
-    Json Profile(const std::string& key) {
-        return Do({{"cmd", "profile"}, {"key", key}})["value"];
-    }
+    Json Profile(const std::string& key) { return Do({{"cmd", "profile"}, {"key", key}})["value"]; }
     bool Shown(const std::string& path) {
         return Do({{"cmd", "ui"}, {"path", path}}).value("active", false);
     }
