@@ -129,6 +129,10 @@ TEST_F(AdFreeZoneTest, TheSixthWatchedAdSwitchesTheZoneOnForOneMinute) {
     EXPECT_FALSE(engine::Store::HasKey(std::string(TimeDebug::kCooldownKey)));
     EXPECT_TRUE(ShownAt("Canvas/PlayArea/AdFreeZone"));
     EXPECT_FALSE(ShownAt("Canvas/PlayArea/AdFreeTimer/TextTimer"));
+    // Once: the beats after the end leave a new count alone.
+    engine::Store::SetInt("AD_", 2);
+    StepSeconds(3.0f);
+    EXPECT_EQ(NoAdsZone::GetAdCount(), 2);
     // And interstitials are back.
     world.time().realtimeSinceStartup = 1000.0;
     AdManager::Instance->ShowInterstitial(true);
@@ -175,17 +179,24 @@ TEST_F(AdFreeZoneTest, ARaceKeepsTheZoneButtonAwayWhenTheZoneEnds) {
 }
 
 TEST_F(AdFreeZoneTest, APauseCountsOnTheDeviceClockWhenNothingBetterExists) {
-    GameManager::SetNoAdsPurchased(1);
-    engine::Store::SetString(kEndKey, "2021-03-01T12:01:00Z");
-    Load(5);
-    StepSeconds(0.2f);
-    ASSERT_EQ(TimerText(), "01:00");
-    ASSERT_EQ(AutomationBridge::PauseApplication(world, 30.0), "");
-    EXPECT_EQ(TimerText(), "00:30");
-    // 90 s away with 30 left (60 left before the first pause): it ends on resume.
-    ASSERT_EQ(AutomationBridge::PauseApplication(world, 90.0), "");
-    EXPECT_EQ(GameManager::NoAdsPurchased(), 0);
-    EXPECT_FALSE(engine::Store::HasKey(kEndKey));
+    struct Row {
+        double pauseSeconds;  // with 60 s left
+        bool running;
+        const char* shown;
+    };
+    for (const Row& row : {Row{30.0, true, "00:30"}, Row{90.0, false, ""}}) {
+        SCOPED_TRACE(row.pauseSeconds);
+        DeviceClock::Set(kNoon);
+        GameManager::SetNoAdsPurchased(1);
+        engine::Store::SetString(kEndKey, "2021-03-01T12:01:00Z");
+        Load(5);
+        StepSeconds(0.2f);
+        ASSERT_EQ(TimerText(), "01:00");
+        ASSERT_EQ(AutomationBridge::PauseApplication(world, row.pauseSeconds), "");
+        EXPECT_EQ(GameManager::NoAdsPurchased(), row.running ? 1 : 0);
+        EXPECT_EQ(engine::Store::HasKey(kEndKey), row.running);
+        if (row.running) EXPECT_EQ(TimerText(), row.shown);
+    }
 }
 
 TEST(TimeDebugFormatTest, TimeLeftAndTheStoredMoment) {
