@@ -434,6 +434,13 @@ class Bot {
         LevelManager* lm = LevelManager::instance;
         rec.rivals = lm ? static_cast<int>(lm->enemyList.size()) : 0;
         const bool levelOne = GameManager::Level() == 1;
+        // The rate prompt covers the start button until it is answered and gone.
+        for (int i = 0; i < static_cast<int>(kScreenLimitSeconds * kFramesPerSecond) &&
+                        !finger::Shown("PlayArea.LevelStarter");
+             ++i) {
+            finger::DismissRatePrompt();
+            Frame(game_);
+        }
         if (!finger::Tap("PlayArea.LevelStarter")) {
             rec.result = "timeout";
             return;

@@ -129,6 +129,11 @@ bool CloseInterstitial() {
     return Tap("HouseAdPanel.CloseInterstitial");
 }
 
+bool DismissRatePrompt() {
+    return Tap("RateUSController.ButtonRateUsLaterClickHandler") ||
+           Tap("RateUSController.NoThanks");
+}
+
 bool AnswerRewarded(BKResult result) {
     if (BKAdvertisementManager::Instance().state().showing != HouseAdKind::Rewarded) return false;
     return BKAdvertisementManager::Instance().Answer(result).empty();

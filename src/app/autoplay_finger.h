@@ -39,6 +39,9 @@ bool WheelSelected(int slot);
 bool ExplosionShown();
 // Closes a full-screen interstitial if one is up; true when it did.
 bool CloseInterstitial();
+// Answers the rate prompt "later" (or "no thanks" where that replaces it) if it is up;
+// true when it did.
+bool DismissRatePrompt();
 // Ends the rewarded ad on screen with `result`; false when none is up yet.
 bool AnswerRewarded(BKResult result);
 

@@ -24,6 +24,7 @@
 #include "engine/core/log.h"
 #include "engine/device/application.h"
 #include "engine/device/device.h"
+#include "engine/device/url_opener.h"
 #include "engine/resources/resources.h"
 #include "engine/store/profile_store.h"
 #include "engine/ui/ui_system.h"
@@ -206,6 +207,12 @@ int main(int argc, char** argv) {
         options.profileDir = temporary.path.string();
     }
     app::GameApp game(options);
+    // Without a window there is no browser to show the store page in.
+    if (options.headless)
+        engine::UrlOpener::SetOpener([](const std::string& url) {
+            engine::Log::Info("APP", "headless run: the store page {} is not opened", url);
+            return true;
+        });
     if (options.headless && profileGiven) {
         if (std::string why = ProfileFolderProblem(game.paths()); !why.empty())
             return app::FlagError("--profile", options.profileDir,

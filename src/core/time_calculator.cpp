@@ -4,6 +4,7 @@
 #include <ctime>
 #include <memory>
 
+#include "engine/core/app_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "publisher/device_clock.h"
@@ -107,6 +108,20 @@ std::optional<std::chrono::system_clock::time_point> TimeCalculator::ParseHttpDa
     return std::nullopt;
 }
 
+namespace {
+
+// The source is told once per run; a restart of the application tells it again.
+bool g_sourceTold = false;
+bool g_staticsRegistered = false;
+
+void EnsureStaticsRegistered() {
+    if (g_staticsRegistered) return;
+    engine::AppStatics::Register([] { g_sourceTold = false; });
+    g_staticsRegistered = true;
+}
+
+}  // namespace
+
 TimeCalculator::TimeCalculator()
     : TimeUrl(Settings::Current().timeServiceUrl), caFile(Settings::Current().caFile) {}
 
@@ -116,7 +131,7 @@ engine::Routine Fetch(HttpRequest request, TimeCalculator::SuccessCallback succe
                       TimeCalculator::ErrorCallback error) {
     if (request.url.empty()) {
         co_await engine::NextFrame{};
-        if (success) success(DeviceClock::Now());
+        if (success) success(TrustedTime{DeviceClock::Now(), false});
         co_return;
     }
     // Owned by this routine: stopping it (the host destroyed) cancels the request.
@@ -141,7 +156,7 @@ engine::Routine Fetch(HttpRequest request, TimeCalculator::SuccessCallback succe
         if (error) error();
         co_return;
     }
-    if (success) success(*moment);
+    if (success) success(TrustedTime{*moment, true});
 }
 
 }  // namespace
@@ -152,14 +167,19 @@ void TimeCalculator::Initialize(engine::Behaviour* host, SuccessCallback success
         engine::Log::Error(kModule, "Initialize needs a host component to run the request on");
         return;
     }
-    if (TimeUrl.empty()) {
-        static bool told = false;
-        if (!told)
-            engine::Log::Info(kModule, "no time service configured; the device clock is used");
-        told = true;
-    } else if (std::string why = HttpClient::CheckUrl(TimeUrl); !why.empty()) {
-        engine::Log::Error(kModule, "TimeUrl {}", why);
+    if (!g_sourceTold) {
+        EnsureStaticsRegistered();
+        if (TimeUrl.empty())
+            engine::Log::Info(kModule,
+                              "no time service configured; the device clock stands in for "
+                              "trusted time, unverified");
+        else
+            engine::Log::Info(kModule, "trusted time from the time service {}", TimeUrl);
+        g_sourceTold = true;
     }
+    if (!TimeUrl.empty())
+        if (std::string why = HttpClient::CheckUrl(TimeUrl); !why.empty())
+            engine::Log::Error(kModule, "TimeUrl {}", why);
     HttpRequest request;
     request.url = TimeUrl;
     request.caFile = caFile;

@@ -14,13 +14,22 @@ namespace engine {
 class Behaviour;
 }
 
+// A moment handed out as trusted time, and whether it was verified: from the
+// time service (true), or the device clock standing in because no service is
+// configured (false), which the player can move at will.
+struct TrustedTime {
+    std::chrono::system_clock::time_point now;
+    bool verified = false;
+};
+
 class TimeCalculator {
   public:
-    using SuccessCallback = std::function<void(std::chrono::system_clock::time_point)>;
+    using SuccessCallback = std::function<void(TrustedTime)>;
     using ErrorCallback = std::function<void()>;
 
     // From the settings ("https://host/v2/time"). Empty: no time service is
-    // configured and the device clock answers, as nothing better exists offline.
+    // configured and the device clock answers, marked unverified, as nothing
+    // better exists offline. The first request of a run logs which it is.
     std::string TimeUrl;
     std::string caFile;
     double timeoutSeconds = 5.0;

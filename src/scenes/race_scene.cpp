@@ -36,6 +36,7 @@
 #include "race/race_content.h"
 #include "race/race_screens.h"
 #include "race/start_countdown.h"
+#include "scenes/ad_free_zone_ui.h"
 #include "scenes/ads_ui.h"
 #include "scenes/gear_gate_ui.h"
 #include "scenes/hazards_ui.h"
@@ -44,6 +45,7 @@
 #include "scenes/pedals_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/race_prefabs.h"
+#include "scenes/rate_us_ui.h"
 #include "scenes/scene_ui.h"
 #include "scenes/store_ui.h"
 #include "scenes/upgrade_ui.h"
@@ -260,6 +262,8 @@ void BuildRaceScene(World& world) {
     BuildUpgradeUi(canvas->gameObject());
     BuildPedalsUi(canvas->gameObject());
     BuildOutcomeUi(canvas->gameObject());
+    BuildAdFreeZoneUi(canvas->gameObject());
+    BuildRateUsUi(canvas->gameObject(), level);
     // The start screen shows the balance on the one coin counter every screen animates.
     canvas->transform()->Find("PlayArea")->GetComponent<PlayArea>()->coinCounter =
         canvas->transform()->Find("CashPanel")->GetComponent<CashPanel>()->cashText;

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "../support/local_server.h"
+#include "engine/core/app_statics.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "publisher/device_clock.h"
 
@@ -71,7 +73,11 @@ class TimeCalculatorTest : public ::testing::TestWithParam<bool> {
         std::string outcome = "none";
         received.reset();
         calc.Initialize(
-            host, [&](Clock::time_point t) { outcome = "ok", received = t; },
+            host,
+            [&](TrustedTime t) {
+                outcome = "ok", received = t.now;
+                verified = t.verified;
+            },
             [&] { outcome = "error"; });
         for (int i = 0; i < 600 && outcome == "none"; ++i) {
             world.Frame(1.0 / 60);
@@ -88,6 +94,7 @@ class TimeCalculatorTest : public ::testing::TestWithParam<bool> {
     engine::World world;
     Host* host = engine::GameObject::Create("Host")->AddComponent<Host>();
     std::optional<Clock::time_point> received;
+    bool verified = false;
     std::mutex mutex;  // the server answers on its own threads
     int status = 200;
     int delayMs = 0;
@@ -95,9 +102,13 @@ class TimeCalculatorTest : public ::testing::TestWithParam<bool> {
     LocalServer server{GetParam()};  // last: stopped before what its handler reads
 };
 
-TEST_P(TimeCalculatorTest, DateHeaderIsTheAnswer) {
+TEST_P(TimeCalculatorTest, DateHeaderIsTheAnswerAndCountsAsVerified) {
+    // The device clock a day ahead changes nothing: the service answers.
+    DeviceClock::Set(kMoment + std::chrono::hours(24));
     EXPECT_EQ(Fetch(), "ok");
     EXPECT_EQ(received, kMoment);
+    EXPECT_TRUE(verified);
+    DeviceClock::Reset();
 }
 
 TEST_P(TimeCalculatorTest, FailuresCallOnlyTheErrorCallback) {
@@ -127,7 +138,7 @@ TEST(TimeCalculatorTlsTest, UntrustedServiceIsAnError) {
     calc.TimeUrl = server.Url("/v2/time");
     std::string outcome = "none";
     calc.Initialize(
-        host, [&](Clock::time_point) { outcome = "ok"; }, [&] { outcome = "error"; });
+        host, [&](TrustedTime) { outcome = "ok"; }, [&] { outcome = "error"; });
     for (int i = 0; i < 600 && outcome == "none"; ++i) {
         world.Frame(1.0 / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -135,20 +146,44 @@ TEST(TimeCalculatorTlsTest, UntrustedServiceIsAnError) {
     EXPECT_EQ(outcome, "error");
 }
 
-TEST(TimeCalculatorOfflineTest, WithoutAServiceTheDeviceClockAnswersNextFrame) {
+TEST(TimeCalculatorOfflineTest, WithoutAServiceTheDeviceClockAnswersNextFrameUnverified) {
     engine::World world;
     Host* host = engine::GameObject::Create("Host")->AddComponent<Host>();
     DeviceClock::Set(kMoment);
     TimeCalculator calc;
     calc.TimeUrl.clear();
-    std::optional<Clock::time_point> got;
+    std::optional<TrustedTime> got;
     calc.Initialize(
-        host, [&](Clock::time_point t) { got = t; }, nullptr);
+        host, [&](TrustedTime t) { got = t; }, nullptr);
     EXPECT_FALSE(got);
     world.Frame(1.0 / 60);
     ASSERT_TRUE(got);
-    EXPECT_LT(*got - kMoment, std::chrono::seconds(2));
+    EXPECT_LT(got->now - kMoment, std::chrono::seconds(2));
+    EXPECT_FALSE(got->verified);
     DeviceClock::Reset();
+}
+
+TEST(TimeCalculatorOfflineTest, TheSourceIsLoggedOncePerRun) {
+    engine::AppStatics::ResetAll();
+    engine::World world;
+    Host* host = engine::GameObject::Create("Host")->AddComponent<Host>();
+    engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        TimeCalculator calc;
+        calc.TimeUrl.clear();
+        calc.Initialize(host, nullptr, nullptr);
+    }
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "the device clock stands in"));
+    // A restart of the application is a new run: it says so again.
+    engine::AppStatics::ResetAll();
+    log.Clear();
+    TimeCalculator calc;
+    calc.TimeUrl = "https://time.invalid/v2/time";
+    calc.Initialize(host, nullptr, nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                             "trusted time from the time service https://time.invalid/v2/time"));
 }
 
 }  // namespace

@@ -192,6 +192,21 @@ void Play(Player& p) {
               "level " + std::to_string(level) + "'s start screen, got " + state.dump());
         Check(p.Coins() == ledger.balance,
               "balance on level " + std::to_string(level) + "'s start screen");
+        // The rate prompt: on level 3, answered "later"; five levels on it comes
+        // back with "no thanks" in place of "later", which ends it for the run.
+        if (level == 3 || level == 8) {
+            p.WaitForShown("Canvas/RateUs/Prompt", 2);
+            const bool last = level == 8;
+            Check(p.Shown("Canvas/RateUs/Prompt/Panel/NoThanks") == last &&
+                      p.Shown("Canvas/RateUs/Prompt/Panel/Later") == !last,
+                  "the rate prompt's dismiss button on level " + std::to_string(level));
+            p.MustTap(last ? "RateUSController.NoThanks"
+                           : "RateUSController.ButtonRateUsLaterClickHandler");
+            p.Do({{"cmd", "waitFor"},
+                  {"path", "Canvas/RateUs/Prompt"},
+                  {"active", false},
+                  {"timeout", 3}});
+        }
         if (int cost = p.BuyCheapestUpgrade()) {
             ledger.Add(-cost, "upgrade", level);
             ++upgrades;

@@ -58,6 +58,8 @@ class OutcomeFixture : public race_test::RaceFixture {
 
     // Starts the loaded race with the start button and waits until it runs.
     void StartRace() {
+        // A level that asks for a rating covers the start button: "later" first, as a player.
+        if (Tap("RateUSController.ButtonRateUsLaterClickHandler").ok) StepSeconds(1.1f);
         ASSERT_TRUE(Tap("PlayArea.LevelStarter").ok);
         for (int i = 0; i < 600 && LevelManager::gameState != GameState::Normal; ++i) Step(1);
         ASSERT_EQ(LevelManager::gameState, GameState::Normal);
