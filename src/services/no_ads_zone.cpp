@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "publisher/orvex.h"
 #include "services/ad_manager.h"
+#include "services/purchase_grants.h"
 #include "services/time_debug.h"
 
 namespace {
@@ -68,6 +69,14 @@ void NoAdsZone::OnDestroy() {
 
 void NoAdsZone::Start() {
     if (!Active()) return;
+    // Bought no ads: there is nothing to earn, and no zone counts down unless one was earned.
+    const bool zoneEarned =
+        TimeDebug::Instance && engine::Store::HasKey(TimeDebug::Instance->DateTimeKey());
+    if (PurchaseGrants::NoAdsBought() && !zoneEarned) {
+        Show(AdFreeZone, false);
+        Show(Timer, false);
+        return;
+    }
     if (GameManager::NoAdsPurchased() == 1) {
         // A zone is running: its countdown resumes from the stored end.
         Show(Timer, true);

@@ -8,10 +8,15 @@ bool PurchaseGrants::Granted(const std::string& transactionId) {
     return engine::Store::GetInt(Key(transactionId), 0) == 1;
 }
 
+bool PurchaseGrants::NoAdsBought() {
+    return engine::Store::GetInt(kNoAdsBoughtKey, 0) == 1;
+}
+
 bool PurchaseGrants::Grant(const std::string& transactionId, const IAPProduct& product) {
     if (transactionId.empty() || Granted(transactionId)) return false;
     const std::string& group = product.ProductGroup.Name;
     if (group == "no_ads") {
+        engine::Store::SetInt(kNoAdsBoughtKey, 1);
         GameManager::SetNoAdsPurchased(1);
     } else if (group == "bundle") {
         GameManager::SetBundlePurchased(1);

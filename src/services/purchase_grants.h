@@ -15,6 +15,10 @@ class PurchaseGrants {
     // whose group grants nothing grants nothing.
     static bool Grant(const std::string& transactionId, const IAPProduct& product);
     static bool Granted(const std::string& transactionId);
+    // The player bought the no-ads product. The ad-free zone shares the
+    // no-ads flag, and a zone that ends clears it: a bought one must stay.
+    static bool NoAdsBought();
+    static constexpr const char* kNoAdsBoughtKey = "noAdsBought";
     // The profile key that records the grant of `transactionId`.
     static std::string Key(const std::string& transactionId) { return "iapGrant_" + transactionId; }
 };

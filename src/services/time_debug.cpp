@@ -14,6 +14,7 @@
 #include "publisher/settings.h"
 #include "race/level_manager.h"
 #include "race/start_countdown.h"
+#include "services/purchase_grants.h"
 
 namespace {
 
@@ -224,7 +225,8 @@ void TimeDebug::EndZone() {
     // 1.
     if (TextTimer) TextTimer->gameObject()->SetActive(false);
     if (TimerBG) TimerBG->SetActive(false);
-    GameManager::SetNoAdsPurchased(0);
+    // A player who bought no ads keeps them when an earned zone ends.
+    if (!PurchaseGrants::NoAdsBought()) GameManager::SetNoAdsPurchased(0);
     // 2. Only on the start screen: a race in progress keeps its screen clear.
     if (NoAdsZoneButton && LevelManager::gameState == GameState::BeforeStart &&
         !StartCountdownPlaying())

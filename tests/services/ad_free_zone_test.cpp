@@ -19,6 +19,7 @@
 #include "publisher/settings.h"
 #include "services/ad_manager.h"
 #include "services/no_ads_zone.h"
+#include "services/purchase_grants.h"
 #include "services/time_debug.h"
 
 namespace {
@@ -165,6 +166,26 @@ TEST_F(AdFreeZoneTest, ARunningZoneResumesFromItsStoredEndOrEndsWhenThatHasPasse
         if (row.running) EXPECT_EQ(TimerText(), row.shown);
         EXPECT_EQ(ShownAt("Canvas/PlayArea/AdFreeZone"), !row.running);
     }
+}
+
+// The zone and a bought no-ads share the no-ads flag: the end of an earned
+// zone must not take back what the player paid for, and a bought no-ads
+// starts no zone of its own.
+TEST_F(AdFreeZoneTest, ABoughtNoAdsOutlastsAnEarnedZone) {
+    engine::Store::SetInt(PurchaseGrants::kNoAdsBoughtKey, 1);
+    GameManager::SetNoAdsPurchased(1);
+    Load(5);
+    StepSeconds(0.2f);
+    EXPECT_FALSE(ShownAt("Canvas/PlayArea/AdFreeZone"));
+    EXPECT_FALSE(ShownAt("Canvas/PlayArea/AdFreeTimer/TextTimer"));
+    EXPECT_FALSE(engine::Store::HasKey(kEndKey)) << "no zone counts down";
+
+    // A zone earned before the purchase ends: the bought no-ads stays.
+    engine::Store::SetString(kEndKey, "2021-03-01T12:00:02Z");
+    Load(5);
+    StepSeconds(3.5f);
+    EXPECT_FALSE(engine::Store::HasKey(kEndKey));
+    EXPECT_EQ(GameManager::NoAdsPurchased(), 1);
 }
 
 TEST_F(AdFreeZoneTest, ARaceKeepsTheZoneButtonAwayWhenTheZoneEnds) {
