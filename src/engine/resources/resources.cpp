@@ -32,14 +32,19 @@ struct Entry {
 // The assets ship beside the binary, <prefix>/bin/revline reading
 // <prefix>/share/revline/assets: so an installed copy, a copy moved to another
 // folder and the build folder (which links that path to the source tree's
-// assets) all find theirs. Relative to the working folder if the binary's own
-// path cannot be read.
+// assets) all find theirs. Where the binary's own path cannot be read (no
+// /proc, as in a bare chroot), the install prefix's assets, then the working
+// folder's.
 std::string AssetsBesideBinary() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     const std::filesystem::path kRelative = "share/revline/assets";
-    if (ec || exe.empty()) return kRelative.string();
-    return (exe.parent_path().parent_path() / kRelative).string();
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && !exe.empty()) return (exe.parent_path().parent_path() / kRelative).string();
+    for (const std::filesystem::path prefix : {REVLINE_INSTALL_PREFIX, "/usr", "/usr/local"}) {
+        const std::filesystem::path installed = prefix / kRelative;
+        if (std::filesystem::is_directory(installed, ec)) return installed.string();
+    }
+    return kRelative.string();
 }
 
 struct State {
