@@ -11,7 +11,8 @@ AnalyticsEvent* AnalyticsEvent::instance = nullptr;
 
 namespace {
 
-const bool staticsRegistered = engine::AppStatics::Register([] { AnalyticsEvent::instance = nullptr; });
+const bool staticsRegistered =
+    engine::AppStatics::Register([] { AnalyticsEvent::instance = nullptr; });
 
 BriskoHandler<const ImpressionData&> ImpressionHandler(AnalyticsEvent* self) {
     return BriskoHandler<const ImpressionData&>("AnalyticsEvent.OnImpressionTrackedEvent", self,
@@ -33,7 +34,8 @@ void AnalyticsEvent::Start() {
 
 void AnalyticsEvent::OnDestroy() {
     // The client outlives the scene: a handler left behind would call a destroyed component.
-    if (subscribed_) BKAdvertisementManager::OnBriskoAdsImpressionDataEvent.Remove(ImpressionHandler(this));
+    if (subscribed_)
+        BKAdvertisementManager::OnBriskoAdsImpressionDataEvent.Remove(ImpressionHandler(this));
     subscribed_ = false;
     if (instance == this) instance = nullptr;
 }
