@@ -16,6 +16,9 @@
 // lists: its kind, its name, each parameter's name and JSON type.
 //
 // Usage: e2e_career --catalogue <docs/analytics.md> <revline binary> [revline args...]
+//        e2e_career --catalogue <docs/analytics.md> --check-events <file>
+// The second form only checks the records of a `revline --events` listing,
+// one JSON line each, against the catalogue.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -498,6 +501,30 @@ int main(int argc, char** argv) {
     } catch (const Failure& f) {
         std::fprintf(stderr, "career: %s\n", f.what());
         return 2;
+    }
+    if (std::string(argv[3]) == "--check-events") {
+        if (argc != 5) {
+            std::fprintf(stderr, "usage: e2e_career --catalogue <md> --check-events <file>\n");
+            return 2;
+        }
+        try {
+            std::ifstream in(argv[4]);
+            if (!in) throw Failure(std::string("cannot read ") + argv[4]);
+            Json records = Json::array();
+            for (std::string line; std::getline(in, line);) {
+                if (line.empty()) continue;
+                Json record = Json::parse(line, nullptr, false);
+                if (record.is_discarded()) throw Failure("not JSON: " + line);
+                records.push_back(std::move(record));
+            }
+            if (records.empty()) throw Failure(std::string("no records in ") + argv[4]);
+            CheckAgainstCatalogue(catalogue, records);
+            std::printf("%zu records, all in the catalogue\n", records.size());
+        } catch (const Failure& f) {
+            std::fprintf(stderr, "career: %s\n", f.what());
+            return 1;
+        }
+        return 0;
     }
     e2e::GameProcess game;
     if (!game.Start(argv[3], std::vector<std::string>(argv + 4, argv + argc))) {
