@@ -25,6 +25,7 @@ BriskoAction<> BKAdvertisementManager::OnBriskoAdsInterstitialClickedEvent;
 BriskoAction<> BKAdvertisementManager::OnBriskoAdsRewardedVideoShownEvent;
 BriskoAction<> BKAdvertisementManager::OnBriskoAdsRewardedVideoClickedEvent;
 BriskoAction<> BKAdvertisementManager::OnBriskoAdsAdClickedEvent;
+BriskoAction<const ImpressionData&> BKAdvertisementManager::OnBriskoAdsImpressionDataEvent;
 
 // An application restart starts with no panel on screen and no answer on its
 // way: an ad left open would otherwise cover the next start screen.
@@ -66,6 +67,8 @@ void BKAdvertisementManager::showRewardedVideo() {
     state_.waitingForAnswer = awaitAnswers_;
     PublisherPump::EnsureInstalled();
     OnBriskoAdsRewardedVideoShownEvent.Invoke();
+    OnBriskoAdsImpressionDataEvent.Invoke(
+        ImpressionData{"house", "Rewarded", "house_rewarded", 0.0, "exact"});
 }
 
 void BKAdvertisementManager::showInterstitial() {
@@ -74,6 +77,8 @@ void BKAdvertisementManager::showInterstitial() {
     state_.secondsLeft = interstitialSeconds_;
     PublisherPump::EnsureInstalled();
     OnBriskoAdsInterstitialShownEvent.Invoke();
+    OnBriskoAdsImpressionDataEvent.Invoke(
+        ImpressionData{"house", "Interstitial", "house_interstitial", 0.0, "exact"});
 }
 
 void BKAdvertisementManager::loadBanner() {

@@ -18,6 +18,16 @@ enum class BKRewardedAdResult { Failed = 0, Skipped = 1, Finished = 2 };
 
 enum class HouseAdKind { None, Rewarded, Interstitial };
 
+// What the client knows of one shown ad, for revenue reporting. A house ad
+// earns nothing, and says so exactly.
+struct ImpressionData {
+    std::string adNetwork;
+    std::string adUnit;
+    std::string instanceName;
+    double revenue = 0.0;
+    std::string precision;
+};
+
 struct HouseAdState {
     HouseAdKind showing = HouseAdKind::None;
     double secondsLeft = 0.0;       // countdown of the panel on screen
@@ -49,6 +59,10 @@ class BKAdvertisementManager {
     static BriskoAction<> OnBriskoAdsRewardedVideoShownEvent;
     static BriskoAction<> OnBriskoAdsRewardedVideoClickedEvent;
     static BriskoAction<> OnBriskoAdsAdClickedEvent;
+    // Every rewarded ad or interstitial put on screen, with its revenue data.
+    static BriskoAction<const ImpressionData&> OnBriskoAdsImpressionDataEvent;
+    // The mediation platform's name, as revenue reports give it.
+    static constexpr const char* kPlatformName = "BriskoAds";
 
     // ---- the house-ad panel -------------------------------------------------
     const HouseAdState& state() const { return state_; }

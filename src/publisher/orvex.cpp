@@ -30,8 +30,9 @@ Outbox& Box() {
     return *c.outbox;
 }
 
-void Record(std::string kind, int level, std::string name, Params params) {
-    MonitoringUtils::GetInstance().SetCurrentLevel(level);
+void Record(std::string kind, int level, std::string name, Params params,
+            bool reportsLevel = true) {
+    if (reportsLevel) MonitoringUtils::GetInstance().SetCurrentLevel(level);
     OutboxRecord r;
     r.time = DeviceClock::FormatUtc(DeviceClock::Now());
     r.kind = std::move(kind);
@@ -80,6 +81,9 @@ void Orvex::Event(std::string_view type, int level, const Params& params) {
     Record("event", level, std::string(type), params);
 }
 
+void Orvex::Analytics(std::string_view name, int level, const Params& params) {
+    Record("analytics", level, std::string(name), params, false);
+}
 void Orvex::Attribution(std::string_view token, int level) {
     Record("attribution", level, std::string(token), Params());
 }

@@ -42,6 +42,14 @@ class Orvex {
     // its currency and the store's transaction id as parameters.
     static void AttributionRevenue(std::string_view token, int level, double revenue,
                                    std::string_view currency, std::string_view transactionId);
+    // An event for the analytics service (ad revenue, level-ups, finished
+    // rewarded ads), kept in the same outbox as kind "analytics". It does not
+    // move the client's current level: that is the publisher's own count.
+    static void Analytics(std::string_view name, int level, const Params& params = Params());
+    // The analytics service's standard names.
+    static constexpr const char* kLevelUpEvent = "level_up";
+    static constexpr const char* kLevelParam = "level";
+    static constexpr const char* kAdSourceParam = "ad_source";
     static void Transaction(std::string_view type, int level, int64_t amount, int64_t finalAmount,
                             std::string_view source);
     // Answers once, on the main thread in the next frame, from the settings.

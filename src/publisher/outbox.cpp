@@ -209,7 +209,7 @@ nlohmann::ordered_json ToAutomationJson(const OutboxRecord& r) {
                           : std::string();
         return j;
     }
-    if (r.kind == "event") j["name"] = r.name;
+    if (r.kind == "event" || r.kind == "analytics") j["name"] = r.name;
     if (r.kind == "attribution") j["token"] = r.name;
     j["level"] = r.level;
     j["params"] = ToJson(r.params);

@@ -21,7 +21,7 @@ struct OutboxRecord {
     int64_t seq = 0;
     std::string time;  // device time, UTC ISO 8601
     std::string kind;  // "event", "transaction", "levelStarted", "levelCompleted", "levelFailed",
-                       // "attribution"
+                       // "attribution", "analytics"
     int level = 0;
     std::string name;  // the event name; the currency kind of a transaction; an attribution token
     // The event's parameters and custom string; a transaction's "amount",

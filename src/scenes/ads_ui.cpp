@@ -12,6 +12,7 @@
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 #include "services/ad_manager.h"
+#include "services/analytics_event.h"
 #include "services/house_ad_panel.h"
 
 using namespace engine;
@@ -83,6 +84,7 @@ void BuildAdsUi(GameObject* canvas) {
     GameObject* managerObject = GameObject::Create("AdManager");
     auto* manager = managerObject->AddComponent<AdManager>();
     manager->BannerArea = area->gameObject();
+    managerObject->AddComponent<AnalyticsEvent>();
 
     Canvas* overlay = Canvas::Create("HouseAdCanvas", kHouseAdSortingOrder);
     overlay->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});

@@ -12,6 +12,7 @@
 #include "publisher/bk_advertisement_manager.h"
 #include "publisher/orvex.h"
 #include "publisher/settings.h"
+#include "services/analytics_event.h"
 
 namespace {
 
@@ -334,17 +335,15 @@ void AdManager::RewardedAdResultCallback(BKRewardedAdResult result) {
         GameManager::SetLastIntersititalShowTime(SecondsSinceStart());
         Orvex::Event("rw_ad_completed", level);
         Orvex::Event("rw_" + name + "_completed", level);
-        engine::Log::Debug("ADS", "ads result: level {}, Finished, rw_ad_completed", level);
         RunReward(rewardedAdsType);
     } else {
         const char* outcome = result == BKRewardedAdResult::Skipped ? "skipped" : "failed";
         const std::string event = std::string("rw_ad_") + outcome;
         Orvex::Event(event, level);
         Orvex::Event("rw_" + name + "_" + outcome, level);
-        engine::Log::Debug("ADS", "ads result: level {}, {}, {}", level,
-                           result == BKRewardedAdResult::Skipped ? "Skipped" : "Failed", event);
         RunDecline(rewardedAdsType);
     }
+    AnalyticsEvent::SendAdsResult(level, result, name);
     RestoreBanner();
 }
 

@@ -12,12 +12,21 @@
 // transactions in the outbox add up to, and what this player saw credited
 // and spent.
 //
-// Usage: e2e_career <revline binary> [revline args...]
+// Every record the outbox holds at the end must be one docs/analytics.md
+// lists: its kind, its name, each parameter's name and JSON type.
+//
+// Usage: e2e_career --catalogue <docs/analytics.md> <revline binary> [revline args...]
+//        e2e_career --catalogue <docs/analytics.md> --check-events <file>
+// The second form only checks the records of a `revline --events` listing,
+// one JSON line each, against the catalogue.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,6 +49,135 @@ struct Failure : std::runtime_error {
 
 int Clamp(int coins) {
     return std::clamp(coins, 50, 2999);
+}
+
+// ---- the event catalogue --------------------------------------------------------
+
+// One row of the catalogue: a kind, the name patterns it allows, and the
+// parameters (name and JSON type) records of those names may carry.
+struct CatalogueRow {
+    std::string kind;
+    std::vector<std::regex> names;  // empty: the kind has no name
+    std::vector<std::string> nameTexts;
+    std::map<std::string, std::string> params;
+};
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return "";
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// `{placement}` is a rewarded placement's name (the dotted capital in UTF-8
+// included); `{token}` any attribution token; the rest is literal.
+std::regex NamePattern(const std::string& text) {
+    static const std::regex special(R"([.^$|()\[\]*+?\\])");
+    std::string pattern = std::regex_replace(text, special, R"(\$&)");
+    auto put = [&](const std::string& from, const std::string& to) {
+        for (size_t at; (at = pattern.find(from)) != std::string::npos;)
+            pattern.replace(at, from.size(), to);
+    };
+    put("{placement}", "(?:[A-Z0-9_]|\xC4\xB0)+");
+    put("{token}", ".+");
+    return std::regex(pattern);
+}
+
+// The rows between the catalogue's markers; an unreadable row is a failure
+// naming the line, not a row silently skipped.
+std::vector<CatalogueRow> ReadCatalogue(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw Failure("cannot read the event catalogue " + file);
+    std::vector<CatalogueRow> rows;
+    bool inside = false;
+    int lineNo = 0;
+    const std::regex backticked("`([^`]+)`");
+    const std::regex param("`([^`]+)` (int|double|string)");
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        if (line == "<!-- catalogue -->") inside = true;
+        if (line == "<!-- /catalogue -->") inside = false;
+        if (!inside || line.rfind("| ", 0) != 0 || line.rfind("| kind ", 0) == 0) continue;
+        std::vector<std::string> cells;
+        size_t from = 1;
+        for (size_t bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1)
+            cells.push_back(Trim(line.substr(from, bar - from)));
+        const std::string where = file + ":" + std::to_string(lineNo);
+        if (cells.size() < 3)
+            throw Failure(where + ": a catalogue row needs kind, names, parameters");
+        CatalogueRow row;
+        row.kind = cells[0];
+        for (std::sregex_iterator it(cells[1].begin(), cells[1].end(), backticked), end; it != end;
+             ++it) {
+            row.nameTexts.push_back((*it)[1]);
+            row.names.push_back(NamePattern((*it)[1]));
+        }
+        if (row.names.empty() && cells[1] != "-")
+            throw Failure(where + ": names must be `quoted` or -");
+        std::string rest = cells[2];
+        for (std::sregex_iterator it(rest.begin(), rest.end(), param), end; it != end; ++it)
+            row.params[(*it)[1]] = (*it)[2];
+        if (std::count(rest.begin(), rest.end(), '`') != 2 * static_cast<long>(row.params.size()))
+            throw Failure(where + ": a parameter needs a type (int, double or string): " + rest);
+        rows.push_back(std::move(row));
+    }
+    if (rows.empty()) throw Failure("no catalogue rows in " + file);
+    return rows;
+}
+
+const char* JsonType(const Json& value) {
+    if (value.is_number_integer()) return "int";
+    if (value.is_number_float()) return "double";
+    if (value.is_string()) return "string";
+    return "other";
+}
+
+// What the catalogue does not list in one record; empty when it lists all of it.
+std::vector<std::string> Unlisted(const std::vector<CatalogueRow>& catalogue, const Json& record) {
+    const std::string kind = record.value("kind", "");
+    std::string name;
+    if (kind == "event" || kind == "analytics") name = record.value("name", "");
+    if (kind == "transaction") name = record.value("source", "");
+    if (kind == "attribution") name = record.value("token", "");
+    const CatalogueRow* match = nullptr;
+    bool kindKnown = false;
+    for (const CatalogueRow& row : catalogue) {
+        if (row.kind != kind) continue;
+        kindKnown = true;
+        const bool named =
+            row.names.empty()
+                ? name.empty()
+                : std::any_of(row.names.begin(), row.names.end(),
+                              [&](const std::regex& r) { return std::regex_match(name, r); });
+        if (named) {
+            match = &row;
+            break;
+        }
+    }
+    if (!kindKnown) return {"kind \"" + kind + "\" (" + record.dump() + ")"};
+    if (!match) return {kind + " name \"" + name + "\""};
+    std::vector<std::string> out;
+    if (record.contains("params"))
+        for (auto it = record["params"].begin(); it != record["params"].end(); ++it) {
+            auto listed = match->params.find(it.key());
+            if (listed == match->params.end())
+                out.push_back(kind + " \"" + name + "\" parameter \"" + it.key() + "\"");
+            else if (listed->second != JsonType(it.value()))
+                out.push_back(kind + " \"" + name + "\" parameter \"" + it.key() + "\" as " +
+                              JsonType(it.value()) + " (listed as " + listed->second + ")");
+        }
+    return out;
+}
+
+void CheckAgainstCatalogue(const std::vector<CatalogueRow>& catalogue, const Json& records) {
+    std::vector<std::string> missing;
+    for (const Json& record : records)
+        for (std::string& what : Unlisted(catalogue, record))
+            if (std::find(missing.begin(), missing.end(), what) == missing.end())
+                missing.push_back(std::move(what));
+    if (missing.empty()) return;
+    std::string message = "the event catalogue does not list:";
+    for (const std::string& m : missing) message += "\n  " + m;
+    throw Failure(message);
 }
 
 class Player {
@@ -178,7 +316,7 @@ struct Ledger {
     }
 };
 
-void Play(Player& p) {
+void Play(Player& p, const std::vector<CatalogueRow>& catalogue) {
     p.Do({{"cmd", "restart"}});
     p.Do({{"cmd", "step"}, {"frames", 2}});
     Check(p.State()["level"] == 1, "a fresh profile starts on level 1");
@@ -319,6 +457,7 @@ void Play(Player& p) {
     int running = 0, credits = 0, rewarded = 0;
     bool skippedAdSeen = false, lossSeen = false;
     const Json outbox = p.Do({{"cmd", "events"}});
+    CheckAgainstCatalogue(catalogue, outbox["events"]);
     for (const Json& e : outbox["events"]) {
         if (e["kind"] == "event" && e["name"] == "rw_CLAIMX3_skipped") skippedAdSeen = true;
         if (e["kind"] == "levelFailed") lossSeen = true;
@@ -352,19 +491,50 @@ void Play(Player& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: e2e_career <revline> [args...]\n");
+    if (argc < 4 || std::string(argv[1]) != "--catalogue") {
+        std::fprintf(stderr, "usage: e2e_career --catalogue <analytics.md> <revline> [args...]\n");
         return 2;
     }
+    std::vector<CatalogueRow> catalogue;
+    try {
+        catalogue = ReadCatalogue(argv[2]);
+    } catch (const Failure& f) {
+        std::fprintf(stderr, "career: %s\n", f.what());
+        return 2;
+    }
+    if (std::string(argv[3]) == "--check-events") {
+        if (argc != 5) {
+            std::fprintf(stderr, "usage: e2e_career --catalogue <md> --check-events <file>\n");
+            return 2;
+        }
+        try {
+            std::ifstream in(argv[4]);
+            if (!in) throw Failure(std::string("cannot read ") + argv[4]);
+            Json records = Json::array();
+            for (std::string line; std::getline(in, line);) {
+                if (line.empty()) continue;
+                Json record = Json::parse(line, nullptr, false);
+                if (record.is_discarded()) throw Failure("not JSON: " + line);
+                records.push_back(std::move(record));
+            }
+            if (records.empty()) throw Failure(std::string("no records in ") + argv[4]);
+            CheckAgainstCatalogue(catalogue, records);
+            std::printf("%zu records, all in the catalogue\n", records.size());
+        } catch (const Failure& f) {
+            std::fprintf(stderr, "career: %s\n", f.what());
+            return 1;
+        }
+        return 0;
+    }
     e2e::GameProcess game;
-    if (!game.Start(argv[1], std::vector<std::string>(argv + 2, argv + argc))) {
-        std::fprintf(stderr, "career: cannot start %s\n", argv[1]);
+    if (!game.Start(argv[3], std::vector<std::string>(argv + 4, argv + argc))) {
+        std::fprintf(stderr, "career: cannot start %s\n", argv[3]);
         return 2;
     }
     Player player(game);
     int status = 0;
     try {
-        Play(player);
+        Play(player, catalogue);
         player.Send({{"cmd", "quit"}});
     } catch (const Failure& f) {
         std::fprintf(stderr, "career: %s\n", f.what());

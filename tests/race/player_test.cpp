@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../support/screen_fakes.h"
 #include "car_fixture.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "publisher/outbox_json.h"
 #include "race/finish_block.h"
@@ -235,6 +237,39 @@ TEST_F(PlayerTest, LastStopHandsTheRewardToTheCoinCounter) {
         StepSeconds(0.35f);
         EXPECT_TRUE(p->vehicle->ms_Rigidbody->isKinematic());
         engine::World::instance().DestroyImmediate(p->gameObject());
+    }
+}
+
+TEST_F(PlayerTest, TouchingTheRoadReportsTheWholeKmhBelow) {
+    Player* p = Spawn();
+    GameObject* road = GameObject::Create("RoadPiece");
+    road->tag = "Road";
+    GameObject* wall = GameObject::Create("Wall");
+    engine::Collider* roadSide = road->AddComponent<engine::BoxCollider>();
+    engine::Collider* wallSide = wall->AddComponent<engine::BoxCollider>();
+    struct Case {
+        float kmh;
+        engine::Collider* other;
+        const char* sent;  // nullptr: nothing
+    } cases[] = {{87.9f, roadSide, "87 KMh"},
+                 {0.4f, roadSide, "0 KMh"},
+                 {120.0f, roadSide, "120 KMh"},
+                 {87.9f, wallSide, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kmh);
+        engine::Collision contact;
+        contact.collider = c.other;
+        Orvex::DrainRecorded();
+        p->vehicle->KMh = c.kmh;
+        p->OnCollisionEnter(contact);
+        std::vector<std::string> speeds;
+        for (const OutboxRecord& r : Orvex::DrainRecorded())
+            if (r.name == "vehicle_hit_the_road")
+                speeds.push_back(ToJson(r.params)["currentSpeed"]);
+        if (c.sent)
+            EXPECT_EQ(speeds, std::vector<std::string>{c.sent});
+        else
+            EXPECT_TRUE(speeds.empty());
     }
 }
 

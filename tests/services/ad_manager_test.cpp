@@ -256,7 +256,10 @@ TEST_F(AdManagerTest, TheImpressionNamesTheLevelLessOneOnlyWhenAsked) {
         AdManager& ads = Load(9);
         SetNow(1000.0 + (decrease ? 0 : 100));
         ads.ShowInterstitial(decrease);
-        auto records = Orvex::DrainRecorded();
+        // The analytics service's revenue records of the same ad are not the publisher's.
+        std::vector<OutboxRecord> records;
+        for (OutboxRecord& r : Orvex::DrainRecorded())
+            if (r.kind == "event") records.push_back(std::move(r));
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0].name, "int_ad_impression");
         EXPECT_EQ(records[0].level, decrease ? 8 : 9);
