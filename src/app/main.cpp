@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/automation.h"
 #include "app/autoplay.h"
@@ -252,6 +254,14 @@ int main(int argc, char** argv) {
         automation.Run(std::cin, std::cout);
     } else {
         game.Step(options.frames.value_or(0));
+        // The race refused to build: a script must not read these frames as a game that ran.
+        if (std::vector<std::string> violations = RaceContent::Check(); !violations.empty()) {
+            std::fprintf(stderr,
+                         "revline: the game content has %zu violation(s), so no race was built "
+                         "(revline --validate-content lists them)\n",
+                         violations.size());
+            status = 1;
+        }
     }
     if (telemetry) {
         if (std::string error = telemetry->Finish(); !error.empty()) {
