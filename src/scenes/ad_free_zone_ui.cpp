@@ -33,17 +33,10 @@ Text* Label(RectTransform* rt, const std::string& text, int fontSize, bool bold 
     return scene_ui::Label(rt, text, fontSize, bold);
 }
 
-Button* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                   Vector2 size, const char* sprite) {
-    RectTransform* rt = Place(name, parent, anchor, position, size);
-    rt->gameObject()->AddComponent<Image>()->sprite = sprite;
-    return rt->gameObject()->AddComponent<Button>();
-}
-
 // The zone button: "AD FREE" over the minutes it gives, shown while an ad is ready.
 void BuildZoneButton(NoAdsZone* zone, GameObject* startScreen) {
-    Button* button =
-        MakeButton("AdFreeZone", startScreen, {0, 1}, {160, -720}, {240, 240}, "AdFree/Button");
+    Button* button = scene_ui::SpriteButton("AdFreeZone", startScreen, {0, 1}, {160, -720},
+                                            {240, 240}, "AdFree/Button");
     button->onClick.AddListener("NoAdsZone.TapAdFreeZoneButton",
                                 [zone] { zone->TapAdFreeZoneButton(); });
     GameObject* go = button->gameObject();
@@ -90,10 +83,12 @@ void BuildPopup(NoAdsZone* zone, GameObject* canvas) {
     Label(Place("Slash", count->gameObject(), {0.5f, 0.5f}, {0, 0}, {80, 160}), "/", 96);
     zone->totaltext =
         Label(Place("Total", count->gameObject(), {1, 0.5f}, {-150, 0}, {260, 160}), "6", 96);
-    Button* watch = MakeButton("Watch", go, {0.5f, 0}, {0, 170}, {620, 170}, "AdFree/Watch");
+    Button* watch =
+        scene_ui::SpriteButton("Watch", go, {0.5f, 0}, {0, 170}, {620, 170}, "AdFree/Watch");
     Label(Fill("Caption", watch->gameObject()), "WATCH AD", 56, true);
     watch->onClick.AddListener("NoAdsZone.WatchRewarded", [zone] { zone->WatchRewarded(); });
-    Button* close = MakeButton("NoThanks", go, {1, 1}, {-70, -70}, {120, 120}, "AdFree/Close");
+    Button* close =
+        scene_ui::SpriteButton("NoThanks", go, {1, 1}, {-70, -70}, {120, 120}, "AdFree/Close");
     Label(Fill("Caption", close->gameObject()), "X", 64)->color = Color::black();
     close->onClick.AddListener("NoAdsZone.CloseAdFreeZone", [zone] { zone->CloseAdFreeZone(); });
     zone->NoThanks = close->gameObject();

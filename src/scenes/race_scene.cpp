@@ -65,14 +65,6 @@ Text* Label(const char* name, GameObject* parent, const std::string& text, int f
     return scene_ui::Label(Fill(name, parent), text, fontSize, false, alignment);
 }
 
-Button* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                   Vector2 size, const char* sprite, const std::string& caption) {
-    RectTransform* rt = Place(name, parent, anchor, position, size);
-    rt->gameObject()->AddComponent<Image>()->sprite = sprite;
-    if (!caption.empty()) Label("Caption", rt->gameObject(), caption, 56);
-    return rt->gameObject()->AddComponent<Button>();
-}
-
 // A slider with a fill, display only (the player's bar, the level strip).
 Slider* DisplaySlider(GameObject* go, const char* fillSprite) {
     auto* track = go->AddComponent<Image>();
@@ -136,12 +128,12 @@ void BuildStartScreen(GameObject* canvas) {
           Place("Level", area->gameObject(), {0.5f, 1}, {0, -330}, {700, 110})->gameObject(),
           "LEVEL " + std::to_string(GameManager::Level()), 72);
 
-    Button* start = MakeButton("StartButton", area->gameObject(), {0.5f, 0}, {0, 420}, {760, 220},
-                               "Other/StartButton", "TAP TO START");
+    Button* start = scene_ui::SpriteButton("StartButton", area->gameObject(), {0.5f, 0}, {0, 420},
+                                           {760, 220}, "Other/StartButton", "TAP TO START");
     start->onClick.AddListener("PlayArea.LevelStarter", [play] { play->LevelStarter(); });
 
-    Button* shop = MakeButton("ShopButton", area->gameObject(), {0, 0}, {170, 170}, {240, 240},
-                              "Other/ShopButton", "SHOP");
+    Button* shop = scene_ui::SpriteButton("ShopButton", area->gameObject(), {0, 0}, {170, 170},
+                                          {240, 240}, "Other/ShopButton", "SHOP");
     shop->onClick.AddListener("PlayArea.ShopButtonHandleEvent",
                               [play] { play->ShopButtonHandleEvent(); });
     play->shopButton = shop->gameObject();
@@ -151,8 +143,8 @@ void BuildStartScreen(GameObject* canvas) {
     play->shopLockBadge = lock->gameObject();
     lock->gameObject()->SetActive(false);
 
-    Button* garage = MakeButton("GarageButton", area->gameObject(), {1, 0}, {-170, 170}, {240, 240},
-                                "Other/GarageButton", "GARAGE");
+    Button* garage = scene_ui::SpriteButton("GarageButton", area->gameObject(), {1, 0}, {-170, 170},
+                                            {240, 240}, "Other/GarageButton", "GARAGE");
     garage->onClick.AddListener("PlayArea.GarageButtonHandleEvent",
                                 [play] { play->GarageButtonHandleEvent(); });
 

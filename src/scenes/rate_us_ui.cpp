@@ -22,6 +22,12 @@ namespace {
 using scene_ui::Fill;
 using scene_ui::Place;
 
+// The prompt's buttons: a sprite with a bold caption.
+Button* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
+                   Vector2 size, const char* sprite, const std::string& caption) {
+    return scene_ui::SpriteButton(name, parent, anchor, position, size, sprite, caption, 52, true);
+}
+
 constexpr SpriteRecipe kRecipes[] = {
     {"Other/StarYellow", "flat:circle:#F5C518"}, {"Other/StarGray", "flat:circle:#7F8C8D"},
     {"RateUs/Panel", "flat:rounded:#2C3E50"},    {"RateUs/Continue", "flat:rounded:#27AE60"},
@@ -29,14 +35,6 @@ constexpr SpriteRecipe kRecipes[] = {
 };
 
 constexpr int kStars = 5;
-
-Button* MakeButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                   Vector2 size, const char* sprite, const std::string& caption) {
-    RectTransform* rt = Place(name, parent, anchor, position, size);
-    rt->gameObject()->AddComponent<Image>()->sprite = sprite;
-    if (!caption.empty()) scene_ui::Label(Fill("Caption", rt->gameObject()), caption, 52, true);
-    return rt->gameObject()->AddComponent<Button>();
-}
 
 // "Open" holds the panel at full size; "Close" shrinks it away in 0.3 s.
 Animator* BuildAnimator(GameObject* panel) {

@@ -1,6 +1,7 @@
 #include "scenes/scene_ui.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -42,6 +43,16 @@ engine::Text* Label(RectTransform* rt, const std::string& text, int fontSize, bo
     t->alignment = alignment;
     t->raycastTarget = false;
     return t;
+}
+
+engine::Button* SpriteButton(const std::string& name, engine::GameObject* parent,
+                             engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                             const std::string& sprite, const std::string& caption, int fontSize,
+                             bool bold) {
+    RectTransform* rt = Place(name, parent, anchor, position, size);
+    rt->gameObject()->AddComponent<engine::Image>()->sprite = sprite;
+    if (!caption.empty()) Label(Fill("Caption", rt->gameObject()), caption, fontSize, bold);
+    return rt->gameObject()->AddComponent<engine::Button>();
 }
 
 }  // namespace scene_ui

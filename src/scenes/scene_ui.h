@@ -8,6 +8,7 @@
 
 namespace engine {
 class GameObject;
+class Button;
 class Image;
 class Text;
 class RectTransform;
@@ -28,5 +29,12 @@ engine::Image* Picture(engine::RectTransform* rt, const std::string& sprite,
 engine::Text* Label(engine::RectTransform* rt, const std::string& text, int fontSize,
                     bool bold = false,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+
+// A button on a backdrop sprite, placed as Place does, with a caption over
+// it unless `caption` is empty.
+engine::Button* SpriteButton(const std::string& name, engine::GameObject* parent,
+                             engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                             const std::string& sprite, const std::string& caption = "",
+                             int fontSize = 56, bool bold = false);
 
 }  // namespace scene_ui

@@ -35,10 +35,7 @@ constexpr SpriteRecipe kRecipes[] = {
 
 Button* StoreButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
                     Vector2 size, const char* sprite, const char* caption) {
-    RectTransform* rt = Place(name, parent, anchor, position, size);
-    rt->gameObject()->AddComponent<Image>()->sprite = sprite;
-    scene_ui::Label(Fill("Caption", rt->gameObject()), caption, 44, true);
-    return rt->gameObject()->AddComponent<Button>();
+    return scene_ui::SpriteButton(name, parent, anchor, position, size, sprite, caption, 44, true);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ad_scene.h"
 #include "core/automation_bridge.h"
 #include "core/game_manager.h"
 #include "core/remote_config_manager.h"
@@ -30,18 +31,8 @@ namespace {
 using Type = AdManager::RewardedAdsType;
 using engine::World;
 
-constexpr double kFrame = 1.0 / 60.0;
-
-// The managers the facade reads and the ad part of the race scene, nothing else.
-void BuildAdScene(World& world) {
-    World::BuildScope build(world);
-    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-    engine::GameObject::Create("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
-    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
-    canvas->gameObject()->AddComponent<engine::CanvasScaler>()->SetReferenceResolution(
-        {1080, 1920});
-    BuildAdsUi(canvas->gameObject());
-}
+using services_test::BuildAdScene;
+using services_test::kFrame;
 
 class AdManagerTest : public ::testing::Test {
   protected:

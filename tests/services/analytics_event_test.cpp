@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ad_scene.h"
 #include "core/game_manager.h"
 #include "core/remote_config_manager.h"
 #include "engine/core/app_statics.h"
@@ -29,17 +30,8 @@ using Type = AdManager::RewardedAdsType;
 using R = BKRewardedAdResult;
 using engine::World;
 
-constexpr double kFrame = 1.0 / 60.0;
-
-void BuildAdScene(World& world) {
-    World::BuildScope build(world);
-    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-    engine::GameObject::Create("RemoteConfigManager")->AddComponent<RemoteConfigManager>();
-    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
-    canvas->gameObject()->AddComponent<engine::CanvasScaler>()->SetReferenceResolution(
-        {1080, 1920});
-    BuildAdsUi(canvas->gameObject());
-}
+using services_test::BuildAdScene;
+using services_test::kFrame;
 
 // One record as the tests compare it: kind, name, level and parameters in order.
 struct Sent {
