@@ -1,7 +1,9 @@
 #include "app/automation.h"
 
 #include <cmath>
+#include <cstdint>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "engine/core/log.h"
@@ -13,9 +15,24 @@ void Automation::Register(std::string name, Handler handler) {
     handlers_[std::move(name)] = std::move(handler);
 }
 
+namespace {
+// Errors quote the value they refuse; a huge one is cut, so a 10 MB bad value
+// is not answered back whole.
+constexpr size_t kErrorKept = 240;
+
+std::string Cut(std::string why) {
+    if (why.size() <= kErrorKept + 40) return why;
+    size_t keep = kErrorKept;
+    while (keep > 0 && (static_cast<unsigned char>(why[keep]) & 0xC0) == 0x80) --keep;
+    const size_t cut = why.size() - keep;
+    why.resize(keep);
+    return why + "... (" + std::to_string(cut) + " more bytes)";
+}
+}  // namespace
+
 Json Automation::Execute(std::string_view line) {
     ++lineNumber_;
-    auto fail = [](std::string why) { return Json{{"ok", false}, {"error", std::move(why)}}; };
+    auto fail = [](std::string why) { return Json{{"ok", false}, {"error", Cut(std::move(why))}}; };
     const std::string where = "line " + std::to_string(lineNumber_) + ": ";
     // Refused before parsing: the answer and every handler walk a command by recursion.
     if (std::string tooDeep = JsonNestingProblem(line); !tooDeep.empty())
@@ -75,12 +92,26 @@ double RequireNumber(const Json& cmd, const char* field) {
     return v.get<double>();
 }
 
+std::optional<int> IntOf(const Json& v) {
+    // An unsigned number above the signed range would read back negative.
+    if (v.is_number_unsigned())
+        return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                   ? std::optional<int>(static_cast<int>(v.get<std::uint64_t>()))
+                   : std::nullopt;
+    if (!v.is_number_integer()) return std::nullopt;
+    const std::int64_t n = v.get<std::int64_t>();
+    if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+    return static_cast<int>(n);
+}
+
 int RequireInt(const Json& cmd, const char* field) {
     const Json& v = Field(cmd, field, "a whole number");
-    if (!v.is_number_integer())
-        throw CommandError(std::string("\"") + field + "\" must be a whole number, got " +
+    const std::optional<int> n = IntOf(v);
+    if (!n)
+        throw CommandError(std::string("\"") + field +
+                           "\" must be a whole number from -2147483648 to 2147483647, got " +
                            v.dump());
-    return v.get<int>();
+    return *n;
 }
 
 std::string RequireString(const Json& cmd, const char* field) {

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ class Automation {
     bool stop_ = false;
     int lineNumber_ = 0;
 };
+
+// A JSON number that is a whole 32-bit integer; nothing for any other value.
+std::optional<int> IntOf(const Json& v);
 
 // Field readers that refuse with a message naming the command and the field.
 double RequireNumber(const Json& cmd, const char* field);

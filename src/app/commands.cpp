@@ -22,9 +22,11 @@ constexpr int kMaxFramesPerCommand = 60 * 60 * 60;  // an hour of simulated time
 std::optional<engine::HandlerArg> HandlerArgOf(const Json& cmd) {
     auto it = cmd.find("arg");
     if (it == cmd.end()) return std::nullopt;
-    if (it->is_number_integer()) return it->get<int>();
+    if (std::optional<int> n = IntOf(*it)) return *n;
     if (it->is_string()) return it->get<std::string>();
-    throw CommandError("\"arg\" must be a whole number or a string, got " + it->dump());
+    throw CommandError(
+        "\"arg\" must be a whole number from -2147483648 to 2147483647 or a string, got " +
+        it->dump());
 }
 
 // The element a command names, by "path" or by "handler" (and "arg").

@@ -1,10 +1,14 @@
 #include "core/automation_bridge.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <ostream>
+#include <sstream>
 
 #include "engine/core/world.h"
 #include "engine/device/device.h"
+#include "engine/device/local_time.h"
 #include "engine/store/profile_store.h"
 #include "publisher/bk_advertisement_manager.h"
 #include "publisher/device_clock.h"
@@ -45,14 +49,21 @@ std::string AutomationBridge::SetProfileValue(std::string_view key, std::string_
     engine::ProfileStore& store = engine::Store::Current();
     bool stored = false;
     if (type == "int") {
-        if (!value.is_number_integer() || value.get<long long>() < INT32_MIN ||
-            value.get<long long>() > INT32_MAX)
+        // An unsigned number reads back wrapped as a signed one: 2^64 - 1 as -1.
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                              : value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
+                                    value.get<long long>() <= INT32_MAX;
+        if (!fits)
             return "setProfile " + std::string(key) + ": " + value.dump() +
                    " is not a 32-bit integer";
         stored = store.SetInt(key, value.get<int>());
     } else if (type == "float") {
-        if (!value.is_number() || !std::isfinite(value.get<double>()))
-            return "setProfile " + std::string(key) + ": " + value.dump() + " is not a number";
+        // A float holds up to about 3.4e38; a larger number would be stored as infinity.
+        if (!value.is_number() || !std::isfinite(value.get<double>()) ||
+            std::fabs(value.get<double>()) > std::numeric_limits<float>::max())
+            return "setProfile " + std::string(key) + ": " + value.dump() +
+                   " is not a number a float holds (at most 3.4e38 either way)";
         stored = store.SetFloat(key, value.get<float>());
     } else if (type == "string") {
         if (!value.is_string())
@@ -94,9 +105,19 @@ std::string AutomationBridge::SetRemoteValues(const nlohmann::json& values) {
     return RemoteConfig::GetInstance().StageOverrides(values);
 }
 
+namespace {
+std::string ClockRangeError(double seconds) {
+    std::ostringstream out;
+    out << "moving the clock by " << seconds << " s would leave the years "
+        << engine::LocalTime::kFirstYear << ".." << engine::LocalTime::kLastYear;
+    return out.str();
+}
+}  // namespace
+
 std::string AutomationBridge::AdvanceClock(double seconds) {
     if (!std::isfinite(seconds)) return "clock advance must be a number of seconds";
-    DeviceClock::Advance(std::chrono::duration<double>(seconds));
+    if (!DeviceClock::Advance(std::chrono::duration<double>(seconds)))
+        return ClockRangeError(seconds);
     return {};
 }
 
@@ -110,6 +131,8 @@ std::string AutomationBridge::SetClock(std::string_view localTime) {
 
 std::string AutomationBridge::PauseApplication(engine::World& world, double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) return "seconds must not be negative";
+    // Refused before the pause, so a refused move pauses nothing.
+    if (!engine::LocalTime::Moved(DeviceClock::Now(), seconds)) return ClockRangeError(seconds);
     world.SetApplicationPause(true);
     DeviceClock::Advance(std::chrono::duration<double>(seconds));
     world.SetApplicationPause(false);

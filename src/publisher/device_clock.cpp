@@ -14,8 +14,8 @@ DeviceClock::TimePoint DeviceClock::Now() {
 void DeviceClock::Set(TimePoint moment) {
     engine::Device::SetClock(moment);
 }
-void DeviceClock::Advance(std::chrono::duration<double> seconds) {
-    engine::Device::AdvanceClock(seconds.count());
+bool DeviceClock::Advance(std::chrono::duration<double> seconds) {
+    return engine::Device::AdvanceClock(seconds.count());
 }
 void DeviceClock::Reset() {
     engine::Device::UseRealClock();

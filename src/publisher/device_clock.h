@@ -13,7 +13,8 @@ class DeviceClock {
     static TimePoint Now();
     // Fixes the clock at `moment`; from then on only Advance moves it.
     static void Set(TimePoint moment);
-    static void Advance(std::chrono::duration<double> seconds);
+    // False, the clock unchanged, when the move is refused (see engine::Device).
+    static bool Advance(std::chrono::duration<double> seconds);
     // Back to the real clock.
     static void Reset();
 

@@ -141,7 +141,8 @@ void ClaimTriple(Game& g, Result r) {
     g.Restart();
     ASSERT_EQ(g.Race(99), "Victory");
     ASSERT_TRUE(g.WaitVisible("Canvas/CompletePanel/TripleButton"));
-    const int reward = std::stoi(g.Ui("Canvas/CompletePanel/RewardDisplay/Amount")["text"].get<std::string>());
+    const int reward =
+        std::stoi(g.Ui("Canvas/CompletePanel/RewardDisplay/Amount")["text"].get<std::string>());
     const int before = g.ProfileInt("totalCoin");
     ASSERT_GT(reward, 0);
     g.Tap("CompletePanel.LevelPassVictoryHandleEvent", 1);
@@ -232,13 +233,14 @@ void AdFreeCount(Game& g, Result r) {
 // coins for the next level: buy once with exactly the price, then tap again.
 // `arg` is the handler's argument where its button passes one (-1: none).
 // The tiles show from level 2 on; the new panel's nitro tile from level 3.
-Placement Upgrade(const char* name, const char* tile, const char* handler, int arg,
-                  const char* key, Json layout, int level = 2) {
+Placement Upgrade(const char* name, const char* tile, const char* handler, int arg, const char* key,
+                  Json layout, int level = 2) {
     return {name, [=](Game& g, Result r) {
                 g.Remote(layout);
                 g.SetInt("level", level);
                 g.Restart();
-                const std::string cost = std::string("Canvas/PlayArea/UpgradePanel/") + tile + "/Cost/Text";
+                const std::string cost =
+                    std::string("Canvas/PlayArea/UpgradePanel/") + tile + "/Cost/Text";
                 ASSERT_TRUE(g.Visible(std::string("Canvas/PlayArea/UpgradePanel/") + tile)) << tile;
                 g.SetInt("totalCoin", std::stoi(g.Ui(cost)["text"].get<std::string>()));
                 g.Restart();
@@ -258,7 +260,6 @@ const Json kClassic = {{"gasBreakSystemActive", false}, {"new_upgrade_panel", fa
 const Json kPedals = {{"gasBreakSystemActive", true}, {"new_upgrade_panel", false}};
 const Json kNewPanel = {{"gasBreakSystemActive", false}, {"new_upgrade_panel", true}};
 
-
 const std::vector<Placement>& Placements() {
     static const std::vector<Placement> all = {
         {"CLAIMX3", ClaimTriple},
@@ -270,15 +271,18 @@ const std::vector<Placement>& Placements() {
         Upgrade("UPGRADE_ENGINE", "EngineUpgrade", "UpgradePanel.HandleEventClickEngineUpgrade", 0,
                 "engineUpgrade0", kClassic),
         Upgrade("UPGRADE_TRANMISSION", "TransmissionUpgrade",
-                "UpgradePanel.HandleEventClickTransmissionUpgrade", -1, "transmissionUpgrade0", kClassic),
+                "UpgradePanel.HandleEventClickTransmissionUpgrade", -1, "transmissionUpgrade0",
+                kClassic),
         Upgrade("UPGRADE_COOLER", "CoolerUpgrade", "UpgradePanel.HandleEventClickCoolerUpgrade", -1,
                 "coolerUpgrade", kClassic),
         Upgrade("UPGRADE_BRAKE", "BrakeUpgrade", "UpgradePanel.HandleEventClickBrakeUpgrade", -1,
                 "brakeUpgrade", kPedals),
         Upgrade("UPGRADE_ACCELERATION", "AccelerationUpgrade",
-                "UpgradePanel.HandleEventClickAccelerationUpgrade", -1, "accelerationUpgrade", kPedals),
+                "UpgradePanel.HandleEventClickAccelerationUpgrade", -1, "accelerationUpgrade",
+                kPedals),
         Upgrade("UPGRADE_SPEEDOFGEAR", "SpeedOfGearUpgrade",
-                "UpgradePanel.HandleEventClickSpeedOfGearUpgrade", 0, "speedOfGearUpgrade0", kNewPanel),
+                "UpgradePanel.HandleEventClickSpeedOfGearUpgrade", 0, "speedOfGearUpgrade0",
+                kNewPanel),
         Upgrade("UPGRADE_NITRO", "NitroUpgrade", "UpgradePanel.HandleEventClickNitroUpgrade", 0,
                 "nitroUpgrade0", kNewPanel, 3),
     };
@@ -302,13 +306,13 @@ TEST_P(RewardedPlacement, GrantsOnceWhenFinishedAndNothingOtherwise) {
     EXPECT_TRUE(seen) << "no " << expected << " event";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryBuiltScreen, RewardedPlacement,
-    testing::Combine(testing::Range<size_t>(0, Placements().size()),
-                     testing::Values(Result::Finished, Result::Skipped, Result::Failed)),
-    [](const testing::TestParamInfo<RewardedPlacement::ParamType>& info) {
-        return std::string(Placements()[std::get<0>(info.param)].name) + "_" +
-               Name(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(EveryBuiltScreen, RewardedPlacement,
+                         testing::Combine(testing::Range<size_t>(0, Placements().size()),
+                                          testing::Values(Result::Finished, Result::Skipped,
+                                                          Result::Failed)),
+                         [](const testing::TestParamInfo<RewardedPlacement::ParamType>& info) {
+                             return std::string(Placements()[std::get<0>(info.param)].name) + "_" +
+                                    Name(std::get<1>(info.param));
+                         });
 
 }  // namespace

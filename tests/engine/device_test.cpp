@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -113,6 +115,8 @@ TEST_F(DeviceTest, MalformedClockTimeIsRefusedWithTheReason) {
         {"2021-03-01T12:60:00", "minute 60"},
         {"2021-03-01T12:00:60", "second 60"},
         {"1969-12-31T23:59:59", "before 1970"},
+        // The clock's nanoseconds would wrap past 2262: 9999 once read back as 1816.
+        {"9999-12-31T23:59:59", "year 9999 is after 2200"},
     };
     for (auto [text, reason] : cases) {
         LogCapture log;
@@ -123,9 +127,28 @@ TEST_F(DeviceTest, MalformedClockTimeIsRefusedWithTheReason) {
     }
     EXPECT_EQ(EpochSeconds(Device::Now()), 1614600000) << "a refused time leaves the clock alone";
     EXPECT_TRUE(Device::ParseLocalTime("2024-02-29T00:00:00").has_value()) << "a leap day";
-    LogCapture log;
-    Device::AdvanceClock(std::nan(""));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a finite number"));
+}
+
+TEST_F(DeviceTest, AMoveThatWouldLeaveTheClocksYearsIsRefusedAndChangesNothing) {
+    ScopedEnv tz("TZ", "UTC0");
+    ASSERT_TRUE(Device::SetClock("2021-03-01T12:00:00"));
+    const double refused[] = {
+        std::nan(""), HUGE_VAL, 1e300, 1e18, -1e18, -1614600001.0, 7289654400.0 - 1614600000.0};
+    for (double seconds : refused) {
+        LogCapture log;
+        EXPECT_FALSE(Device::AdvanceClock(seconds)) << seconds;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "refused")) << seconds;
+        EXPECT_EQ(EpochSeconds(Device::Now()), 1614600000) << seconds;
+    }
+    // The edges themselves are held.
+    EXPECT_TRUE(Device::AdvanceClock(-1614600000.0));
+    EXPECT_EQ(Device::FormatLocalTime(Device::Now()), "1970-01-01T00:00:00");
+    EXPECT_TRUE(Device::AdvanceClock(7289654399.0));
+    EXPECT_EQ(Device::FormatLocalTime(Device::Now()), "2200-12-31T23:59:59");
+    // On the real clock too, a refused move leaves the offset alone.
+    Device::UseRealClock();
+    EXPECT_FALSE(Device::AdvanceClock(1e18));
+    EXPECT_LT(Device::Now(), Device::Clock::now() + std::chrono::seconds(1));
 }
 
 TEST_F(DeviceTest, VibrationIsRecordedAndReachesTheVibratorOnlyOnAPhone) {

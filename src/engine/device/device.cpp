@@ -136,17 +136,20 @@ bool Device::SetClock(std::string_view localTime) {
     return true;
 }
 
-void Device::AdvanceClock(double seconds) {
-    if (!std::isfinite(seconds)) {
-        Log::Error("DEVICE", "clock advance of {} s refused: not a finite number", seconds);
-        return;
+bool Device::AdvanceClock(double seconds) {
+    const auto moved = LocalTime::Moved(Now(), seconds);
+    if (!moved) {
+        Log::Error("DEVICE",
+                   "clock advance of {} s refused: the clock would leave the years {}..{}", seconds,
+                   LocalTime::kFirstYear, LocalTime::kLastYear);
+        return false;
     }
-    auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     State& s = S();
     if (s.clockFixed)
-        s.fixedNow += step;
+        s.fixedNow = *moved;
     else
-        s.offset += step;
+        s.offset += *moved - Now();
+    return true;
 }
 
 void Device::UseRealClock() {

@@ -48,8 +48,10 @@ class Device {
     static void SetClock(Clock::time_point moment);
     // "2021-03-01T12:00:00" in local time; false with an error line naming the fault.
     static bool SetClock(std::string_view localTime);
-    // Moves the clock by `seconds` (either way); non-finite values are refused with an error line.
-    static void AdvanceClock(double seconds);
+    // Moves the clock by `seconds` (either way). A non-finite move, or one that
+    // would take the clock out of the years LocalTime holds, is refused: false
+    // with an error line, the clock unchanged.
+    static bool AdvanceClock(double seconds);
     // Back to the real clock with no offset.
     static void UseRealClock();
     // A clock time "YYYY-MM-DDTHH:MM:SS" read by LocalTime::Parse; on failure `error`

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
 
 namespace engine {
@@ -40,7 +42,8 @@ std::optional<LocalTime::TimePoint> LocalTime::Parse(std::string_view text, std:
         return fail(fmt::format(
             "not of the form YYYY-MM-DD{0}HH:MM:SS (local time, such as 2021-03-01{0}12:00:00)",
             separator));
-    if (year < 1970) return fail(fmt::format("year {} is before 1970", year));
+    if (year < kFirstYear) return fail(fmt::format("year {} is before {}", year, kFirstYear));
+    if (year > kLastYear) return fail(fmt::format("year {} is after {}", year, kLastYear));
     if (month < 1 || month > 12) return fail(fmt::format("month {} is outside 1..12", month));
     if (day < 1 || day > DaysInMonth(year, month))
         return fail(fmt::format("day {} is outside 1..{} for {:04}-{:02}", day,
@@ -62,6 +65,34 @@ std::optional<LocalTime::TimePoint> LocalTime::Parse(std::string_view text, std:
     if (tm.tm_hour != hour || tm.tm_min != minute || tm.tm_mday != day)
         return fail("no such local time: the clocks skip it as summer time begins");
     return std::chrono::system_clock::from_time_t(t);
+}
+
+namespace {
+// Seconds since 1970 of the first moment after kLastYear (UTC), by the civil calendar.
+constexpr std::int64_t EndOfRangeSeconds() {
+    // The whole years 1970..y, with the leap days among them.
+    const int y = LocalTime::kLastYear;
+    const std::int64_t days =
+        365LL * (y - 1969) + (y / 4 - 1969 / 4) - (y / 100 - 1969 / 100) + (y / 400 - 1969 / 400);
+    return days * 86400;
+}
+static_assert(EndOfRangeSeconds() == 7289654400LL, "1 January 2201 UTC");
+}  // namespace
+
+bool LocalTime::InRange(TimePoint moment) {
+    const auto s =
+        std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
+    return s >= 0 && s < EndOfRangeSeconds();
+}
+
+std::optional<LocalTime::TimePoint> LocalTime::Moved(TimePoint moment, double seconds) {
+    if (!std::isfinite(seconds)) return std::nullopt;
+    // Compared in seconds first, so a huge move cannot overflow the clock's nanoseconds.
+    const double since = std::chrono::duration<double>(moment.time_since_epoch()).count();
+    const double to = since + seconds;
+    if (!(to >= 0.0) || !(to < static_cast<double>(EndOfRangeSeconds()))) return std::nullopt;
+    return moment +
+           std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds));
 }
 
 std::string LocalTime::Format(TimePoint moment, char separator) {
