@@ -7,6 +7,7 @@
 #include "engine/core/app_statics.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/device/local_time.h"
 #include "publisher/device_clock.h"
 #include "publisher/http_client.h"
 #include "publisher/settings.h"
@@ -56,9 +57,14 @@ bool IsLeap(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
-std::optional<std::chrono::system_clock::time_point> Make(int year, int month, int day, int h,
-                                                          int m, int s) {
+// The moment, when the date is real, lies in the years the device clock holds
+// (the clock's nanoseconds wrap before 1678 and after 2262) and falls on the
+// weekday the header names: a date that contradicts itself is not trusted.
+std::optional<std::chrono::system_clock::time_point> Make(int wday, int year, int month, int day,
+                                                          int h, int m, int s) {
     static constexpr int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < engine::LocalTime::kFirstYear || year > engine::LocalTime::kLastYear)
+        return std::nullopt;
     int monthDays = kDaysIn[month] + (month == 1 && IsLeap(year) ? 1 : 0);
     if (day < 1 || day > monthDays || h > 23 || m > 59 || s > 60) return std::nullopt;
     std::tm tm{};
@@ -68,7 +74,9 @@ std::optional<std::chrono::system_clock::time_point> Make(int year, int month, i
     tm.tm_hour = h;
     tm.tm_min = m;
     tm.tm_sec = s;
-    return std::chrono::system_clock::from_time_t(timegm(&tm));
+    const std::time_t t = timegm(&tm);
+    if (tm.tm_wday != wday) return std::nullopt;
+    return std::chrono::system_clock::from_time_t(t);
 }
 
 }  // namespace
@@ -81,7 +89,7 @@ std::optional<std::chrono::system_clock::time_point> TimeCalculator::ParseHttpDa
                          c.Literal(" ") && c.Word(kMonths, month) && c.Literal(" ") &&
                          c.Digits(4, year) && c.Literal(" ") && c.Time(h, m, s) &&
                          c.Literal(" GMT") && c.s.empty())
-        return Make(year, month, day, h, m, s);
+        return Make(wday, year, month, day, h, m, s);
     // RFC 850: "Sunday, 06-Nov-94 08:49:37 GMT"
     if (Scanner c{text}; c.Word(kLongDays, wday) && c.Literal(", ") && c.Digits(2, day) &&
                          c.Literal("-") && c.Word(kMonths, month) && c.Literal("-") &&
@@ -95,7 +103,7 @@ std::optional<std::chrono::system_clock::time_point> TimeCalculator::ParseHttpDa
         int thisYear = utc.tm_year + 1900;
         int full = thisYear - thisYear % 100 + year;
         if (full > thisYear + 50) full -= 100;
-        return Make(full, month, day, h, m, s);
+        return Make(wday, full, month, day, h, m, s);
     }
     // asctime: "Sun Nov  6 08:49:37 1994"
     if (Scanner c{text};
@@ -103,7 +111,7 @@ std::optional<std::chrono::system_clock::time_point> TimeCalculator::ParseHttpDa
         if (c.Literal(" ") ? c.Digits(1, day) : c.Digits(2, day))
             if (c.Literal(" ") && c.Time(h, m, s) && c.Literal(" ") && c.Digits(4, year) &&
                 c.s.empty())
-                return Make(year, month, day, h, m, s);
+                return Make(wday, year, month, day, h, m, s);
     }
     return std::nullopt;
 }

@@ -28,10 +28,22 @@ TEST(HttpDateTest, TheThreeFormsAClientMustAcceptAndNothingElse) {
         {"Sun, 06 Nov 1994 08:49:37 GMT", true},   // RFC 1123
         {"Sunday, 06-Nov-94 08:49:37 GMT", true},  // RFC 850
         {"Sun Nov  6 08:49:37 1994", true},        // asctime
-        {"Sun, 06 Nov 1994 08:49:37 UTC", false}, {"Sun, 6 Nov 1994 08:49:37 GMT", false},
+        {"Sun, 06 Nov 1994 08:49:37 UTC", false},
+        {"Sun, 6 Nov 1994 08:49:37 GMT", false},
         {"Sun, 31 Nov 1994 08:49:37 GMT", false},  // no 31 November
-        {"Sun, 06 Nov 1994 24:00:00 GMT", false}, {"Sun, 06 Nov 1994 08:49:37 GMT trailing", false},
-        {"1994-11-06T08:49:37Z", false},          {"", false},
+        {"Sun, 06 Nov 1994 24:00:00 GMT", false},
+        {"Sun, 06 Nov 1994 08:49:37 GMT trailing", false},
+        {"1994-11-06T08:49:37Z", false},
+        {"", false},
+        // The weekday must be the date's: 6 November 1994 was a Sunday.
+        {"Mon, 06 Nov 1994 08:49:37 GMT", false},
+        {"Monday, 06-Nov-94 08:49:37 GMT", false},
+        {"Sat Nov  6 08:49:37 1994", false},
+        // Years the device clock cannot hold once wrapped into others.
+        {"Mon, 01 Jan 1601 00:00:00 GMT", false},
+        {"Wed, 31 Dec 1969 23:59:59 GMT", false},
+        {"Thu, 01 Jan 2201 00:00:00 GMT", false},
+        {"Fri, 31 Dec 9999 23:59:59 GMT", false},
     };
     for (const auto& c : cases) {
         auto parsed = TimeCalculator::ParseHttpDate(c.text);
@@ -42,6 +54,7 @@ TEST(HttpDateTest, TheThreeFormsAClientMustAcceptAndNothingElse) {
     }
     EXPECT_EQ(TimeCalculator::ParseHttpDate("Tue, 29 Feb 2000 00:00:00 GMT").has_value(), true);
     EXPECT_EQ(TimeCalculator::ParseHttpDate("Thu, 29 Feb 2001 00:00:00 GMT").has_value(), false);
+    EXPECT_EQ(TimeCalculator::ParseHttpDate("Wed, 31 Dec 2200 23:59:59 GMT").has_value(), true);
 }
 
 class Host : public engine::Behaviour {};
