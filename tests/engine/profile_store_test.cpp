@@ -1,6 +1,7 @@
 #include "engine/store/profile_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -113,6 +114,29 @@ TEST_F(ProfileStoreTest, DamagedOrForeignFileIsSetAsideWithOneMessage) {
              std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
              io.seekp(68);
              io.write("ABCD", 4);
+         }},
+        {"index that disagrees with its table",
+         [](const fs::path& f) {
+             // Every page sound, so a quick check passes; but the index holds
+             // other values than the table, and writes through it fail.
+             { ProfileStore::Open(f)->SetInt("x", 1); }
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(db,
+                                    "CREATE INDEX by_value ON profile(value);"
+                                    "PRAGMA writable_schema=ON;"
+                                    "UPDATE sqlite_master SET sql='CREATE INDEX by_value ON "
+                                    "profile(kind)' WHERE name='by_value';",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+             ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+             sqlite3_stmt* st = nullptr;
+             sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+             ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+             EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+             sqlite3_finalize(st);
+             sqlite3_close(db);
          }},
     };
     for (const auto& c : cases) {

@@ -108,9 +108,12 @@ Verdict Probe(sqlite3* db, std::string& why) {
         why = "it was written by a newer version of the game";
         return Verdict::Foreign;
     }
-    std::string check = QueryText(db, "PRAGMA quick_check");
+    // The full check: a quick one passes a file whose index disagrees with
+    // its table, which then fails every write. A profile is a few pages, so
+    // the full check costs next to nothing.
+    std::string check = QueryText(db, "PRAGMA integrity_check");
     if (check != "ok") {
-        why = "quick_check: " + check;
+        why = "integrity_check: " + check;
         return Verdict::Damaged;
     }
     int columns = QueryInt(db,
