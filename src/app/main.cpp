@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
         engine::Device::SetClock(*engine::Device::ParseLocalTime(options.clock));
     engine::Log::SetStderrLevel(options.devLogs ? engine::LogLevel::Debug
                                                 : engine::LogLevel::Warning);
+    if (!options.assetsDir.empty()) engine::Resources::SetDefaultRoot(options.assetsDir);
 
     // Generated art and sounds are resources like any other: the content check
     // and the game both need them.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -149,6 +150,14 @@ int ParseOptions(int argc, char** argv, Options& o) {
             if (why.rfind("not of the form", 0) == 0) why.clear();
             return "a local time YYYY-MM-DDTHH:MM:SS such as 2021-03-01T12:00:00" +
                    (why.empty() ? std::string() : "\n" + why);
+        }));
+    cli.add_option("--assets", o.assetsDir,
+                   "Content folder to read instead of the shipped assets (for checking edited "
+                   "content)")
+        ->check(problems.Check("--assets", [](const std::string& v) {
+            std::error_code ec;
+            if (std::filesystem::is_directory(v, ec)) return std::string();
+            return std::string("a folder that exists, such as assets");
         }));
     cli.add_flag("--dev-logs", o.devLogs, "Print development logs");
     cli.add_flag("--validate-content", o.validateContent,

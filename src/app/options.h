@@ -15,7 +15,8 @@ struct Options {
     std::string profileDir;     // overrides the data, config and state folders
     std::string settingsFile;
     std::string remoteFile;
-    std::string clock;  // device clock, local time "2021-03-01T12:00:00"
+    std::string assetsDir;  // --assets: the content folder instead of the shipped one
+    std::string clock;      // device clock, local time "2021-03-01T12:00:00"
     bool devLogs = false;
     // The window (ignored headless).
     bool fullscreen = false;

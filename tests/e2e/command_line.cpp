@@ -149,6 +149,8 @@ TEST_F(CommandLineTest, EveryBadFlagIsOneLineNamingFlagValueAndExpectation) {
         {{"--settings", h + "/none.json"},
          "revline: --settings '" + h +
              "/none.json': expected a JSON file (No such file or directory)"},
+        {{"--assets", h + "/nowhere"},
+         "revline: --assets '" + h + "/nowhere': expected a folder that exists, such as assets"},
         {{"--bogus"}, "revline: unknown argument '--bogus' (see --help)"},
         {{"--seed"}, "revline: --seed: expected a value after it (see --help)"},
     };
@@ -244,6 +246,32 @@ TEST_F(CommandLineTest, UnusableProfileEndsAHeadlessRunWithOneLine) {
             EXPECT_EQ(r.out, "") << "nothing was played";
         }
     }
+}
+
+// ---- another content folder --------------------------------------------------------
+
+// A copy of the content, damaged, is checked and refused by name while the
+// shipped files stay as they are; the game run on it says no race was built.
+TEST_F(CommandLineTest, AnAssetsFolderNamedOnTheCommandLineIsTheOneRead) {
+    const fs::path copy = home / "assets";
+    fs::copy(REVLINE_ASSETS, copy, fs::copy_options::recursive);
+    const std::string shipped = ReadAll(fs::path(REVLINE_ASSETS) / "Scriptables/LevelData.json");
+    Outcome sound = Start({"--validate-content", "--assets", copy.string()});
+    EXPECT_EQ(sound.status, 0) << sound.err;
+    EXPECT_NE(sound.out.find("content OK"), std::string::npos) << sound.out;
+
+    std::ofstream(copy / "Scriptables/LevelData.json", std::ios::trunc) << "{\"x\":";
+    Outcome damaged = Start({"--validate-content", "--assets", copy.string()});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.out.find("Scriptables/LevelData.json is not valid JSON"), std::string::npos)
+        << damaged.out;
+    EXPECT_NE(damaged.out.find("violations in " + copy.string()), std::string::npos) << damaged.err;
+    Outcome run = Start({"--headless", "--frames", "30", "--assets", copy.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+
+    // The shipped content was not touched, and still passes.
+    EXPECT_EQ(ReadAll(fs::path(REVLINE_ASSETS) / "Scriptables/LevelData.json"), shipped);
+    EXPECT_EQ(Start({"--validate-content"}).status, 0);
 }
 
 // ---- files in the way ------------------------------------------------------------------

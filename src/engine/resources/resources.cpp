@@ -47,8 +47,18 @@ std::string AssetsBesideBinary() {
     return kRelative.string();
 }
 
+// Set by SetDefaultRoot; kept across Reset.
+std::string& DefaultRootOverride() {
+    static std::string dir;
+    return dir;
+}
+
+std::string DefaultRoot() {
+    return DefaultRootOverride().empty() ? AssetsBesideBinary() : DefaultRootOverride();
+}
+
 struct State {
-    std::string root = AssetsBesideBinary();
+    std::string root = DefaultRoot();
     std::map<std::pair<std::type_index, std::string>, Entry> entries;
     std::unordered_map<std::type_index, std::function<Erased(const std::string&)>> loaders;
 };
@@ -179,6 +189,10 @@ void Resources::SetRoot(std::string directory) {
 const std::string& Resources::root() {
     return GetState().root;
 }
+void Resources::SetDefaultRoot(std::string directory) {
+    DefaultRootOverride() = directory;
+    GetState().root = std::move(directory);
+}
 
 void Resources::ClearCache() {
     auto& entries = GetState().entries;
@@ -197,7 +211,7 @@ void Resources::Reset() {
     State& s = GetState();
     s.entries.clear();
     s.loaders.clear();
-    s.root = AssetsBesideBinary();
+    s.root = DefaultRoot();
     InstallBuiltInLoaders(s);
 }
 

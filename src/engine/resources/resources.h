@@ -74,6 +74,9 @@ class Resources {
     // beside the folder of the running binary (<prefix>/bin/..).
     static void SetRoot(std::string directory);
     static const std::string& root();
+    // The root Reset returns to from now on, and the root at once (the
+    // command line's assets folder, which a restart of the game keeps).
+    static void SetDefaultRoot(std::string directory);
 
     // Forgets loaded and generated objects (the next load builds them again);
     // objects registered directly stay.
