@@ -37,6 +37,10 @@ Json Automation::Execute(std::string_view line) {
     // Refused before parsing: the answer and every handler walk a command by recursion.
     if (std::string tooDeep = JsonNestingProblem(line); !tooDeep.empty())
         return fail(where + "not a JSON object the game takes: " + tooDeep);
+    // Far more than any command holds (a remote overlay has a few hundred values).
+    constexpr int kMaxMembers = 4096;
+    if (std::string tooMany = JsonMembersProblem(line, kMaxMembers); !tooMany.empty())
+        return fail(where + "not a JSON object the game takes: " + tooMany);
     Json cmd;
     try {
         cmd = Json::parse(line.begin(), line.end());

@@ -31,6 +31,26 @@ std::string JsonNestingProblem(std::string_view text, int maxDepth) {
     return {};
 }
 
+std::string JsonMembersProblem(std::string_view text, int maxMembers) {
+    int members = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ':' && ++members > maxMembers) {
+            return "more than " + std::to_string(maxMembers) + " object members";
+        }
+    }
+    return {};
+}
+
 std::string JsonParseErrorText(std::string_view what) {
     if (what.rfind("[json.exception", 0) == 0) {
         size_t close = what.find("] ");

@@ -18,3 +18,10 @@ std::string JsonNestingProblem(std::string_view text, int maxDepth = kMaxJsonNes
 // The parser's message without the library's "[json.exception...] " id:
 // "parse error at line 1, column 6: syntax error while parsing ...".
 std::string JsonParseErrorText(std::string_view what);
+
+// Empty when the objects in `text` hold `maxMembers` members or fewer between
+// them; otherwise "more than N object members". A document that keeps its
+// keys in order looks each new key up among the ones before it, so a line of
+// many thousand keys takes seconds to parse: it is refused before parsing.
+// Colons inside strings do not count.
+std::string JsonMembersProblem(std::string_view text, int maxMembers);

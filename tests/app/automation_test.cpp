@@ -60,4 +60,31 @@ TEST(AutomationTest, AnErrorQuotingAHugeValueIsCutAndSaysHowMuch) {
     EXPECT_EQ(a.Execute(R"({"cmd":"fly"})")["error"], "unknown command 'fly'");
 }
 
+// Keys kept in order are looked up one by one as they are added: 80,000 of
+// them once took five seconds to parse. Such a line is refused unparsed.
+TEST(AutomationTest, ALineOfManyThousandKeysIsRefusedBeforeParsing) {
+    app::Automation a;
+    size_t seen = 0;
+    a.Register("values", [&](const Json& cmd) -> Json {
+        seen = cmd.size();
+        return Json::object();
+    });
+    auto line = [](int keys) {
+        std::string text = R"({"cmd":"values")";
+        for (int i = 0; i < keys; ++i) text += ",\"k" + std::to_string(i) + "\":1";
+        return text + "}";
+    };
+    const Json refused = a.Execute(line(80000));
+    EXPECT_EQ(refused["ok"], false);
+    EXPECT_NE(refused["error"].get<std::string>().find("more than 4096 object members"),
+              std::string::npos)
+        << refused.dump();
+    EXPECT_EQ(seen, 0u);
+    EXPECT_EQ(a.Execute(line(4095))["ok"], true) << "the cmd field and 4095 values";
+    EXPECT_EQ(seen, 4096u);
+    // Colons inside strings are text, not members.
+    EXPECT_EQ(a.Execute(R"({"cmd":"values","t":")" + std::string(10000, ':') + R"("})")["ok"],
+              true);
+}
+
 }  // namespace
