@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test bench package balance clean
+.PHONY: deps build play test bench package balance fuzz clean
 
 deps:
 	@tools/install-deps
@@ -36,5 +36,14 @@ package: build
 balance: build
 	tools/balance.py --bin $(BUILD_DIR)/bin/revline --out docs/balance.md --levels 60 --seeds 1,2,3 --jobs 8
 
+# Each fuzz target for SECONDS seconds (default 60) on JOBS workers, from its
+# committed corpus; new inputs go to build-fuzz/corpus/<target>, findings to
+# build-fuzz/findings/. `make test` replays the committed corpora.
+SECONDS ?= 60
+fuzz: deps
+	@test -f build-fuzz/build.ninja || cmake --preset fuzz
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	tools/fuzz --build build-fuzz --seconds $(SECONDS) --jobs $(JOBS)
+
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-fuzz

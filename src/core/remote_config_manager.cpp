@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <variant>
@@ -309,7 +310,11 @@ engine::Vector3 RemoteConfigManager::StringToVector3(std::string_view text,
         char* stop = nullptr;
         parts[count] = std::strtof(part.c_str(), &stop);
         while (stop && *stop == ' ') ++stop;
-        if (part.empty() || stop == part.c_str() || *stop != '\0')
+        // The whole part must be read (a NUL inside the text would end it
+        // early), and give a finite float: "1e99" or "nan" would put the
+        // camera nowhere.
+        if (part.empty() || stop == part.c_str() || stop != part.c_str() + part.size() ||
+            !std::isfinite(parts[count]))
             return fallback;  // a part that is no number
         ++count;
         if (end == std::string_view::npos) break;

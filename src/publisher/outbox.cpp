@@ -191,7 +191,8 @@ constexpr const char* kColumns = "seq, time, kind, level, name, params, custom, 
 
 nlohmann::ordered_json ToJson(const Params& params) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : params.values()) std::visit([&](const auto& x) { out[k] = x; }, v);
+    for (const auto& entry : params.values())
+        std::visit([&](const auto& x) { out[entry.first] = x; }, entry.second);
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/device/device.h"
+#include "engine/device/local_time.h"
 #include "engine/store/profile_store.h"
 #include "publisher/monitoring_utils.h"
 #include "publisher/orvex.h"
@@ -54,6 +55,9 @@ std::optional<TimePoint> PushNotificationManager::UnpackMoment(std::string_view 
     int64_t ticks = static_cast<int64_t>(packed & kTicksMask);
     // Kind 3 is no kind at all; 0 (unstated), 1 (UTC) and 2 (local) all hold the UTC moment here.
     if (kind == 3) return std::nullopt;
+    // Outside the years the clock holds, the moment's nanoseconds would overflow.
+    const double seconds = static_cast<double>(ticks - kEpochTicks) / 1e7;
+    if (!engine::LocalTime::Moved(TimePoint{}, seconds)) return std::nullopt;
     TimePoint moment{std::chrono::microseconds((ticks - kEpochTicks) / 10)};
     return moment;
 }

@@ -117,6 +117,10 @@ TEST_F(RemoteConfigManagerTest, CameraOffsetParsesThreeNumbersOrFallsBack) {
         {"1,2,3,4", false, {3.5f, 3, -7}},
         {"1,two,3", false, {3.5f, 3, -7}},  // a part that is no number
         {"", false, {3.5f, 3, -7}},
+        // Numbers a float cannot hold, and not-a-number.
+        {"1e99,0,0", false, {3.5f, 3, -7}},
+        {"nan,0,0", false, {3.5f, 3, -7}},
+        {"0,inf,0", false, {3.5f, 3, -7}},
     };
     for (const auto& c : cases) {
         engine::Vector3 v = RemoteConfigManager::StringToVector3(c.text, c.wheels);
@@ -124,6 +128,10 @@ TEST_F(RemoteConfigManagerTest, CameraOffsetParsesThreeNumbersOrFallsBack) {
         EXPECT_FLOAT_EQ(v.y, c.expected.y) << c.text;
         EXPECT_FLOAT_EQ(v.z, c.expected.z) << c.text;
     }
+    // A NUL inside a part ends the number early; the rest was once ignored.
+    const engine::Vector3 v =
+        RemoteConfigManager::StringToVector3(std::string_view("1\0x,2,3", 6), false);
+    EXPECT_FLOAT_EQ(v.x, 3.5f);
 }
 
 TEST_F(RemoteConfigManagerTest, EventDatesAreLocalTime) {

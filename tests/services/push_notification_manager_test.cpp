@@ -156,7 +156,10 @@ TEST(PushNotificationFormats, PackedMomentsTimesAndTextLists) {
     EXPECT_EQ(M::PackMoment(Device::Clock::time_point{}), "-8602016068854775808");
     const auto t = Device::Clock::time_point{std::chrono::seconds(1614625140)};
     EXPECT_EQ(*M::UnpackMoment(M::PackMoment(t)), t);
-    for (const char* bad : {"", "abc", "12x", "-1"}) EXPECT_FALSE(M::UnpackMoment(bad)) << bad;
+    // "-1" is kind 3; "0" is 0001-01-01 and "5200000000" a few minutes later:
+    // years the clock cannot hold (their nanoseconds once overflowed).
+    for (const char* bad : {"", "abc", "12x", "-1", "0", "5200000000", "202031"})
+        EXPECT_FALSE(M::UnpackMoment(bad)) << bad;
 
     EXPECT_EQ(M::ParseTime("19:19"), (std::pair{19, 19}));
     EXPECT_EQ(M::ParseTime("7:05"), (std::pair{7, 5}));

@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 struct LogState {
     LogLevel stderrLevel = LogLevel::Info;
+    bool stderrSilent = false;
     int nextSink = 1;
     std::map<int, Log::Sink> sinks;
 };
@@ -33,7 +34,7 @@ const char* LevelName(LogLevel l) {
 void Log::Write(LogLevel level, std::string_view module, std::string_view message) {
     LogState& s = State();
     LogEntry e{level, std::string(module), std::string(message)};
-    if (level >= s.stderrLevel) {
+    if (level >= s.stderrLevel && !s.stderrSilent) {
         std::fprintf(stderr, "%s: %s: %s\n", e.module.c_str(), LevelName(level), e.message.c_str());
     }
     for (auto& [id, sink] : s.sinks) sink(e);
@@ -41,6 +42,10 @@ void Log::Write(LogLevel level, std::string_view module, std::string_view messag
 
 void Log::SetStderrLevel(LogLevel level) {
     State().stderrLevel = level;
+}
+
+void Log::SilenceStderr(bool silent) {
+    State().stderrSilent = silent;
 }
 
 int Log::AddSink(Sink sink) {

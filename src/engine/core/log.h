@@ -43,6 +43,9 @@ class Log {
 
     // Lines below this level are not printed to stderr (sinks still get them).
     static void SetStderrLevel(LogLevel level);
+    // No line at all on stderr (sinks still get them): for a fuzzer feeding
+    // millions of bad inputs, each of which is logged.
+    static void SilenceStderr(bool silent);
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
 };

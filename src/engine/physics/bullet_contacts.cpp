@@ -26,8 +26,9 @@ void ForEachReceiver(Collider* self, const char* what, F&& call) {
         // Callbacks may add or destroy components: walk a copy, skip the dead.
         std::vector<std::pair<Component*, uint64_t>> list;
         for (const auto& c : go->components()) list.emplace_back(c.get(), c->GetInstanceID());
-        for (auto [c, id] : list) {
-            if (!Object::IsAlive(id) || c->destroyRequested()) continue;
+        for (auto [component, id] : list) {
+            if (!Object::IsAlive(id) || component->destroyRequested()) continue;
+            Component* c = component;  // a lambda may not capture a structured binding in clang 14
             world.Guard(c, what, [&] { call(*c); });
         }
     }
