@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "outcome/engine_explosion.h"
 #include "outcome/outcome_calls.h"
 #include "publisher/orvex.h"
 #include "race/level_manager.h"
@@ -110,14 +111,24 @@ void ExplodePanel::DestroySmoke() {
 
 void ExplodePanel::Explode() {
     panelControl = true;
-    Activater(true);
     LevelManager::gameState = GameState::Pause;
-    if (Player::instance) Player::instance->EngineExploder();
+    Player* p = Player::instance;
+    if (p) p->EngineExploder();
     Player::hintFingerGear = 0;
     RaceScreens::Gate().ParmakKiller(0.2f);
+    // The player sees the engine go up first; the panel comes in once the blast is over.
+    EngineExplosion* blast = EngineExplosion::instance;
+    if (!blast || !p) {
+        Activater(true);
+        return;
+    }
+    blast->Blast(p->transform()->position() + Vector3{0.0f, 0.8f, 0.6f}, [this] {
+        if (panelControl && LevelManager::gameState == GameState::Pause) Activater(true);
+    });
 }
 
 void ExplodePanel::CountDown(float dt) {
+    if (!panelShown_) return;  // the blast is still playing: the countdown starts with the panel
     if (panelTimer >= 0.0f) {
         panelTimer -= dt;
         if (progressText) progressText->text = std::to_string(static_cast<int>(panelTimer));
@@ -130,6 +141,7 @@ void ExplodePanel::CountDown(float dt) {
 // ---- the panel -----------------------------------------------------------------
 
 void ExplodePanel::Activater(bool status) {
+    panelShown_ = status;
     if (!status) {
         panelControl = false;
         for (engine::GameObject* go : {frame, countdown, tryAgainButton, bonusTryAgainButton})
