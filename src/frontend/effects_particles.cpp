@@ -40,8 +40,8 @@ void AgeParticle(std::string_view name, float life, Billboard& b) {
     // White-hot, then orange, then a dull red as it burns out.
     const engine::Color hot{1.0f, 0.97f, 0.85f, 1.0f}, flame{1.0f, 0.55f, 0.12f, 1.0f},
         ember{0.55f, 0.1f, 0.04f, 1.0f};
-    engine::Color c = life < 0.35f ? Mix(hot, flame, life / 0.35f)
-                                   : Mix(flame, ember, (life - 0.35f) / 0.65f);
+    engine::Color c =
+        life < 0.35f ? Mix(hot, flame, life / 0.35f) : Mix(flame, ember, (life - 0.35f) / 0.65f);
     c.a = b.color.a * std::pow(1.0f - life, 0.6f);
     b.color = c;
     b.size *= 0.6f + 1.3f * std::sqrt(life);

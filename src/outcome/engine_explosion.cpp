@@ -30,8 +30,8 @@ constexpr float kEffectLifeSeconds = 3.5f;  // the smoke's last puff has gone by
 struct Part {
     const char* name;
     Color color;
-    int burst;          // particles at once
-    float rate;         // then per second, over `emitSeconds`
+    int burst;   // particles at once
+    float rate;  // then per second, over `emitSeconds`
     float emitSeconds;
     float lifetime, speed, size, radius, gravity;
 };
@@ -72,14 +72,31 @@ GameObject* EngineExplosion::BuildEffect(Vector3 at) {
     GameObject* root = GameObject::Create(kEffectName);
     root->transform()->SetPosition(at);
     // Fireball: a tight ball of hot puffs that swells, rises a little and burns out.
-    Emitter(root, {kFireballName, {1.0f, 0.78f, 0.35f, 1.0f}, 45, 40.0f, 0.25f, 0.8f, 4.5f, 2.2f,
-                   0.9f, -0.25f});
+    Emitter(root, {kFireballName,
+                   {1.0f, 0.78f, 0.35f, 1.0f},
+                   45,
+                   40.0f,
+                   0.25f,
+                   0.8f,
+                   4.5f,
+                   2.2f,
+                   0.9f,
+                   -0.25f});
     // Smoke: black puffs from the heart of it, rising and spreading after the fire.
-    Emitter(root, {kSmokeName, {0.12f, 0.11f, 0.11f, 0.85f}, 14, 28.0f, 1.2f, 2.2f, 2.2f, 2.4f,
-                   0.8f, -0.18f});
+    Emitter(root, {kSmokeName,
+                   {0.12f, 0.11f, 0.11f, 0.85f},
+                   14,
+                   28.0f,
+                   1.2f,
+                   2.2f,
+                   2.2f,
+                   2.4f,
+                   0.8f,
+                   -0.18f});
     // Sparks and bits: thrown wide, falling back.
-    Emitter(root, {kSparksName, {1.0f, 0.85f, 0.45f, 1.0f}, 70, 0.0f, 0.05f, 0.9f, 15.0f, 0.28f,
-                   0.4f, 1.0f});
+    Emitter(
+        root,
+        {kSparksName, {1.0f, 0.85f, 0.45f, 1.0f}, 70, 0.0f, 0.05f, 0.9f, 15.0f, 0.28f, 0.4f, 1.0f});
     engine::World::instance().Destroy(root, kEffectLifeSeconds);
     return root;
 }

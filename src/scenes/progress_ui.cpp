@@ -36,8 +36,8 @@ constexpr float kDot = 36.0f;
 constexpr int kFontSize = 32;
 
 Text* RowLabel(const char* name, GameObject* row, float x, float width, TextAnchor alignment) {
-    RectTransform* rt = scene_ui::Place(name, row, {0.0f, 0.5f}, {x + width / 2, 0.0f},
-                                        {width, kRowHeight});
+    RectTransform* rt =
+        scene_ui::Place(name, row, {0.0f, 0.5f}, {x + width / 2, 0.0f}, {width, kRowHeight});
     Text* t = scene_ui::Label(rt, "", kFontSize, true, alignment);
     t->resizeTextForBestFit = true;  // "Boss" and a long name still fit
     t->resizeTextMinSize = 20;
@@ -70,8 +70,8 @@ ProgressBarHandle* BuildRow(const std::string& name, GameObject* parent, bool is
     RectTransform* handle = RectTransform::Create("Handle", fillArea->gameObject());
     handle->SetSizeDelta({kDot, kDot});
     scene_ui::Picture(handle, "Progress/Dot");  // a white rim round the car's dot
-    RectTransform* dot = scene_ui::Place("Dot", handle->gameObject(), {0.5f, 0.5f}, {0, 0},
-                                         {kDot - 10, kDot - 10});
+    RectTransform* dot =
+        scene_ui::Place("Dot", handle->gameObject(), {0.5f, 0.5f}, {0, 0}, {kDot - 10, kDot - 10});
     bar->marker = scene_ui::Picture(dot, "Progress/Dot");
     slider->SetFillRect(fill);
     slider->SetHandleRect(handle);

@@ -29,12 +29,12 @@ TEST(ShiftGradeTest, TheNeedlesSideOfTheZoneTellsEarlyFromLate) {
         ShiftGrade want;
     } cases[] = {
         {true, 320.0f, &race, ShiftGrade::Perfect},
-        {true, 10.0f, &race, ShiftGrade::Perfect},  // the lit sprite decides, not the angle
-        {false, 341.0f, &race, ShiftGrade::Early},  // just short of the zone
-        {false, 10.0f, &race, ShiftGrade::Early},   // past half revs, well short
-        {false, 90.0f, &race, ShiftGrade::Early},   // the needle at rest
-        {false, 295.0f, &race, ShiftGrade::Late},   // just past it
-        {false, 270.0f, &race, ShiftGrade::Late},   // full revs
+        {true, 10.0f, &race, ShiftGrade::Perfect},   // the lit sprite decides, not the angle
+        {false, 341.0f, &race, ShiftGrade::Early},   // just short of the zone
+        {false, 10.0f, &race, ShiftGrade::Early},    // past half revs, well short
+        {false, 90.0f, &race, ShiftGrade::Early},    // the needle at rest
+        {false, 295.0f, &race, ShiftGrade::Late},    // just past it
+        {false, 270.0f, &race, ShiftGrade::Late},    // full revs
         {false, 325.0f, &drag9, ShiftGrade::Early},  // a drag race's narrow zone
         {false, 305.0f, &drag9, ShiftGrade::Late},
     };
@@ -45,8 +45,8 @@ TEST(ShiftGradeTest, TheNeedlesSideOfTheZoneTellsEarlyFromLate) {
 TEST_F(ShiftRatingTest, AJudgedShiftShowsItsWordPlaysItsSoundAndKicksTheCamera) {
     struct Case {
         const char* name;
-        bool racing;     // Normal, else BeforeStart (the countdown still running)
-        bool feature;    // the green-zone feature
+        bool racing;   // Normal, else BeforeStart (the countdown still running)
+        bool feature;  // the green-zone feature
         bool inZone;
         float needleDeg;
         const char* word;  // null: no verdict shown
@@ -119,8 +119,8 @@ TEST_F(ShiftRatingTest, EachShiftReplacesTheVerdictBeforeIt) {
         bool inZone;
         float needleDeg;
         const char* word;
-    } shifts[] = {{1, true, 320.0f, "PERFECT!"}, {2, false, 20.0f, "EARLY"},
-                  {3, true, 300.0f, "PERFECT!"}};
+    } shifts[] = {
+        {1, true, 320.0f, "PERFECT!"}, {2, false, 20.0f, "EARLY"}, {3, true, 300.0f, "PERFECT!"}};
     int n = 0;
     for (const auto& s : shifts) {
         zone.ibre->transform()->SetLocalEulerAngles({0.0f, 0.0f, s.needleDeg});

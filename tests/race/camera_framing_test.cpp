@@ -19,7 +19,7 @@ namespace race_test {
 namespace {
 
 constexpr float kWidth = 1080.0f, kHeight = 1920.0f;  // the canvas the panels are laid out on
-constexpr float kMargin = 40.0f;                       // px a car's centre keeps from the edges
+constexpr float kMargin = 40.0f;                      // px a car's centre keeps from the edges
 // The road left free by the panels: above the gear panel, below the progress rows.
 constexpr float kRoadBottom = 0.47f * kHeight, kRoadTop = 0.81f * kHeight;
 
@@ -86,7 +86,8 @@ TEST_F(CameraFraming, RivalsRacingNearThePlayerAreInThePicture) {
         int level;
         size_t rivals;
     } cases[] = {{1, 0}, {6, 3}, {10, 1}};
-    const float gaps[] = {-8.0f, -6.0f, -3.0f, 0.0f, 4.0f, 8.0f, 12.0f, 16.0f};  // m ahead of the player
+    const float gaps[] = {-8.0f, -6.0f, -3.0f, 0.0f,
+                          4.0f,  8.0f,  12.0f, 16.0f};  // m ahead of the player
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         DriveTo(c.level, 0.5f, [] {});
@@ -102,9 +103,9 @@ TEST_F(CameraFraming, RivalsRacingNearThePlayerAreInThePicture) {
             Step(1);
             for (engine::GameObject* rival : lm.enemyList) {
                 const engine::Vector3 s = OnScreen(rival);
-                EXPECT_TRUE(InPicture(s)) << rival->name << " at x " << rival->transform()->position().x
-                                          << ", " << gap << " m ahead: (" << s.x << ", " << s.y
-                                          << ", " << s.z << ")";
+                EXPECT_TRUE(InPicture(s))
+                    << rival->name << " at x " << rival->transform()->position().x << ", " << gap
+                    << " m ahead: (" << s.x << ", " << s.y << ", " << s.z << ")";
             }
         }
     }

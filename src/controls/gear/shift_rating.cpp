@@ -18,7 +18,8 @@ ShiftRating* ShiftRating::instance = nullptr;
 
 namespace {
 
-const bool staticsRegistered = engine::AppStatics::Register([] { ShiftRating::instance = nullptr; });
+const bool staticsRegistered =
+    engine::AppStatics::Register([] { ShiftRating::instance = nullptr; });
 
 // The needle angle as a signed turn from straight up: +90 at rest, −90 at full revs.
 float Signed(float deg) {
@@ -54,18 +55,24 @@ ShiftGrade ShiftRating::Grade(bool inZone, float needleAngleDeg,
 
 const char* ShiftRating::TextOf(ShiftGrade grade) {
     switch (grade) {
-        case ShiftGrade::Perfect: return kPerfectText;
-        case ShiftGrade::Early: return kEarlyText;
-        case ShiftGrade::Late: return kLateText;
+        case ShiftGrade::Perfect:
+            return kPerfectText;
+        case ShiftGrade::Early:
+            return kEarlyText;
+        case ShiftGrade::Late:
+            return kLateText;
     }
     return "";
 }
 
 engine::Color ShiftRating::ColorOf(ShiftGrade grade) {
     switch (grade) {
-        case ShiftGrade::Perfect: return {0.18f, 0.9f, 0.35f, 1.0f};
-        case ShiftGrade::Early: return {1.0f, 0.72f, 0.15f, 1.0f};
-        case ShiftGrade::Late: return {1.0f, 0.3f, 0.25f, 1.0f};
+        case ShiftGrade::Perfect:
+            return {0.18f, 0.9f, 0.35f, 1.0f};
+        case ShiftGrade::Early:
+            return {1.0f, 0.72f, 0.15f, 1.0f};
+        case ShiftGrade::Late:
+            return {1.0f, 0.3f, 0.25f, 1.0f};
     }
     return engine::Color::white();
 }
@@ -125,7 +132,8 @@ void ShiftRating::Update() {
     if (speedLines && speedLines->gameObject()->activeSelf()) {
         linesAge_ += dt;
         const float t = linesAge_ / kLinesSeconds;
-        speedLines->color.a = std::clamp(t < 0.2f ? t / 0.2f : 1.0f - (t - 0.2f) / 0.8f, 0.0f, 1.0f);
+        speedLines->color.a =
+            std::clamp(t < 0.2f ? t / 0.2f : 1.0f - (t - 0.2f) / 0.8f, 0.0f, 1.0f);
         if (t >= 1.0f) SetActive(speedLines, false);
     }
 }
