@@ -111,7 +111,10 @@ void EngineExplosion::Blast(Vector3 at, std::function<void()> then) {
         flash->color.a = 1.0f;
         flash->gameObject()->SetActive(true);
     }
-    if (CameraController* cam = CameraController::instance) cam->Shake(kShakeMetres, kShakeSeconds);
+    if (CameraController* cam = CameraController::instance) {
+        cam->Shake(kShakeMetres, kShakeSeconds);
+        cam->FocusOnCar(true, kFocusSeconds);
+    }
     RaceScreens::Sound().Play(kSound);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The blast of a blown engine, played before the explosion panel comes in:
 // a fireball, black smoke rising from it, sparks, a white-hot flash over the
-// whole picture, a short shake of the camera and a bang. The panel asks for
+// whole picture, a short shake of the camera (which turns onto the car) and a
+// bang. The panel asks for
 // it and gets a call when it is over (`kSeconds` later), so the player sees
 // the car go up before being asked to continue. One per scene (`instance`).
 #include <functional>
@@ -23,6 +24,7 @@ class EngineExplosion : public engine::Behaviour {
     static constexpr float kFlashSeconds = 0.4f;  // the flash fades out over this
     static constexpr float kShakeMetres = 0.45f;
     static constexpr float kShakeSeconds = 0.6f;
+    static constexpr float kFocusSeconds = 0.35f;  // the camera turns onto the car
     static constexpr const char* kSound = "Explosion";
     // Names of the effect object and its parts; the front end draws each part by its name.
     static constexpr const char* kEffectName = "EngineExplosion";

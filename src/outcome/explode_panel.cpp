@@ -13,6 +13,7 @@
 #include "outcome/engine_explosion.h"
 #include "outcome/outcome_calls.h"
 #include "publisher/orvex.h"
+#include "race/camera_controller.h"
 #include "race/level_manager.h"
 #include "race/player.h"
 #include "race/prefab.h"
@@ -183,6 +184,8 @@ void ExplodePanel::ExplodePanelRewardedTrigger() {
             engine::CollisionDetectionMode::Discrete);
         p->SettleAfterExplosion();
     }
+    // The camera turned onto the car for the blast: back to the race view.
+    if (CameraController* cam = CameraController::instance) cam->FocusOnCar(false, 0.3f);
     // 4. The race controls come back; the panel goes.
     RaceScreens::Upper().Activater(true, 1);
     RaceScreens::Activate(RacePanelKind::Gearbox, true);

@@ -53,6 +53,7 @@ void CameraController::SetCameraOffset(int offset, bool slow, float duration) {
     }
     if (!followCam) return;
     engine::Tweens::Kill(this);
+    current_ = offset;
     engine::Vector3 target = cameraOffsets[offset];
     // Wheel levels keep the lens and the plain aim their camera set-up gave them.
     const bool framing = !CarRemote().wheelTransformSystem;
@@ -135,4 +136,28 @@ void CameraController::LateUpdate() {
     if (local == engine::Vector3{}) return;
     applied_ = transform()->rotation() * local;
     transform()->SetPosition(transform()->position() + applied_);
+}
+
+void CameraController::Frame(engine::Vector3 aim, float fieldOfView, float seconds) {
+    engine::FollowCamera* cam = followCam;
+    if (seconds <= 0.0f) {
+        cam->aimOffset = aim;
+        cam->lens.fieldOfView = fieldOfView;
+        return;
+    }
+    engine::Tweens::To([cam] { return cam->aimOffset; },
+                       [cam](engine::Vector3 v) { cam->aimOffset = v; }, aim, seconds)
+        ->SetTarget(this);
+    engine::Tweens::To([cam] { return cam->lens.fieldOfView; },
+                       [cam](float v) { cam->lens.fieldOfView = v; }, fieldOfView, seconds)
+        ->SetTarget(this);
+}
+
+void CameraController::FocusOnCar(bool focus, float seconds) {
+    // Wheel levels frame the car plainly already.
+    if (!followCam || CarRemote().wheelTransformSystem) return;
+    if (focus)
+        Frame(engine::Vector3{}, cameraFieldOfViews[0], seconds);
+    else
+        Frame(cameraAimOffsets[current_], cameraFieldOfViews[current_], seconds);
 }

@@ -51,6 +51,10 @@ class CameraController : public engine::Behaviour {
     void Kick(engine::Vector3 direction, float metres, float seconds);
     // Shaking of `metres` amplitude that dies out over `seconds`.
     void Shake(float metres, float seconds);
+    // Turns the picture onto the car itself (aim on it, the plain lens) over `seconds`, from
+    // where the camera stands: for a moment that is all about the car, such as its engine
+    // blowing. `false` goes back to what the current offset frames.
+    void FocusOnCar(bool focus, float seconds);
     // The displacement added to the follow camera's pose this frame (zero at rest).
     engine::Vector3 jolt() const { return applied_; }
 
@@ -62,6 +66,9 @@ class CameraController : public engine::Behaviour {
     void OnDestroy() override;
 
   private:
+    void Frame(engine::Vector3 aim, float fieldOfView, float seconds);
+
+    int current_ = 0;  // the entry of cameraOffsets last asked for
     engine::Vector3 kickDirection_;
     float kickMetres_ = 0.0f, kickSeconds_ = 0.0f, kickAge_ = 0.0f;
     float shakeMetres_ = 0.0f, shakeSeconds_ = 0.0f, shakeAge_ = 0.0f;

@@ -347,7 +347,8 @@ TEST_F(ExplodePanelTest, AContinueAdThatIsNotWatchedRetriesTheLevel) {
 
 // The engine goes up before the player is asked anything: the fireball, its
 // smoke and sparks, the flash over the picture, the shake and the bang come
-// first, the panel and its countdown only once the blast is over.
+// first (the camera turning onto the car), the panel and its countdown only
+// once the blast is over; a continue turns the camera back onto the race.
 TEST_F(ExplodePanelTest, TheBlastPlaysFirstAndThePanelComesInAfterIt) {
     Overheat();
     screen_fakes::Sounds sounds;
@@ -398,8 +399,17 @@ TEST_F(ExplodePanelTest, TheBlastPlaysFirstAndThePanelComesInAfterIt) {
     EXPECT_FALSE(EngineExplosion::instance->blasting());
     EXPECT_FALSE(EngineExplosion::instance->flash->gameObject()->activeInHierarchy());
     EXPECT_EQ(cam->jolt(), engine::Vector3{});
+    // The camera has turned onto the car for the blast.
+    EXPECT_EQ(cam->followCam->aimOffset, engine::Vector3{});
+    EXPECT_FLOAT_EQ(cam->followCam->lens.fieldOfView, cam->cameraFieldOfViews[0]);
     StepSeconds(1.0f);
     EXPECT_NEAR(Panel().panelTimer, ExplodePanel::kPanelSeconds - 1.0f, 0.05f);
+    // A continue turns it back onto the race.
+    ASSERT_TRUE(Tap("ExplodePanel.ExplodePanelContinueHandleEvent").ok);
+    AnswerAd(BKRewardedAdResult::Finished);
+    StepSeconds(0.4f);
+    EXPECT_EQ(cam->followCam->aimOffset, cam->cameraAimOffsets[1]);
+    EXPECT_FLOAT_EQ(cam->followCam->lens.fieldOfView, cam->cameraFieldOfViews[1]);
 }
 
 }  // namespace
