@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../race/race_driver.h"
 #include "../race/race_fixture.h"
 #include "controls/gear/indicatorcontroller.h"
 #include "core/game_manager.h"
@@ -188,6 +189,25 @@ TEST_F(AudioManagerTest, ShiftsAndTheBlastAreHeard) {
     const std::vector<std::string> shots = OneShots();
     EXPECT_NE(std::find(shots.begin(), shots.end(), "Sounds/Explosion"), shots.end());
     EXPECT_GT(MixedPeak(0.3f), 0.1f);
+}
+
+// A won finish sounds the victory, heard in the mixer; a lost one does not.
+TEST_F(AudioManagerTest, AWonFinishIsHeardALostOneIsNot) {
+    GameManager::SetSoundLevel(1);
+    for (auto policy :
+         {race_test::ShiftPolicy::AtShiftPoints, race_test::ShiftPolicy::SecondGearOnly}) {
+        const bool win = policy == race_test::ShiftPolicy::AtShiftPoints;
+        SCOPED_TRACE(win ? "won" : "lost");
+        Load(2);
+        Player::instance->engineBombTime = 1e9f;
+        AudioManager::audioSource()->Stop();
+        const race_test::RaceOutcome r = race_test::DriveLoadedRace(world, policy);
+        ASSERT_EQ(r.end, win ? GameState::Victory : GameState::Failed);
+        const std::vector<std::string> shots = OneShots();
+        const bool victory = std::find(shots.begin(), shots.end(), "Sounds/Victory") != shots.end();
+        EXPECT_EQ(victory, win);
+        if (win) EXPECT_GT(MixedPeak(0.3f), 0.1f);
+    }
 }
 
 TEST_F(AudioManagerTest, VibrationFollowsTheProfileSetting) {
