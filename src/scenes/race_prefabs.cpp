@@ -10,7 +10,6 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/slider.h"
 #include "race/prefab.h"
 #include "scenes/progress_ui.h"
 
