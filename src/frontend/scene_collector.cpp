@@ -16,6 +16,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/trail_renderer.h"
+#include "frontend/effects_particles.h"
 
 namespace frontend {
 
@@ -86,6 +87,7 @@ DrawMaterial SceneCollector::MaterialOf(const engine::Material& m) {
 }
 
 void SceneCollector::ParticleLook(const std::string& name, BillboardShape& shape, bool& additive) {
+    if (effects::ParticleLook(name, shape, additive)) return;
     std::string n = name;
     std::transform(n.begin(), n.end(), n.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -189,6 +191,7 @@ void SceneCollector::AddParticles(const engine::ParticleSystem& ps, RenderFrame&
             b.rotationDeg = h * 360.0f + p.age * 540.0f * (h > 0.5f ? 1 : -1);
             b.size *= 0.5f;
         }
+        effects::AgeParticle(ps.gameObject()->name, life, b);
         frame.billboards.push_back(b);
         ++index;
     }

@@ -172,6 +172,45 @@ std::vector<float> Click(double seconds, double hz, uint32_t seed) {
     return s;
 }
 
+// A bright rising two-note chime with a sparkle on top: the shift landed in the zone.
+std::vector<float> PerfectShift() {
+    auto s = Silence(0.45);
+    Note(s, 0.0, 880.0, 0.2, 0.5f, 14.0, true);
+    Note(s, 0.06, 1318.5, 0.38, 0.6f, 7.0, true);
+    Note(s, 0.06, 2637.0, 0.2, 0.2f, 16.0);
+    Normalize(s, 0.75f);
+    return s;
+}
+
+// A dull low double knock: the shift missed the zone.
+std::vector<float> MissedShift() {
+    auto s = Silence(0.3);
+    Note(s, 0.0, 196.0, 0.14, 0.7f, 26.0, true);
+    Note(s, 0.09, 155.6, 0.2, 0.6f, 18.0, true);
+    Normalize(s, 0.7f);
+    return s;
+}
+
+// A blast: a noise crack over a falling boom, then a long rumbling tail.
+std::vector<float> Explosion() {
+    auto s = Silence(1.8);
+    Noise n{31};
+    double low = 0, lower = 0, phase = 0;
+    for (size_t k = 0; k < s.size(); ++k) {
+        double t = static_cast<double>(k) / kRate;
+        double white = n.Next();
+        low += 0.08 * (white - low);
+        lower += 0.02 * (white - lower);
+        double crack = t < 0.08 ? white * (1 - t / 0.08) : 0.0;
+        phase += kTwoPi * (40.0 + 90.0 * std::exp(-6.0 * t)) / kRate;
+        double boom = std::sin(phase) * std::exp(-2.2 * t);
+        double rumble = (0.6 * low + 1.4 * lower) * std::exp(-1.6 * t);
+        s[k] = static_cast<float>(0.5 * crack + 0.9 * boom + 2.2 * rumble);
+    }
+    Normalize(s, 0.9f);
+    return s;
+}
+
 struct Recipe {
     const char* path;
     std::vector<float> (*make)();
@@ -191,6 +230,9 @@ const Recipe kRecipes[] = {
     {"Sounds/falling", Falling},
     {"Sounds/switch", [] { return Click(0.09, 1800, 5); }},
     {"Sounds/tick", [] { return Click(0.045, 3200, 3); }},
+    {"Sounds/PerfectShift", PerfectShift},
+    {"Sounds/MissedShift", MissedShift},
+    {"Sounds/Explosion", Explosion},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "frontend/effects_sprites.h"
 #include "frontend/painter.h"
 #include "frontend/sprite_icons.h"
 
@@ -279,7 +280,7 @@ bool SpriteGenerator::Size(std::string_view path, int& width, int& height) {
         width = f->width, height = f->height;
         return true;
     }
-    return false;
+    return effects::SpriteSize(path, width, height);
 }
 
 std::vector<std::string> SpriteGenerator::KnownPaths() {
@@ -287,6 +288,7 @@ std::vector<std::string> SpriteGenerator::KnownPaths() {
     for (const Entry& e : kEntries) out.emplace_back(e.path);
     for (const Family& f : kFamilies)
         for (int i = f.first; i <= f.last; ++i) out.push_back(f.prefix + std::to_string(i));
+    for (std::string& path : effects::SpritePaths()) out.push_back(std::move(path));
     return out;
 }
 
@@ -304,6 +306,7 @@ std::optional<Bitmap> SpriteGenerator::Generate(std::string_view path) {
         f->draw(p, static_cast<float>(f->width), static_cast<float>(f->height), index);
         return img;
     }
+    if (std::optional<Bitmap> effect = effects::Sprite(path)) return effect;
     engine::Log::Error("FRONTEND", "no sprite at '{}': it is not in the generated art catalogue",
                        path);
     return std::nullopt;

@@ -10,8 +10,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "outcome/engine_explosion.h"
 #include "outcome/outcome_calls.h"
 #include "publisher/orvex.h"
+#include "race/camera_controller.h"
 #include "race/level_manager.h"
 #include "race/player.h"
 #include "race/prefab.h"
@@ -110,14 +112,24 @@ void ExplodePanel::DestroySmoke() {
 
 void ExplodePanel::Explode() {
     panelControl = true;
-    Activater(true);
     LevelManager::gameState = GameState::Pause;
-    if (Player::instance) Player::instance->EngineExploder();
+    Player* p = Player::instance;
+    if (p) p->EngineExploder();
     Player::hintFingerGear = 0;
     RaceScreens::Gate().ParmakKiller(0.2f);
+    // The player sees the engine go up first; the panel comes in once the blast is over.
+    EngineExplosion* blast = EngineExplosion::instance;
+    if (!blast || !p) {
+        Activater(true);
+        return;
+    }
+    blast->Blast(p->transform()->position() + Vector3{0.0f, 0.8f, 0.6f}, [this] {
+        if (panelControl && LevelManager::gameState == GameState::Pause) Activater(true);
+    });
 }
 
 void ExplodePanel::CountDown(float dt) {
+    if (!panelShown_) return;  // the blast is still playing: the countdown starts with the panel
     if (panelTimer >= 0.0f) {
         panelTimer -= dt;
         if (progressText) progressText->text = std::to_string(static_cast<int>(panelTimer));
@@ -130,6 +142,7 @@ void ExplodePanel::CountDown(float dt) {
 // ---- the panel -----------------------------------------------------------------
 
 void ExplodePanel::Activater(bool status) {
+    panelShown_ = status;
     if (!status) {
         panelControl = false;
         for (engine::GameObject* go : {frame, countdown, tryAgainButton, bonusTryAgainButton})
@@ -171,6 +184,8 @@ void ExplodePanel::ExplodePanelRewardedTrigger() {
             engine::CollisionDetectionMode::Discrete);
         p->SettleAfterExplosion();
     }
+    // The camera turned onto the car for the blast: back to the race view.
+    if (CameraController* cam = CameraController::instance) cam->FocusOnCar(false, 0.3f);
     // 4. The race controls come back; the panel goes.
     RaceScreens::Upper().Activater(true, 1);
     RaceScreens::Activate(RacePanelKind::Gearbox, true);

@@ -5,6 +5,7 @@
 // overheat time and blows the engine when it passes: the car is thrown up,
 // the rivals freeze, the race pauses and the panel offers to continue for a
 // rewarded ad, with a five-second countdown before the plain retry shows.
+// The blast itself (EngineExplosion) plays first; the panel comes in after it.
 // One per scene (`instance`).
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -25,7 +26,7 @@ class ExplodePanel : public engine::Behaviour, public ExplosionSmoke {
     bool smokeControl = false;  // the warning flame has been created
     // The warning flame, a child of the player car (which may go first).
     engine::Ref<engine::GameObject> smokePartic;
-    bool panelControl = false;         // the panel is open
+    bool panelControl = false;         // the panel is open (or coming in after the blast)
     float panelTimer = kPanelSeconds;  // s left on the countdown
 
     // ---- scene wiring ----
@@ -59,4 +60,6 @@ class ExplodePanel : public engine::Behaviour, public ExplosionSmoke {
     void Explode();
     void CountDown(float dt);
     engine::Routine HintFingerAfter(float seconds);
+
+    bool panelShown_ = false;  // the panel is on screen: the blast before it is over
 };

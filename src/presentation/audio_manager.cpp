@@ -22,7 +22,7 @@ struct ClipEntry {
     const char* path;  // null: no clip
 };
 
-constexpr std::array<ClipEntry, 12> kClips{{
+constexpr std::array<ClipEntry, 15> kClips{{
     {AudioClipName::Turn, "Turn", "Sounds/confettiOLDD"},
     {AudioClipName::Confetti, "Confetti", "Sounds/confetti"},
     {AudioClipName::Fall, "Fall", "Sounds/falling"},
@@ -35,6 +35,9 @@ constexpr std::array<ClipEntry, 12> kClips{{
     {AudioClipName::snow, "snow", nullptr},
     {AudioClipName::Siren, "Siren", "Sounds/Siren"},
     {AudioClipName::TrafficSound, "TrafficSound", "Sounds/Race Countdown"},
+    {AudioClipName::PerfectShift, "PerfectShift", "Sounds/PerfectShift"},
+    {AudioClipName::MissedShift, "MissedShift", "Sounds/MissedShift"},
+    {AudioClipName::Explosion, "Explosion", "Sounds/Explosion"},
 }};
 
 struct State {

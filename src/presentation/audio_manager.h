@@ -26,6 +26,10 @@ enum class AudioClipName {
     snow = 9,
     Siren = 10,
     TrafficSound = 11,
+    // The game's own, past the named twelve: the shift ratings and the engine blowing.
+    PerfectShift = 12,
+    MissedShift = 13,
+    Explosion = 14,
 };
 
 class AudioManager {

@@ -1,8 +1,13 @@
 #include "race/camera_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/remote_config_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/render/motion_blur.h"
 #include "engine/tween/tweens.h"
 #include "race/car_context.h"
@@ -48,14 +53,27 @@ void CameraController::SetCameraOffset(int offset, bool slow, float duration) {
     }
     if (!followCam) return;
     engine::Tweens::Kill(this);
+    current_ = offset;
     engine::Vector3 target = cameraOffsets[offset];
+    // Wheel levels keep the lens and the plain aim their camera set-up gave them.
+    const bool framing = !CarRemote().wheelTransformSystem;
+    const engine::Vector3 aim = framing ? cameraAimOffsets[offset] : followCam->aimOffset;
+    const float fov = framing ? cameraFieldOfViews[offset] : followCam->lens.fieldOfView;
     if (!slow || duration <= 0.0f) {
         followCam->followOffset = target;
+        followCam->aimOffset = aim;
+        followCam->lens.fieldOfView = fov;
         return;
     }
     engine::FollowCamera* cam = followCam;
     engine::Tweens::To([cam] { return cam->followOffset; },
                        [cam](engine::Vector3 v) { cam->followOffset = v; }, target, duration)
+        ->SetTarget(this);
+    engine::Tweens::To([cam] { return cam->aimOffset; },
+                       [cam](engine::Vector3 v) { cam->aimOffset = v; }, aim, duration)
+        ->SetTarget(this);
+    engine::Tweens::To([cam] { return cam->lens.fieldOfView; },
+                       [cam](float v) { cam->lens.fieldOfView = v; }, fov, duration)
         ->SetTarget(this);
 }
 
@@ -72,4 +90,74 @@ void CameraController::SetMotionBlur(bool status) {
 
 engine::Vector3 CameraController::StringToVector3(std::string_view sVector) {
     return RemoteConfigManager::StringToVector3(sVector, CarRemote().wheelTransformSystem);
+}
+
+void CameraController::Kick(engine::Vector3 direction, float metres, float seconds) {
+    kickDirection_ = direction;
+    kickMetres_ = metres;
+    kickSeconds_ = std::max(seconds, 0.01f);
+    kickAge_ = 0.0f;
+}
+
+void CameraController::Shake(float metres, float seconds) {
+    shakeMetres_ = metres;
+    shakeSeconds_ = std::max(seconds, 0.01f);
+    shakeAge_ = 0.0f;
+}
+
+// The follow camera damps from where the camera stands, so the jolt of the last
+// frame comes off before it moves and goes back on after.
+void CameraController::Update() {
+    if (applied_ == engine::Vector3{}) return;
+    transform()->SetPosition(transform()->position() - applied_);
+    applied_ = {};
+}
+
+void CameraController::LateUpdate() {
+    const float dt = engine::Time::deltaTime();
+    engine::Vector3 local{};
+    if (kickMetres_ > 0.0f) {
+        kickAge_ += dt;
+        const float t = kickAge_ / kickSeconds_;
+        // Out fast, back slower: a quarter of the time to reach the peak.
+        const float k = t < 0.25f ? t / 0.25f : std::max(0.0f, 1.0f - (t - 0.25f) / 0.75f);
+        local = local + kickDirection_ * (kickMetres_ * k * k);
+        if (t >= 1.0f) kickMetres_ = 0.0f;
+    }
+    if (shakeMetres_ > 0.0f) {
+        shakeAge_ += dt;
+        const float t = shakeAge_ / shakeSeconds_;
+        const float a = shakeMetres_ * std::max(0.0f, 1.0f - t);
+        // Two unrelated frequencies so the shake does not trace a line.
+        local = local + engine::Vector3{a * std::sin(shakeAge_ * 71.0f),
+                                        a * std::sin(shakeAge_ * 53.0f + 1.3f), 0.0f};
+        if (t >= 1.0f) shakeMetres_ = 0.0f;
+    }
+    if (local == engine::Vector3{}) return;
+    applied_ = transform()->rotation() * local;
+    transform()->SetPosition(transform()->position() + applied_);
+}
+
+void CameraController::Frame(engine::Vector3 aim, float fieldOfView, float seconds) {
+    engine::FollowCamera* cam = followCam;
+    if (seconds <= 0.0f) {
+        cam->aimOffset = aim;
+        cam->lens.fieldOfView = fieldOfView;
+        return;
+    }
+    engine::Tweens::To([cam] { return cam->aimOffset; },
+                       [cam](engine::Vector3 v) { cam->aimOffset = v; }, aim, seconds)
+        ->SetTarget(this);
+    engine::Tweens::To([cam] { return cam->lens.fieldOfView; },
+                       [cam](float v) { cam->lens.fieldOfView = v; }, fieldOfView, seconds)
+        ->SetTarget(this);
+}
+
+void CameraController::FocusOnCar(bool focus, float seconds) {
+    // Wheel levels frame the car plainly already.
+    if (!followCam || CarRemote().wheelTransformSystem) return;
+    if (focus)
+        Frame(engine::Vector3{}, cameraFieldOfViews[0], seconds);
+    else
+        Frame(cameraAimOffsets[current_], cameraFieldOfViews[current_], seconds);
 }

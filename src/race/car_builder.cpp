@@ -79,6 +79,18 @@ engine::ParticleSystem* Burst(GameObject* parent, const std::string& name, Vecto
     return ps;
 }
 
+// Out of the back of the car (a cone opens along local +z), big and long
+// enough to be seen from the chase camera over the rear bumper.
+void ExhaustBlast(engine::ParticleSystem* ps, float size, float speed, float lifetime) {
+    ps->transform()->SetLocalEulerAngles(Vector3{-8.0f, 180.0f, 0.0f});
+    // A short cycle: the next shift, however soon, fires a fresh burst.
+    ps->main.duration = 0.05f;
+    ps->main.startSize = size;
+    ps->main.startSpeed = speed;
+    ps->main.startLifetime = lifetime;
+    ps->shape.angle = 14.0f;
+}
+
 // A wheel that rolls about its x axis: the object takes the physics wheel's
 // pose, the tyre mesh under it lies across the car.
 void VisualWheel(GameObject* set, int index, Vector3 position, const content::WheelSetLook& look) {
@@ -163,13 +175,22 @@ void BuildEffects(GameObject* car, const content::CarRecord& r, bool transforms)
     GameObject* exhaust = Child(car, "Exhaust", p.exhaust);
     const Color fire{1.0f, 0.55f, 0.1f};
     const Color smoke{0.35f, 0.35f, 0.38f, 0.8f};
-    Burst(exhaust, "BackFire0", p.exhaustAnchors[0] - p.exhaust, fire, 12);
-    Burst(exhaust, "BackFire1", p.exhaustAnchors[1] - p.exhaust, fire, 12);
-    Burst(exhaust, "BackSmoke", Vector3{}, smoke, 20);
+    ExhaustBlast(Burst(exhaust, "BackFire0", p.exhaustAnchors[0] - p.exhaust, fire, 24), 0.9f, 7.0f,
+                 0.45f);
+    ExhaustBlast(Burst(exhaust, "BackFire1", p.exhaustAnchors[1] - p.exhaust, fire, 24), 0.9f, 7.0f,
+                 0.45f);
+    ExhaustBlast(Burst(exhaust, "BackSmoke", Vector3{}, smoke, 26), 0.8f, 3.0f, 0.9f);
     engine::ParticleSystem* lines = Effect(exhaust, "SpeedLines", Vector3{0.0f, 0.6f, 2.5f},
                                            Color{1, 1, 1, 0.5f}, 30.0f, 0.4f, 12.0f, 0.08f);
     lines->main.duration = 1.5f;
     lines->main.looping = false;
+    // Streaks along both flanks, flying back past the car.
+    lines->transform()->SetLocalEulerAngles(Vector3{0.0f, 180.0f, 0.0f});
+    lines->emission.rateOverTime = 60.0f;
+    lines->main.startSpeed = 22.0f;
+    lines->main.startSize = 0.16f;
+    lines->shape.radius = 1.4f;
+    lines->shape.angle = 4.0f;
     GameObject* effects = Child(car, "Effects");
     Child(effects, "ExhaustAnchor0", p.exhaustAnchors[0]);
     Child(effects, "ExhaustAnchor1", p.exhaustAnchors[1]);

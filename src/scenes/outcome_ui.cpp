@@ -279,12 +279,15 @@ GameObject* FlameStreamLong(GameObject* parent) {
     auto* ps = go->AddComponent<ParticleSystem>();
     ps->main.looping = true;
     ps->main.duration = 1.0f;
-    ps->main.startColor = Color{1.0f, 0.45f, 0.1f, 0.9f};
-    ps->main.startLifetime = 0.5f;
-    ps->main.startSpeed = 6.0f;
-    ps->main.startSize = 0.35f;
+    ps->main.startColor = Color{1.0f, 0.55f, 0.15f, 1.0f};
+    ps->main.startLifetime = 0.55f;
+    ps->main.startSpeed = 5.0f;
+    ps->main.startSize = 0.9f;
     ps->main.playOnAwake = true;
-    ps->emission.rateOverTime = 60.0f;
+    ps->emission.rateOverTime = 90.0f;
+    ps->shape.angle = 18.0f;
+    ps->shape.radius = 0.35f;
+    go->transform()->SetLocalEulerAngles(Vector3{-90.0f, 0.0f, 0.0f});  // up out of the bonnet
     return go;
 }
 

@@ -10,9 +10,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/slider.h"
 #include "race/prefab.h"
-#include "race/progress_bar_handle.h"
+#include "scenes/progress_ui.h"
 
 using namespace engine;
 
@@ -74,39 +73,6 @@ GameObject* BuildFinishLine(GameObject* parent) {
     return line;
 }
 
-// A rival's progress bar: a slider track with a fill and a car marker.
-GameObject* BuildSliderArea(GameObject* parent) {
-    RectTransform* area = RectTransform::Create("SliderArea", parent);
-    area->SetSizeDelta({640, 34});
-    auto* track = area->gameObject()->AddComponent<Image>();
-    track->sprite = "Other/SliderBack";
-    track->color = Color(1, 1, 1, 0.35f);
-    track->raycastTarget = false;
-    auto* slider = area->gameObject()->AddComponent<Slider>();
-    slider->interactable = false;  // a display: pointers must not drag it
-
-    RectTransform* fillArea = RectTransform::Create("Fill Area", area->gameObject());
-    fillArea->SetAnchors({0, 0}, {1, 1});
-    fillArea->SetSizeDelta({0, 0});
-    RectTransform* fill = RectTransform::Create("Fill", fillArea->gameObject());
-    fill->SetSizeDelta({0, 0});
-    auto* fillImage = fill->gameObject()->AddComponent<Image>();
-    fillImage->sprite = "Other/SliderFill";
-    fillImage->raycastTarget = false;
-    RectTransform* handle = RectTransform::Create("Handle", fillArea->gameObject());
-    handle->SetSizeDelta({44, 20});
-    auto* handleImage = handle->gameObject()->AddComponent<Image>();
-    handleImage->sprite = "Other/CarIcon";
-    handleImage->raycastTarget = false;
-    slider->SetFillRect(fill);
-    slider->SetHandleRect(handle);
-
-    auto* bar = area->gameObject()->AddComponent<ProgressBarHandle>();
-    bar->isEnemy = true;
-    bar->mySlider = slider;
-    return area->gameObject();
-}
-
 // A circle of the level strip; the panel sets its picture and size.
 GameObject* BuildLevelCircleKnob(GameObject* parent) {
     RectTransform* knob = RectTransform::Create("LevelCircleKnob", parent);
@@ -129,7 +95,7 @@ GameObject* BuildGroundPlane(GameObject* parent) {
 
 void RegisterRacePrefabs() {
     Prefabs::Register("Other/FinishLine", BuildFinishLine);
-    Prefabs::Register("Other/SliderArea", BuildSliderArea);
+    RegisterProgressRow();
     Prefabs::Register("Other/LevelCircleKnob", BuildLevelCircleKnob);
     Prefabs::Register("Chrismas/Plane", BuildGroundPlane);
 }

@@ -22,7 +22,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "engine/ui/vertical_layout_group.h"
 #include "outcome/cash_panel.h"
 #include "presentation/audio_manager.h"
 #include "presentation/vibration.h"
@@ -31,22 +30,23 @@
 #include "race/level_structure_panel.h"
 #include "race/play_area.h"
 #include "race/pre_load.h"
-#include "race/progress_bar_handle.h"
-#include "race/progress_panel.h"
 #include "race/race_content.h"
 #include "race/race_screens.h"
 #include "race/start_countdown.h"
 #include "scenes/ad_free_zone_ui.h"
 #include "scenes/ads_ui.h"
+#include "scenes/explosion_ui.h"
 #include "scenes/gear_gate_ui.h"
 #include "scenes/hazards_ui.h"
 #include "scenes/nitro_ui.h"
 #include "scenes/outcome_ui.h"
 #include "scenes/pedals_ui.h"
+#include "scenes/progress_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/race_prefabs.h"
 #include "scenes/rate_us_ui.h"
 #include "scenes/scene_ui.h"
+#include "scenes/shift_feedback_ui.h"
 #include "scenes/store_ui.h"
 #include "scenes/upgrade_ui.h"
 #include "scenes/wheel_selector_ui.h"
@@ -74,6 +74,7 @@ Slider* DisplaySlider(GameObject* go, const char* fillSprite) {
     slider->interactable = false;
     RectTransform* area = Fill("Fill Area", go);
     RectTransform* fill = RectTransform::Create("Fill", area->gameObject());
+    fill->SetAnchors({0, 0}, {0, 1});  // full height: the slider sets only the x anchors
     fill->SetSizeDelta({0, 0});
     auto* fillImage = fill->gameObject()->AddComponent<Image>();
     fillImage->sprite = fillSprite;
@@ -197,19 +198,6 @@ void BuildCountdown(GameObject* canvas) {
     animator->AddState(std::move(state));
 }
 
-void BuildProgressPanel(GameObject* canvas) {
-    RectTransform* panel = Place("ProgressPanel", canvas, {0.5f, 1}, {0, -260}, {680, 200});
-    panel->gameObject()->AddComponent<ProgressPanel>();
-    auto* layout = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 10.0f;
-    layout->childAlignment = TextAnchor::UpperCenter;
-    RectTransform* bar = Place("PlayerBar", panel->gameObject(), {0.5f, 1}, {0, 0}, {640, 34});
-    auto* handle = bar->gameObject()->AddComponent<ProgressBarHandle>();
-    handle->isEnemy = false;
-    handle->mySlider = DisplaySlider(bar->gameObject(), "Other/PlayerSliderFill");
-    bar->gameObject()->SetActive(false);  // the panel shows its bars when the race starts
-}
-
 void BuildContentErrorScreen(const std::vector<std::string>& violations) {
     Canvas* canvas = Canvas::Create("Canvas");
     canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});
@@ -243,6 +231,7 @@ void BuildRaceScene(World& world) {
     Canvas* canvas = Canvas::Create("Canvas");
     canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});
     BuildProgressPanel(canvas->gameObject());
+    BuildShiftFeedbackUi(canvas->gameObject());
     BuildGearGateUi(canvas->gameObject());
     BuildStartScreen(canvas->gameObject());
     BuildCountdown(canvas->gameObject());
@@ -254,6 +243,7 @@ void BuildRaceScene(World& world) {
     BuildUpgradeUi(canvas->gameObject());
     BuildPedalsUi(canvas->gameObject());
     BuildOutcomeUi(canvas->gameObject());
+    BuildExplosionUi(canvas->gameObject());
     BuildAdFreeZoneUi(canvas->gameObject());
     BuildRateUsUi(canvas->gameObject(), level);
     // The start screen shows the balance on the one coin counter every screen animates.

@@ -127,6 +127,30 @@ TEST_F(FollowCameraTest, AimsAtTheLookAtTargetAheadOfItsMotion) {
     EXPECT_EQ(rig->transform()->forward(), (ahead - cameraPos()).normalized());
 }
 
+// The aim offset turns with the binding's frame: a car heading along +x aims the
+// camera at a point beside it in the car's own terms.
+TEST_F(FollowCameraTest, TheAimOffsetIsReadInTheBindingsFrame) {
+    rig->damping = {0, 0, 0};
+    rig->SetLookAt(car->transform());
+    rig->aimOffset = {-7, -3, -4};
+    struct Case {
+        FollowBinding binding;
+        float headingDeg;
+    } cases[] = {{FollowBinding::WorldSpace, 90.0f},
+                 {FollowBinding::LockToTargetNoRoll, 0.0f},
+                 {FollowBinding::LockToTargetNoRoll, 90.0f}};
+    for (const Case& c : cases) {
+        car->transform()->SetRotation(Quaternion::Euler({0.0f, c.headingDeg, 0.0f}));
+        rig->SetBindingMode(c.binding);
+        world.Frame(1.0 / 60);
+        const Quaternion frame = c.binding == FollowBinding::WorldSpace
+                                     ? Quaternion::identity()
+                                     : car->transform()->rotation();
+        const Vector3 aim = car->transform()->position() + frame * rig->aimOffset;
+        EXPECT_EQ(rig->transform()->forward(), (aim - cameraPos()).normalized()) << c.headingDeg;
+    }
+}
+
 TEST_F(FollowCameraTest, LensIsAppliedToTheCameraAndALostTargetLeavesItInPlace) {
     rig->lens.fieldOfView = 110.0f;
     world.Frame(1.0 / 60);

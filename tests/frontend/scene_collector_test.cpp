@@ -12,6 +12,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/skybox.h"
 #include "engine/render/trail_renderer.h"
+#include "frontend/effects_particles.h"
 
 using namespace engine;
 using frontend::BillboardShape;
@@ -187,6 +188,10 @@ TEST(ParticleLookTest, EffectNamesPickShapeAndBlending) {
         {"confetti (1)", BillboardShape::Square, false},
         {"MoneyParical", BillboardShape::Square, false},
         {"WindParticle", BillboardShape::Spark, true},
+        // The blast of a blown engine: a glowing ball, not a flame's teardrop.
+        {"ExplosionFireball", BillboardShape::Soft, true},
+        {"ExplosionSmoke", BillboardShape::Soft, false},
+        {"ExplosionSparks", BillboardShape::Spark, true},
         {"Something", BillboardShape::Soft, false},
     };
     for (const Row& r : rows) {
@@ -196,4 +201,21 @@ TEST(ParticleLookTest, EffectNamesPickShapeAndBlending) {
         EXPECT_EQ(shape, r.shape) << r.name;
         EXPECT_EQ(additive, r.additive) << r.name;
     }
+}
+
+// A fireball burns white-hot, swells and cools to red as it ages.
+TEST(ParticleLookTest, AFireballCoolsAndSwellsOverItsLife) {
+    frontend::Billboard young, old;
+    young.size = old.size = 2.0f;
+    frontend::effects::AgeParticle("ExplosionFireball", 0.05f, young);
+    frontend::effects::AgeParticle("ExplosionFireball", 0.8f, old);
+    EXPECT_GT(young.color.b, 0.6f);  // near white
+    EXPECT_LT(old.color.g, 0.35f);   // red
+    EXPECT_LT(old.color.b, young.color.b);
+    EXPECT_GT(old.size, young.size);
+    EXPECT_LT(old.color.a, young.color.a);
+    frontend::Billboard other;
+    other.size = 2.0f;
+    frontend::effects::AgeParticle("Car_smoke", 0.8f, other);  // other effects are left alone
+    EXPECT_EQ(other.size, 2.0f);
 }

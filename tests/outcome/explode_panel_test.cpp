@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "../support/screen_fakes.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "outcome/engine_explosion.h"
 #include "outcome_fixture.h"
+#include "race/camera_controller.h"
 #include "race/race_automation.h"
 #include "race/race_screens.h"
 #include "race/vehicle.h"
@@ -74,9 +78,10 @@ class ExplodePanelTest : public OutcomeFixture {
         for (int i = 0; i < 600 && !Player::timerControl; ++i) Step(1);
         ASSERT_TRUE(Player::timerControl);
     }
-    // Steps until the engine blows (or `limit` frames).
+    // Steps until the engine has blown and its panel has come in after the blast (or `limit`
+    // frames).
     void StepUntilExploded(int limit = 600) {
-        for (int i = 0; i < limit && !Panel().panelControl; ++i) Step(1);
+        for (int i = 0; i < limit && !(Panel().panelControl && Shown(Panel().frame)); ++i) Step(1);
     }
     bool Shown(engine::GameObject* go) const { return go && go->activeInHierarchy(); }
     int Calls(const char* what, bool value) const {
@@ -103,6 +108,16 @@ TEST_F(ExplodePanelTest, AFlameWarnsASecondEarlyThenTheEngineBlowsAndTheRacePaus
     EXPECT_GT(Panel().timer, limit);
     EXPECT_LE(Panel().timer, limit + dt + 1e-4f);
     EXPECT_EQ(LevelManager::gameState, GameState::Pause);
+    for (engine::GameObject* rival : LevelManager::instance->enemyList)
+        EXPECT_TRUE(rival->GetComponent<Vehicle>()->ms_Rigidbody->isKinematic());
+    Step(1);
+    EXPECT_GT(Car().ms_Rigidbody->velocity().y, 0.5f);  // thrown up
+    // The blast plays first (its own tests show it); the panel comes in once it is over.
+    ASSERT_NE(EngineExplosion::instance, nullptr);
+    EXPECT_TRUE(EngineExplosion::instance->blasting());
+    EXPECT_FALSE(Shown(Panel().frame));
+    EXPECT_EQ(Calls("gearbox", false), 0);
+    StepSeconds(EngineExplosion::kSeconds);
     EXPECT_TRUE(Shown(Panel().frame));
     EXPECT_TRUE(Shown(Panel().countdown));
     EXPECT_TRUE(Shown(Panel().bonusTryAgainButton));
@@ -110,10 +125,7 @@ TEST_F(ExplodePanelTest, AFlameWarnsASecondEarlyThenTheEngineBlowsAndTheRacePaus
     EXPECT_EQ(Calls("gearbox", false), 1);
     EXPECT_EQ(Calls("gauge", false), 1);
     EXPECT_EQ(Calls("upper1", false), 1);
-    for (engine::GameObject* rival : LevelManager::instance->enemyList)
-        EXPECT_TRUE(rival->GetComponent<Vehicle>()->ms_Rigidbody->isKinematic());
     Step(1);
-    EXPECT_GT(Car().ms_Rigidbody->velocity().y, 0.5f);  // thrown up
     // The panel stops the timer, which takes the flame with it.
     EXPECT_FALSE(Player::timerControl);
     EXPECT_EQ(Panel().smokePartic.get(), nullptr);
@@ -331,6 +343,73 @@ TEST_F(ExplodePanelTest, AContinueAdThatIsNotWatchedRetriesTheLevel) {
         EXPECT_EQ(LevelManager::gameState, GameState::BeforeStart) << static_cast<int>(result);
         EXPECT_FALSE(ExplodePanel::instance->panelControl);
     }
+}
+
+// The engine goes up before the player is asked anything: the fireball, its
+// smoke and sparks, the flash over the picture, the shake and the bang come
+// first (the camera turning onto the car), the panel and its countdown only
+// once the blast is over; a continue turns the camera back onto the race.
+TEST_F(ExplodePanelTest, TheBlastPlaysFirstAndThePanelComesInAfterIt) {
+    Overheat();
+    screen_fakes::Sounds sounds;
+    screen_fakes::Scoped<SoundPlayer> scoped(RaceScreens::links().sound, sounds);
+    CameraController* cam = CameraController::instance;
+    ASSERT_NE(cam, nullptr);
+    int frame = 0, blastFrame = -1, panelFrame = -1;
+    float largestJolt = 0.0f;
+    for (; frame < 60 * 12 && panelFrame < 0; ++frame) {
+        Step(1);
+        if (blastFrame < 0 && Panel().panelControl) {
+            blastFrame = frame;
+            // The frame the engine blows: every part of the blast is under way, the panel is not.
+            const EngineExplosion& blast = *EngineExplosion::instance;
+            EXPECT_TRUE(blast.blasting());
+            ASSERT_NE(blast.effect(), nullptr);
+            const engine::Vector3 at = blast.effect()->transform()->position();
+            EXPECT_NEAR(at.z, Player::instance->transform()->position().z, 2.0f);
+            ASSERT_NE(blast.flash, nullptr);
+            EXPECT_TRUE(blast.flash->gameObject()->activeInHierarchy());
+            EXPECT_GT(blast.flash->color.a, 0.9f);
+            EXPECT_EQ(
+                std::count(sounds.played.begin(), sounds.played.end(), EngineExplosion::kSound), 1);
+        }
+        if (blastFrame >= 0 && frame == blastFrame + 1) {
+            // A frame on, each part has thrown out its first burst.
+            for (const char* part : {EngineExplosion::kFireballName, EngineExplosion::kSmokeName,
+                                     EngineExplosion::kSparksName}) {
+                engine::Transform* t = EngineExplosion::instance->effect()->transform()->Find(part);
+                ASSERT_NE(t, nullptr) << part;
+                EXPECT_GT(t->gameObject()->GetComponent<engine::ParticleSystem>()->particleCount(),
+                          10)
+                    << part;
+            }
+        }
+        if (blastFrame >= 0) {
+            largestJolt = std::max(largestJolt, cam->jolt().magnitude());
+            if (!Shown(Panel().frame))
+                EXPECT_FLOAT_EQ(Panel().panelTimer, ExplodePanel::kPanelSeconds);
+        }
+        if (Shown(Panel().frame)) panelFrame = frame;
+    }
+    ASSERT_GE(blastFrame, 0) << "the engine never blew";
+    ASSERT_GT(panelFrame, blastFrame) << "the panel never came in";
+    EXPECT_NEAR((panelFrame - blastFrame) / 60.0f, EngineExplosion::kSeconds, 2.0f / 60.0f);
+    EXPECT_GT(largestJolt, 0.1f) << "the camera did not shake";
+    // Over by the time the panel is in: no flash, no shake; the countdown runs from here.
+    EXPECT_FALSE(EngineExplosion::instance->blasting());
+    EXPECT_FALSE(EngineExplosion::instance->flash->gameObject()->activeInHierarchy());
+    EXPECT_EQ(cam->jolt(), engine::Vector3{});
+    // The camera has turned onto the car for the blast.
+    EXPECT_EQ(cam->followCam->aimOffset, engine::Vector3{});
+    EXPECT_FLOAT_EQ(cam->followCam->lens.fieldOfView, cam->cameraFieldOfViews[0]);
+    StepSeconds(1.0f);
+    EXPECT_NEAR(Panel().panelTimer, ExplodePanel::kPanelSeconds - 1.0f, 0.05f);
+    // A continue turns it back onto the race.
+    ASSERT_TRUE(Tap("ExplodePanel.ExplodePanelContinueHandleEvent").ok);
+    AnswerAd(BKRewardedAdResult::Finished);
+    StepSeconds(0.4f);
+    EXPECT_EQ(cam->followCam->aimOffset, cam->cameraAimOffsets[1]);
+    EXPECT_FLOAT_EQ(cam->followCam->lens.fieldOfView, cam->cameraFieldOfViews[1]);
 }
 
 }  // namespace

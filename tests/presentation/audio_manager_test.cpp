@@ -4,18 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "../race/race_driver.h"
 #include "../race/race_fixture.h"
+#include "controls/gear/indicatorcontroller.h"
 #include "core/game_manager.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/device/device.h"
+#include "engine/ui/image.h"
 #include "frontend/audio_bridge.h"
 #include "frontend/audio_mixer.h"
 #include "frontend/generated_assets.h"
+#include "outcome/explode_panel.h"
 #include "presentation/vibration.h"
+#include "race/player.h"
+#include "race/race_automation.h"
 #include "race/race_screens.h"
 
 namespace {
@@ -35,6 +43,17 @@ class AudioManagerTest : public race_test::RaceFixture {
                 out.push_back(shot.clip->name());
         return out;
     }
+    // The loudest sample of `seconds` of what the mixer makes of the sources now.
+    float MixedPeak(float seconds) {
+        frontend::AudioMixer mixer{48000};
+        frontend::AudioBridge bridge{mixer};
+        bridge.Sync(world);
+        std::vector<float> out(static_cast<size_t>(2 * 48000 * seconds));
+        mixer.Mix(out.data(), static_cast<int>(out.size() / 2));
+        float peak = 0;
+        for (float v : out) peak = std::max(peak, std::abs(v));
+        return peak;
+    }
 };
 
 TEST_F(AudioManagerTest, EveryNamedClipHasItsPath) {
@@ -52,7 +71,11 @@ TEST_F(AudioManagerTest, EveryNamedClipHasItsPath) {
                  {"MoneyCatch", "Sounds/MoneyCatch"},
                  {"snow", nullptr},
                  {"Siren", "Sounds/Siren"},
-                 {"TrafficSound", "Sounds/Race Countdown"}};
+                 {"TrafficSound", "Sounds/Race Countdown"},
+                 // The game's own, past the twelve above.
+                 {"PerfectShift", "Sounds/PerfectShift"},
+                 {"MissedShift", "Sounds/MissedShift"},
+                 {"Explosion", "Sounds/Explosion"}};
     for (const Case& c : cases) {
         std::optional<AudioClipName> name = AudioManager::Named(c.name);
         ASSERT_TRUE(name) << c.name;
@@ -62,7 +85,7 @@ TEST_F(AudioManagerTest, EveryNamedClipHasItsPath) {
         else
             EXPECT_EQ(path, nullptr) << c.name;
     }
-    EXPECT_FALSE(AudioManager::Named("Explosion"));
+    EXPECT_FALSE(AudioManager::Named("Kaboom"));
 }
 
 TEST_F(AudioManagerTest, TheRaceSoundsPlayOnTheSharedSourceAtTheSoundLevel) {
@@ -114,6 +137,77 @@ TEST_F(AudioManagerTest, TheCountdownIsHeard) {
     float peak = 0;
     for (float v : out) peak = std::max(peak, std::abs(v));
     EXPECT_GT(peak, 0.01f) << "the countdown mixes to silence";
+}
+
+// Every clip the game plays by name is made, and heard: played alone on the
+// shared source, it mixes to more than silence.
+TEST_F(AudioManagerTest, EveryNamedClipIsAudible) {
+    GameManager::SetSoundLevel(1);
+    Load(2);
+    engine::AudioSource* source = AudioManager::audioSource();
+    ASSERT_NE(source, nullptr);
+    for (int i = 0; i <= static_cast<int>(AudioClipName::Explosion); ++i) {
+        const auto name = static_cast<AudioClipName>(i);
+        const char* path = AudioManager::ResourcePath(name);
+        if (!path) continue;  // `snow`
+        SCOPED_TRACE(path);
+        source->Stop();
+        AudioManager::Play(name);
+        ASSERT_EQ(OneShots(), std::vector<std::string>{path});
+        EXPECT_GT(MixedPeak(0.25f), 0.05f) << "plays silently";
+    }
+}
+
+// The race's own moments reach the shared source under their names, and are heard:
+// a green shift, a missed one and the engine blowing.
+TEST_F(AudioManagerTest, ShiftsAndTheBlastAreHeard) {
+    GameManager::SetSoundLevel(1);
+    Remote(R"({"first_gear_auto": false})");
+    Load(3);
+    ASSERT_TRUE(Tap("PlayArea.LevelStarter").ok);
+    StepSeconds(2.6f);
+    ASSERT_EQ(LevelManager::gameState, GameState::Normal);
+    engine::AudioSource* source = AudioManager::audioSource();
+    struct Case {
+        int gear;
+        bool inZone;
+        const char* clip;
+    } shifts[] = {{1, true, "Sounds/PerfectShift"}, {2, false, "Sounds/MissedShift"}};
+    for (const Case& c : shifts) {
+        source->Stop();
+        Indicatorcontroller::instance->meterLight->gameObject()->SetActive(c.inZone);
+        ASSERT_EQ(RaceAutomation::Shift(c.gear), "");
+        EXPECT_EQ(OneShots(), std::vector<std::string>{c.clip});
+        EXPECT_GT(MixedPeak(0.15f), 0.05f) << c.clip;
+        StepSeconds(0.5f);
+    }
+    // Held at high revs in first gear until the engine blows.
+    ASSERT_EQ(RaceAutomation::Shift(1), "");
+    source->Stop();
+    for (int i = 0; i < 60 * 20 && !ExplodePanel::instance->panelControl; ++i) Step(1);
+    ASSERT_TRUE(ExplodePanel::instance->panelControl) << "the engine never blew";
+    const std::vector<std::string> shots = OneShots();
+    EXPECT_NE(std::find(shots.begin(), shots.end(), "Sounds/Explosion"), shots.end());
+    EXPECT_GT(MixedPeak(0.3f), 0.1f);
+}
+
+// A won finish sounds the victory, heard in the mixer; a lost one does not.
+TEST_F(AudioManagerTest, AWonFinishIsHeardALostOneIsNot) {
+    GameManager::SetSoundLevel(1);
+    for (auto policy :
+         {race_test::ShiftPolicy::AtShiftPoints, race_test::ShiftPolicy::SecondGearOnly}) {
+        const bool win = policy == race_test::ShiftPolicy::AtShiftPoints;
+        SCOPED_TRACE(win ? "won" : "lost");
+        Load(2);
+        Player::instance->engineBombTime = 1e9f;
+        AudioManager::audioSource()->Stop();
+        const race_test::RaceOutcome r = race_test::DriveLoadedRace(world, policy);
+        ASSERT_EQ(r.end, win ? GameState::Victory : GameState::Failed);
+        const std::vector<std::string> shots = OneShots();
+        const bool victory = std::find(shots.begin(), shots.end(), "Sounds/Victory") != shots.end();
+        EXPECT_EQ(victory, win);
+        if (win) EXPECT_GT(MixedPeak(0.3f), 0.1f);
+    }
 }
 
 TEST_F(AudioManagerTest, VibrationFollowsTheProfileSetting) {

@@ -64,4 +64,27 @@ TEST_F(CameraTest, DampingAndMotionBlurSwitches) {
     EXPECT_EQ(cam->followCam->followOffset, cam->cameraOffsets[4]);
 }
 
+// Each offset brings its own aim and lens, on the same tween; wheel levels keep theirs.
+TEST_F(CameraTest, TheRaceViewAimsAcrossTheLanesWithAWideLens) {
+    for (bool wheels : {false, true}) {
+        SCOPED_TRACE(wheels ? "wheel transformation" : "gearbox");
+        Remote(wheels ? R"({"wheelTransformSystem": true})" : "{}");
+        Load(3);
+        CameraController* cam = CameraController::instance;
+        engine::FollowCamera* follow = cam->followCam;
+        const float startFov = wheels ? 110.0f : cam->cameraFieldOfViews[0];
+        EXPECT_FLOAT_EQ(follow->lens.fieldOfView, startFov);
+        EXPECT_EQ(follow->aimOffset, Vector3{});
+        ASSERT_TRUE(Tap("PlayArea.LevelStarter").ok);
+        StepSeconds(0.1f);
+        if (!wheels) EXPECT_GT(follow->lens.fieldOfView, startFov);  // on its way
+        StepSeconds(0.3f);
+        EXPECT_FLOAT_EQ(follow->lens.fieldOfView, wheels ? 110.0f : cam->cameraFieldOfViews[1]);
+        EXPECT_EQ(follow->aimOffset, wheels ? Vector3{} : cam->cameraAimOffsets[1]);
+        cam->SetCameraOffset(2, false, 0.0f);  // the victory view looks at the car again
+        EXPECT_FLOAT_EQ(follow->lens.fieldOfView, wheels ? 110.0f : cam->cameraFieldOfViews[2]);
+        EXPECT_EQ(follow->aimOffset, Vector3{});
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "controls/gear/controls_context.h"
 #include "controls/gear/indicatorcontroller.h"
+#include "controls/gear/shift_rating.h"
 #include "controls/gear/shift_slot.h"
 #include "core/game_manager.h"
 #include "core/remote_config_manager.h"
@@ -169,6 +170,7 @@ std::optional<bool> ShiftKnob::JudgeShift(Vehicle& vehicle) {
         if (RaceModes::DragActivation)
             Orvex::Event("Drag_mode_gear_changed_not_green_area", GameManager::DragLevel());
     }
+    if (ShiftRating::instance) ShiftRating::instance->Rate(inZone);
     return inZone;
 }
 

@@ -110,6 +110,7 @@ void FollowCamera::Aim(float dt) {
         aimSeen_ = true;
     }
     if (lookAheadTime > 0.0f) point += aimVelocity_ * lookAheadTime;
+    if (aimOffset.sqrMagnitude() > 0.0f) point += BindingRotation() * aimOffset;
     Vector3 direction = point - transform()->position();
     if (direction.sqrMagnitude() > 1e-8f)
         transform()->SetRotation(Quaternion::LookRotation(direction, Vector3::up()));

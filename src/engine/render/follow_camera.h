@@ -36,6 +36,9 @@ class FollowCamera : public Behaviour {
     Vector3 damping{1.0f, 1.0f, 1.0f};
     float lookAheadTime = 0.0f;       // seconds of the aim target's motion to look ahead; 0 = none
     float lookAheadSmoothing = 0.0f;  // seconds to settle the aim target's velocity estimate
+    // Metres from the look-at target, in the binding's frame, of the point the camera aims
+    // at: a framing that keeps the target off the centre of the picture.
+    Vector3 aimOffset{0.0f, 0.0f, 0.0f};
     Lens lens;
 
     Transform* follow() const { return follow_.get(); }
