@@ -70,21 +70,23 @@ void BuildEntry(DragMode* drag, GameObject* startScreen) {
         go->SetActive(false);  // the mode's first frame picks the one to show
 }
 
-// Ten numbered markers in two rows; the map's first frame marks the next race and those won.
+// Ten markers in two rows, each with its number under it; the map marks the
+// next race and those won each time it is shown.
 void BuildMap(DragMode* drag, GameObject* startScreen) {
-    RectTransform* map = Place("DragMap", startScreen, {0.5f, 1}, {0, -580}, {960, 420});
+    RectTransform* map = Place("DragMap", startScreen, {0.5f, 1}, {0, -650}, {960, 480});
     scene_ui::Picture(map, "Drag/Map", Color(1, 1, 1, 0.92f));
     scene_ui::Label(Place("Title", map->gameObject(), {0.5f, 1}, {0, -55}, {900, 80}),
                     "DRAG RACE", 52, true);
     auto* component = map->gameObject()->AddComponent<DragMap>();
     for (int k = 1; k <= DragMode::kDragLevels; ++k) {
         const int row = (k - 1) / kMarkersPerRow, column = (k - 1) % kMarkersPerRow;
+        const float x = -360.0f + 180.0f * static_cast<float>(column);
+        const float y = -170.0f - 175.0f * static_cast<float>(row);
         RectTransform* marker =
-            Place("Marker" + std::to_string(k), map->gameObject(), {0.5f, 1},
-                  {-360.0f + 180.0f * static_cast<float>(column), -185.0f - 140.0f * row},
-                  {110, 110});
+            Place("Marker" + std::to_string(k), map->gameObject(), {0.5f, 1}, {x, y}, {100, 100});
         component->markers.push_back(scene_ui::Picture(marker, "Drag/Marker"));
-        scene_ui::Label(Fill("Number", marker->gameObject()), std::to_string(k), 44, true);
+        scene_ui::Label(Place("Number", marker->gameObject(), {0.5f, 0}, {0, -30}, {120, 50}),
+                        std::to_string(k), 36, true);
     }
     drag->dragMap = component;
     map->gameObject()->SetActive(false);
