@@ -24,8 +24,8 @@ using scene_ui::Fill;
 using scene_ui::Place;
 
 constexpr SpriteRecipe kRecipes[] = {
-    {"Bonus/Popup", "flat:rounded:#1E8449"},    {"Bonus/Free", "flat:rounded:#F4D03F"},
-    {"Bonus/Watch", "flat:rounded:#2D7FF9"},    {"Bonus/Close", "flat:circle:#F4F6F7"},
+    {"Bonus/Popup", "flat:rounded:#1E8449"},     {"Bonus/Free", "flat:rounded:#F4D03F"},
+    {"Bonus/Watch", "flat:rounded:#2D7FF9"},     {"Bonus/Close", "flat:circle:#F4F6F7"},
     {"Bonus/TimerBack", "flat:rounded:#1B2631"}, {"Bonus/TimerFill", "flat:rounded:#F5B041"},
 };
 
@@ -45,7 +45,8 @@ void BuildPopup(BonusLevel* bonus, GameObject* canvas) {
     Button* free = scene_ui::SpriteButton("PlayFree", go, {0.5f, 0}, {0, 170}, {620, 170},
                                           "Bonus/Free", "PLAY", 60, true);
     free->GetComponentInChildren<Text>()->color = Color::black();
-    free->onClick.AddListener("BonusLevel.BonusRewardTrigger", [bonus] { bonus->BonusRewardTrigger(); });
+    free->onClick.AddListener("BonusLevel.BonusRewardTrigger",
+                              [bonus] { bonus->BonusRewardTrigger(); });
     bonus->PlayFree = free->gameObject();
     Button* watch = scene_ui::SpriteButton("PlayRw", go, {0.5f, 0}, {0, 170}, {620, 170},
                                            "Bonus/Watch", "WATCH AD", 56, true);
@@ -82,10 +83,12 @@ void BuildTimer(GameObject* canvas) {
     timer->timerText = scene_ui::Label(text, "00:0", 60, true);
 
     Transform* countdown = canvas->transform()->Find("StartCountdown");
-    if (StartCountdown* c = countdown ? countdown->gameObject()->GetComponent<StartCountdown>() : nullptr)
+    if (StartCountdown* c =
+            countdown ? countdown->gameObject()->GetComponent<StartCountdown>() : nullptr)
         c->BonesShow = group;
     else
-        Log::Error("SCENE", "the bonus timer needs the countdown (Canvas/StartCountdown) built first");
+        Log::Error("SCENE",
+                   "the bonus timer needs the countdown (Canvas/StartCountdown) built first");
 }
 
 }  // namespace

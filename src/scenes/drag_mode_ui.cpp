@@ -46,7 +46,8 @@ Button* EntryButton(const char* name, GameObject* parent, const char* sprite,
 
 void BuildEntry(DragMode* drag, GameObject* startScreen) {
     Button* enter = EntryButton("DragButton", startScreen, "Drag/Button", "DRAG\nRACE");
-    enter->onClick.AddListener("DragMode.DragModeActivation", [drag] { drag->DragModeActivation(); });
+    enter->onClick.AddListener("DragMode.DragModeActivation",
+                               [drag] { drag->DragModeActivation(); });
     drag->DragButton = enter->gameObject();
 
     Button* back = EntryButton("NormalButton", startScreen, "Drag/Back", "BACK");
@@ -55,18 +56,21 @@ void BuildEntry(DragMode* drag, GameObject* startScreen) {
 
     Button* locked = scene_ui::SpriteButton("DragStart", startScreen, kEntryAnchor, kEntryPosition,
                                             kEntrySize, "Drag/Locked");
-    locked->onClick.AddListener("DragMode.LockDragButtonTab", [drag] { drag->LockDragButtonTab(); });
+    locked->onClick.AddListener("DragMode.LockDragButtonTab",
+                                [drag] { drag->LockDragButtonTab(); });
     scene_ui::Label(Place("Title", locked->gameObject(), {0.5f, 1}, {0, -60}, {210, 80}), "DRAG",
                     44, true);
     drag->DragStartText =
         scene_ui::Label(Place("Text", locked->gameObject(), {0.5f, 0}, {0, 60}, {210, 70}), "", 36);
     drag->DragStart = locked->gameObject();
 
-    RectTransform* done = Place("CompletedDrag", startScreen, kEntryAnchor, kEntryPosition, kEntrySize);
+    RectTransform* done =
+        Place("CompletedDrag", startScreen, kEntryAnchor, kEntryPosition, kEntrySize);
     scene_ui::Picture(done, "Drag/Completed");
     scene_ui::Label(Fill("Caption", done->gameObject()), "DRAG\nDONE", 44, true);
     drag->CompletedDrag = done->gameObject();
-    for (GameObject* go : {drag->DragButton, drag->NormalButton, drag->DragStart, drag->CompletedDrag})
+    for (GameObject* go :
+         {drag->DragButton, drag->NormalButton, drag->DragStart, drag->CompletedDrag})
         go->SetActive(false);  // the mode's first frame picks the one to show
 }
 
@@ -75,8 +79,8 @@ void BuildEntry(DragMode* drag, GameObject* startScreen) {
 void BuildMap(DragMode* drag, GameObject* startScreen) {
     RectTransform* map = Place("DragMap", startScreen, {0.5f, 1}, {0, -650}, {960, 480});
     scene_ui::Picture(map, "Drag/Map", Color(1, 1, 1, 0.92f));
-    scene_ui::Label(Place("Title", map->gameObject(), {0.5f, 1}, {0, -55}, {900, 80}),
-                    "DRAG RACE", 52, true);
+    scene_ui::Label(Place("Title", map->gameObject(), {0.5f, 1}, {0, -55}, {900, 80}), "DRAG RACE",
+                    52, true);
     auto* component = map->gameObject()->AddComponent<DragMap>();
     for (int k = 1; k <= DragMode::kDragLevels; ++k) {
         const int row = (k - 1) / kMarkersPerRow, column = (k - 1) % kMarkersPerRow;
@@ -142,7 +146,8 @@ void BuildDragModeUi(GameObject* canvas) {
     drag->TaptoPlayText = prompt;
     prompt->gameObject()->SetActive(false);  // shown while the mode is on
 
-    if (GameObject* camera = GameObject::Find("Main Camera")) drag->skybox = camera->GetComponent<Skybox>();
+    if (GameObject* camera = GameObject::Find("Main Camera"))
+        drag->skybox = camera->GetComponent<Skybox>();
     drag->LevelStructurePanel = Child(startScreen, "LevelStructurePanel");
     drag->Giftbox = Child(startScreen, "GiftBox");
     if (GameObject* caption = Child(startScreen, "Level/LevelText"))
@@ -150,6 +155,7 @@ void BuildDragModeUi(GameObject* canvas) {
 
     GameObject* offerObject = GameObject::Create("DragModePopup");
     auto* offer = offerObject->AddComponent<DragModePopup>();
-    if (GameObject* gift = Child(startScreen, "GiftBox")) offer->giftBoxButton = gift->GetComponent<Button>();
+    if (GameObject* gift = Child(startScreen, "GiftBox"))
+        offer->giftBoxButton = gift->GetComponent<Button>();
     BuildPopup(offer, canvas);
 }

@@ -1,6 +1,8 @@
 // The bonus level: the offer, free or for an ad, the race timer to its
 // time-out, the chase's weakening of the fleeing car, and a bonus level
 // taken for free, its coins picked up and the reward shown in two parts.
+#include "modes/bonus/bonus_level.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
-#include "modes/bonus/bonus_level.h"
 #include "modes/bonus/bonus_timer.h"
 #include "modes_fixture.h"
 #include "outcome/cash_panel.h"
@@ -28,8 +29,8 @@ TEST(BonusLevelOffer, DueFromItsStartLevelByTheFrequency) {
         int level, start, frequency;
         bool due;
     } cases[] = {
-        {2, 2, 1, true}, {3, 2, 1, true}, {17, 2, 1, true},  // every level from level 2 on
-        {4, 2, 2, true}, {5, 2, 2, false}, {2, 2, 0, true}, {3, 2, 0, false},
+        {2, 2, 1, true}, {3, 2, 1, true},  {17, 2, 1, true},  // every level from level 2 on
+        {4, 2, 2, true}, {5, 2, 2, false}, {2, 2, 0, true},  {3, 2, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BonusLevel::OfferDue(c.level, c.start, c.frequency), c.due)
@@ -76,9 +77,11 @@ TEST_F(BonusLevelTest, OfferedAfterNormalLevelsButNeverRightAfterABonusLevel) {
         {"right after a bonus level", 3, false, false, GameState::Victory, false},
         {"in the chase mode", 3, true, true, GameState::Victory, false},
         {"a reload in the middle of a race", 3, true, false, GameState::Normal, false},
+        {"over a drag race", 9, true, false, GameState::Victory, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        RaceModes::DragActivation = std::string(c.what) == "over a drag race";
         CompletePanel::bonusPlayed = c.bonusPlayed;
         RaceModes::OnTheRunActive = c.chase;
         LevelManager::gameState = c.stateBefore;
@@ -87,7 +90,7 @@ TEST_F(BonusLevelTest, OfferedAfterNormalLevelsButNeverRightAfterABonusLevel) {
         Step(1);
         EXPECT_EQ(OfferShown(), c.shown);
         EXPECT_EQ(Has(Events(), "bonus_level_popped"), c.shown);
-        RaceModes::OnTheRunActive = false;
+        RaceModes::OnTheRunActive = RaceModes::DragActivation = false;
     }
 }
 
@@ -177,8 +180,8 @@ TEST_F(BonusLevelTest, LostOnTimeTheClockReadsZeroThenTheFailureScreenOpens) {
             EXPECT_GT(TimerBar(), 3.9f);
         }
     }
-    EXPECT_EQ(readings, (std::vector<std::string>{"00:6", "00:5", "00:4", "00:3", "00:2", "00:1",
-                                                  "00:0"}));
+    EXPECT_EQ(readings,
+              (std::vector<std::string>{"00:6", "00:5", "00:4", "00:3", "00:2", "00:1", "00:0"}));
     // Halfway to (1, 0.5, 0.5) at the top of the ping-pong.
     EXPECT_LT(lowestGreen, 0.8f);
     EXPECT_GE(lowestGreen, 0.75f);

@@ -1,6 +1,8 @@
 // The drag race: its entry on the start screen, the progress map, the
 // between-levels offer and its ad, and a drag race entered from the start
 // screen and won, all through the real race scene.
+#include "modes/drag/drag_mode.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "modes/drag/drag_map.h"
-#include "modes/drag/drag_mode.h"
 #include "modes/drag/drag_mode_popup.h"
 #include "modes_fixture.h"
 #include "outcome/complete_panel.h"
@@ -25,10 +26,10 @@ TEST(DragModePopupOffer, DueOnTheFirstLevelAndEveryFrequencyAfterIt) {
         int level, start, frequency;
         bool due;
     } cases[] = {
-        {4, 4, 5, true},   {9, 4, 5, true},   {14, 4, 5, true},  {5, 4, 5, false},
-        {8, 4, 5, false},  {10, 4, 5, false}, {3, 4, 5, false},  // 3 − 4 = −1 leaves −1
-        {4, 4, 0, true},   {9, 4, 0, false},  // frequency 0: only the first level
-        {2, 4, -1, true},  {37, 4, -1, true},  // −1: every level
+        {4, 4, 5, true},  {9, 4, 5, true},   {14, 4, 5, true}, {5, 4, 5, false},
+        {8, 4, 5, false}, {10, 4, 5, false}, {3, 4, 5, false},  // 3 − 4 = −1 leaves −1
+        {4, 4, 0, true},  {9, 4, 0, false},                     // frequency 0: only the first level
+        {2, 4, -1, true}, {37, 4, -1, true},                    // −1: every level
         {-1, 4, 5, true},  // −5 leaves 0 by the truncated remainder
     };
     for (const Case& c : cases)
@@ -48,7 +49,9 @@ class DragModeTest : public ModesFixture {
         return At("Canvas/PlayArea/PlayStartPanel")->GetComponent<engine::Image>()->color;
     }
     static engine::Vector2 Prompt() {
-        return At("Canvas/PlayArea/TapToPlay")->GetComponent<engine::RectTransform>()->anchoredPosition();
+        return At("Canvas/PlayArea/TapToPlay")
+            ->GetComponent<engine::RectTransform>()
+            ->anchoredPosition();
     }
 };
 
@@ -139,7 +142,7 @@ TEST_F(DragModeTest, WithoutTheMapFlagTheModeShowsNoMap) {
 TEST_F(DragModeTest, ADragRaceEnteredFromTheStartScreenAndWon) {
     // The shipped drag tuning (assets/remote.json): the built-in gear speed of 1
     // caps the car near 113 km/h, under the rival's 160.
-    Remote(R"({"Drag_mode_speedOfGear":1.5,"rate_us_on":false})");
+    Remote(R"({"Drag_mode_speedOfGear":1.3,"rate_us_on":false})");
     Load(8);
     Orvex::DrainRecorded();
     TapAndReload("DragMode.DragModeActivation");
@@ -171,9 +174,9 @@ TEST_F(DragModeTest, ADragRaceEnteredFromTheStartScreenAndWon) {
     EXPECT_FALSE(Has(events, "levelCompleted"));
 
     // The victory screen's next button: the ladder goes on with its second race.
-    for (int i = 0; i < 30 * 60 && !engine::HandlerTargets::Find(
-                                        "CompletePanel.LevelPassVictoryHandleEvent",
-                                        engine::HandlerArg{0});
+    for (int i = 0;
+         i < 30 * 60 && !engine::HandlerTargets::Find("CompletePanel.LevelPassVictoryHandleEvent",
+                                                      engine::HandlerArg{0});
          ++i)
         Step(1);
     ASSERT_TRUE(TapArg("CompletePanel.LevelPassVictoryHandleEvent", 0).ok);
@@ -211,9 +214,13 @@ TEST_F(DragOfferTest, DueOnFourNineAndFourteenAndNeverRightAfterADragRace) {
         {"right after a drag race", 9, false, false, GameState::Victory, false},
         {"while the mode is on", 9, true, true, GameState::Victory, false},
         {"a reload in the middle of a race", 9, true, false, GameState::Normal, false},
+        {"over a bonus level", 9, true, false, GameState::Victory, false},
+        {"the ladder done", 9, true, false, GameState::Victory, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        RaceModes::BonusActivation = std::string(c.what) == "over a bonus level";
+        GameManager::SetDragLevel(std::string(c.what) == "the ladder done" ? 11 : 1);
         CompletePanel::dragPlayed = c.dragPlayed;
         RaceModes::DragActivation = c.modeOn;
         LevelManager::gameState = c.stateBefore;
@@ -222,7 +229,7 @@ TEST_F(DragOfferTest, DueOnFourNineAndFourteenAndNeverRightAfterADragRace) {
         Step(2);
         EXPECT_EQ(OfferShown(), c.shown);
         EXPECT_EQ(Has(Events(), "drag_popped"), c.shown);
-        RaceModes::DragActivation = false;
+        RaceModes::DragActivation = RaceModes::BonusActivation = false;
     }
 }
 

@@ -71,6 +71,8 @@ void BonusLevel::Start() {
     if (level < rc.bonuslevelstart || !CompletePanel::bonusPlayed || RaceModes::BonusActivation ||
         RaceModes::OnTheRunActive || LevelManager::gameState == GameState::Normal)
         return;
+    // Nor over a drag race: one race cannot be both.
+    if (RaceModes::DragActivation) return;
     // 4. Free at once, or for an ad once one is ready.
     if (HeaderText) HeaderText->text = Title(rc.bonuslevelTimerCount);
     Show(PlayFree, rc.bonusLevelNoAd);

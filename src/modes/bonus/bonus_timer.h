@@ -19,10 +19,10 @@ class BonusTimer : public engine::Behaviour, public BonusTimerView {
     static BonusTimer* instance;
 
     // ---- scene wiring ----
-    engine::Slider* timerSlider = nullptr;   // the draining bar
-    engine::Text* timerText = nullptr;       // the seconds left
-    engine::Image* FillColor = nullptr;      // the bar's fill, pulsing in the last seconds
-    engine::CanvasGroup* group = nullptr;    // the timer's screen group (the countdown's BonesShow)
+    engine::Slider* timerSlider = nullptr;  // the draining bar
+    engine::Text* timerText = nullptr;      // the seconds left
+    engine::Image* FillColor = nullptr;     // the bar's fill, pulsing in the last seconds
+    engine::CanvasGroup* group = nullptr;   // the timer's screen group (the countdown's BonesShow)
 
     float _currentTime = 0.0f;  // whole seconds left
     int Ontheruntimer = 0;      // a chase's countdown, set by the chase builder

@@ -5,9 +5,9 @@
 #include "core/game_manager.h"
 #include "core/remote_config_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/math/color.h"
 #include "engine/render/skybox.h"
-#include "engine/core/transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -99,7 +99,8 @@ void DragMode::Start() {
 void DragMode::ShowMap(bool shown) {
     if (dragMap) dragMap->gameObject()->SetActive(shown);
     if (PlayStartPanel) PlayStartPanel->color = shown ? kMapDimming : kNoDimming;
-    if (TaptoPlayText) TaptoPlayText->SetAnchoredPosition(shown ? kPromptUnderMap : engine::Vector2{});
+    if (TaptoPlayText)
+        TaptoPlayText->SetAnchoredPosition(shown ? kPromptUnderMap : engine::Vector2{});
 }
 
 void DragMode::DragModeActivation() {

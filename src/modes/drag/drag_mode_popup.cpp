@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/ui/button.h"
+#include "modes/drag/drag_mode.h"
 #include "outcome/complete_panel.h"
 #include "outcome/outcome_calls.h"
 #include "publisher/orvex.h"
@@ -52,10 +53,14 @@ void DragModePopup::Start() {
     if (!OfferDue(GameManager::Level(), rc.draglevelstart, rc.dragLevelFrequency)) return;
     if (RaceModes::DragActivation || !CompletePanel::dragPlayed || !rc.dragbetweenLevelActivation)
         return;
+    // Nor over a bonus level: one race cannot be both. Nor once the ten drag
+    // levels are won: the start screen would switch the race it sold straight off.
+    if (RaceModes::BonusActivation || GameManager::DragLevel() > DragMode::kDragLevels) return;
     // 3. A scene reloaded in the middle of a race offers nothing.
     if (LevelManager::gameState == GameState::Normal) return;
     if (rc.dragShowfirsttime) {
-        // The gift box is made tappable a frame later if it is not yet, and the offer comes with it.
+        // The gift box is made tappable a frame later if it is not yet, and the offer comes with
+        // it.
         if (giftBoxButton && !giftBoxButton->interactable) {
             waiting_ = Wait::GiftBox;
             StartCoroutine(OpenAfterGiftBox());

@@ -18,8 +18,8 @@ class DragModePopup : public engine::Behaviour {
 
     // ---- scene wiring ----
     engine::GameObject* popup = nullptr;
-    engine::GameObject* Nothank = nullptr;        // the decline button
-    engine::Button* giftBoxButton = nullptr;      // the start screen's gift box; may be null
+    engine::GameObject* Nothank = nullptr;    // the decline button
+    engine::Button* giftBoxButton = nullptr;  // the start screen's gift box; may be null
 
     // Whether the offer is due on `level` (start `start`, frequency `frequency`).
     static bool OfferDue(int level, int start, int frequency);
