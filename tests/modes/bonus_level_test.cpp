@@ -124,7 +124,7 @@ TEST_F(BonusLevelTest, TheBonusLevelAdGrantsOnlyWhenFinished) {
         client.SetFill(false, true, true);
         Load(3);
         Step(3);
-        EXPECT_FALSE(OfferShown());  // no ad ready yet
+        EXPECT_FALSE(OfferShown());  // while no ad is ready
         client.SetFill(true, true, true);
         Step(2);
         ASSERT_TRUE(OfferShown());

@@ -59,8 +59,7 @@ void DragModePopup::Start() {
     // 3. A scene reloaded in the middle of a race offers nothing.
     if (LevelManager::gameState == GameState::Normal) return;
     if (rc.dragShowfirsttime) {
-        // The gift box is made tappable a frame later if it is not yet, and the offer comes with
-        // it.
+        // A gift box that cannot be tapped is made tappable a frame later, the offer with it.
         if (giftBoxButton && !giftBoxButton->interactable) {
             waiting_ = Wait::GiftBox;
             StartCoroutine(OpenAfterGiftBox());
