@@ -129,6 +129,18 @@ TEST_F(DragModeTest, TheMapMarksTheRacesWonAndTheNextAndGoesWhenTheRaceStarts) {
     EXPECT_EQ(Prompt().y, 0.0f);
 }
 
+// An engine upgrade bought on the start screen dismisses the map as well.
+TEST_F(DragModeTest, AnUpgradeBoughtUnderTheMapDismissesIt) {
+    GameManager::SetTotalCoin(5000);
+    RaceModes::DragActivation = RaceModes::DragMapActivation = true;
+    Load(9);
+    Step(1);
+    ASSERT_TRUE(MapShown());
+    ASSERT_TRUE(TapArg("UpgradePanel.HandleEventClickEngineUpgrade", 0).ok);
+    EXPECT_FALSE(MapShown());
+    EXPECT_LT(GameManager::TotalCoin(), 5000);
+}
+
 TEST_F(DragModeTest, WithoutTheMapFlagTheModeShowsNoMap) {
     RaceModes::DragActivation = true;
     RaceModes::DragMapActivation = false;
