@@ -203,6 +203,23 @@ TEST_F(BonusLevelTest, LostOnTimeTheClockReadsZeroThenTheFailureScreenOpens) {
     EXPECT_EQ(LevelManager::instance->goroad, &LevelManager::instance->levelObject->roadPrefabs);
 }
 
+// The retry bought with the speed-up ad plays the bonus level again.
+TEST_F(BonusLevelTest, TheSpeedUpRetryReplaysTheBonusLevel) {
+    Remote(R"({"bonus_level_on":true,"rate_us_on":false,"enemyCountInLevel":"0|0|0",
+               "bonus_level_timer_count":2})");
+    RaceModes::BonusActivation = true;
+    Load(3);
+    StartTimedRace();
+    StepSeconds(3.5f);
+    ASSERT_EQ(LevelManager::gameState, GameState::Failed);
+    ASSERT_TRUE(TapArg("CompletePanel.LevelPassFailHandleEvent", 1).ok);
+    ASSERT_EQ(client.Answer(BKRewardedAdResult::Finished), "");
+    StepSeconds(2.0f);
+    EXPECT_TRUE(RaceModes::BonusActivation);
+    EXPECT_EQ(LevelManager::instance->goroad, &LevelManager::instance->levelObject->BonusRoads);
+    EXPECT_EQ(TextAt("Canvas/PlayArea/Level/LevelText"), "BONU$ LEVEL 1");
+}
+
 // In a chase the fleeing car is weakened from `AfterTimer` seconds left on.
 TEST_F(BonusLevelTest, InAChaseTheFleeingCarIsWeakenedForTheLastSeconds) {
     Remote(R"({"rate_us_on":false})");

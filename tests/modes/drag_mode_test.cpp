@@ -259,6 +259,14 @@ TEST_F(DragOfferTest, TheDeclineComesASecondLaterAndEndsTheOffer) {
     EXPECT_TRUE(Has(Events(), "drag_nothanks"));
 }
 
+// With the gift-box rule (the default) it opens with no ad ready.
+TEST_F(DragOfferTest, WithTheGiftBoxRuleItDoesNotWaitForAnAd) {
+    client.SetFill(false, true, true);
+    Load(4);
+    Step(2);
+    EXPECT_TRUE(OfferShown());
+}
+
 // Without the gift-box rule the offer waits for an ad to be ready.
 TEST_F(DragOfferTest, WaitingForAnAdItOpensOnceOneIsReady) {
     Remote(R"({"new_drag_mode_on":true,"new_drag_show_firs_time":false,"rate_us_on":false})");
