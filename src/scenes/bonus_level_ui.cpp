@@ -74,6 +74,8 @@ void BuildTimer(GameObject* canvas) {
     slider->interactable = false;
     RectTransform* area = Fill("Fill Area", bar->gameObject());
     RectTransform* fill = RectTransform::Create("Fill", area->gameObject());
+    // The slider sets the fill's horizontal anchors; vertically it spans the bar.
+    fill->SetAnchors({0, 0}, {1, 1});
     fill->SetSizeDelta({0, 0});
     timer->FillColor = scene_ui::Picture(fill, "Bonus/TimerFill");
     slider->SetFillRect(fill);
