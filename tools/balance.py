@@ -313,6 +313,102 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, charts, early_
         f.write("\n".join(out))
 
 
+# ---- the side modes -------------------------------------------------------------
+# The drag race and the bonus level, played by every strategy with `--modes on`
+# from the profile a `green` player reaches the drag unlock level with. The
+# bonus level is off as shipped, so these runs switch it on over the shipped
+# remote document.
+
+MODE_START_LEVEL = 8  # the drag race unlocks here (remote `Drag_mode_unlocked_level`)
+MODES = ["drag", "bonus"]
+
+
+def mode_remote(work):
+    """The shipped remote values with the bonus offer switched on, as a file."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "remote.json")
+    try:
+        with open(path) as f:
+            values = json.load(f)
+    except (OSError, json.JSONDecodeError):
+        values = {}
+    values["bonus_level_on"] = True
+    out = os.path.join(work, "modes-remote.json")
+    with open(out, "w") as f:
+        json.dump(values, f)
+    return out
+
+
+def mode_run(binary, work, remote, strategy, seed, level=MODE_START_LEVEL):
+    """One strategy's drag ladder and bonus levels from the green profile at `level`."""
+    snap = os.path.join(work, f"snap-{seed}", f"level-{level}")
+    if not os.path.isdir(snap):
+        return strategy, seed, None
+    profile = os.path.join(work, f"modes-{strategy}-{seed}")
+    shutil.copytree(snap, profile, dirs_exist_ok=True)
+    report = os.path.join(work, f"modes-{strategy}-{seed}.json")
+    data = run_bot(binary, profile, f"{level}-{level + 1}", strategy, seed, report,
+                   extra=["--modes", "on", "--remote", remote])
+    shutil.rmtree(profile, ignore_errors=True)
+    return strategy, seed, data
+
+
+def mode_rows(mode_results):
+    """Per mode and strategy: races, wins, race times, coins. mode_results[strategy] = [race, ...]"""
+    rows = []
+    for mode in MODES:
+        for strategy in STRATEGIES:
+            races = [r for r in mode_results.get(strategy, []) if r["kind"] == mode]
+            if not races:
+                continue
+            won = [r for r in races if r["result"] == "won"]
+            times = [r["raceSeconds"] for r in races if r["result"] in ("won", "lost")]
+            earned = [r["coinsAfter"] - r["coinsBefore"] for r in races if not r["upgrades"]]
+            picked = [r.get("pickedCoins", 0) for r in races]
+            rows.append({
+                "mode": mode, "strategy": strategy, "races": len(races),
+                "win": pct(len(won), len(races)),
+                "levels": max(r.get("modeLevel", 0) for r in won) if won else 0,
+                "time": (f"{min(times):.1f} / {statistics.median(times):.1f} / {max(times):.1f}"
+                         if times else "–"),
+                "coins": f"{statistics.mean(earned):.0f}" if earned else "–",
+                "picked": f"{statistics.mean(picked):.1f}" if mode == "bonus" else "–",
+            })
+    return rows
+
+
+def append_mode_section(path, rows, seeds):
+    out = ["", "## Side modes\n",
+           f"Every strategy from the profile a `green` player reaches level {MODE_START_LEVEL} with "
+           f"(seeds {', '.join(map(str, seeds))}), run with `--modes on` over levels "
+           f"{MODE_START_LEVEL}–{MODE_START_LEVEL + 1}: the bot enters the drag race by the start "
+           "screen's button and plays its ladder (a drag level lost in all its tries is skipped or "
+           "left), and takes every bonus level offered (the bonus offer switched on over the "
+           "shipped remote values). The shipped drag gear speed (`Drag_mode_speedOfGear` 1.3 in "
+           "`assets/remote.json`; the built-in 1 caps the car near 113 km/h against the drag "
+           "rival's 160) was chosen from these runs.\n",
+           "| mode | strategy | races | wins | highest mode level won | race s (min / median / max) | "
+           "coins per race (mean, races without upgrades) | coins picked up (mean) |",
+           "|---|---|---|---|---|---|---|---|"]
+    for r in rows:
+        out.append(f"| {r['mode']} | {r['strategy']} | {r['races']} | {r['win']} | {r['levels']} | "
+                   f"{r['time']} | {r['coins']} | {r['picked']} |")
+    out.append("")
+    with open(path, "a") as f:
+        f.write("\n".join(out))
+
+
+def mode_report(binary, work, seeds, jobs):
+    remote = mode_remote(work)
+    runs = [(st, seed) for st in STRATEGIES for seed in seeds]
+    with cf.ThreadPoolExecutor(jobs) as pool:
+        done = list(pool.map(lambda j: mode_run(binary, work, remote, *j), runs))
+    results = {}
+    for strategy, seed, data in done:
+        if data:
+            results.setdefault(strategy, []).extend(data.get("races", []))
+    return mode_rows(results)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--bin", default="build/bin/revline")
@@ -351,6 +447,12 @@ def main():
     # The report holds what the game did, never how long the run took: a run
     # that changes nothing else leaves it as it was.
     write_markdown(args.out, rows, curve, green_reports, seeds, args.levels, charts, per_level, results)
+    if args.levels >= MODE_START_LEVEL:
+        modes = mode_report(args.bin, work, seeds, args.jobs)
+        append_mode_section(args.out, modes, seeds)
+        for r in modes:
+            print(f"{r['mode']:5} {r['strategy']:6} races {r['races']:>3}  wins {r['win']:>5}  "
+                  f"time {r['time']}  coins {r['coins']}  picked {r['picked']}")
     for r in rows:
         print(f"{r['strategy']:6} wins {r['win']:>5}  1-10 {r['win10']:>5}  lost(rivals,6+) {r['lost6']:>5}  "
               f"lost(rivals) {r['lostRivals']:>5}  blown(3+) {r['exploded3']:>5}  time {r['time']}  boss {r['boss']}")

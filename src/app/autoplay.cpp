@@ -248,6 +248,8 @@ std::string FormatRaceLine(const RaceRecord& r) {
         "{:>5} -> {:>5}",
         r.level, r.kind, r.controls, r.result, r.raceSeconds, r.position, r.finishKmh,
         r.coinsBefore, r.coinsAfter);
+    if (r.modeLevel > 0) line += fmt::format("  {} level {}", r.kind, r.modeLevel);
+    if (r.kind == "bonus") line += fmt::format("  picked {} coins", r.pickedCoins);
     if (r.attempt > 1) line += fmt::format("  attempt {}", r.attempt);
     if (r.rivals > 0) line += fmt::format("  margin {:+.1f} m", r.marginMetres);
     if (!r.upgrades.empty()) {
@@ -261,6 +263,8 @@ Json RaceJson(const RaceRecord& r) {
     return Json{{"level", r.level},
                 {"attempt", r.attempt},
                 {"kind", r.kind},
+                {"modeLevel", r.modeLevel},
+                {"pickedCoins", r.pickedCoins},
                 {"controls", r.controls},
                 {"result", r.result},
                 {"raceSeconds", std::round(r.raceSeconds * 1000.0) / 1000.0},
@@ -289,6 +293,7 @@ Json ReportJson(const AutoplayReport& report) {
         {"levels", fmt::format("{}-{}", report.settings.firstLevel, report.settings.lastLevel)},
         {"strategy", StrategyName(report.settings.strategy)},
         {"ads", AdAnswerName(report.settings.ads)},
+        {"modes", report.settings.modes},
         {"seed", report.settings.seed},
         {"ok", report.ok},
         {"completed", report.completed},
@@ -315,6 +320,7 @@ class Bot {
         AutoplayReport report;
         report.settings = s_;
         int level = -1, attempt = 0;
+        std::string raceKey;
         for (;;) {
             if (!WaitForStartScreen()) {
                 report.ok = false;
@@ -330,8 +336,18 @@ class Bot {
             }
             if (now != level) {
                 level = now;
-                attempt = 0;
                 if (!s_.snapshotDir.empty()) Snapshot(level);
+            }
+            if (!AnswerModeOffers(level)) {
+                report.ok = false;
+                report.stopReason = "the start screen did not come back after a mode offer";
+                break;
+            }
+            // Tries count per race: a drag or bonus level has its own counter.
+            const std::string race = RaceKey();
+            if (race != raceKey) {
+                raceKey = race;
+                attempt = 0;
             }
             RaceRecord rec;
             rec.level = level;
@@ -339,7 +355,10 @@ class Bot {
             rec.coinsBefore = GameManager::TotalCoin();
             BuyUpgrades(rec);
             rec.kind = KindOfRace();
+            if (rec.kind == "drag") rec.modeLevel = GameManager::DragLevel();
+            if (rec.kind == "bonus") rec.modeLevel = GameManager::BonusLevel();
             PlayRace(rec);
+            if (rec.kind == "bonus") rec.pickedCoins = Player::bonusMoney;
             std::string why;
             const bool unended = rec.result == "timeout" || rec.result == "fell";
             const Exit exit = unended             ? Exit::Failed
@@ -366,6 +385,54 @@ class Bot {
   private:
     double Now() const { return engine::Time::time(); }
 
+    static bool OfferUp() {
+        for (const char* offer :
+             {"BonusLevel.BonusRewardTrigger", "BonusLevel.WatchRw", "DragModePopup.Drag"})
+            if (finger::Shown(offer)) return true;
+        return false;
+    }
+
+    static std::string RaceKey() {
+        if (RaceModes::DragActivation) return fmt::format("drag {}", GameManager::DragLevel());
+        if (RaceModes::BonusActivation) return fmt::format("bonus {}", GameManager::BonusLevel());
+        return fmt::format("level {}", GameManager::Level());
+    }
+
+    // The offers of the start screen: taken with the modes on, declined with
+    // them off. The drag race is left again by its back button after a drag
+    // level lost in all its tries, and not entered again on the same level.
+    // False when a reload they started did not bring the start screen back.
+    bool AnswerModeOffers(int level) {
+        for (int round = 0; round < 4; ++round) {
+            const char* tap = nullptr;
+            bool ad = false;
+            if (leaveDrag_ && finger::Shown("DragMode.NormalModePanel")) {
+                tap = "DragMode.NormalModePanel";
+                leaveDrag_ = false;
+                dragLeftOn_ = level;
+            } else if (finger::Shown("BonusLevel.BonusRewardTrigger")) {
+                tap = s_.modes ? "BonusLevel.BonusRewardTrigger" : "BonusLevel.Normal";
+            } else if (finger::Shown("BonusLevel.WatchRw")) {
+                tap = s_.modes ? "BonusLevel.WatchRw" : "BonusLevel.Normal";
+                ad = s_.modes;
+            } else if (finger::Shown("DragModePopup.Drag")) {
+                tap = s_.modes ? "DragModePopup.Drag" : "DragModePopup.Normal";
+                ad = s_.modes;
+            } else if (s_.modes && dragLeftOn_ != level &&
+                       finger::Shown("DragMode.DragModeActivation")) {
+                tap = "DragMode.DragModeActivation";
+            }
+            if (!tap) return true;
+            // A decline button comes a second after its offer.
+            for (int i = 0; i < 2 * kFramesPerSecond && !finger::Shown(tap); ++i) Frame(game_);
+            if (!finger::Tap(tap)) return true;
+            if (ad) AnswerAd(WantsAd() ? AdResult() : BKResult::Finished);
+            for (int i = 0; i < 3; ++i) Frame(game_);
+            if (!WaitForStartScreen()) return false;
+        }
+        return true;
+    }
+
     // Steps until the level is built behind the start screen and its start
     // button has been up for a few frames, closing any interstitial in the
     // way. A finger cannot tap a screen that was never drawn: the cars finish
@@ -376,9 +443,10 @@ class Bot {
         int shownFor = 0;
         for (int i = 0; i < kScreenLimitSeconds * kFramesPerSecond; ++i) {
             const LevelManager* lm = LevelManager::instance;
+            // A mode's offer over the start screen counts: the bot answers it next.
             const bool ready = lm && lm->player &&
                                LevelManager::gameState == GameState::BeforeStart &&
-                               finger::Shown("PlayArea.LevelStarter");
+                               (finger::Shown("PlayArea.LevelStarter") || OfferUp());
             shownFor = ready ? shownFor + 1 : 0;
             if (shownFor > kStartScreenFrames) return true;
             finger::CloseInterstitial();
@@ -706,6 +774,11 @@ class Bot {
         if (lastTry && !adTried && finger::Shown("CompletePanel.Skiplevel"))
             return EndChoice{"CompletePanel.Skiplevel", std::nullopt, true};
         if (finger::Shown(kFail, 0)) {
+            // A drag level lost in all its tries: back to the start screen to leave the mode.
+            if (lastTry && rec.kind == "drag") {
+                leaveDrag_ = true;
+                return EndChoice{kFail, 0, false};
+            }
             if (lastTry) return EndChoice{kFail, 0, false, true};
             if (ad && finger::Shown(kFail, 1)) return EndChoice{kFail, 1, true};
             return EndChoice{kFail, 0, false};
@@ -723,6 +796,8 @@ class Bot {
     GameApp& game_;
     const AutoplaySettings& s_;
     bool declinedContinue_ = false;  // the last race's continue ad was not watched
+    bool leaveDrag_ = false;         // the drag level was lost in all its tries
+    int dragLeftOn_ = -1;            // the level the drag race was left on
 };
 
 }  // namespace
@@ -740,6 +815,7 @@ int RunAutoplayCommand(GameApp& game, std::ostream& out, std::ostream& err) {
     s.ads = o.autoplayAds.empty() ? AdAnswer::None
                                   : ParseAdAnswer(o.autoplayAds).value_or(AdAnswer::None);
     s.attempts = o.autoplayAttempts;
+    s.modes = o.autoplayModes;
     s.snapshotDir = o.autoplaySnapshots;
     s.seed = o.seed.value_or(0);
     const AutoplayReport report = RunAutoplay(game, s, out);

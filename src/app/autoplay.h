@@ -45,6 +45,10 @@ struct AutoplaySettings {
     // Races on one level before the bot takes the level skip when the screen
     // offers it, or ends the run when it does not.
     int attempts = 2;
+    // Takes the drag race (the start screen's drag button, the between-levels
+    // offer) and the bonus level's offer whenever they are up, watching their
+    // ads; off declines the offers.
+    bool modes = false;
     // When set, the profile files are copied to <dir>/level-<L> before the
     // first race of each level, so a later run can start any level from the
     // state this run reached it in.
@@ -57,6 +61,8 @@ struct RaceRecord {
     int level = 0;
     int attempt = 1;           // 1 for the first race on this level
     std::string kind;          // normal, boss, chase, drag, bonus
+    int modeLevel = 0;         // the drag or bonus level of a drag race or bonus level
+    int pickedCoins = 0;       // coins picked up on a bonus level
     std::string controls;      // gearbox, pedals, wheels
     std::string result;        // won, lost, exploded; fell or timeout when the race never ended
     double raceSeconds = 0.0;  // game time from the start to the finish line

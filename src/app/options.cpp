@@ -210,6 +210,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
         ->check(problems.OneOf("--ads", {"finished", "skipped", "random"}));
     cli.add_option("--attempts", attempts, "Autoplay: losses on a level before its skip is taken")
         ->check(problems.Number("--attempts", 1, 100));
+    std::string modes;
+    cli.add_option("--modes", modes,
+                   "Autoplay: on takes the drag race and the bonus level whenever offered; off "
+                   "declines them")
+        ->check(problems.OneOf("--modes", {"on", "off"}));
     cli.add_option("--report", o.autoplayReport, "Autoplay: write the races as JSON to this file");
     cli.add_option("--snapshots", o.autoplaySnapshots,
                    "Autoplay: copy the profile to DIR/level-L before each level's first race");
@@ -233,6 +238,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     if (!fpsCap.empty() && WholeNumber(fpsCap, 0, 1000, n)) o.fpsCap = static_cast<int>(n);
     if (!attempts.empty() && WholeNumber(attempts, 1, 100, n))
         o.autoplayAttempts = static_cast<int>(n);
+    o.autoplayModes = modes == "on";
     if (!openedFrom.empty() && WholeNumber(openedFrom, 0, kMaxInt, n))
         o.openedFromNotification = static_cast<int>(n);
     if (!windowed.empty()) frontend::ParseWindowSize(windowed, o.windowWidth, o.windowHeight);

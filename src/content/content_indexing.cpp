@@ -34,6 +34,8 @@ int BossPrefabIndex(int level, int bossCount) {
 
 int RoadPieceIndex(int level, int listSize, RoadListUse use, int dragLevel, int bonusLevel) {
     assert(listSize > 0 && "an empty road list has no piece for any level");
+    // The cycle past the list's end follows Level, which a drag race does not move.
+    if (use == RoadListUse::Drag) return dragLevel - 1;
     if (level <= listSize) {
         switch (use) {
             case RoadListUse::Drag:

@@ -14,6 +14,8 @@ inline constexpr int kMaxRivals = 3;
 // The cycling rule for levels past the end of a road list reaches up to
 // piece 34 whatever the list's length, so every list it serves needs 35.
 inline constexpr int kCycledRoadListLength = 35;
+// The drag ladder: drag levels 1 to 10, one road piece each.
+inline constexpr int kDragRoadCount = 10;
 
 // Rival-data row of an ordinary level (Level >= 1): Level up to 32, then 33.
 int RivalDataRow(int level);
@@ -36,10 +38,12 @@ int BossPrefabIndex(int level, int bossCount);
 
 enum class RoadListUse { Ordinary, Drag, Bonus };
 
-// The road piece a level builds from a list of `listSize` pieces: within the
-// list the counter of the list (Level, DragLevel or BonusLevel) - 1; past its
-// end (Level > listSize) r = (Level - listSize - 1) mod listSize, used as is on
-// bonus levels and otherwise as r + 10 while that is below 35, else r - 5.
+// The road piece a level builds from a list of `listSize` pieces: a drag race
+// always builds piece DragLevel - 1 (the ladder's ten races keep their roads
+// on every level); otherwise within the list the counter of the list (Level or
+// BonusLevel) - 1, and past its end (Level > listSize) r = (Level - listSize -
+// 1) mod listSize, used as is on bonus levels and otherwise as r + 10 while
+// that is below 35, else r - 5.
 int RoadPieceIndex(int level, int listSize, RoadListUse use, int dragLevel = 1, int bonusLevel = 1);
 
 enum class CarClass { Rare, Epic, Unique, Special, Chase };

@@ -97,10 +97,8 @@ class Validator {
                 "levels 1 to 35 use pieces 0 to 34 and later levels cycle through pieces 10 to 34");
         MinSize(l.RoadTransformWheelPrefabs, "RoadTransformWheelPrefabs", kCycledRoadListLength,
                 "road pieces", "it is indexed like roadPrefabs, up to piece 34");
-        MinSize(l.DragRoadPrefabs, "DragRoadPrefabs", kCycledRoadListLength, "road pieces",
-                "drag levels 1 to 10 use pieces 0 to 9, and past the list's length the cycling "
-                "rule, driven by "
-                "Level, reaches piece 34");
+        MinSize(l.DragRoadPrefabs, "DragRoadPrefabs", kDragRoadCount, "road pieces",
+                "drag levels 1 to 10 use pieces 0 to 9");
         MinSize(l.BonusRoads, "BonusRoads", 1, "road pieces", "bonus levels build from it");
         MinSize(l.OnTheRunRoads, "OnTheRunRoads", 3, "road pieces",
                 "one per chase 1 to 3 (entry 1 also serves the level-2 chase)");
@@ -237,6 +235,17 @@ class Validator {
         for (auto [list, lanes] : lists)
             for (const RoadPiece& piece : *list)
                 if (checked.insert(piece.source).second) CheckRoad(piece, spacing[piece.source]);
+        // A bonus level pays for the coins picked up on its road: a road without them pays nothing.
+        std::set<std::string> bonusChecked;
+        for (const RoadPiece& piece : l.BonusRoads) {
+            const bool coins =
+                std::any_of(piece.spawners.begin(), piece.spawners.end(),
+                            [](const PickupSpawnerRecord& s) { return s.kind == "moneySpawner"; });
+            if (!coins && bonusChecked.insert(piece.source).second)
+                Add("{} \"{}\" is a bonus road without a moneySpawner: its bonus level has no "
+                    "coins to pick up",
+                    piece.source, piece.name);
+        }
         std::set<std::string> transformChecked;
         for (const RoadPiece& piece : l.RoadTransformWheelPrefabs) {
             bool hasArea =

@@ -70,7 +70,7 @@ bool EditorBuild() {
 
 // Dismisses the drag-mode invitation of the start screen.
 void DragClaim() {
-    engine::Log::Debug("GARAGE", "no drag-mode invitation on the start screen to dismiss");
+    RaceScreens::DragMap().Claim();
 }
 
 // The caption's shake from an earlier refresh stops, and its turn with it.

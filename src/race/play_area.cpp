@@ -74,6 +74,7 @@ void PlayArea::ShowControls(ControlScheme scheme) {
 }
 
 void PlayArea::LevelStarter() {
+    RaceScreens::DragMap().Claim();
     const int level = GameManager::Level();
     if (level > 1 && StartCountdown::instance) StartCountdown::instance->CountdownStarter();
 
@@ -127,6 +128,7 @@ void PlayArea::ShopButtonHandleEvent() {
     screen->SetActive(true);
     if (remote.newShopPanel && CamActivation) CamActivation->SetActive(false);
     Orvex::Event("user_joinedShop", GameManager::Level());
+    RaceScreens::DragMap().Claim();
 }
 
 void PlayArea::GarageButtonHandleEvent() {

@@ -10,3 +10,10 @@ class RaceModes {
     static bool OnTheRunActive;     // a chase
     static bool DragMapActivation;  // show the drag progress map over the next start screen
 };
+
+// The level-frequency test of the offers: the remainder of `value` by
+// `frequency` (truncated; a frequency of 0 leaves `value` itself, −1 always
+// leaves 0) is 0.
+inline bool LevelFrequencyPasses(int value, int frequency) {
+    return (frequency == 0 ? value : value % frequency) == 0;
+}

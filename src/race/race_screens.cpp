@@ -20,6 +20,7 @@ struct NoScreen final : GearGate,
                         ChestKeyView,
                         EnvironmentPopupView,
                         BonusTimerView,
+                        DragMapView,
                         GearShiftObserver,
                         RacePanel {
     void TutorialSignalFinger(int) override {}
@@ -45,6 +46,8 @@ struct NoScreen final : GearGate,
     void StartKey() override {}
     void ResetShowCount() override {}
     void Hide() override {}
+    void StaterProporties() override {}
+    void Claim() override {}
     void GearRequested(int, int, std::optional<bool>) override {}
     void Activater(bool) override {}
 };
@@ -114,6 +117,9 @@ EnvironmentPopupView& RaceScreens::EnvironmentPopup() {
 }
 BonusTimerView& RaceScreens::BonusTimer() {
     return Or(links().bonusTimer);
+}
+DragMapView& RaceScreens::DragMap() {
+    return Or(links().dragMap);
 }
 GearShiftObserver& RaceScreens::ShiftObserver() {
     return Or(links().shiftObserver);

@@ -35,6 +35,7 @@ class RaceScreens {
     ScreenLink<ChestKeyView> chestKeys;
     ScreenLink<EnvironmentPopupView> environmentPopup;
     ScreenLink<BonusTimerView> bonusTimer;
+    ScreenLink<DragMapView> dragMap;
     ScreenLink<GearShiftObserver> shiftObserver;
     std::array<ScreenLink<RacePanel>, static_cast<int>(RacePanelKind::Count)> panels;
 
@@ -62,6 +63,7 @@ class RaceScreens {
     static ChestKeyView& ChestKeys();
     static EnvironmentPopupView& EnvironmentPopup();
     static BonusTimerView& BonusTimer();
+    static DragMapView& DragMap();
     static GearShiftObserver& ShiftObserver();
     static RacePanel& Panel(RacePanelKind kind);
     // Shows or hides the panel of `kind`, if the scene has one.

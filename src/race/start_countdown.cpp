@@ -50,9 +50,7 @@ void StartCountdown::GameStarter() {
     // The timed variants show their timer group and start the bonus timer.
     if (RaceModes::BonusActivation || RaceModes::OnTheRunActive ||
         LevelManager::LevelTwoOnTheRunOn) {
-        if (BonesShow)
-            BonesShow->alpha = 1.0f;
-        else
-            engine::Log::Debug("RACE", "countdown: no bonus timer screen yet to show and start");
+        if (BonesShow) BonesShow->alpha = 1.0f;
+        RaceScreens::BonusTimer().StaterProporties();
     }
 }

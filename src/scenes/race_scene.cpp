@@ -36,6 +36,8 @@
 #include "scenes/ad_free_zone_ui.h"
 #include "scenes/ads_ui.h"
 #include "scenes/explosion_ui.h"
+#include "scenes/bonus_level_ui.h"
+#include "scenes/drag_mode_ui.h"
 #include "scenes/gear_gate_ui.h"
 #include "scenes/hazards_ui.h"
 #include "scenes/nitro_ui.h"
@@ -246,6 +248,8 @@ void BuildRaceScene(World& world) {
     BuildExplosionUi(canvas->gameObject());
     BuildAdFreeZoneUi(canvas->gameObject());
     BuildRateUsUi(canvas->gameObject(), level);
+    BuildDragModeUi(canvas->gameObject());
+    BuildBonusLevelUi(canvas->gameObject());
     // The start screen shows the balance on the one coin counter every screen animates.
     canvas->transform()->Find("PlayArea")->GetComponent<PlayArea>()->coinCounter =
         canvas->transform()->Find("CashPanel")->GetComponent<CashPanel>()->cashText;

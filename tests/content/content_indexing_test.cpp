@@ -54,9 +54,9 @@ TEST(ContentIndexingTest, RoadPieceCyclesPastTheEndOfTheList) {
         {60, 35, RoadListUse::Ordinary, 1, 1, 34},
         {61, 35, RoadListUse::Ordinary, 1, 1, 20},  // r = 25: r + 10 is 35, so r - 5
         {70, 35, RoadListUse::Ordinary, 1, 1, 29},
-        {12, 35, RoadListUse::Drag, 4, 1, 3},   // inside the list drag levels use DragLevel
-        {36, 35, RoadListUse::Drag, 4, 1, 10},  // past it, Level drives the cycle
-        {12, 10, RoadListUse::Drag, 4, 1, 11},  // why a 10-piece drag list is not enough
+        {12, 10, RoadListUse::Drag, 4, 1, 3},   // drag races use DragLevel on every level:
+        {36, 10, RoadListUse::Drag, 4, 1, 3},   // Level does not move in a drag race, so a
+        {80, 10, RoadListUse::Drag, 10, 1, 9},  // cycle by Level would break the ladder
         {7, 10, RoadListUse::Bonus, 1, 3, 2},
         {12, 10, RoadListUse::Bonus, 1, 3, 1},  // bonus levels past the end use r itself
     };

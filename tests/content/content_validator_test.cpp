@@ -73,12 +73,19 @@ TEST(ContentValidatorTest, EachBrokenFixtureGivesExactlyItsViolation) {
                        [](Json& l) { l.erase(34); });
          },
          "LevelData.roadPrefabs has 34 road pieces, needs at least 35"},
-        {"drag road list of only the ten ladder pieces",
+        {"a bonus road without coins",
+         [](const AssetsCopy& a) {
+             a.EditJson("Prefabs/BonusRoads.json",
+                        [](Json& j) { j["roads"][3].erase("spawners"); });
+         },
+         "Prefabs/BonusRoads.json: roads[3] \"BonusRoad 04\" is a bonus road without a "
+         "moneySpawner: its bonus level has no coins to pick up"},
+        {"drag road list one short of the ladder",
          [](const AssetsCopy& a) {
              EditArray(a, "Scriptables/LevelData.json", "DragRoadPrefabs",
-                       [](Json& l) { l.erase(l.begin() + 10, l.end()); });
+                       [](Json& l) { l.erase(l.begin() + 9, l.end()); });
          },
-         "LevelData.DragRoadPrefabs has 10 road pieces, needs at least 35"},
+         "LevelData.DragRoadPrefabs has 9 road pieces, needs at least 10"},
         {"five ordinary rivals: the third draw would find none",
          [](const AssetsCopy& a) {
              EditArray(a, "Scriptables/LevelData.json", "enemyPrefabs",

@@ -125,7 +125,8 @@ TEST(GreenZone, TheZoneNarrowsWithTheDragLevel) {
 class GreenZoneScene : public GearFixture {
   protected:
     Indicatorcontroller& Zone(int level) {
-        Remote(R"({"first_gear_auto": false})");
+        // Drag races on these low levels: the drag race unlocked from level 1.
+        Remote(R"({"first_gear_auto": false, "Drag_mode_unlocked_level": 1})");
         StartRace(level);
         Devirinator::instance->SetEnabled(false);
         return *Indicatorcontroller::instance;

@@ -197,8 +197,10 @@ TEST_F(ShiftKnobTest, AShiftIsJudgedAgainstTheGreenZoneOnlyInTheRace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Remote(c.green ? R"({"first_gear_auto": false})"
-                       : R"({"first_gear_auto": false, "greeanArea_activation_on": false})");
+        // The drag rows run on a level below the drag race's unlock level: unlocked from 1.
+        Remote(c.green ? R"({"first_gear_auto": false, "Drag_mode_unlocked_level": 1})"
+                       : R"({"first_gear_auto": false, "greeanArea_activation_on": false,
+                             "Drag_mode_unlocked_level": 1})");
         RaceModes::DragActivation = c.drag;
         ShiftKnob& knob = c.racing ? StartRace(5) : Start(5);
         Step(1);  // the car's first frame finds its effects

@@ -288,6 +288,7 @@ TEST_F(CompletePanelTest, AWonRaceOpensTheVictoryScreenAfterTheCarStops) {
 
 // The skip moves on the counter of the mode that was lost and leaves that mode.
 TEST_F(CompletePanelTest, TheSkipRewardMovesOnTheLostModesLevel) {
+    Remote(R"({"Drag_mode_unlocked_level": 1})");  // a drag race on level 3
     struct Case {
         const char* what;
         bool drag, bonus;

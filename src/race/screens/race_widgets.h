@@ -1,6 +1,7 @@
 #pragma once
 // Widgets of the race screen that the garage and the modes bring: the top
-// bar, the chest-key row, the environment popup and the bonus timer.
+// bar, the chest-key row, the environment popup, the bonus timer and the
+// drag-race map over the start screen.
 class UpperPanelView {
   public:
     virtual ~UpperPanelView() = default;
@@ -26,4 +27,13 @@ class BonusTimerView {
   public:
     virtual ~BonusTimerView() = default;
     virtual void Hide() = 0;
+    // The countdown of a timed race starts (the start countdown's end).
+    virtual void StaterProporties() = 0;
+};
+
+class DragMapView {
+  public:
+    virtual ~DragMapView() = default;
+    // The drag progress map over the start screen is dismissed.
+    virtual void Claim() = 0;
 };

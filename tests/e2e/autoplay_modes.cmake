@@ -1,0 +1,52 @@
+# The autoplay bot with the side modes taken: the between-levels drag offer
+# and the bonus offer switched on, it must win a drag race and a bonus level
+# with coins picked up, and every record it leaves must be in docs/analytics.md.
+#   cmake -DREVLINE=<binary> -DCHECKER=<e2e_career> -DCATALOGUE=<analytics.md> -DWORK=<folder>
+#         -P autoplay_modes.cmake
+foreach(var REVLINE CHECKER CATALOGUE WORK)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "autoplay_modes: -D${var}= is required")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/profile)
+file(WRITE ${WORK}/remote.json
+     "{\"bonus_level_on\": true, \"new_drag_mode_on\": true, \"Drag_mode_speedOfGear\": 1.3}")
+execute_process(
+  COMMAND ${REVLINE} --headless --autoplay --levels 1-9 --strategy green --seed 3 --modes on
+          --remote ${WORK}/remote.json --profile ${WORK}/profile
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 240)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "autoplay exited with ${rc}:\n${out}\n${err}")
+endif()
+if(NOT out MATCHES "level +4 +drag +gearbox +won [^\n]* drag level 1")
+  message(FATAL_ERROR "the between-levels drag race of level 4 was not taken and won:\n${out}")
+endif()
+if(NOT out MATCHES "level +8 +drag +gearbox +won [^\n]* drag level 2")
+  message(FATAL_ERROR "the start screen's drag race was not taken and won on level 8:\n${out}")
+endif()
+if(NOT out MATCHES " bonus +gearbox +won [^\n]* bonus level 1  picked [1-9][0-9]* coins")
+  message(FATAL_ERROR "no bonus level was taken and won with coins picked up:\n${out}")
+endif()
+execute_process(
+  COMMAND ${REVLINE} --events --profile ${WORK}/profile
+  OUTPUT_FILE ${WORK}/events.jsonl ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 60)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "revline --events exited with ${rc}:\n${err}")
+endif()
+file(READ ${WORK}/events.jsonl events)
+foreach(needed "\"name\":\"drag_popped\"" "\"name\":\"rw_new_drag_mode_completed\""
+               "\"name\":\"Drag_mode_tapped\"" "\"name\":\"bonus_level_popped\""
+               "\"name\":\"rw_bonus_level_completed\"")
+  string(FIND "${events}" "${needed}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the run sent no ${needed}:\n${out}")
+  endif()
+endforeach()
+execute_process(
+  COMMAND ${CHECKER} --catalogue ${CATALOGUE} --check-events ${WORK}/events.jsonl
+  OUTPUT_VARIABLE check ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 60)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${err}${check}")
+endif()
+message(STATUS "${out}")
