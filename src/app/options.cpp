@@ -154,7 +154,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--validate-content", o.validateContent,
                  "Check the content assets, print each violation, exit 1 on any");
     cli.add_option("--scene", o.scene,
-                   "Start in this scene: race (the game) or demo (the engine demo)")
+                   "Start in this scene: race (the game), event (the timed event) or demo (the "
+                   "engine demo)")
         ->check(problems.OneOf("--scene", SceneNames()));
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     std::string windowed;

@@ -20,6 +20,7 @@ struct NoScreen final : GearGate,
                         ChestKeyView,
                         EnvironmentPopupView,
                         BonusTimerView,
+                        ChaseView,
                         GearShiftObserver,
                         RacePanel {
     void TutorialSignalFinger(int) override {}
@@ -45,6 +46,8 @@ struct NoScreen final : GearGate,
     void StartKey() override {}
     void ResetShowCount() override {}
     void Hide() override {}
+    void FleeingCarBuilt(engine::GameObject*) override {}
+    void StartClock(int, int) override {}
     void GearRequested(int, int, std::optional<bool>) override {}
     void Activater(bool) override {}
 };
@@ -114,6 +117,9 @@ EnvironmentPopupView& RaceScreens::EnvironmentPopup() {
 }
 BonusTimerView& RaceScreens::BonusTimer() {
     return Or(links().bonusTimer);
+}
+ChaseView& RaceScreens::Chase() {
+    return Or(links().chase);
 }
 GearShiftObserver& RaceScreens::ShiftObserver() {
     return Or(links().shiftObserver);

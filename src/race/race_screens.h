@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "race/screens/chase_view.h"
 #include "race/screens/coin_counter.h"
 #include "race/screens/gear_gate.h"
 #include "race/screens/gear_shift_observer.h"
@@ -35,6 +36,7 @@ class RaceScreens {
     ScreenLink<ChestKeyView> chestKeys;
     ScreenLink<EnvironmentPopupView> environmentPopup;
     ScreenLink<BonusTimerView> bonusTimer;
+    ScreenLink<ChaseView> chase;
     ScreenLink<GearShiftObserver> shiftObserver;
     std::array<ScreenLink<RacePanel>, static_cast<int>(RacePanelKind::Count)> panels;
 
@@ -62,6 +64,7 @@ class RaceScreens {
     static ChestKeyView& ChestKeys();
     static EnvironmentPopupView& EnvironmentPopup();
     static BonusTimerView& BonusTimer();
+    static ChaseView& Chase();
     static GearShiftObserver& ShiftObserver();
     static RacePanel& Panel(RacePanelKind kind);
     // Shows or hides the panel of `kind`, if the scene has one.

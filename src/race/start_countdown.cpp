@@ -47,12 +47,23 @@ void StartCountdown::GameStarter() {
         Player::instance->WheelSmoker();
         Player::instance->BackFireStarter();
     }
+    if (RaceModes::OnTheRunActive || LevelManager::LevelTwoOnTheRunOn) {
+        ChaseStarter();
+        return;
+    }
     // The timed variants show their timer group and start the bonus timer.
-    if (RaceModes::BonusActivation || RaceModes::OnTheRunActive ||
-        LevelManager::LevelTwoOnTheRunOn) {
+    if (RaceModes::BonusActivation) {
         if (BonesShow)
             BonesShow->alpha = 1.0f;
         else
             engine::Log::Debug("RACE", "countdown: no bonus timer screen yet to show and start");
     }
+}
+
+// Both chases run the chase clock of the step the level controller built.
+void StartCountdown::ChaseStarter() {
+    if (BonesShow) BonesShow->alpha = 1.0f;
+    if (!LevelManager::instance) return;
+    const LevelManager::ChaseStep& step = LevelManager::instance->chaseStep;
+    RaceScreens::Chase().StartClock(step.countdown, step.slowDownAt);
 }

@@ -24,6 +24,9 @@ class StartCountdown : public engine::Behaviour {
 
     const engine::MethodTable* Methods() const override;
 
+  private:
+    void ChaseStarter();
+
   protected:
     void Awake() override;
     void OnDestroy() override;
