@@ -24,9 +24,9 @@ using engine::GameObject;
 using engine::Log;
 
 namespace {
-constexpr int kChaseCarIndex = 34;       // playerPrefabs entry of the chase car
-constexpr int kLevelTwoChaseRoad = 1;    // OnTheRunRoads entry of the level-2 chase
-constexpr int kChaseSteps = 3;           // the ladder; later steps reuse the last car
+constexpr int kChaseCarIndex = 34;     // playerPrefabs entry of the chase car
+constexpr int kLevelTwoChaseRoad = 1;  // OnTheRunRoads entry of the level-2 chase
+constexpr int kChaseSteps = 3;         // the ladder; later steps reuse the last car
 constexpr float kLeads[kChaseSteps] = {30.0f, 40.0f, 50.0f};
 }  // namespace
 
@@ -62,8 +62,8 @@ void LevelManager::OntheRunLevelDesigner() {
     roadPieceIndex =
         RaceModes::OnTheRunActive ? GameManager::OnTheRunLevel() - 1 : kLevelTwoChaseRoad;
     if (roadPieceIndex < 0 || roadPieceIndex >= listSize) {
-        Log::Error("RACE", "the chase needs OnTheRunRoads entry {} of a list of {}",
-                   roadPieceIndex, listSize);
+        Log::Error("RACE", "the chase needs OnTheRunRoads entry {} of a list of {}", roadPieceIndex,
+                   listSize);
         return;
     }
     roadHolder = GameObject::Create("RoadHolder");
@@ -104,14 +104,14 @@ void LevelManager::OnTheRunEnemySpawner() {
     Log::Info("RACE", "TİMERRR countdown {} s, slow-down from {} s, power {}", chaseStep.countdown,
               chaseStep.slowDownAt, chaseStep.power);
     const std::string name =
-        nameDatas.empty()
-            ? std::string("Runner")
-            : nameDatas[engine::Random::Range(0, static_cast<int>(nameDatas.size()))];
+        nameDatas.empty() ? std::string("Runner")
+                          : nameDatas[engine::Random::Range(0, static_cast<int>(nameDatas.size()))];
     fleeingCar = SpawnRival(pool[chaseStep.enemyIndex], {0, 0, chaseStep.ahead}, name);
     if (!fleeingCar) return;
     HardEnemy(fleeingCar, static_cast<float>(chaseStep.power));
     if (ProgressPanel::instance)
-        if (auto* image = ProgressPanel::instance->gameObject()->GetComponentInChildren<engine::Image>(true))
+        if (auto* image =
+                ProgressPanel::instance->gameObject()->GetComponentInChildren<engine::Image>(true))
             image->sprite = "OntherRunCar/Bar";
     CreateProgressBar(fleeingCar);
     RaceScreens::Chase().FleeingCarBuilt(fleeingCar);

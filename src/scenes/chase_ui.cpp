@@ -19,10 +19,10 @@ using scene_ui::Fill;
 using scene_ui::Place;
 
 constexpr SpriteRecipe kRecipes[] = {
-    {"OnTheRun/Button", "flat:rounded:#C0392B"}, {"OnTheRun/Lock", "flat:rounded:#5D6D7E"},
-    {"OnTheRun/Back", "flat:rounded:#2471A3"},   {"OnTheRun/Popup", "flat:rounded:#1C2833"},
-    {"OnTheRun/Watch", "flat:rounded:#27AE60"},  {"OnTheRun/NoThanks", "flat:rounded:#7F8C8D"},
-    {"OnTheRun/Claim", "flat:rounded:#F39C12"},  {"OnTheRun/TimerBG", "flat:rounded:#1B2631"},
+    {"OnTheRun/Button", "flat:rounded:#C0392B"},    {"OnTheRun/Lock", "flat:rounded:#5D6D7E"},
+    {"OnTheRun/Back", "flat:rounded:#2471A3"},      {"OnTheRun/Popup", "flat:rounded:#1C2833"},
+    {"OnTheRun/Watch", "flat:rounded:#27AE60"},     {"OnTheRun/NoThanks", "flat:rounded:#7F8C8D"},
+    {"OnTheRun/Claim", "flat:rounded:#F39C12"},     {"OnTheRun/TimerBG", "flat:rounded:#1B2631"},
     {"OnTheRun/TimerFill", "flat:rounded:#E74C3C"},
 };
 
@@ -33,12 +33,14 @@ Text* Label(RectTransform* rt, const std::string& text, int fontSize, bool bold 
 void BuildEntry(OnTheRunControl* control, GameObject* startScreen) {
     Button* chase = scene_ui::SpriteButton("OnTheRunButton", startScreen, {1, 1}, {-160, -900},
                                            {220, 220}, "OnTheRun/Button");
-    chase->onClick.AddListener("OnTheRunControl.TabOnTheRun", [control] { control->TabOnTheRun(); });
+    chase->onClick.AddListener("OnTheRunControl.TabOnTheRun",
+                               [control] { control->TabOnTheRun(); });
     control->OnTheRunButton = chase->gameObject();
     control->OntheRunBtn = chase;
     control->OntheRunText = Label(Fill("Text", chase->gameObject()), "ON THE\nRUN", 44, true);
 
-    RectTransform* lock = Place("OnTheRunLockButton", startScreen, {1, 1}, {-160, -900}, {220, 220});
+    RectTransform* lock =
+        Place("OnTheRunLockButton", startScreen, {1, 1}, {-160, -900}, {220, 220});
     lock->gameObject()->AddComponent<Image>()->sprite = "OnTheRun/Lock";
     control->lockText = Label(Fill("Text", lock->gameObject()), "", 32, true);
     control->OnTheRunLockButton = lock->gameObject();
@@ -48,7 +50,8 @@ void BuildEntry(OnTheRunControl* control, GameObject* startScreen) {
     back->onClick.AddListener("OnTheRunControl.NormalModePanel",
                               [control] { control->NormalModePanel(); });
     control->NormalButton = back->gameObject();
-    for (GameObject* go : {control->OnTheRunButton, control->OnTheRunLockButton, control->NormalButton})
+    for (GameObject* go :
+         {control->OnTheRunButton, control->OnTheRunLockButton, control->NormalButton})
         go->SetActive(false);  // the entry decides on its first frame
 }
 
@@ -57,7 +60,8 @@ void BuildPopup(OnTheRun* run, GameObject* canvas) {
     root->gameObject()->AddComponent<Image>()->color = {0, 0, 0, 0.6f};
     RectTransform* box = Place("Popup", root->gameObject(), {0.5f, 0.5f}, {0, 0}, {900, 900});
     box->gameObject()->AddComponent<Image>()->sprite = "OnTheRun/Popup";
-    Label(Place("Title", box->gameObject(), {0.5f, 1}, {0, -110}, {820, 120}), "ON THE RUN", 84, true);
+    Label(Place("Title", box->gameObject(), {0.5f, 1}, {0, -110}, {820, 120}), "ON THE RUN", 84,
+          true);
     scene_ui::Picture(Place("Car", box->gameObject(), {0.5f, 0.5f}, {0, 80}, {600, 300}),
                       "OntherRunCar/Robber");
     Label(Place("Text", box->gameObject(), {0.5f, 0.5f}, {0, -130}, {820, 110}),
@@ -79,8 +83,8 @@ void BuildClaimPanel(OnTheRun* run, GameObject* canvas) {
     root->gameObject()->AddComponent<Image>()->color = {0, 0, 0, 0.7f};
     RectTransform* box = Place("Panel", root->gameObject(), {0.5f, 0.5f}, {0, 0}, {900, 900});
     box->gameObject()->AddComponent<Image>()->sprite = "OnTheRun/Popup";
-    Label(Place("Title", box->gameObject(), {0.5f, 1}, {0, -110}, {820, 120}), "YOU CAUGHT THEM ALL",
-          64, true);
+    Label(Place("Title", box->gameObject(), {0.5f, 1}, {0, -110}, {820, 120}),
+          "YOU CAUGHT THEM ALL", 64, true);
     scene_ui::Picture(Place("Car", box->gameObject(), {0.5f, 0.5f}, {0, 60}, {600, 300}),
                       "OntherRunCar/Boss3");
     Button* claim = scene_ui::SpriteButton("Claim", box->gameObject(), {0.5f, 0}, {0, 160},
@@ -107,15 +111,16 @@ void BuildClock(GameObject* canvas) {
     track->raycastTarget = false;
     auto* slider = bar->gameObject()->AddComponent<Slider>();
     slider->interactable = false;
-    RectTransform* fill = RectTransform::Create("Fill", Fill("Fill Area", bar->gameObject())->gameObject());
+    RectTransform* fill =
+        RectTransform::Create("Fill", Fill("Fill Area", bar->gameObject())->gameObject());
     fill->SetSizeDelta({0, 0});
     auto* fillImage = fill->gameObject()->AddComponent<Image>();
     fillImage->sprite = "OnTheRun/TimerFill";
     fillImage->raycastTarget = false;
     slider->SetFillRect(fill);
     clock->timerSlider = slider;
-    clock->timerText = Label(Place("Time", root->gameObject(), {0.5f, 1}, {0, -35}, {500, 70}), "00:0",
-                             56, true);
+    clock->timerText =
+        Label(Place("Time", root->gameObject(), {0.5f, 1}, {0, -35}, {500, 70}), "00:0", 56, true);
 }
 
 }  // namespace

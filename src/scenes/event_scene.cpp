@@ -64,8 +64,8 @@ void BuildStartScreen(GameObject* canvas) {
 
     RectTransform* stages = Place("Stages", area->gameObject(), {0.5f, 0.5f}, {0, -60}, {960, 200});
     for (int i = 0; i < 4; ++i) {
-        RectTransform* item = Place("Stage" + std::to_string(i + 1), stages->gameObject(), {0.5f, 0.5f},
-                                    {-360.0f + 240.0f * i, 0}, {180, 180});
+        RectTransform* item = Place("Stage" + std::to_string(i + 1), stages->gameObject(),
+                                    {0.5f, 0.5f}, {-360.0f + 240.0f * i, 0}, {180, 180});
         EventScenePanel::StageItem& s = panel->items[i];
         s.root = item->gameObject();
         s.picture = scene_ui::Picture(item, "Event/Stage");
@@ -82,17 +82,18 @@ void BuildStartScreen(GameObject* canvas) {
     start->onClick.AddListener("EventScenePanel.HandleEventGameStart",
                                [panel] { panel->HandleEventGameStart(); });
     panel->startButton = start;
-    panel->startButtonPicture =
-        scene_ui::Picture(Place("Icon", start->gameObject(), {0, 0.5f}, {110, 0}, {140, 140}), "Other/Ads");
-    scene_ui::Label(Place("Text", start->gameObject(), {0.5f, 0.5f}, {60, 0}, {360, 120}), "START", 72,
-                    true);
+    panel->startButtonPicture = scene_ui::Picture(
+        Place("Icon", start->gameObject(), {0, 0.5f}, {110, 0}, {140, 140}), "Other/Ads");
+    scene_ui::Label(Place("Text", start->gameObject(), {0.5f, 0.5f}, {60, 0}, {360, 120}), "START",
+                    72, true);
     panel->costText = scene_ui::Label(
         Place("Cost", start->gameObject(), {0.5f, 0}, {0, -45}, {300, 70}), "", 48, true);
     panel->costText->gameObject()->SetActive(false);
 
     Button* exit = scene_ui::SpriteButton("ExitButton", area->gameObject(), {0, 1}, {150, -180},
                                           {220, 110}, "Event/Exit", "BACK", 48, true);
-    exit->onClick.AddListener("EventScenePanel.ExitButtonHandle", [panel] { panel->ExitButtonHandle(); });
+    exit->onClick.AddListener("EventScenePanel.ExitButtonHandle",
+                              [panel] { panel->ExitButtonHandle(); });
 }
 
 void BuildUpperPanel(GameObject* canvas) {
@@ -124,7 +125,8 @@ void BuildEventScene(World& world) {
     Canvas* canvas = Canvas::Create("Canvas");
     const float aspect = static_cast<float>(engine::Device::screenHeight()) /
                          static_cast<float>(std::max(1, engine::Device::screenWidth()));
-    canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution(ReferenceFor(aspect));
+    canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution(
+        ReferenceFor(aspect));
     GameObject* root = canvas->gameObject();
     race_scene_parts::ProgressPanel(root);
     BuildGearGateUi(root);

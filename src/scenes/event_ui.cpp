@@ -61,7 +61,8 @@ void BuildEventPanelUi(GameObject* canvas, GameObject* startScreen) {
                     "WIN FOUR RACES IN A ROW FOR A NEW CAR", 40);
     Button* join = scene_ui::SpriteButton("Join", box->gameObject(), {0.5f, 0}, {0, 250},
                                           {600, 150}, "Event/Join", "JOIN", 64, true);
-    join->onClick.AddListener("EventPanel.EventSceneLoader", [panel] { panel->EventSceneLoader(); });
+    join->onClick.AddListener("EventPanel.EventSceneLoader",
+                              [panel] { panel->EventSceneLoader(); });
     Button* close = scene_ui::SpriteButton("Close", box->gameObject(), {0.5f, 0}, {0, 90},
                                            {400, 100}, "Event/Close", "LATER", 40);
     close->onClick.AddListener("EventPanel.PopupCloser", [panel] { panel->PopupCloser(); });

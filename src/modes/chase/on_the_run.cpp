@@ -140,7 +140,8 @@ void OnTheRunControl::Start() {
     // 2. Locked below its start level: a leftover chase flag goes too.
     const bool locked = level < remote.ontheRunStartLevel;
     if (locked) {
-        if (lockText) lockText->text = "ON THE RUN LEVEL  " + std::to_string(remote.ontheRunStartLevel);
+        if (lockText)
+            lockText->text = "ON THE RUN LEVEL  " + std::to_string(remote.ontheRunStartLevel);
         RaceModes::OnTheRunActive = false;
     }
     Show(OnTheRunLockButton, locked);
@@ -189,8 +190,9 @@ void CollisionPlayer::OnCollisionEnter(const engine::Collision& collision) {
     Show(EnemyIndıcator, false);
     if (Player::instance) Player::instance->OnTheRunFinishFunc();
     // The race is over: no control stays on screen under the victory screen.
-    for (RacePanelKind kind : {RacePanelKind::Gearbox, RacePanelKind::RevCounter, RacePanelKind::Pedals,
-                               RacePanelKind::WheelSelector, RacePanelKind::Nitro})
+    for (RacePanelKind kind :
+         {RacePanelKind::Gearbox, RacePanelKind::RevCounter, RacePanelKind::Pedals,
+          RacePanelKind::WheelSelector, RacePanelKind::Nitro})
         RaceScreens::Activate(kind, false);
     if (partical) partical->Play();
     if (car) car->SetEnabled(true);
@@ -263,6 +265,5 @@ void OnTheRunClock::FixedUpdate() {
         if (group) group->alpha = 0.0f;
         return;
     }
-    if (timerSlider)
-        timerSlider->SetValue(timerSlider->value() - engine::Time::fixedDeltaTime());
+    if (timerSlider) timerSlider->SetValue(timerSlider->value() - engine::Time::fixedDeltaTime());
 }

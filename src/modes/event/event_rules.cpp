@@ -23,16 +23,26 @@ std::string N(long long v) {
 std::string_view Line(int number) {
     // English texts of the localized lines these screens use.
     switch (number) {
-        case 39: return "FINAL STAGE";
-        case 40: return "STAGE 3";
-        case 41: return "STAGE 2";
-        case 47: return "DAYS";
-        case 48: return "HOURS";
-        case 49: return "MINUTES";
-        case 50: return "SECONDS";
-        case 62: return "ENDS IN";
-        case 63: return "STAGE 1";
-        default: return "";
+        case 39:
+            return "FINAL STAGE";
+        case 40:
+            return "STAGE 3";
+        case 41:
+            return "STAGE 2";
+        case 47:
+            return "DAYS";
+        case 48:
+            return "HOURS";
+        case 49:
+            return "MINUTES";
+        case 50:
+            return "SECONDS";
+        case 62:
+            return "ENDS IN";
+        case 63:
+            return "STAGE 1";
+        default:
+            return "";
     }
 }
 

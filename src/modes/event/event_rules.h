@@ -72,8 +72,8 @@ int RunOf(int eventLevel);
 // What winning `completedStage` gives.
 struct StagePrize {
     bool endsRun = false;
-    int car = -1;    // the car unlocked, or -1
-    int coins = 0;   // coins credited
+    int car = -1;   // the car unlocked, or -1
+    int coins = 0;  // coins credited
 };
 StagePrize PrizeAfter(int completedStage, int coinReward);
 

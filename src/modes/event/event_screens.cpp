@@ -186,8 +186,9 @@ void EventScenePanel::SetValues() {
     // 2. The prize of this run.
     const int eventLevel = GameManager::EventLevel();
     const int run = rules::RunOf(eventLevel);
-    if (prizePicture) prizePicture->sprite = run < 3 ? "BossSprites/Boss" + std::to_string(12 + run)
-                                                     : std::string("CashSprite");
+    if (prizePicture)
+        prizePicture->sprite =
+            run < 3 ? "BossSprites/Boss" + std::to_string(12 + run) : std::string("CashSprite");
     if (prizeAmountText) {
         Show(prizeAmountText->gameObject(), run >= 3);
         prizeAmountText->text = std::to_string(eventCoinReward);
@@ -230,7 +231,8 @@ rules::JoinState EventScenePanel::JoinStateNow() const {
 
 void EventScenePanel::ApplyStartLook() {
     const rules::StartLook look = rules::LookFor(JoinStateNow());
-    if (startButtonPicture) startButtonPicture->sprite = kStartSprites[static_cast<int>(look.picture)];
+    if (startButtonPicture)
+        startButtonPicture->sprite = kStartSprites[static_cast<int>(look.picture)];
     if (startButton) startButton->transform()->SetLocalScale({look.scale, look.scale, 1.0f});
     if (costText) {
         Show(costText->gameObject(), look.costShown);
@@ -254,7 +256,8 @@ void EventScenePanel::HandleEventGameStart() {
             if (AdManager::Instance)
                 AdManager::Instance->ShowRewarded(Ads::EVENT_JOIN);
             else
-                Log::Warning("EVENT", "the event's join ad was asked for, but there is no ad facade");
+                Log::Warning("EVENT",
+                             "the event's join ad was asked for, but there is no ad facade");
             break;
         case rules::JoinAction::Coins: {
             const int left = state.coins - state.cost;
@@ -289,7 +292,8 @@ void EventScenePanel::GameStarter() {
         background->raycastTarget = false;
     }
     if (startScreen)
-        for (engine::Transform* child : std::vector<engine::Transform*>(startScreen->transform()->children()))
+        for (engine::Transform* child :
+             std::vector<engine::Transform*>(startScreen->transform()->children()))
             child->gameObject()->SetActive(false);
     // 4. The race view.
     if (CameraController::instance) CameraController::instance->SetCameraOffset(1, true, 0.3f);
@@ -302,7 +306,8 @@ void EventScenePanel::GameStarter() {
 
 engine::Routine EventScenePanel::NormalAfter(float seconds) {
     co_await engine::WaitForSeconds{seconds};
-    if (LevelManager::gameState == GameState::BeforeStart) LevelManager::gameState = GameState::Normal;
+    if (LevelManager::gameState == GameState::BeforeStart)
+        LevelManager::gameState = GameState::Normal;
 }
 
 void EventScenePanel::ExitButtonHandle() {
