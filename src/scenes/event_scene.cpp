@@ -57,12 +57,12 @@ void BuildStartScreen(GameObject* canvas) {
 
     panel->endCountdownText = scene_ui::Label(
         Place("EndCountdown", area->gameObject(), {0.5f, 1}, {0, -330}, {1000, 90}), "", 54, true);
-    RectTransform* prize = Place("Prize", area->gameObject(), {0.5f, 0.5f}, {0, 330}, {700, 350});
+    RectTransform* prize = Place("Prize", area->gameObject(), {0.5f, 0.5f}, {0, 230}, {700, 350});
     panel->prizePicture = scene_ui::Picture(prize, "BossSprites/Boss12");
     panel->prizeAmountText = scene_ui::Label(
         Place("Amount", prize->gameObject(), {0.5f, 0}, {0, -40}, {600, 90}), "", 64, true);
 
-    RectTransform* stages = Place("Stages", area->gameObject(), {0.5f, 0.5f}, {0, -60}, {960, 200});
+    RectTransform* stages = Place("Stages", area->gameObject(), {0.5f, 1}, {0, -560}, {960, 200});
     for (int i = 0; i < 4; ++i) {
         RectTransform* item = Place("Stage" + std::to_string(i + 1), stages->gameObject(),
                                     {0.5f, 0.5f}, {-360.0f + 240.0f * i, 0}, {180, 180});
@@ -90,7 +90,7 @@ void BuildStartScreen(GameObject* canvas) {
         Place("Cost", start->gameObject(), {0.5f, 0}, {0, -45}, {300, 70}), "", 48, true);
     panel->costText->gameObject()->SetActive(false);
 
-    Button* exit = scene_ui::SpriteButton("ExitButton", area->gameObject(), {0, 1}, {150, -180},
+    Button* exit = scene_ui::SpriteButton("ExitButton", area->gameObject(), {1, 1}, {-150, -190},
                                           {220, 110}, "Event/Exit", "BACK", 48, true);
     exit->onClick.AddListener("EventScenePanel.ExitButtonHandle",
                               [panel] { panel->ExitButtonHandle(); });
@@ -130,8 +130,8 @@ void BuildEventScene(World& world) {
     GameObject* root = canvas->gameObject();
     race_scene_parts::ProgressPanel(root);
     BuildGearGateUi(root);
-    BuildUpperPanel(root);
     BuildStartScreen(root);
+    BuildUpperPanel(root);  // over the start screen's backdrop
     race_scene_parts::Countdown(root);
     BuildAdsUi(root);
     BuildNitroUi(root);

@@ -29,17 +29,17 @@ void BuildEventPanelUi(GameObject* canvas, GameObject* startScreen) {
     RectTransform* root = Fill("EventPanel", canvas);
     auto* panel = root->gameObject()->AddComponent<EventPanel>();
 
-    Button* button = scene_ui::SpriteButton("EventButton", startScreen, {0, 1}, {160, -950},
-                                            {200, 200}, "Event/Button");
+    Button* button = scene_ui::SpriteButton("EventButton", startScreen, {0.5f, 1}, {0, -700},
+                                            {340, 230}, "Event/Button");
     button->onClick.AddListener("EventPanel.EventButtonTapped",
                                 [panel] { panel->EventButtonTapped(); });
     GameObject* go = button->gameObject();
-    scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -40}, {230, 60}), "EVENT", 44, true);
-    RectTransform* caption = Place("Caption", go, {0.5f, 0.5f}, {0, 5}, {230, 40});
+    scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -38}, {320, 60}), "EVENT", 44, true);
+    RectTransform* caption = Place("Caption", go, {0.5f, 0.5f}, {0, 10}, {320, 40});
     scene_ui::Label(caption, "STARTS IN", 28);
     panel->countdownCaption = caption->gameObject();
     panel->countdownText =
-        scene_ui::Label(Place("Countdown", go, {0.5f, 0}, {0, 55}, {230, 90}), "", 30, true);
+        scene_ui::Label(Place("Countdown", go, {0.5f, 0}, {0, 55}, {320, 80}), "", 28, true);
     RectTransform* live = Place("Live", go, {0.5f, 0}, {0, 55}, {170, 70});
     live->gameObject()->AddComponent<Image>()->sprite = "Event/Live";
     scene_ui::Label(Fill("Text", live->gameObject()), "LIVE", 40, true);

@@ -3,6 +3,7 @@
 // the offer's rewarded ad.
 #include <gtest/gtest.h>
 
+#include "../race/race_fixture.h"
 #include "core/game_manager.h"
 #include "core/remote_config_manager.h"
 #include "engine/core/game_object.h"
@@ -17,7 +18,6 @@
 #include "race/player.h"
 #include "race/race_modes.h"
 #include "race/vehicle.h"
-#include "../race/race_fixture.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ class ChaseTest : public race_test::RaceFixture {
         RaceFixture::TearDown();
     }
 
-    static Vehicle* VehicleOf(GameObject* car) { return car ? car->GetComponent<Vehicle>() : nullptr; }
+    static Vehicle* VehicleOf(GameObject* car) {
+        return car ? car->GetComponent<Vehicle>() : nullptr;
+    }
 
     // The chase car rams the fleeing car (the contact the physics would report).
     static void Ram(LevelManager& lm) {
@@ -101,10 +103,12 @@ TEST_F(ChaseTest, AFreshProfilesLevelTwoIsAChaseInTheChaseCar) {
     const float stored = lm.levelObject->onTheRunEnemyPrefabs[0].position.z;
     EXPECT_NEAR(lm.fleeingCar->transform()->position().z, stored + 30.0f, 1e-3f);
     EXPECT_EQ(VehicleOf(lm.fleeingCar)->_vehicleTorque.engineTorque, 3.0f);
-    EXPECT_EQ(GameManager::SelectedCarIndex(), 3) << "the chase lends the car, it does not select it";
+    EXPECT_EQ(GameManager::SelectedCarIndex(), 3)
+        << "the chase lends the car, it does not select it";
 }
 
-// Chase step 2: 27 s on the clock, the fleeing car 40 ahead with power 4 and weakened from 18 s left.
+// Chase step 2: 27 s on the clock, the fleeing car 40 ahead with power 4 and weakened from 18 s
+// left.
 TEST_F(ChaseTest, StepTwoClockWeakensTheFleeingCarAndLosesAtZero) {
     GameManager::SetOnTheRunLevel(2);
     RaceModes::OnTheRunActive = true;
@@ -187,7 +191,8 @@ TEST_F(ChaseTest, BelowItsStartLevelTheEntryIsLockedAndALeftoverFlagCleared) {
     EXPECT_FALSE(OnTheRunControl::instance->OnTheRunButton->activeSelf());
 }
 
-// The offer's ad: finished switches the mode on once; skipped and failed leave the popup and the mode.
+// The offer's ad: finished switches the mode on once; skipped and failed leave the popup and the
+// mode.
 TEST_F(ChaseTest, TheOffersAdGrantsTheChaseOnlyWhenFinished) {
     for (BKRewardedAdResult result :
          {BKRewardedAdResult::Skipped, BKRewardedAdResult::Failed, BKRewardedAdResult::Finished}) {
@@ -204,7 +209,8 @@ TEST_F(ChaseTest, TheOffersAdGrantsTheChaseOnlyWhenFinished) {
         ASSERT_EQ(client.Answer(result), "");
         Step(2);
         int active = 0;
-        for (const OutboxRecord& r : Orvex::DrainRecorded()) active += r.name == "on_the_run_active";
+        for (const OutboxRecord& r : Orvex::DrainRecorded())
+            active += r.name == "on_the_run_active";
         if (result == BKRewardedAdResult::Finished) {
             EXPECT_TRUE(RaceModes::OnTheRunActive);
             EXPECT_EQ(active, 1);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "../race/race_fixture.h"
 #include "core/game_manager.h"
 #include "engine/device/device.h"
 #include "engine/store/profile_store.h"
@@ -18,7 +19,6 @@
 #include "race/player.h"
 #include "race/vehicle.h"
 #include "scenes/event_scene.h"
-#include "../race/race_fixture.h"
 
 namespace {
 
@@ -75,19 +75,103 @@ TEST(EventRules, JoinRulesPickTheWayInAndTheStartButtonLook) {
         float scale;
         bool cost;
     } cases[] = {
-        {"free", {0, 1, false, false, 0, 0, 100}, A::Free, "eventStart_joinWith_free", true, P::Flag, 1.3f, false},
-        {"coins", {0, 1, false, false, 1, 100, 100}, A::Coins, "eventStart_joinWith_coin", true, P::Cash, 1.0f, true},
-        {"99 coins", {0, 1, false, false, 1, 99, 100}, A::Ad, "eventStart_joinWith_reward", true, P::Ads, 1.0f, false},
-        {"ad mode", {0, 1, false, false, 2, 5000, 100}, A::Ad, "eventStart_joinWith_reward", true, P::Ads, 1.0f, false},
-        {"entered before", {0, 1, false, true, 0, 5000, 100}, A::Ad, "eventStart_joinWith_reward", true, P::Ads, 1.0f, false},
-        {"later stage", {0, 5, false, false, 0, 5000, 100}, A::Ad, "eventStart_joinWith_reward", false, P::Ads, 1.0f, false},
-        {"in a run", {1, 3, false, true, 1, 0, 100}, A::Race, "eventStart_race", false, P::Flag, 1.3f, false},
+        {"free",
+         {0, 1, false, false, 0, 0, 100},
+         A::Free,
+         "eventStart_joinWith_free",
+         true,
+         P::Flag,
+         1.3f,
+         false},
+        {"coins",
+         {0, 1, false, false, 1, 100, 100},
+         A::Coins,
+         "eventStart_joinWith_coin",
+         true,
+         P::Cash,
+         1.0f,
+         true},
+        {"99 coins",
+         {0, 1, false, false, 1, 99, 100},
+         A::Ad,
+         "eventStart_joinWith_reward",
+         true,
+         P::Ads,
+         1.0f,
+         false},
+        {"ad mode",
+         {0, 1, false, false, 2, 5000, 100},
+         A::Ad,
+         "eventStart_joinWith_reward",
+         true,
+         P::Ads,
+         1.0f,
+         false},
+        {"entered before",
+         {0, 1, false, true, 0, 5000, 100},
+         A::Ad,
+         "eventStart_joinWith_reward",
+         true,
+         P::Ads,
+         1.0f,
+         false},
+        {"later stage",
+         {0, 5, false, false, 0, 5000, 100},
+         A::Ad,
+         "eventStart_joinWith_reward",
+         false,
+         P::Ads,
+         1.0f,
+         false},
+        {"in a run",
+         {1, 3, false, true, 1, 0, 100},
+         A::Race,
+         "eventStart_race",
+         false,
+         P::Flag,
+         1.3f,
+         false},
         // A waiting ticket beats every rule of a player not in a run.
-        {"ticket, free", {0, 1, true, false, 0, 0, 100}, A::Ticket, "eventStart_joinWith_Ticket", false, P::Flag, 1.3f, false},
-        {"ticket, coins", {0, 1, true, false, 1, 500, 100}, A::Ticket, "eventStart_joinWith_Ticket", false, P::Flag, 1.3f, false},
-        {"ticket, entered", {0, 1, true, true, 2, 0, 100}, A::Ticket, "eventStart_joinWith_Ticket", false, P::Flag, 1.3f, false},
-        {"ticket, later stage", {0, 9, true, true, 2, 0, 100}, A::Ticket, "eventStart_joinWith_Ticket", false, P::Flag, 1.3f, false},
-        {"odd run state", {2, 1, false, false, 0, 0, 100}, A::Nothing, nullptr, false, P::Ads, 1.0f, false},
+        {"ticket, free",
+         {0, 1, true, false, 0, 0, 100},
+         A::Ticket,
+         "eventStart_joinWith_Ticket",
+         false,
+         P::Flag,
+         1.3f,
+         false},
+        {"ticket, coins",
+         {0, 1, true, false, 1, 500, 100},
+         A::Ticket,
+         "eventStart_joinWith_Ticket",
+         false,
+         P::Flag,
+         1.3f,
+         false},
+        {"ticket, entered",
+         {0, 1, true, true, 2, 0, 100},
+         A::Ticket,
+         "eventStart_joinWith_Ticket",
+         false,
+         P::Flag,
+         1.3f,
+         false},
+        {"ticket, later stage",
+         {0, 9, true, true, 2, 0, 100},
+         A::Ticket,
+         "eventStart_joinWith_Ticket",
+         false,
+         P::Flag,
+         1.3f,
+         false},
+        {"odd run state",
+         {2, 1, false, false, 0, 0, 100},
+         A::Nothing,
+         nullptr,
+         false,
+         P::Ads,
+         1.0f,
+         false},
     };
     for (const Case& c : cases) {
         const rules::JoinDecision d = rules::Decide(c.s);
@@ -114,7 +198,7 @@ TEST(EventRules, StagesRunsAndTheirPrizes) {
         int stage;
         bool ends;
         int car, coins;
-    } cases[] = {{3, false, -1, 0}, {4, true, 12, 0}, {8, true, 13, 0}, {12, true, 14, 0},
+    } cases[] = {{3, false, -1, 0},  {4, true, 12, 0},     {8, true, 13, 0},    {12, true, 14, 0},
                  {15, false, -1, 0}, {16, true, -1, 1000}, {20, true, -1, 1000}};
     for (const Case& c : cases) {
         const rules::StagePrize p = rules::PrizeAfter(c.stage, 1000);
