@@ -50,6 +50,9 @@ struct AutoplaySettings {
     // state this run reached it in.
     std::string snapshotDir;
     uint32_t seed = 0;  // only reported; the app seeds the generator
+    // Also takes the chase offer (with its ad) and plays one run of the timed
+    // event when the start screen offers them.
+    bool modes = false;
 };
 
 // How one race went, as the bot saw it.

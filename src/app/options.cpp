@@ -200,6 +200,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--ads", o.autoplayAds,
                    "Autoplay: take the ad choices, each ad finished|skipped|random")
         ->check(problems.OneOf("--ads", {"finished", "skipped", "random"}));
+    cli.add_option("--modes", o.autoplayModes,
+                   "Autoplay: on also plays the side modes the start screen offers")
+        ->check(problems.OneOf("--modes", {"on", "off"}));
     cli.add_option("--attempts", attempts, "Autoplay: losses on a level before its skip is taken")
         ->check(problems.Number("--attempts", 1, 100));
     cli.add_option("--report", o.autoplayReport, "Autoplay: write the races as JSON to this file");

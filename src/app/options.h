@@ -34,6 +34,7 @@ struct Options {
     std::string autoplayStrategy = "green";             // --strategy green|early|late|never
     std::string autoplayAds;        // --ads finished|skipped|random; empty: none
     int autoplayAttempts = 2;       // --attempts: losses before a skip
+    std::string autoplayModes;      // --modes on|off: also the side modes the start screen offers
     std::string autoplayReport;     // --report FILE.json
     std::string autoplaySnapshots;  // --snapshots DIR
 };
