@@ -231,6 +231,10 @@ class EventTest : public race_test::RaceFixture {
         world.LoadSceneNow(1);
         world.Frame(kFrame);
     }
+    bool TapArg(const char* handler, int arg) {
+        engine::UiLookup target = engine::HandlerTargets::Find(handler, engine::HandlerArg{arg});
+        return target && engine::EventSystem::Get().Tap(target.object).ok;
+    }
     BKAdvertisementManager& client = BKAdvertisementManager::Instance();
 };
 
@@ -355,6 +359,42 @@ TEST_F(EventTest, TheEventRaceHasTwoLanesAndTheStagesRivalTunedFromTheEventRows)
     ASSERT_TRUE(Tap("EventScenePanel.ExitButtonHandle").ok);
     Step(2);
     EXPECT_EQ(world.activeScene().buildIndex, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A race lost inside a paid run: the same stage again, for free, still in the run.
+TEST_F(EventTest, ALostStageIsRacedAgainInsideTheRun) {
+    Remote(R"({"rate_us_on":false,"eventJoin_free_money_rw":0})");
+    LoadEvent();
+    ASSERT_TRUE(Tap("EventScenePanel.HandleEventGameStart").ok);
+    EXPECT_EQ(GameManager::InEvent(), 1);
+    StepSeconds(4.5f);
+    ASSERT_EQ(LevelManager::gameState, GameState::Normal);
+    // The rival crosses the line first, then the player.
+    EventLevelManager* lm = EventLevelManager::instance;
+    lm->AddToLeaderboard(lm->enemy);
+    Orvex::DrainRecorded();
+    Player::instance->EventFinishFunc();
+    EXPECT_EQ(LevelManager::gameState, GameState::Failed);
+    int failed = 0;
+    for (const OutboxRecord& r : Orvex::DrainRecorded())
+        failed += r.kind == "levelFailed" && r.level == 1;
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(GameManager::EventLevel(), 1);
+    EXPECT_EQ(GameManager::InEvent(), 1);
+    StepSeconds(1.5f);
+    ASSERT_TRUE(TapArg("CompletePanel.LevelPassFailHandleEvent", 0));
+    Step(2);
+    ASSERT_NE(EventScenePanel::instance, nullptr);
+    EXPECT_EQ(EventScenePanel::instance->startButtonPicture->sprite, "Other/MiniFlag");
+    Orvex::DrainRecorded();
+    ASSERT_TRUE(Tap("EventScenePanel.HandleEventGameStart").ok);
+    bool race = false;
+    for (const OutboxRecord& r : Orvex::DrainRecorded()) race |= r.name == "eventStart_race";
+    EXPECT_TRUE(race);
 }
 
 }  // namespace
