@@ -62,10 +62,10 @@ void BuildPopup(OnTheRun* run, GameObject* canvas) {
     box->gameObject()->AddComponent<Image>()->sprite = "OnTheRun/Popup";
     Label(Place("Title", box->gameObject(), {0.5f, 1}, {0, -110}, {820, 120}), "ON THE RUN", 84,
           true);
-    scene_ui::Picture(Place("Car", box->gameObject(), {0.5f, 0.5f}, {0, 80}, {600, 300}),
+    scene_ui::Picture(Place("Car", box->gameObject(), {0.5f, 0.5f}, {0, 120}, {600, 260}),
                       "OntherRunCar/Robber");
-    Label(Place("Text", box->gameObject(), {0.5f, 0.5f}, {0, -130}, {820, 110}),
-          "CATCH THE RUNNER BEFORE THE TIME RUNS OUT", 40);
+    Label(Place("Text", box->gameObject(), {0.5f, 0.5f}, {0, -60}, {820, 80}),
+          "CATCH HIM BEFORE TIME RUNS OUT", 40);
     Button* watch = scene_ui::SpriteButton("Watch", box->gameObject(), {0.5f, 0}, {0, 250},
                                            {600, 150}, "OnTheRun/Watch", "WATCH AD", 56, true);
     watch->onClick.AddListener("OnTheRun.WatchRewardedOntherun",
@@ -85,7 +85,7 @@ void BuildClaimPanel(OnTheRun* run, GameObject* canvas) {
     box->gameObject()->AddComponent<Image>()->sprite = "OnTheRun/Popup";
     Label(Place("Title", box->gameObject(), {0.5f, 1}, {0, -110}, {820, 120}),
           "YOU CAUGHT THEM ALL", 64, true);
-    scene_ui::Picture(Place("Car", box->gameObject(), {0.5f, 0.5f}, {0, 60}, {600, 300}),
+    scene_ui::Picture(Place("Car", box->gameObject(), {0.5f, 0.5f}, {0, 20}, {600, 260}),
                       "OntherRunCar/Boss3");
     Button* claim = scene_ui::SpriteButton("Claim", box->gameObject(), {0.5f, 0}, {0, 160},
                                            {600, 160}, "OnTheRun/Claim", "CLAIM CAR", 60, true);

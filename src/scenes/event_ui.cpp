@@ -55,10 +55,10 @@ void BuildEventPanelUi(GameObject* canvas, GameObject* startScreen) {
     box->gameObject()->AddComponent<Image>()->sprite = "Event/Popup";
     scene_ui::Label(Place("Title", box->gameObject(), {0.5f, 1}, {0, -110}, {820, 120}),
                     "WINTER EVENT", 80, true);
-    scene_ui::Picture(Place("Prize", box->gameObject(), {0.5f, 0.5f}, {0, 80}, {600, 300}),
+    scene_ui::Picture(Place("Prize", box->gameObject(), {0.5f, 0.5f}, {0, 120}, {600, 260}),
                       "BossSprites/Boss12");
-    scene_ui::Label(Place("Text", box->gameObject(), {0.5f, 0.5f}, {0, -130}, {820, 110}),
-                    "WIN FOUR RACES IN A ROW FOR A NEW CAR", 40);
+    scene_ui::Label(Place("Text", box->gameObject(), {0.5f, 0.5f}, {0, -60}, {820, 80}),
+                    "WIN FOUR RACES FOR A NEW CAR", 40);
     Button* join = scene_ui::SpriteButton("Join", box->gameObject(), {0.5f, 0}, {0, 250},
                                           {600, 150}, "Event/Join", "JOIN", 64, true);
     join->onClick.AddListener("EventPanel.EventSceneLoader",
