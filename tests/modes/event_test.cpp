@@ -356,6 +356,9 @@ TEST_F(EventTest, TheEventRaceHasTwoLanesAndTheStagesRivalTunedFromTheEventRows)
     EXPECT_TRUE(EventScenePanel::instance->items[0].tick->activeSelf());
     EXPECT_FALSE(EventScenePanel::instance->items[1].tick->activeSelf());
     EXPECT_EQ(EventScenePanel::instance->items[2].picture->color.a, 0.5f);
+    StepSeconds(0.3f);  // the marker of the stage to play pulses, the others stand still
+    EXPECT_GT(EventScenePanel::instance->items[1].root->transform()->localScale().x, 1.01f);
+    EXPECT_EQ(EventScenePanel::instance->items[0].root->transform()->localScale().x, 1.0f);
     ASSERT_TRUE(Tap("EventScenePanel.ExitButtonHandle").ok);
     Step(2);
     EXPECT_EQ(world.activeScene().buildIndex, 0);

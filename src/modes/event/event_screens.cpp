@@ -18,6 +18,8 @@
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
 #include "engine/store/profile_store.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tween_shortcuts.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -209,6 +211,10 @@ void EventScenePanel::StageDisplay(int stage) {
         StageItem& item = items[i];
         const int marker = i + 1;
         item.animated = marker == stage;
+        // The stage to play pulses.
+        if (item.animated && item.root)
+            engine::tweens::Scale(item.root->transform(), 1.12f, 0.6f)
+                ->SetLoops(-1, engine::LoopType::Yoyo);
         Show(item.tick, marker < stage);
         const bool dimmed = marker > stage;
         const float alpha = dimmed ? 0.5f : 1.0f;
