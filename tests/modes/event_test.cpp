@@ -401,3 +401,37 @@ TEST_F(EventTest, ALostStageIsRacedAgainInsideTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// An out-of-range join mode from the remote table is the ad mode, however many coins there are.
+TEST_F(EventTest, JoinModeFiveActsAsTheAdMode) {
+    Remote(R"({"rate_us_on":false,"eventJoin_free_money_rw":5})");
+    GameManager::SetTotalCoin(5000);
+    LoadEvent();
+    EXPECT_EQ(EventScenePanel::instance->eventJoin_free_money_rw, 2);
+    EXPECT_EQ(EventScenePanel::instance->startButtonPicture->sprite, "Other/Ads");
+    Orvex::DrainRecorded();
+    ASSERT_TRUE(Tap("EventScenePanel.HandleEventGameStart").ok);
+    EXPECT_EQ(GameManager::TotalCoin(), 5000);
+    bool asked = false;
+    for (const OutboxRecord& r : Orvex::DrainRecorded()) asked |= r.name == "rw_EVENT_JOIN_tapped";
+    EXPECT_TRUE(asked);
+}
+
+// A bought ticket is spent on the next entry, ahead of a paid join.
+TEST_F(EventTest, AWaitingTicketIsSpentOnTheNextEntry) {
+    Remote(R"({"rate_us_on":false,"eventJoin_free_money_rw":1})");
+    GameManager::SetTotalCoin(5000);
+    GameManager::SetEventTicketPurchased(1);
+    LoadEvent();
+    EXPECT_EQ(EventScenePanel::instance->startButtonPicture->sprite, "Other/MiniFlag");
+    ASSERT_TRUE(Tap("EventScenePanel.HandleEventGameStart").ok);
+    EXPECT_EQ(GameManager::TotalCoin(), 5000);
+    EXPECT_EQ(GameManager::EventTicketPurchased(), 0);
+    EXPECT_EQ(GameManager::InEvent(), 1);
+    StepSeconds(4.5f);
+    EXPECT_EQ(LevelManager::gameState, GameState::Normal);
+}
+
+}  // namespace
