@@ -338,6 +338,10 @@ class Bot {
                 level = now;
                 if (!s_.snapshotDir.empty()) Snapshot(level);
             }
+            if (s_.modes) {
+                if (PlayEventRun(lines, report)) continue;
+                EnterChase();
+            }
             if (!AnswerModeOffers(level)) {
                 report.ok = false;
                 report.stopReason = "the start screen did not come back after a mode offer";
@@ -446,9 +450,14 @@ class Bot {
             // A mode's offer over the start screen counts: the bot answers it next.
             const bool ready = lm && lm->player &&
                                LevelManager::gameState == GameState::BeforeStart &&
-                               (finger::Shown("PlayArea.LevelStarter") || OfferUp());
+                               (finger::Shown(startHandler_) || OfferUp());
             shownFor = ready ? shownFor + 1 : 0;
             if (shownFor > kStartScreenFrames) return true;
+            // The event popup over the start screen: joined once with --modes on, else closed.
+            if (finger::Shown("EventPanel.EventSceneLoader")) {
+                if (s_.modes && !eventPlayed_) return true;
+                finger::Tap("EventPanel.PopupCloser");
+            }
             finger::CloseInterstitial();
             Frame(game_);
         }
@@ -504,15 +513,20 @@ class Bot {
         const bool levelOne = GameManager::Level() == 1;
         // The rate prompt covers the start button until it is answered and gone.
         for (int i = 0; i < static_cast<int>(kScreenLimitSeconds * kFramesPerSecond) &&
-                        !finger::Shown("PlayArea.LevelStarter");
+                        !finger::Shown(startHandler_);
              ++i) {
             finger::DismissRatePrompt();
             Frame(game_);
         }
-        if (!finger::Tap("PlayArea.LevelStarter")) {
+        if (!finger::Tap(startHandler_)) {
             rec.result = "timeout";
             return;
         }
+        // A paid-for event run starts at once; an entry by ad asks for the join ad first.
+        if (startHandler_ == kEventStart)
+            for (int i = 0; i < kFramesPerSecond && !finger::AnswerRewarded(BKResult::Finished);
+                 ++i)
+                Frame(game_);
         GateDriver gate{s_.strategy};
         double startedAt = -1.0;
         bool gasHeld = false, marginTaken = false;
@@ -765,6 +779,9 @@ class Bot {
 
     std::optional<EndChoice> ShownChoice(const RaceRecord& rec, bool lastTry, bool adTried) {
         const bool ad = WantsAd() && !adTried;
+        // The third chase won: the chase car is taken.
+        if (finger::Shown("OnTheRun.ClaimCar"))
+            return EndChoice{"OnTheRun.ClaimCar", std::nullopt, false};
         if (finger::Shown(kVictory, 0) || finger::Shown(kVictory, 1)) {
             if (ad && finger::Shown(kVictory, 1)) return EndChoice{kVictory, 1, true};
             if (finger::Shown(kVictory, 0)) return EndChoice{kVictory, 0, false};
@@ -793,11 +810,78 @@ class Bot {
         return std::nullopt;
     }
 
+    // ---- the side modes the start screen offers (--modes on) ----
+
+    // The chase offer, taken with its ad while the ladder is not done: the
+    // reload brings the chase's start screen.
+    void EnterChase() {
+        if (RaceModes::OnTheRunActive || !finger::Shown("OnTheRunControl.TabOnTheRun")) return;
+        if (!finger::Tap("OnTheRunControl.TabOnTheRun")) return;
+        Frame(game_);
+        if (finger::Tap("OnTheRun.WatchRewardedOntherun")) AnswerAd(BKResult::Finished);
+        if (!RaceModes::OnTheRunActive) finger::Tap("OnTheRun.NoThanksTab");
+        Frame(game_);
+        WaitForStartScreen();
+    }
+
+    // The event popup (open by itself, or from the event button): one run of
+    // four stages, each a line of its own, then back to the race scene.
+    bool PlayEventRun(std::ostream& lines, AutoplayReport& report) {
+        if (eventPlayed_) return false;
+        if (!finger::Shown("EventPanel.EventSceneLoader") &&
+            !finger::Tap("EventPanel.EventButtonTapped"))
+            return false;
+        Frame(game_);
+        if (!finger::Tap("EventPanel.EventSceneLoader")) return false;
+        eventPlayed_ = true;
+        startHandler_ = kEventStart;
+        int stage = 0, attempt = 0;
+        bool ok = true;
+        for (int race = 0; race < 4 * s_.attempts; ++race) {
+            if (!WaitForStartScreen()) {
+                ok = false;
+                break;
+            }
+            const int now = GameManager::EventLevel();
+            attempt = now == stage ? attempt + 1 : 1;
+            stage = now;
+            RaceRecord rec;
+            rec.level = stage;
+            rec.attempt = attempt;
+            rec.kind = "event";
+            rec.coinsBefore = GameManager::TotalCoin();
+            PlayRace(rec);
+            std::string why;
+            const Exit exit = LeaveEndScreen(rec, 1, why);
+            // A fourth stage won ends the run (its prize is given as the car stops).
+            const bool runOver = rec.result == "won" && GameManager::InEvent() == 0;
+            rec.coinsAfter = GameManager::TotalCoin();
+            lines << FormatRaceLine(rec) << '\n';
+            lines.flush();
+            report.races.push_back(rec);
+            if (exit != Exit::Next) {
+                ok = exit == Exit::Stopped;
+                break;
+            }
+            if (runOver || attempt >= s_.attempts) break;
+        }
+        WaitForStartScreen();
+        finger::Tap("EventScenePanel.ExitButtonHandle");
+        startHandler_ = kRaceStart;
+        for (int i = 0; i < 3; ++i) Frame(game_);
+        return ok;
+    }
+
+    static constexpr const char* kRaceStart = "PlayArea.LevelStarter";
+    static constexpr const char* kEventStart = "EventScenePanel.HandleEventGameStart";
+
     GameApp& game_;
     const AutoplaySettings& s_;
-    bool declinedContinue_ = false;  // the last race's continue ad was not watched
-    bool leaveDrag_ = false;         // the drag level was lost in all its tries
-    int dragLeftOn_ = -1;            // the level the drag race was left on
+    bool declinedContinue_ = false;          // the last race's continue ad was not watched
+    bool leaveDrag_ = false;                 // the drag level was lost in all its tries
+    int dragLeftOn_ = -1;                    // the level the drag race was left on
+    const char* startHandler_ = kRaceStart;  // the start screen's start button
+    bool eventPlayed_ = false;               // one event run per autoplay
 };
 
 }  // namespace

@@ -47,7 +47,8 @@ struct AutoplaySettings {
     int attempts = 2;
     // Takes the drag race (the start screen's drag button, the between-levels
     // offer) and the bonus level's offer whenever they are up, watching their
-    // ads; off declines the offers.
+    // ads, and the chase offer (with its ad) and one run of the timed event
+    // when the start screen offers them; off declines the offers.
     bool modes = false;
     // When set, the profile files are copied to <dir>/level-<L> before the
     // first race of each level, so a later run can start any level from the

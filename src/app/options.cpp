@@ -163,7 +163,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--validate-content", o.validateContent,
                  "Check the content assets, print each violation, exit 1 on any");
     cli.add_option("--scene", o.scene,
-                   "Start in this scene: race (the game) or demo (the engine demo)")
+                   "Start in this scene: race (the game), event (the timed event) or demo (the "
+                   "engine demo)")
         ->check(problems.OneOf("--scene", SceneNames()));
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     std::string windowed;
@@ -212,8 +213,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
         ->check(problems.Number("--attempts", 1, 100));
     std::string modes;
     cli.add_option("--modes", modes,
-                   "Autoplay: on takes the drag race and the bonus level whenever offered; off "
-                   "declines them")
+                   "Autoplay: on takes the side modes whenever offered (drag race, bonus level, "
+                   "chase, timed event); off declines them")
         ->check(problems.OneOf("--modes", {"on", "off"}));
     cli.add_option("--report", o.autoplayReport, "Autoplay: write the races as JSON to this file");
     cli.add_option("--snapshots", o.autoplaySnapshots,

@@ -35,7 +35,7 @@ struct Options {
     std::string autoplayStrategy = "green";             // --strategy green|early|late|never
     std::string autoplayAds;        // --ads finished|skipped|random; empty: none
     int autoplayAttempts = 2;       // --attempts: losses before a skip
-    bool autoplayModes = false;     // --modes on: take the drag race and the bonus level
+    bool autoplayModes = false;     // --modes on: take every side mode offered
     std::string autoplayReport;     // --report FILE.json
     std::string autoplaySnapshots;  // --snapshots DIR
 };

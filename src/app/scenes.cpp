@@ -1,15 +1,17 @@
 #include "app/demo_scene.h"
 #include "app/game_app.h"
+#include "scenes/event_scene.h"
 #include "scenes/race_scene.h"
 
 namespace app {
 
 namespace {
-// Build order: the race first; the engine demo after it, for the front end and
-// the protocol's own tests.
+// Build order: the race first, the timed event next to it; the engine demo after them, for the
+// front end and the protocol's own tests.
 const std::vector<std::pair<const char*, engine::World::SceneBuilder>>& Scenes() {
     static const std::vector<std::pair<const char*, engine::World::SceneBuilder>> scenes{
         {"race", BuildRaceScene},
+        {"event", BuildEventScene},
         {"demo", BuildDemoScene},
     };
     return scenes;

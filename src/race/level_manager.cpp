@@ -108,10 +108,9 @@ void LevelManager::Start() {
     const RemoteConfigManager& remote = CarRemote();
     LevelTwoOnTheRunOn = remote.ontherunopenleveltwo && level == 2;
     if (RaceModes::OnTheRunActive || LevelTwoOnTheRunOn)
-        engine::Log::Info(
-            "RACE", "level {}: no chase builder in this build; it builds as an ordinary level",
-            level);
-    LevelDesigner(true);
+        OntheRunLevelDesigner();
+    else
+        LevelDesigner(true);
 
     if (Rateus)
         Rateus->SetActive(remote.rateUsActivation);
@@ -354,6 +353,15 @@ void LevelManager::FinishLineSpawner(GameObject* roadParent) {
     for (int i = 1; i <= 3; ++i) line->GetChild(i)->SetPosition({0.0f, first.y, first.z});
 }
 
+void LevelManager::AttachPlayer(GameObject* car) {
+    player = car;
+    if (!player) return;
+    if (CameraController::instance && CameraController::instance->followCam) {
+        CameraController::instance->followCam->SetFollow(player->transform());
+        CameraController::instance->followCam->SetLookAt(player->transform());
+    }
+}
+
 void LevelManager::PlayerSpawner() {
     if (!levelObject) return;
     if (player) {
@@ -366,12 +374,8 @@ void LevelManager::PlayerSpawner() {
                            index, levelObject->playerPrefabs.size());
         return;
     }
-    player = CarBuilder::Build(levelObject->playerPrefabs[index], CarRole::Player);
+    AttachPlayer(CarBuilder::Build(levelObject->playerPrefabs[index], CarRole::Player));
     if (!player) return;
-    if (CameraController::instance && CameraController::instance->followCam) {
-        CameraController::instance->followCam->SetFollow(player->transform());
-        CameraController::instance->followCam->SetLookAt(player->transform());
-    }
     if (specialbuildcartransform) {
         if (engine::Transform* wheels = player->transform()->Find("Wheels/Normal")) {
             wheels->SetLocalRotation(wheels->localRotation() *

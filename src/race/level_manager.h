@@ -8,6 +8,7 @@
 // [SECTION] statics and fields      [SECTION] level build (level_manager.cpp)
 // [SECTION] rivals: count, spawning, order (level_manager_enemies.cpp)
 // [SECTION] rivals: tuning (level_manager_rivals.cpp)
+// [SECTION] the chase build (level_manager_chase.cpp)
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ class Material;
 class Skybox;
 }  // namespace engine
 class ProgressBarHandle;
+class RemoteConfigManager;
 
 class LevelManager : public engine::Behaviour {
   public:
@@ -90,7 +92,7 @@ class LevelManager : public engine::Behaviour {
 
     // ---- rivals: count, spawning, order (level_manager_enemies.cpp) ----
     // Rivals on this level, 0..3 (also the lane count - 1).
-    int EnemyCountInLevel() const;
+    virtual int EnemyCountInLevel() const;
     // Spawns, names, places and tunes the rivals and creates their progress bars.
     void EnemySpawner();
     // Appends the rivals still racing to `leaderboardList` by their progress (the player's finish).
@@ -115,6 +117,26 @@ class LevelManager : public engine::Behaviour {
     // The chase rival's power for the current chase step.
     int EnemyPower() const;
 
+    // ---- the chase build (level_manager_chase.cpp) ----
+    // One step of the chase: its clock, the slow-down moment, the fleeing car and its lead.
+    struct ChaseStep {
+        int countdown = 0;   // s to catch the fleeing car
+        int slowDownAt = 0;  // s left from which the fleeing car is weakened
+        int enemyIndex = 0;  // entry of onTheRunEnemyPrefabs
+        float ahead = 0.0f;  // m it starts ahead of its stored position
+        int power = 0;       // its engine torque
+    };
+    // The level-2 chase first, then the chase step `onTheRunLevel`.
+    static ChaseStep ChaseStepFor(const RemoteConfigManager& remote, int level, int onTheRunLevel);
+    ChaseStep chaseStep;                       // the step this race built
+    engine::GameObject* fleeingCar = nullptr;  // the chase's one rival
+    // Builds a chase instead of LevelDesigner: one lane, the chase car, the fleeing car.
+    void OntheRunLevelDesigner();
+    // Spawns the chase car (playerPrefabs[34]) whatever car is selected.
+    void OnTheRunPlayerSpawn();
+    // Spawns, places and tunes the fleeing car and gives it a progress bar.
+    void OnTheRunEnemySpawner();
+
   protected:
     void Awake() override;
     void Start() override;
@@ -125,11 +147,16 @@ class LevelManager : public engine::Behaviour {
     static void ResetStatics();
     static bool staticsRegistered_;
 
+  protected:
+    // Shared with the event scene's controller.
     void LoadContentAssets();
+    void AttachPlayer(engine::GameObject* car);
     void BuildLanes(const content::RoadPiece& piece, int laneCount);
     void ApplySky(const content::SkyMaterial& sky);
     engine::GameObject* SpawnRival(const content::CarRecord& record, engine::Vector3 offset,
                                    const std::string& name);
     void CreateProgressBar(engine::GameObject* enemy);
+
+  private:
     void DebugTurnEnemyParts(engine::GameObject* enemy);
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Marks the session as started once the race scene has shown its first frame.
+// Marks the session as started once the application's first race scene has shown its first frame.
 #include "engine/core/component.h"
 
 class PreLoad : public engine::Behaviour {

@@ -21,6 +21,7 @@ struct NoScreen final : GearGate,
                         EnvironmentPopupView,
                         BonusTimerView,
                         DragMapView,
+                        ChaseView,
                         GearShiftObserver,
                         RacePanel {
     void TutorialSignalFinger(int) override {}
@@ -48,6 +49,8 @@ struct NoScreen final : GearGate,
     void Hide() override {}
     void StaterProporties() override {}
     void Claim() override {}
+    void FleeingCarBuilt(engine::GameObject*) override {}
+    void SetChaseClock(int, int) override {}
     void GearRequested(int, int, std::optional<bool>) override {}
     void Activater(bool) override {}
 };
@@ -120,6 +123,9 @@ BonusTimerView& RaceScreens::BonusTimer() {
 }
 DragMapView& RaceScreens::DragMap() {
     return Or(links().dragMap);
+}
+ChaseView& RaceScreens::Chase() {
+    return Or(links().chase);
 }
 GearShiftObserver& RaceScreens::ShiftObserver() {
     return Or(links().shiftObserver);

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "race/screens/chase_view.h"
 #include "race/screens/coin_counter.h"
 #include "race/screens/gear_gate.h"
 #include "race/screens/gear_shift_observer.h"
@@ -36,6 +37,7 @@ class RaceScreens {
     ScreenLink<EnvironmentPopupView> environmentPopup;
     ScreenLink<BonusTimerView> bonusTimer;
     ScreenLink<DragMapView> dragMap;
+    ScreenLink<ChaseView> chase;
     ScreenLink<GearShiftObserver> shiftObserver;
     std::array<ScreenLink<RacePanel>, static_cast<int>(RacePanelKind::Count)> panels;
 
@@ -64,6 +66,7 @@ class RaceScreens {
     static EnvironmentPopupView& EnvironmentPopup();
     static BonusTimerView& BonusTimer();
     static DragMapView& DragMap();
+    static ChaseView& Chase();
     static GearShiftObserver& ShiftObserver();
     static RacePanel& Panel(RacePanelKind kind);
     // Shows or hides the panel of `kind`, if the scene has one.

@@ -47,7 +47,8 @@ void StartCountdown::GameStarter() {
         Player::instance->WheelSmoker();
         Player::instance->BackFireStarter();
     }
-    // The timed variants show their timer group and start the bonus timer.
+    // The timed variants (a bonus level, either chase) show their timer group
+    // and start the race timer; a chase's time was set by the chase builder.
     if (RaceModes::BonusActivation || RaceModes::OnTheRunActive ||
         LevelManager::LevelTwoOnTheRunOn) {
         if (BonesShow) BonesShow->alpha = 1.0f;

@@ -35,9 +35,11 @@
 #include "race/start_countdown.h"
 #include "scenes/ad_free_zone_ui.h"
 #include "scenes/ads_ui.h"
-#include "scenes/explosion_ui.h"
 #include "scenes/bonus_level_ui.h"
+#include "scenes/chase_ui.h"
 #include "scenes/drag_mode_ui.h"
+#include "scenes/event_ui.h"
+#include "scenes/explosion_ui.h"
 #include "scenes/gear_gate_ui.h"
 #include "scenes/hazards_ui.h"
 #include "scenes/nitro_ui.h"
@@ -46,6 +48,7 @@
 #include "scenes/progress_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/race_prefabs.h"
+#include "scenes/race_scene_parts.h"
 #include "scenes/rate_us_ui.h"
 #include "scenes/scene_ui.h"
 #include "scenes/shift_feedback_ui.h"
@@ -250,7 +253,24 @@ void BuildRaceScene(World& world) {
     BuildRateUsUi(canvas->gameObject(), level);
     BuildDragModeUi(canvas->gameObject());
     BuildBonusLevelUi(canvas->gameObject());
+    BuildChaseUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
+    BuildEventPanelUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
     // The start screen shows the balance on the one coin counter every screen animates.
     canvas->transform()->Find("PlayArea")->GetComponent<PlayArea>()->coinCounter =
         canvas->transform()->Find("CashPanel")->GetComponent<CashPanel>()->cashText;
 }
+
+namespace race_scene_parts {
+void Managers() {
+    BuildManagers();
+}
+Skybox* Camera() {
+    return BuildCamera();
+}
+void ProgressPanel(GameObject* canvas) {
+    BuildProgressPanel(canvas);
+}
+void Countdown(GameObject* canvas) {
+    BuildCountdown(canvas);
+}
+}  // namespace race_scene_parts

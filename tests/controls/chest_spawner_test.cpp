@@ -49,7 +49,8 @@ class ChestKeyTest : public HazardsFixture {
 };
 
 TEST_F(ChestKeyTest, KeyFallsOverTheSecondHalfOnEveryOtherLevel) {
-    Remote(R"({"chest_on": true, "chest_key_frequency": 2})");
+    // Level 2 as an ordinary race: the chase there has no key.
+    Remote(R"({"chest_on": true, "chest_key_frequency": 2, "ontherun_open_level_two": false})");
     for (int level : {2, 3, 4}) {
         Load(level);
         Step(1);  // the spawners' first frame

@@ -195,7 +195,7 @@ TEST_F(PedalPanelTest, AReloadWithAPedalHeldLeavesNothingHeld) {
 }
 
 TEST_F(PedalPanelTest, TheFinishHidesThePanel) {
-    Remote(R"({"gasBreakSystemActive":true})");
+    Remote(R"({"gasBreakSystemActive":true, "ontherun_open_level_two": false})");
     StartLevel(2);
     ASSERT_TRUE(Down(kGasDown).ok);
     for (int i = 0; i < 60 * 60 && LevelManager::gameState == GameState::Normal; ++i) Step(1);

@@ -60,7 +60,7 @@ TEST_F(PickupTest, CarPicksUpALandedCoinOnce) {
 }
 
 TEST_F(PickupTest, KeyLandsAndIsTaken) {
-    Remote(R"({"chest_on": true, "chest_key_frequency": 2})");
+    Remote(R"({"chest_on": true, "chest_key_frequency": 2, "ontherun_open_level_two": false})");
     LevelManager& lm = Load(2);
     StepSeconds(6.0f);  // a 100 m fall takes 4.5 s
     std::vector<GameObject*> keys = GameObject::FindGameObjectsWithTag("ches");

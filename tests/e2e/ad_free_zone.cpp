@@ -112,6 +112,7 @@ TEST_F(AdFreeZoneE2E, SixAdsEarnTheZoneWhichEndsOnTheServicesTimeOnly) {
           {"Adfree_time", 5},
           {"rate_us_on", false},
           {"ontherun_open_level_two", false},
+          {"santaEventActive", false},  // the clock is inside the default event window
           {"ad_interval", 0}}}});
     Do({{"cmd", "setProfile"}, {"key", "level"}, {"type", "int"}, {"value", 2}});
     Do({{"cmd", "restart"}});

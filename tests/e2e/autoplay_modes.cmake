@@ -11,7 +11,7 @@ endforeach()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/profile)
 file(WRITE ${WORK}/remote.json
-     "{\"bonus_level_on\": true, \"new_drag_mode_on\": true, \"Drag_mode_speedOfGear\": 1.3}")
+     "{\"bonus_level_on\": true, \"new_drag_mode_on\": true, \"Drag_mode_speedOfGear\": 1.3, \"ontherun_open_level_two\": false, \"ontherun_start_level\": 1000}")
 execute_process(
   COMMAND ${REVLINE} --headless --autoplay --levels 1-9 --strategy green --seed 3 --modes on
           --remote ${WORK}/remote.json --profile ${WORK}/profile

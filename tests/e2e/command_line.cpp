@@ -123,7 +123,7 @@ TEST_F(CommandLineTest, EveryBadFlagIsOneLineNamingFlagValueAndExpectation) {
          "revline: --fps-cap '2000': expected a whole number from 0 to 1000"},
         {{"--strategy", "fast"},
          "revline: --strategy 'fast': expected one of green, early, late, never"},
-        {{"--scene", "menu"}, "revline: --scene 'menu': expected one of race, demo"},
+        {{"--scene", "menu"}, "revline: --scene 'menu': expected one of race, event, demo"},
         {{"--clock", "2021-13-01T00:00:00"},
          "revline: --clock '2021-13-01T00:00:00': expected a local time YYYY-MM-DDTHH:MM:SS such "
          "as "

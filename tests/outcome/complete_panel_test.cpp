@@ -249,9 +249,10 @@ TEST_F(CompletePanelTest, TheChasesShowTheirCars) {
     EXPECT_FALSE(lost.failureTitleLocalized);
     EXPECT_EQ(lost.robberPicture->sprite, "OntherRunCar/Robber");
 
+    // The chase mode opens from level 4 (below it the flag is cleared).
     RaceModes::OnTheRunActive = true;
     GameManager::SetOnTheRunLevel(3);
-    CompletePanel& won = OpenScreen(3, true);
+    CompletePanel& won = OpenScreen(4, true);
     EXPECT_TRUE(Shown(E::ChasePicture));
     EXPECT_FALSE(Shown(E::FinishingBoard));
     EXPECT_EQ(won.chasePicture->sprite, "OntherRunCar/Boss3");

@@ -198,7 +198,7 @@ TEST_F(AudioManagerTest, AWonFinishIsHeardALostOneIsNot) {
          {race_test::ShiftPolicy::AtShiftPoints, race_test::ShiftPolicy::SecondGearOnly}) {
         const bool win = policy == race_test::ShiftPolicy::AtShiftPoints;
         SCOPED_TRACE(win ? "won" : "lost");
-        Load(2);
+        Load(3);  // level 2 is a chase
         Player::instance->engineBombTime = 1e9f;
         AudioManager::audioSource()->Stop();
         const race_test::RaceOutcome r = race_test::DriveLoadedRace(world, policy);

@@ -74,7 +74,7 @@ TEST_F(RivalTuningTest, LateLevelsShareTheLastRow) {
 
 TEST_F(RivalTuningTest, PlayerCarTunedByItsClass) {
     Remote(
-        R"({"first_player_gearup_speed": 1.35, "mid_player_gearup_speed": 1.9, "boss_player_gearup_speed": 2.4})");
+        R"({"first_player_gearup_speed": 1.35, "mid_player_gearup_speed": 1.9, "boss_player_gearup_speed": 2.4, "ontherun_open_level_two": false})");
     struct Case {
         int car, level;
         float expected;
@@ -95,7 +95,8 @@ TEST_F(RivalTuningTest, PlayerCarTunedByItsClass) {
 }
 
 TEST_F(RivalTuningTest, RivalsCopyThePlayersGearSpeedOnFlaggedLevels) {
-    Remote(R"({"hardEnemy": false, "new_customization_enemy_act": true})");
+    Remote(
+        R"({"hardEnemy": false, "new_customization_enemy_act": true, "ontherun_open_level_two": false})");
     GameManager::SetSpeedOfGearUpgrade(5);
     LevelManager& lm = Load(2);  // the default flag list marks level 2
     ASSERT_EQ(lm.CustomizationEnemy(), 1);

@@ -175,11 +175,12 @@ TEST_F(LevelFlowTest, AfterARestartTheFirstRaceShowsTheLevelsOwnEnvironment) {
               lm.mapPool->skyboxMaterials[0].color1);
 }
 
-TEST_F(LevelFlowTest, AChaseRaceHasNoRivalsReportsItsOwnCounterAndCyclesInThrees) {
+TEST_F(LevelFlowTest, AChaseRaceHasOnlyTheFleeingCarReportsItsOwnCounterAndCyclesInThrees) {
     RaceModes::OnTheRunActive = true;
     GameManager::SetOnTheRunLevel(2);
     LevelManager& lm = Load(7);
-    EXPECT_TRUE(lm.enemyList.empty());
+    ASSERT_EQ(lm.enemyList.size(), 1u);
+    EXPECT_EQ(lm.enemyList[0], lm.fleeingCar);
     EXPECT_EQ(Lanes(lm).size(), 1u);
     EXPECT_EQ(engine::RenderSettings::skybox,
               engine::Resources::Load<engine::Material>("Skybox/SkyboxOntheRun"));
@@ -193,7 +194,7 @@ TEST_F(LevelFlowTest, AChaseRaceHasNoRivalsReportsItsOwnCounterAndCyclesInThrees
 }
 
 TEST_F(LevelFlowTest, RivalCountFollowsTheRemoteListWithThreeBeyondIt) {
-    Remote(R"({"enemyCountInLevel": "0|2|7"})");
+    Remote(R"({"enemyCountInLevel": "0|2|7", "ontherun_open_level_two": false})");
     struct Case {
         int level, rivals;
     } cases[] = {

@@ -56,7 +56,7 @@ TEST_F(RaceBalance, ShiftingNearTheShiftPointsStillWins) {
 
 TEST_F(RaceBalance, NeverLeavingSecondGearLosesEveryLevelWithRivals) {
     std::printf("level  second-gear s  best rival s  behind s\n");
-    for (int level = 2; level <= 10; ++level) {
+    for (int level = 3; level <= 10; ++level) {  // level 2 is a chase, with no rivals
         const int failsBefore = GameManager::FailCount();
         Orvex::DrainRecorded();
         const RaceOutcome r = Race(level, ShiftPolicy::SecondGearOnly);

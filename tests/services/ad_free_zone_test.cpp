@@ -39,7 +39,9 @@ class AdFreeZoneTest : public race_test::RaceFixture {
         client.Reset();
         client.SetFill(true, true, true);
         client.SetAwaitAnswers(true);
-        Remote(R"({"Adfree_active":true,"rate_us_on":false,"ad_interval":0})");
+        // The clock sits inside the default event window: no event popup over the zone.
+        Remote(
+            R"({"Adfree_active":true,"rate_us_on":false,"ad_interval":0,"santaEventActive":false})");
     }
     void TearDown() override {
         client.Reset();

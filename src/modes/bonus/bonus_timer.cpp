@@ -49,6 +49,11 @@ bool BonusTimer::TimedRace() {
     return RaceModes::BonusActivation || Chase();
 }
 
+void BonusTimer::SetChaseClock(int seconds, int slowDownAt) {
+    Ontheruntimer = seconds;
+    AfterTimer = slowDownAt;
+}
+
 void BonusTimer::StaterProporties() {
     const int duration = Chase() ? Ontheruntimer : outcome::Remote().bonuslevelTimerCount;
     // A chase whose builder set no time runs untimed: a clock at 0 would weaken

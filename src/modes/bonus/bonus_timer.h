@@ -35,6 +35,7 @@ class BonusTimer : public engine::Behaviour, public BonusTimerView {
 
     // Starts the countdown (BonusTimerView).
     void StaterProporties() override;
+    void SetChaseClock(int seconds, int slowDownAt) override;
     // The timer object is hidden (every finish).
     void Hide() override;
 

@@ -29,6 +29,9 @@ class BonusTimerView {
     virtual void Hide() = 0;
     // The countdown of a timed race starts (the start countdown's end).
     virtual void StaterProporties() = 0;
+    // The chase builder's step: `seconds` on a chase's clock, the fleeing car
+    // weakened from `slowDownAt` seconds left.
+    virtual void SetChaseClock(int seconds, int slowDownAt) = 0;
 };
 
 class DragMapView {

@@ -1,0 +1,57 @@
+# The autoplay bot with --modes on and the device clock inside the event
+# window: it joins the event from its popup and wins a run of four stages,
+# plays the level-2 chase, takes the chase offer on level 4 and wins the
+# three chases of the ladder, claims the chase car and goes on with it. Every
+# record the run leaves in the outbox must be in docs/analytics.md.
+#   cmake -DREVLINE=<binary> -DCHECKER=<e2e_career> -DCATALOGUE=<analytics.md> -DWORK=<folder>
+#         -P autoplay_modes.cmake
+foreach(var REVLINE CHECKER CATALOGUE WORK)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "autoplay_modes: -D${var}= is required")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/profile)
+execute_process(
+  COMMAND ${REVLINE} --headless --autoplay --levels 1-4 --modes on --seed 1
+          --clock 2021-03-01T12:00:00 --profile ${WORK}/profile
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 240)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "exited with ${rc}:\n${out}\n${err}")
+endif()
+foreach(stage 1 2 3 4)
+  if(NOT out MATCHES "level +${stage} +event +gearbox +won ")
+    message(FATAL_ERROR "event stage ${stage} was not won:\n${out}")
+  endif()
+endforeach()
+string(REGEX MATCHALL "level +4 +chase +gearbox +won " chases "${out}")
+list(LENGTH chases n)
+if(NOT out MATCHES "level +2 +chase +gearbox +won " OR NOT n EQUAL 3)
+  message(FATAL_ERROR "the level-2 chase and three chases on level 4 were expected:\n${out}")
+endif()
+# After the claim level 4 is an ordinary race again, in the chase car.
+if(NOT out MATCHES "level +4 +normal +gearbox +won ")
+  message(FATAL_ERROR "level 4 was not raced after the claim:\n${out}")
+endif()
+set(races "${out}")
+execute_process(
+  COMMAND ${REVLINE} --events --profile ${WORK}/profile
+  OUTPUT_FILE ${WORK}/events.jsonl ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 60)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "revline --events exited with ${rc}:\n${err}")
+endif()
+file(READ ${WORK}/events.jsonl events)
+foreach(needed user_eventSceneJoin eventStart_joinWith_reward eventStart_race on_the_run_active
+               On_the_run_finished)
+  string(FIND "${events}" "\"name\":\"${needed}\"" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the run sent no ${needed}")
+  endif()
+endforeach()
+execute_process(
+  COMMAND ${CHECKER} --catalogue ${CATALOGUE} --check-events ${WORK}/events.jsonl
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 60)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${err}${out}")
+endif()
+message(STATUS "${races}${out}")
