@@ -82,18 +82,27 @@ int RunWindowed(app::GameApp& game, const app::Options& options) {
 
 // `screenshot` under automation: the current frame drawn offscreen at the size
 // the UI is laid out for (where taps land), the front end made on the first request.
+void MakeOffscreen(std::unique_ptr<frontend::FrontEnd>& offscreen) {
+    if (offscreen) return;
+    frontend::FrontEndSettings settings;
+    settings.window.hidden = true;
+    settings.window.vsync = false;
+    settings.audio = false;
+    std::string error;
+    offscreen = frontend::FrontEnd::Create(settings, &error);
+    if (!offscreen) throw app::CommandError("no offscreen renderer: " + error);
+}
+
 void BindScreenshot(app::GameApp& game, std::unique_ptr<frontend::FrontEnd>& offscreen) {
+    // `layout`: what the layout check finds wrong on the screen as it is now.
+    game.hooks().layout = [&offscreen](const app::Json&) -> app::Json {
+        MakeOffscreen(offscreen);
+        frontend::LayoutReport report = offscreen->CheckLayout("Canvas/BannerArea");
+        return {{"texts", report.texts}, {"problems", report.problems}};
+    };
     game.hooks().screenshot = [&game, &offscreen](const app::Json& cmd) -> app::Json {
         std::string file = app::RequireString(cmd, "file");
-        if (!offscreen) {
-            frontend::FrontEndSettings settings;
-            settings.window.hidden = true;
-            settings.window.vsync = false;
-            settings.audio = false;
-            std::string error;
-            offscreen = frontend::FrontEnd::Create(settings, &error);
-            if (!offscreen) throw app::CommandError("no offscreen renderer: " + error);
-        }
+        MakeOffscreen(offscreen);
         int w = engine::Device::screenWidth(), h = engine::Device::screenHeight();
         if (engine::UiSystem* ui = engine::UiSystem::Find()) {
             w = static_cast<int>(ui->screenSize().x);

@@ -276,6 +276,10 @@ bool FrontEnd::Screenshot(engine::World& world, const std::string& file, int wid
     return WritePng(file, Capture(world, width, height));
 }
 
+LayoutReport FrontEnd::CheckLayout(const std::string& bannerPath) const {
+    return CheckUiLayout({imgui_.uiFont(), imgui_.uiBoldFont()}, bannerPath);
+}
+
 void FrontEnd::SaveScreenshot() {
     std::error_code ec;
     if (!screenshotFolder_.empty()) std::filesystem::create_directories(screenshotFolder_, ec);
