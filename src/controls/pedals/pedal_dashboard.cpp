@@ -11,12 +11,12 @@
 #include "race/vehicle.h"
 
 const char* PedalDashboard::GearLabel(int gear) {
-    static const char* const kLabels[] = {"N", "1", "2", "3", "4", "5", "6",
+    static const char* const kLabels[] = {"N", "1", "2", "3",  "4",  "5", "6",
                                           "7", "8", "9", "10", "11", "12"};
     return gear >= 0 && gear <= 12 ? kLabels[gear] : "?";
 }
 
-void PedalDashboard::Update() {
+void PedalDashboard::LateUpdate() {
     if (pedals) {
         if (gasHeld && gasHeld->activeSelf() != pedals->gas) gasHeld->SetActive(pedals->gas);
         if (brakeHeld && brakeHeld->activeSelf() != pedals->brake)

@@ -27,5 +27,6 @@ class PedalDashboard : public engine::Behaviour {
     static const char* GearLabel(int gear);
 
   protected:
-    void Update() override;
+    // After every Update, so the numbers are this frame's.
+    void LateUpdate() override;
 };
