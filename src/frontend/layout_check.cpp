@@ -43,8 +43,7 @@ Box Bounds(const Vector2* p, int n) {
 }
 
 Box Intersection(const Box& a, const Box& b) {
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
-            std::min(a.y1, b.y1)};
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
 bool Overlap(const Box& a, const Box& b) {
@@ -114,8 +113,8 @@ LayoutReport CheckUiLayout(const UiFonts& fonts, const std::string& bannerPath) 
         const engine::GameObject* go = item.graphic->gameObject();
         const auto& c = item.screenCorners;
         const bool turned = std::fabs(c[0].x - c[1].x) > 0.5f || std::fabs(c[1].y - c[2].y) > 0.5f;
-        Shown s{&item, go,      go->path(), Bounds(c.data(), 4), {}, false, nullptr, false,
-                turned, layer};
+        Shown s{&item, go,     go->path(), Bounds(c.data(), 4), {}, false, nullptr,
+                false, turned, layer};
         if (s.box.area() <= 0.0f) continue;
         s.ink = s.box;
         s.fullScreen = s.box.area() >= 0.9f * screen.x * screen.y;
@@ -172,13 +171,13 @@ LayoutReport CheckUiLayout(const UiFonts& fonts, const std::string& bannerPath) 
                     fmt::format("controls '{}' and '{}' overlap", a.path, b.path));
             // A label under anything drawn later, or two labels on each other.
             if (a.text && Overlap(a.ink, b.ink))
-                report.problems.push_back(fmt::format("'{}' {} is covered by '{}'", a.path,
-                                                      Quote(*a.text), b.path));
+                report.problems.push_back(
+                    fmt::format("'{}' {} is covered by '{}'", a.path, Quote(*a.text), b.path));
             // A label drawn over a picture beside it (an icon), unless the picture
             // is the label's whole background.
             else if (b.text && !a.text && Overlap(b.ink, a.box) && !Contains(a.box, b.ink))
-                report.problems.push_back(fmt::format("'{}' {} runs over '{}'", b.path,
-                                                      Quote(*b.text), a.path));
+                report.problems.push_back(
+                    fmt::format("'{}' {} runs over '{}'", b.path, Quote(*b.text), a.path));
         }
     }
     return report;

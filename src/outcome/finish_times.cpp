@@ -11,7 +11,8 @@
 FinishTimes* FinishTimes::instance = nullptr;
 
 namespace {
-const bool staticsRegistered = engine::AppStatics::Register([] { FinishTimes::instance = nullptr; });
+const bool staticsRegistered =
+    engine::AppStatics::Register([] { FinishTimes::instance = nullptr; });
 
 float SpeedOf(engine::GameObject* car) {
     const Vehicle* v = car ? car->GetComponent<Vehicle>() : nullptr;

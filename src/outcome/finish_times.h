@@ -21,8 +21,8 @@ class FinishTimes : public engine::Behaviour {
     static FinishTimes* instance;
 
     struct Result {
-        std::string name;      // the car's object name (the racer's name)
-        float seconds = 0.0f;  // race time at the line
+        std::string name;        // the car's object name (the racer's name)
+        float seconds = 0.0f;    // race time at the line
         bool projected = false;  // stopped before the line: the time it was heading for
     };
     // The finishing order so far, each with its time.

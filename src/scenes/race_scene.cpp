@@ -184,11 +184,11 @@ void BuildCountdown(GameObject* canvas) {
     state.SetLength(4 * kStep)
         .AddEvent(0.1f, "TrafficSoundPlay")
         .AddEvent(4 * kStep, "GameStarter");
-    // Each step is a large number on a dark disc in the upper half, clear of the car.
+    // Each step is a large number on a dark disc under the progress bars, clear of the car.
     for (int i = 0; i < 4; ++i) {
-        RectTransform* rt = Place(texts[i], root->gameObject(), {0.5f, 0.5f}, {0, 700}, {560, 560});
+        RectTransform* rt = Place(texts[i], root->gameObject(), {0.5f, 1}, {0, -600}, {440, 440});
         scene_ui::Picture(rt, "UI/Circle", i == 3 ? kGoDisc : kCountDisc);
-        Text* t = Label("Text", rt->gameObject(), texts[i], i == 3 ? 220 : 320);
+        Text* t = Label("Text", rt->gameObject(), texts[i], i == 3 ? 180 : 260);
         t->bold = true;
         rt->gameObject()->transform()->SetLocalScale({0, 0, 0});
         Transform* tr = rt->gameObject()->transform();

@@ -52,13 +52,19 @@ json Shift(int gear) {
 
 std::vector<Screen> Screens() {
     const json noChase = {{"ontherun_open_level_two", false}};
-    std::vector<json> win = {Shift(1), Wait(1.5), Shift(2), Wait(1.6), Shift(3), Wait(1.6),
-                             Shift(4), Wait(1.6), Shift(5),
-                             {{"cmd", "waitFor"}, {"state", "Victory"}, {"timeout", 40}},
-                             {{"cmd", "waitFor"},
-                              {"path", "Canvas/CompletePanel/NextButton"},
-                              {"timeout", 30}},
-                             Wait(1.0)};
+    std::vector<json> win = {
+        Shift(1),
+        Wait(1.5),
+        Shift(2),
+        Wait(1.6),
+        Shift(3),
+        Wait(1.6),
+        Shift(4),
+        Wait(1.6),
+        Shift(5),
+        {{"cmd", "waitFor"}, {"state", "Victory"}, {"timeout", 40}},
+        {{"cmd", "waitFor"}, {"path", "Canvas/CompletePanel/NextButton"}, {"timeout", 30}},
+        Wait(1.0)};
     return {
         {"start screen", Then(Start(3), {Wait(0.3)})},
         {"upgrade tiles", Then(Start(7), {Wait(0.5)})},
@@ -69,26 +75,33 @@ std::vector<Screen> Screens() {
                         {"bundlePackOfferPanelStartLevel", 2},
                         {"Adfree_active", true}}),
               {Wait(0.5), {{"cmd", "ui"}, {"path", "Canvas/PlayArea/BundleButton"}}})},
+        {"countdown", Then(Start(3), {kTapStart, Wait(0.3)})},
         {"gear level", Then(Start(3), {kTapStart, kRunning, Shift(1), Wait(1.0)})},
-        {"pedal level",
-         Then(Start(2, {{"gasBreakSystemActive", true}}),
-              {kTapStart, kRunning,
-               {{"cmd", "down"}, {"handler", "PedalInputPanel.GasButtonDown"}}, Wait(2.0)})},
+        {"pedal level", Then(Start(2, {{"gasBreakSystemActive", true}}),
+                             {kTapStart,
+                              kRunning,
+                              {{"cmd", "down"}, {"handler", "PedalInputPanel.GasButtonDown"}},
+                              Wait(2.0)})},
         {"wheel level",
          Then(Start(2, {{"wheelTransformSystem", true}, {"gasBreakSystemActive", true}}),
               {kTapStart, kRunning, Wait(1.0)})},
         {"victory", Then(Start(3), Then({kTapStart, kRunning}, win))},
         {"defeat",
          Then(Start(2, noChase),
-              {kTapStart, kRunning, Shift(1), Wait(1.5), Shift(2),
+              {kTapStart,
+               kRunning,
+               Shift(1),
+               Wait(1.5),
+               Shift(2),
                {{"cmd", "waitFor"}, {"state", "Failed"}, {"timeout", 60}},
-               {{"cmd", "waitFor"},
-                {"path", "Canvas/CompletePanel/RetryButtons"},
-                {"timeout", 5}},
+               {{"cmd", "waitFor"}, {"path", "Canvas/CompletePanel/RetryButtons"}, {"timeout", 5}},
                Wait(0.5)})},
         {"engine explosion",
-         Then(Start(3), {kTapStart, kRunning, Shift(1),
-                         {{"cmd", "waitFor"}, {"state", "Pause"}, {"timeout", 30}}, Wait(5.5)})},
+         Then(Start(3), {kTapStart,
+                         kRunning,
+                         Shift(1),
+                         {{"cmd", "waitFor"}, {"state", "Pause"}, {"timeout", 30}},
+                         Wait(5.5)})},
         {"ad-free zone popup",
          Then(Start(4, {{"Adfree_active", true}}),
               {{{"cmd", "tap"}, {"handler", "NoAdsZone.TapAdFreeZoneButton"}}, Wait(1.2)})},
@@ -98,8 +111,7 @@ std::vector<Screen> Screens() {
                Wait(0.2)})},
         {"rate prompt",
          Then(Start(3, {{"rate_us_on", true}}),
-              {{{"cmd", "waitFor"}, {"path", "Canvas/RateUs/Prompt"}, {"timeout", 3}},
-               Wait(0.3)})},
+              {{{"cmd", "waitFor"}, {"path", "Canvas/RateUs/Prompt"}, {"timeout", 3}}, Wait(0.3)})},
     };
 }
 
@@ -146,8 +158,7 @@ TEST_P(ScreenLayout, EveryScreenHoldsTogether) {
     for (const Screen& screen : Screens()) {
         e2e::GameProcess game;
         ASSERT_TRUE(game.Start(REVLINE_BINARY, {"--profile", profile.string(), "--seed", "1",
-                                                "--screen", run.size, "--language",
-                                                run.language}));
+                                                "--screen", run.size, "--language", run.language}));
         for (const json& c : screen.commands) {
             json answer = json::parse(game.Send(c.dump()), nullptr, false);
             ASSERT_TRUE(answer.is_object() && answer.value("ok", false))
