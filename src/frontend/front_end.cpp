@@ -276,8 +276,9 @@ bool FrontEnd::Screenshot(engine::World& world, const std::string& file, int wid
     return WritePng(file, Capture(world, width, height));
 }
 
-LayoutReport FrontEnd::CheckLayout(const std::string& bannerPath) const {
-    return CheckUiLayout({imgui_.uiFont(), imgui_.uiBoldFont()}, bannerPath);
+LayoutReport FrontEnd::CheckLayout(const std::string& bannerPath,
+                                   const std::vector<KeepClear>& keepClear) const {
+    return CheckUiLayout({imgui_.uiFont(), imgui_.uiBoldFont()}, bannerPath, keepClear);
 }
 
 void FrontEnd::SaveScreenshot() {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/vector2.h"
 #include "frontend/audio_bridge.h"
@@ -66,7 +67,8 @@ class FrontEnd {
     // Capture written as a PNG; false (logged) when it cannot be written.
     bool Screenshot(engine::World& world, const std::string& file, int width, int height);
     // The current world's UI checked with the fonts it is drawn in (layout_check.h).
-    LayoutReport CheckLayout(const std::string& bannerPath) const;
+    LayoutReport CheckLayout(const std::string& bannerPath,
+                             const std::vector<KeepClear>& keepClear = {}) const;
 
     InputMap& input() { return input_; }
     AudioMixer& mixer() { return mixer_; }

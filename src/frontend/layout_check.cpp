@@ -98,7 +98,8 @@ std::string Quote(const engine::Text& t) {
 
 }  // namespace
 
-LayoutReport CheckUiLayout(const UiFonts& fonts, const std::string& bannerPath) {
+LayoutReport CheckUiLayout(const UiFonts& fonts, const std::string& bannerPath,
+                           const std::vector<KeepClear>& keepClear) {
     LayoutReport report;
     engine::UiSystem* ui = engine::UiSystem::Find();
     if (!ui) return report;
@@ -148,6 +149,19 @@ LayoutReport CheckUiLayout(const UiFonts& fonts, const std::string& bannerPath) 
             haveBanner = banner.area() > 0;
             bannerCanvas = engine::Canvas::RootOf(strip);
         }
+
+    for (const KeepClear& k : keepClear) {
+        const Box area{k.x0, k.y0, k.x1, k.y1};
+        if (area.area() <= 0) continue;
+        for (const Shown& a : shown) {
+            // Shades and dialogs over everything are meant to; a faint picture hides nothing.
+            if (a.fullScreen || a.layer > 0 || a.item->color.a < 0.5f) continue;
+            const float hidden = Intersection(a.box, area).area() / area.area();
+            if (hidden > 1.0f / 6)
+                report.problems.push_back(fmt::format("'{}' hides {:.0f}% of {} at {}", a.path,
+                                                      100 * hidden, k.what, Show(area)));
+        }
+    }
 
     for (size_t i = 0; i < shown.size(); ++i) {
         const Shown& a = shown[i];

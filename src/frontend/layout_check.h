@@ -16,9 +16,18 @@ struct LayoutReport {
     std::vector<std::string> problems;  // one line each, naming the element
 };
 
+// A part of the screen the interface must leave in view (the player's car),
+// in screen pixels, y down.
+struct KeepClear {
+    std::string what;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // Checks the current world's UI at the UI system's screen size. `bannerPath`
 // names the strip reserved for the banner ("Canvas/BannerArea"), shown or not;
-// nothing else of its canvas may overlap it.
-LayoutReport CheckUiLayout(const UiFonts& fonts, const std::string& bannerPath);
+// nothing else of its canvas may overlap it. No picture may hide more than a
+// sixth of an area in `keepClear`.
+LayoutReport CheckUiLayout(const UiFonts& fonts, const std::string& bannerPath,
+                           const std::vector<KeepClear>& keepClear = {});
 
 }  // namespace frontend

@@ -202,8 +202,8 @@ TEST_F(UiRendererTest, ASlicedPillKeepsItsRoundEnds) {
 }
 
 // The layout check names a caption too long for its button, a caption
-// running over the icon beside it and a button under the banner strip; the
-// same caption shrunk to fit passes.
+// covered by the icon beside it, a picture under the banner strip and one
+// hiding the car; the same caption shrunk to fit passes.
 TEST_F(UiRendererTest, TheLayoutCheckFindsWhatAPlayerWouldSee) {
     RectTransform* banner = Element("BannerArea", {540, 65}, {1080, 130});
     RectTransform* button = Element("Button", {540, 400}, {420, 110});
@@ -235,6 +235,13 @@ TEST_F(UiRendererTest, TheLayoutCheckFindsWhatAPlayerWouldSee) {
     found = problems();
     // The icon is drawn after the caption here: it covers it.
     EXPECT_TRUE(has(found, "'Canvas/Button/Caption' \"NO\" is covered by 'Canvas/Button/Icon'"));
+
+    // The player's car, half under the yellow picture at the bottom (y down, pixels).
+    const Rect lowBox = low->rectTransform()->ScreenRect({kW, kH});
+    const frontend::KeepClear car{"the car", lowBox.xMin(), lowBox.yMin() - lowBox.height,
+                                  lowBox.xMax(), lowBox.yMax()};
+    found = fe->CheckLayout("Canvas/BannerArea", {car}).problems;
+    EXPECT_TRUE(has(found, "'Canvas/Low' hides 50% of the car"));
 
     icon->gameObject()->SetActive(false);
     low->gameObject()->SetActive(false);
