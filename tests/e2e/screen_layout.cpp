@@ -1,5 +1,6 @@
 // Every screen of the race scene, as a player reaches it, measured at a tall
-// phone's 540x1170 and at an 800x600 window, in every language the game
+// phone's 540x1170, an 800x600 window, a 1920x1080 landscape window and a
+// large phone's 1080x2340, in every language the game
 // ships a file for (English alone while there are none): each shown label
 // must fit its rectangle, no label may be covered by or run over a picture,
 // no two controls may overlap, nothing may be cut off by the screen's edge
@@ -142,7 +143,7 @@ struct LayoutRun {
 
 std::vector<LayoutRun> Runs() {
     std::vector<LayoutRun> runs;
-    for (const char* size : {"540x1170", "800x600"})
+    for (const char* size : {"540x1170", "800x600", "1920x1080", "1080x2340"})
         for (const std::string& language : Languages()) runs.push_back({size, language});
     return runs;
 }
