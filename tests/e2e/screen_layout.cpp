@@ -165,6 +165,16 @@ TEST_P(ScreenLayout, EveryScreenHoldsTogether) {
             ASSERT_TRUE(answer.is_object() && answer.value("ok", false))
                 << screen.name << ": " << c.dump() << " -> " << answer.dump();
         }
+        if (measured == 0) {
+            // The run is laid out, and drawn, at the size it was given.
+            const std::string file = (profile / "first.png").string();
+            json shot = json::parse(game.Send(json{{"cmd", "screenshot"}, {"file", file}}.dump()),
+                                    nullptr, false);
+            ASSERT_TRUE(shot.value("ok", false)) << shot.dump();
+            EXPECT_EQ(std::to_string(shot["width"].get<int>()) + "x" +
+                          std::to_string(shot["height"].get<int>()),
+                      run.size);
+        }
         json answer = json::parse(game.Send(R"({"cmd":"layout"})"), nullptr, false);
         ASSERT_TRUE(answer.is_object() && answer.value("ok", false)) << answer.dump();
         EXPECT_GT(answer["texts"].get<int>(), 0) << screen.name << ": no label measured";
