@@ -243,6 +243,7 @@ void BindCommands(Automation& a, GameApp& game) {
     });
     BindHook(a, "shift", &GameHooks::shift, game, "no player car in this scene");
     BindHook(a, "screenshot", &GameHooks::screenshot, game, "no renderer in this build");
+    BindHook(a, "layout", &GameHooks::layout, game, "no renderer in this build");
 }
 
 }  // namespace app

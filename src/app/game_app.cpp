@@ -8,9 +8,11 @@
 #include "engine/core/app_statics.h"
 #include "engine/core/log.h"
 #include "engine/device/application.h"
+#include "engine/device/device.h"
 #include "engine/math/random.h"
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/ui_system.h"
 #include "publisher/settings.h"
 #include "race/race_automation.h"
 #include "services/local_notification_store.h"
@@ -59,6 +61,14 @@ void GameApp::Boot() {
     LocalNotificationStore::Install(std::move(reminders));
     booted_ = true;
     world_ = std::make_unique<engine::World>();
+    if (!options_.language.empty()) engine::Device::SetLanguage(options_.language);
+    // Headless, the screen is whatever the run says; a window reports its own each frame.
+    if (options_.headless && options_.screen) {
+        const auto [w, h] = *options_.screen;
+        engine::Device::SetScreen(w, h, engine::Device::dpi());
+        world_->GetOrCreateSystem<engine::UiSystem>(engine::UiSystem::kOrder)
+            .SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    }
     telemetry_.Attach(*world_);
     RegisterScenes(*world_);
     if (world_->sceneCount() == 0) {

@@ -20,7 +20,7 @@ namespace app {
 struct GameHooks {
     std::function<Json()> state;                            // game-specific fields of `state`
     std::function<std::optional<std::string>()> gameState;  // LevelManager's state name
-    std::function<Json(const Json&)> shift, screenshot;
+    std::function<Json(const Json&)> shift, screenshot, layout;
 };
 
 class GameApp {

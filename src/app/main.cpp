@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,14 @@
 #include "engine/device/application.h"
 #include "engine/device/device.h"
 #include "engine/device/url_opener.h"
+#include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/store/profile_store.h"
 #include "engine/ui/ui_system.h"
 #include "frontend/front_end.h"
 #include "frontend/generated_assets.h"
+#include "race/level_manager.h"
+#include "race/player.h"
 #include "race/race_content.h"
 #include "services/local_notification_store.h"
 
@@ -82,18 +86,57 @@ int RunWindowed(app::GameApp& game, const app::Options& options) {
 
 // `screenshot` under automation: the current frame drawn offscreen at the size
 // the UI is laid out for (where taps land), the front end made on the first request.
+// Where the player's car is on the screen while the race runs: its body (a
+// box about 2 m wide, 1.5 m high and 4.5 m long) seen through the main camera.
+std::optional<frontend::KeepClear> PlayerCarOnScreen() {
+    const engine::Camera* camera = engine::Camera::main();
+    const engine::UiSystem* ui = engine::UiSystem::Find();
+    if (LevelManager::gameState != GameState::Normal || !Player::instance || !camera || !ui)
+        return std::nullopt;
+    const engine::Transform* car = Player::instance->transform();
+    const engine::Vector2 screen = ui->screenSize();
+    frontend::KeepClear box{"the player's car", 1e9f, 1e9f, -1e9f, -1e9f};
+    for (int i = 0; i < 8; ++i) {
+        const engine::Vector3 local{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.5f : 0.0f,
+                                    i & 4 ? 2.25f : -2.25f};
+        const engine::Vector3 p =
+            camera->WorldToScreenPoint(car->TransformPoint(local), screen.x, screen.y);
+        if (p.z <= 0) return std::nullopt;  // behind the camera: nothing to keep clear
+        box.x0 = std::min(box.x0, p.x);
+        box.x1 = std::max(box.x1, p.x);
+        box.y0 = std::min(box.y0, screen.y - p.y);
+        box.y1 = std::max(box.y1, screen.y - p.y);
+    }
+    return box;
+}
+
+void MakeOffscreen(std::unique_ptr<frontend::FrontEnd>& offscreen) {
+    if (offscreen) return;
+    frontend::FrontEndSettings settings;
+    settings.window.hidden = true;
+    settings.window.vsync = false;
+    settings.audio = false;
+    std::string error;
+    offscreen = frontend::FrontEnd::Create(settings, &error);
+    if (!offscreen) throw app::CommandError("no offscreen renderer: " + error);
+}
+
 void BindScreenshot(app::GameApp& game, std::unique_ptr<frontend::FrontEnd>& offscreen) {
+    // `layout`: what the layout check finds wrong on the screen as it is now;
+    // while the race runs the player's car must stay in view.
+    game.hooks().layout = [&offscreen](const app::Json&) -> app::Json {
+        MakeOffscreen(offscreen);
+        std::vector<frontend::KeepClear> keep;
+        if (std::optional<frontend::KeepClear> car = PlayerCarOnScreen()) keep.push_back(*car);
+        frontend::LayoutReport report = offscreen->CheckLayout("Canvas/BannerArea", keep);
+        app::Json kept = app::Json::array();
+        for (const frontend::KeepClear& k : keep)
+            kept.push_back({{"what", k.what}, {"box", {k.x0, k.y0, k.x1, k.y1}}});
+        return {{"texts", report.texts}, {"problems", report.problems}, {"keptClear", kept}};
+    };
     game.hooks().screenshot = [&game, &offscreen](const app::Json& cmd) -> app::Json {
         std::string file = app::RequireString(cmd, "file");
-        if (!offscreen) {
-            frontend::FrontEndSettings settings;
-            settings.window.hidden = true;
-            settings.window.vsync = false;
-            settings.audio = false;
-            std::string error;
-            offscreen = frontend::FrontEnd::Create(settings, &error);
-            if (!offscreen) throw app::CommandError("no offscreen renderer: " + error);
-        }
+        MakeOffscreen(offscreen);
         int w = engine::Device::screenWidth(), h = engine::Device::screenHeight();
         if (engine::UiSystem* ui = engine::UiSystem::Find()) {
             w = static_cast<int>(ui->screenSize().x);

@@ -173,6 +173,16 @@ int ParseOptions(int argc, char** argv, Options& o) {
             int w, h;
             return frontend::ParseWindowSize(v, w, h) ? std::string() : "WxH such as 720x1560";
         }));
+    std::string screen;
+    cli.add_option("--screen", screen,
+                   "Headless: the screen size in pixels, WxH (default: the UI laid out at "
+                   "1080x1920 on a 540x1170 device)")
+        ->check(problems.Check("--screen", [](const std::string& v) {
+            int w, h;
+            return frontend::ParseWindowSize(v, w, h) ? std::string() : "WxH such as 800x600";
+        }));
+    cli.add_option("--language", o.language,
+                   "The device language, an English name such as Turkish (default: from LANG)");
     bool noVsync = false;
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     cli.add_option("--fps-cap", fpsCap, "Frames per second at most (0: no cap)")
@@ -243,6 +253,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
     if (!openedFrom.empty() && WholeNumber(openedFrom, 0, kMaxInt, n))
         o.openedFromNotification = static_cast<int>(n);
     if (!windowed.empty()) frontend::ParseWindowSize(windowed, o.windowWidth, o.windowHeight);
+    if (!screen.empty()) {
+        int w = 0, h = 0;
+        frontend::ParseWindowSize(screen, w, h);
+        o.screen = std::pair{w, h};
+    }
     o.vsync = !noVsync;
     if (!levels.empty())
         ParseLevelRange(levels, o.autoplayFirstLevel, o.autoplayLastLevel, nullptr);

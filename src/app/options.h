@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -21,6 +22,9 @@ struct Options {
     // The window (ignored headless).
     bool fullscreen = false;
     int windowWidth = 540, windowHeight = 1170;  // --windowed WxH
+    // --screen WxH (headless): the screen the UI is laid out for and screenshots are taken at.
+    std::optional<std::pair<int, int>> screen;
+    std::string language;  // --language: the device language ("Turkish"); empty: from LANG
     bool vsync = true;
     int fpsCap = 60;                  // 0: no cap
     bool printEvents = false;         // --events: print the analytics outbox and exit

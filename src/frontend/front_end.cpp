@@ -276,6 +276,11 @@ bool FrontEnd::Screenshot(engine::World& world, const std::string& file, int wid
     return WritePng(file, Capture(world, width, height));
 }
 
+LayoutReport FrontEnd::CheckLayout(const std::string& bannerPath,
+                                   const std::vector<KeepClear>& keepClear) const {
+    return CheckUiLayout({imgui_.uiFont(), imgui_.uiBoldFont()}, bannerPath, keepClear);
+}
+
 void FrontEnd::SaveScreenshot() {
     std::error_code ec;
     if (!screenshotFolder_.empty()) std::filesystem::create_directories(screenshotFolder_, ec);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/vector2.h"
 #include "frontend/audio_bridge.h"
@@ -21,6 +22,7 @@
 #include "frontend/drawing_overlay.h"
 #include "frontend/imgui_layer.h"
 #include "frontend/input_map.h"
+#include "frontend/layout_check.h"
 #include "frontend/render_target.h"
 #include "frontend/scene_collector.h"
 #include "frontend/scene_renderer.h"
@@ -64,6 +66,9 @@ class FrontEnd {
     Bitmap Capture(engine::World& world, int width, int height);
     // Capture written as a PNG; false (logged) when it cannot be written.
     bool Screenshot(engine::World& world, const std::string& file, int width, int height);
+    // The current world's UI checked with the fonts it is drawn in (layout_check.h).
+    LayoutReport CheckLayout(const std::string& bannerPath,
+                             const std::vector<KeepClear>& keepClear = {}) const;
 
     InputMap& input() { return input_; }
     AudioMixer& mixer() { return mixer_; }

@@ -13,6 +13,9 @@ namespace frontend {
 
 namespace {
 
+// Corner radius of "flat:rounded", in pixels of its 128 x 128 picture.
+constexpr int kRoundedRadius = 28;
+
 std::vector<std::string_view> Split(std::string_view s, char sep) {
     std::vector<std::string_view> parts;
     size_t start = 0;
@@ -79,6 +82,17 @@ Bitmap Road(std::string_view style, Rgba8 base, Rgba8 marking) {
 
 }  // namespace
 
+bool RecipeSliceBorder(std::string_view generator, int border[4]) {
+    int side = 0;
+    if (generator.starts_with("flat:rounded"))
+        side = kRoundedRadius;
+    else if (generator.starts_with("flat:pill"))
+        side = 64;
+    if (side == 0) return false;
+    for (int i = 0; i < 4; ++i) border[i] = side;
+    return true;
+}
+
 std::optional<Bitmap> GenerateFromRecipe(std::string_view generator, std::string* error) {
     auto fail = [&](std::string why) -> std::optional<Bitmap> {
         if (error) *error = "generator '" + std::string(generator) + "': " + why;
@@ -119,11 +133,13 @@ std::optional<Bitmap> GenerateFromRecipe(std::string_view generator, std::string
         else if (parts[0] == "rect")
             p.FillRect(0, 0, 128, 128, c);
         else if (parts[0] == "rounded")
-            p.FillRoundedRect(0, 0, 128, 128, 28, c);
+            p.FillRoundedRect(0, 0, 128, 128, kRoundedRadius, c);
+        else if (parts[0] == "pill")
+            p.FillRoundedRect(0, 0, 128, 128, 64, c);
         else if (parts[0] == "ring")
             p.Ring(64, 64, 56, 14, c);
         else
-            return fail("shape must be circle, rect, rounded or ring");
+            return fail("shape must be circle, rect, rounded, pill or ring");
         return img;
     }
     if (kind == "text") {

@@ -6,7 +6,8 @@
 //   "road:<style>:#RRGGBB:#RRGGBB"            a road surface: style (dashed, solid,
 //                                             double, plain, checker, snow), asphalt and marking
 //                                             colours; u runs across the road, v along it
-//   "flat:<circle|rect|rounded|ring>[:#RRGGBB]"  a plain shape, white unless coloured
+//   "flat:<circle|rect|rounded|pill|ring>[:#RRGGBB]"  a plain shape, white unless coloured
+//                                             (rounded and pill nine-slice: see RecipeSliceBorder)
 //   "text:<label>"                            a short label on a clear background
 #include <optional>
 #include <string_view>
@@ -17,5 +18,10 @@ namespace frontend {
 
 // The picture, or nullopt with `error` saying what is wrong with the text.
 std::optional<Bitmap> GenerateFromRecipe(std::string_view generator, std::string* error);
+
+// The border, in pixels of the recipe's picture, that a sliced image keeps
+// unstretched (left, bottom, right, top): the corner radius of "flat:rounded",
+// half the side of "flat:pill"; false for a recipe without one.
+bool RecipeSliceBorder(std::string_view generator, int border[4]);
 
 }  // namespace frontend

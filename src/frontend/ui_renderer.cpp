@@ -14,6 +14,7 @@
 #include "frontend/generated_assets.h"
 #include "frontend/text_shaping.h"
 #include "frontend/texture_library.h"
+#include "frontend/texture_recipe.h"
 
 namespace frontend {
 
@@ -66,6 +67,20 @@ bool NamedColor(const std::string& name, Color& out) {
     out = Color::FromBytes(static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
                            static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v));
     return true;
+}
+
+// The border a sliced image keeps, in pixels of its sprite: the sprite's own,
+// else the generated shape's; false when it has none (drawn stretched).
+bool SliceBorder(const std::string& path, int border[4]) {
+    auto sprite = engine::Resources::TryLoad<engine::Sprite>(path);
+    if (!sprite) return false;
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        border[i] = std::max(0, sprite->border[i]);
+        any = any || border[i] > 0;
+    }
+    if (any) return true;
+    return !sprite->generator.empty() && RecipeSliceBorder(sprite->generator, border);
 }
 
 }  // namespace
@@ -166,11 +181,14 @@ void UiRenderer::DrawImage(ImDrawList* list, const engine::Image& image,
     if (item.color.a <= 0.0f) return;
     ImTextureID tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(textures.White()));
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the sprite's sub-rectangle, v = 0 at its top
+    float texW = 0, texH = 0;              // the sprite's pixels
     Vector2 q[4] = {c[0], c[1], c[2], c[3]};
     if (!image.sprite.empty()) {
         TextureInfo t = textures.Sprite(image.sprite);
         if (t.id) {
             tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t.id));
+            texW = static_cast<float>(t.width);
+            texH = static_cast<float>(t.height);
             if (image.preserveAspect && t.width > 0 && t.height > 0) {
                 // Shrink the quad about its centre to the sprite's proportions.
                 float w = (c[3] - c[0]).magnitude(), h = (c[1] - c[0]).magnitude();
@@ -195,6 +213,34 @@ void UiRenderer::DrawImage(ImDrawList* list, const engine::Image& image,
                            ImVec2(u0 + (u1 - u0) * a1, v1 - (v1 - v0) * b1),
                            ImVec2(u0 + (u1 - u0) * a1, v1 - (v1 - v0) * b0), col);
     };
+    int border[4];
+    if (image.type == engine::Image::Type::Sliced && texW > 0 && texH > 0 &&
+        SliceBorder(image.sprite, border)) {
+        // Nine pieces: the corners keep border x sliceScale canvas units (shrunk
+        // together when they would overlap), the edges stretch one way, the middle both.
+        const float w = item.localRect.width, h = item.localRect.height;
+        const float l = border[0] * image.sliceScale, b = border[1] * image.sliceScale,
+                    r = border[2] * image.sliceScale, t = border[3] * image.sliceScale;
+        float k = 1.0f;
+        if (l + r > w && l + r > 0) k = std::min(k, w / (l + r));
+        if (b + t > h && b + t > 0) k = std::min(k, h / (b + t));
+        if (w <= 0 || h <= 0) return;
+        const float xs[4] = {0, l * k / w, 1 - r * k / w, 1};
+        const float ys[4] = {0, b * k / h, 1 - t * k / h, 1};
+        const float us[4] = {0, border[0] / texW, 1 - border[2] / texW, 1};
+        const float vs[4] = {0, border[1] / texH, 1 - border[3] / texH, 1};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+                // v counts up from the bottom here, the texture's from its top.
+                list->AddImageQuad(tex, Im(At(q, xs[i], ys[j])), Im(At(q, xs[i], ys[j + 1])),
+                                   Im(At(q, xs[i + 1], ys[j + 1])), Im(At(q, xs[i + 1], ys[j])),
+                                   ImVec2(us[i], 1 - vs[j]), ImVec2(us[i], 1 - vs[j + 1]),
+                                   ImVec2(us[i + 1], 1 - vs[j + 1]), ImVec2(us[i + 1], 1 - vs[j]),
+                                   col);
+            }
+        return;
+    }
     if (image.type != engine::Image::Type::Filled) {
         quad(0, 0, 1, 1);
         return;
@@ -237,17 +283,44 @@ void UiRenderer::DrawImage(ImDrawList* list, const engine::Image& image,
     list->PopTextureID();
 }
 
-void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text,
-                          const engine::UiDrawItem& item, const Vector2 c[4], const UiFonts& fonts,
-                          float scale) {
-    if (item.color.a <= 0.0f || text.text.empty() || !fonts.regular) return;
-    // Lay out in the element's unrotated, unscaled pixels, then map onto its corners.
+namespace {
+
+// Words (with their trailing spaces) in order, each in one run's style; '\n' forces a break.
+struct Word {
+    const TextRun* run;
+    std::string text;
+    bool breakAfter;
+};
+struct Placed {
+    const Word* word;
+    float x, width;
+};
+struct Line {
+    std::vector<Placed> words;
+    float width = 0, height = 0;
+    float inkWidth = 0;  // without the last word's trailing spaces: what alignment centres
+};
+// A label laid out in its unrotated, unscaled rectangle of w0 x h0 pixels.
+// Filled in place: lines point into words, words into runs.
+struct LaidOut {
+    std::vector<TextRun> runs;
+    std::vector<Word> words;
+    std::vector<Line> lines;
+    float size = 0, totalHeight = 0, widest = 0, w0 = 0, h0 = 0;
+};
+
+// False when there is nothing to lay out (no text, no font, an empty rectangle).
+bool Lay(const engine::Text& text, const engine::UiDrawItem& item, const UiFonts& fonts,
+         float scale, LaidOut& out) {
+    if (text.text.empty() || !fonts.regular) return false;
     const float w0 = item.localRect.width * item.pixelsPerUnit * scale;
     const float h0 = item.localRect.height * item.pixelsPerUnit * scale;
-    if (w0 <= 0 || h0 <= 0) return;
+    if (w0 <= 0 || h0 <= 0) return false;
+    out.w0 = w0;
+    out.h0 = h0;
     const float baseSize = static_cast<float>(text.fontSize) * item.pixelsPerUnit * scale;
 
-    std::vector<TextRun> runs;
+    std::vector<TextRun>& runs = out.runs;
     const bool rtl = HasRightToLeft(text.text);
     if (text.supportRichText && !rtl)
         runs = ParseRichText(text.text, item.color, static_cast<float>(text.fontSize), text.bold);
@@ -267,13 +340,7 @@ void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text,
             r.text = std::move(shaped);
         }
 
-    // Words (with their trailing spaces) in order, each in one run's style; '\n' forces a break.
-    struct Word {
-        const TextRun* run;
-        std::string text;
-        bool breakAfter;
-    };
-    std::vector<Word> words;
+    std::vector<Word>& words = out.words;
     for (const TextRun& r : runs) {
         size_t i = 0;
         while (i < r.text.size()) {
@@ -285,15 +352,6 @@ void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text,
             i = nl ? j + 1 : j;
         }
     }
-    struct Placed {
-        const Word* word;
-        float x, width;
-    };
-    struct Line {
-        std::vector<Placed> words;
-        float width = 0, height = 0;
-        float inkWidth = 0;  // without the last word's trailing spaces: what alignment centres
-    };
     auto measure = [&](const Word& w, float size, bool trimmed) {
         ImFont* font = w.run->bold && fonts.bold ? fonts.bold : fonts.regular;
         size_t n = w.text.size();
@@ -327,7 +385,7 @@ void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text,
     };
 
     float size = baseSize;
-    std::vector<Line> lines;
+    std::vector<Line>& lines = out.lines;
     if (text.resizeTextForBestFit) {
         // The largest size in the range whose wrapped text fits the rectangle.
         float lo = text.resizeTextMinSize * item.pixelsPerUnit * scale;
@@ -345,7 +403,42 @@ void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text,
         if (h <= h0 && wmax <= w0 + 0.5f) size = hi;
     }
     auto [totalHeight, widest] = layout(size, lines);
-    (void)widest;
+    out.size = size;
+    out.totalHeight = totalHeight;
+    out.widest = widest;
+    return true;
+}
+
+}  // namespace
+
+TextLayout LayoutText(const engine::Text& text, const engine::UiDrawItem& item,
+                      const UiFonts& fonts, float scale) {
+    TextLayout r;
+    LaidOut laid;
+    if (!Lay(text, item, fonts, scale, laid)) return r;
+    const float hf = engine::HorizontalFraction(text.alignment);
+    const float vf = engine::VerticalFractionFromTop(text.alignment);
+    r.fontPixels = laid.size;
+    r.boxWidth = laid.w0;
+    r.boxHeight = laid.h0;
+    r.inkWidth = laid.widest;
+    r.inkHeight = laid.totalHeight;
+    r.inkLeft = (laid.w0 - laid.widest) * hf;
+    r.inkTop = (laid.h0 - laid.totalHeight) * vf;
+    r.lines = static_cast<int>(laid.lines.size());
+    // A blank line at the end (a trailing break) draws nothing.
+    while (r.lines > 0 && laid.lines[r.lines - 1].words.empty()) --r.lines;
+    return r;
+}
+
+void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text,
+                          const engine::UiDrawItem& item, const Vector2 c[4], const UiFonts& fonts,
+                          float scale) {
+    if (item.color.a <= 0.0f) return;
+    LaidOut laid;
+    if (!Lay(text, item, fonts, scale, laid)) return;
+    const float w0 = laid.w0, h0 = laid.h0, size = laid.size, totalHeight = laid.totalHeight;
+    const std::vector<Line>& lines = laid.lines;
 
     const float hf = engine::HorizontalFraction(text.alignment);
     const float vf = engine::VerticalFractionFromTop(text.alignment);

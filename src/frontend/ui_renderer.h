@@ -42,6 +42,21 @@ struct UiFonts {
     ImFont* bold = nullptr;
 };
 
+// Where a label's glyphs land in its rectangle, as the renderer lays them out
+// (wrapping, best fit): pixels of the unrotated rectangle, y down from its top.
+struct TextLayout {
+    float fontPixels = 0;
+    float boxWidth = 0, boxHeight = 0;  // the rectangle
+    float inkLeft = 0, inkTop = 0;      // the box around every line
+    float inkWidth = 0, inkHeight = 0;
+    int lines = 0;  // 0: nothing to draw
+    // Every line fits the rectangle's width and all of them its height.
+    bool fits() const { return inkWidth <= boxWidth + 0.5f && inkHeight <= boxHeight + 0.5f; }
+};
+// `scale` stretches the UI's screen onto the target as Draw does (1 when they match).
+TextLayout LayoutText(const engine::Text& text, const engine::UiDrawItem& item,
+                      const UiFonts& fonts, float scale = 1.0f);
+
 class UiRenderer {
   public:
     // Draws the current world's UI into `list` for a target of width × height

@@ -1,5 +1,7 @@
 #include "outcome/complete_panel.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "outcome/cash_panel.h"
 #include "outcome/dynamic_rewarded.h"
+#include "outcome/finish_times.h"
 #include "outcome/outcome_calls.h"
 #include "publisher/orvex.h"
 #include "race/level_manager.h"
@@ -45,6 +48,10 @@ const bool staticsRegistered = engine::AppStatics::Register([] {
 constexpr const char* kNextLabel = "NEXT";
 constexpr const char* kCollectLabel = "COLLECT";
 constexpr const char* kChaseTitle = "CHASE HIM!";
+// The board's time column and the line under the failure title.
+constexpr const char* kWinnerTime = "{:.2f} s";
+constexpr const char* kGapTime = "+{:.2f} s";
+constexpr const char* kLostTo = "{} beat you by {:.2f} s";
 
 const engine::Color kPlayerRowLost{1.0f, 0.26f, 0.31f, 1.0f};
 const engine::Color kPlayerRowWon{0.51f, 0.88f, 0.18f, 1.0f};
@@ -96,6 +103,30 @@ bool CompletePanel::IsMultiplierBarLevel(bool dynamicrewarded, int level, int st
     // C++ truncates toward zero like the rule wants; only the divisor 0 needs a word.
     const int remainder = frequency == 0 ? dividend : dividend % frequency;
     return remainder == 0;
+}
+
+bool CompletePanel::VictoryAtOnce(int level, int bossLevelDensity) {
+    if (bossLevelDensity <= 0) return true;
+    const int r = (level - 1) % bossLevelDensity;
+    return r != 0 && r != 3;
+}
+
+std::string CompletePanel::TimeText(size_t place, float seconds, float winnerSeconds) {
+    if (place == 0) return fmt::format(fmt::runtime(kWinnerTime), seconds);
+    return fmt::format(fmt::runtime(kGapTime), std::max(0.0f, seconds - winnerSeconds));
+}
+
+std::string CompletePanel::FailureReasonText(const std::vector<std::string>& names,
+                                             const std::vector<float>& seconds,
+                                             const std::string& me) {
+    const size_t n = std::min(names.size(), seconds.size());
+    if (n == 0 || names[0] == me) return {};
+    for (size_t i = 1; i < n; ++i)
+        if (names[i] == me)
+            // Never "by 0.00 s": the one who crossed first won by at least a hundredth.
+            return fmt::format(fmt::runtime(kLostTo), names[0],
+                               std::max(0.01f, seconds[i] - seconds[0]));
+    return {};
 }
 
 void CompletePanel::UpdateModeFlags() {
@@ -200,6 +231,7 @@ void CompletePanel::Open(bool isVictory) {
     opened_ = OpenedSet(o);
     for (int i = 0; i < kElementCount; ++i)
         if (elements[i]) elements[i]->SetActive(opened_[i]);
+    ShowFailureReason(isVictory);
     ApplyAdsSetting();
 }
 
@@ -208,15 +240,44 @@ void CompletePanel::FillBoard(bool isVictory) {
     if (!lm) return;
     const std::string me = GameManager::Username();
     const size_t n = std::min(lm->leaderboardList.size(), leaderboardPoses.size());
+    const FinishTimes* times = FinishTimes::instance;
     for (size_t i = 0; i < n; ++i) {
         const engine::GameObject* racer = lm->leaderboardList[i];
         const BoardRow& row = leaderboardPoses[i];
         if (!racer || !row.row) continue;
         row.row->SetActive(true);
         if (row.name) row.name->text = racer->name;
+        if (row.time)
+            row.time->text =
+                times && i < times->results().size()
+                    ? TimeText(i, times->results()[i].seconds, times->results()[0].seconds)
+                    : std::string();
         if (racer->name != me) continue;
         if (row.name) row.name->color = engine::Color::white();
+        if (row.time) row.time->color = engine::Color::white();
         if (row.image) row.image->color = isVictory ? kPlayerRowWon : kPlayerRowLost;
+    }
+}
+
+void CompletePanel::ShowFailureReason(bool isVictory) {
+    if (!failureReason) return;
+    std::string why;
+    if (!isVictory && FinishTimes::instance) {
+        std::vector<std::string> names;
+        std::vector<float> seconds;
+        for (const FinishTimes::Result& r : FinishTimes::instance->results()) {
+            names.push_back(r.name);
+            seconds.push_back(r.seconds);
+        }
+        why = FailureReasonText(names, seconds, GameManager::Username());
+    }
+    failureReason->text = why;
+    failureReason->gameObject()->SetActive(!why.empty());
+    // Where the skip takes the title's place, a loss still says what it is.
+    if (lossHeading) {
+        const bool titleShown = opened_[static_cast<int>(Element::FailureTitle)];
+        lossHeading->gameObject()->SetActive(!isVictory && !titleShown);
+        if (failureTitle) lossHeading->text = failureTitle->text;
     }
 }
 
@@ -411,9 +472,18 @@ void CompletePanel::VictoryAfterStop() {
 }
 
 engine::Routine CompletePanel::VictoryAfterStopRoutine() {
+    auto hideNameLabel = [] {
+        if (Player::instance && Player::instance->vehicle && Player::instance->vehicle->nameCanvas)
+            Player::instance->vehicle->nameCanvas->SetActive(false);
+    };
+    // Only where a car offer may come first does the screen wait for it.
+    if (VictoryAtOnce(Level(), outcome::Remote().bossLevelDensity)) {
+        hideNameLabel();
+        CompleteWith(true, 0.5f);
+        co_return;
+    }
     co_await engine::WaitForSeconds{1.75f};
-    if (Player::instance && Player::instance->vehicle && Player::instance->vehicle->nameCanvas)
-        Player::instance->vehicle->nameCanvas->SetActive(false);
+    hideNameLabel();
     if (!outcome::Remote().interstitialAdAfterReward) outcome::AskInterstitial();
     CompleteWith(true, 0.5f);
     RaceScreens::Haptic().Vibrate(50);

@@ -68,6 +68,18 @@ class CompletePanel : public engine::Behaviour, public LevelEnd {
     // s + 1 and wherever (level - s - 1) leaves no remainder by q, the
     // remainder truncated toward zero; q = 0 leaves the dividend itself.
     static bool IsMultiplierBarLevel(bool dynamicrewarded, int level, int start, int frequency);
+    // The post-race sequence opens the victory screen at once after a win of
+    // level `level` - 1 (the level already advanced), unless a car offer may
+    // come first: (level - 1) mod `bossLevelDensity` is 0 or 3.
+    static bool VictoryAtOnce(int level, int bossLevelDensity);
+
+    // The board's time column for the racer in `place` (0 the winner): the
+    // winner's time, "12.34 s", and everyone else's gap to it, "+1.52 s".
+    static std::string TimeText(size_t place, float seconds, float winnerSeconds);
+    // Why the player lost, from the finishing order with its times ("Zora beat
+    // you by 1.52 s"); empty when the player won or has no time.
+    static std::string FailureReasonText(const std::vector<std::string>& names,
+                                         const std::vector<float>& seconds, const std::string& me);
 
     // ---- scene wiring ----
     std::array<engine::GameObject*, kElementCount> elements{};
@@ -75,6 +87,7 @@ class CompletePanel : public engine::Behaviour, public LevelEnd {
         engine::GameObject* row = nullptr;
         engine::Image* image = nullptr;
         engine::Text* name = nullptr;
+        engine::Text* time = nullptr;  // the winner's race time, everyone else's gap
     };
     std::vector<BoardRow> leaderboardPoses;         // up to four
     engine::Button* watchAdsButton = nullptr;       // the triple button
@@ -82,6 +95,10 @@ class CompletePanel : public engine::Behaviour, public LevelEnd {
     engine::Button* nextButton = nullptr;
     engine::Text* nextButtonText = nullptr;
     engine::Text* failureTitle = nullptr;
+    // Why a loss was lost (who won, by how much); shown after every loss, hidden after a win.
+    engine::Text* failureReason = nullptr;
+    // The failure title's words, shown when the skip button stands in the title's element set.
+    engine::Text* lossHeading = nullptr;
     bool failureTitleLocalized = true;           // off: the title keeps the text set here
     engine::Text* levelMoneyText = nullptr;      // the reward display
     engine::Text* dynamicTextVictory = nullptr;  // the bar's amount
@@ -110,8 +127,8 @@ class CompletePanel : public engine::Behaviour, public LevelEnd {
     // Rewards of the finished ads: true for CLAIMX3, false for SPEED_UP_AGAIN.
     void CompleteRewardTrigger(bool isVictory);
     void SkipLevelRewardTrigger();
-    // The post-race sequence's last step: the victory screen 1.75 s after the
-    // winner came to rest.
+    // The post-race sequence's last steps: the victory screen as soon as the
+    // winner came to rest, or 1.75 s later where a car offer may come first.
     void VictoryAfterStop();
     // Until the car offers exist, the sequence after a win is the victory screen.
     void NewCarCheck() override { VictoryAfterStop(); }
@@ -131,6 +148,7 @@ class CompletePanel : public engine::Behaviour, public LevelEnd {
     void Open(bool isVictory);
     void FillBoard(bool isVictory);
     void ShowReward();
+    void ShowFailureReason(bool isVictory);
     void ApplyAdsSetting();
     void LockVictoryButtons();
     void FlyCoins(int count, float countSeconds);

@@ -35,7 +35,8 @@ Text* Label(RectTransform* rt, const std::string& text, int fontSize, bool bold 
 
 // The zone button: "AD FREE" over the minutes it gives, shown while an ad is ready.
 void BuildZoneButton(NoAdsZone* zone, GameObject* startScreen) {
-    Button* button = scene_ui::SpriteButton("AdFreeZone", startScreen, {0, 1}, {160, -720},
+    // On the right, across from the nitro refill panel.
+    Button* button = scene_ui::SpriteButton("AdFreeZone", startScreen, {1, 1}, {-160, -720},
                                             {240, 240}, "AdFree/Button");
     button->onClick.AddListener("NoAdsZone.TapAdFreeZoneButton",
                                 [zone] { zone->TapAdFreeZoneButton(); });
@@ -54,7 +55,7 @@ void BuildZoneButton(NoAdsZone* zone, GameObject* startScreen) {
 
 // The countdown in the button's place while a zone runs.
 void BuildTimer(NoAdsZone* zone, TimeDebug* timer, GameObject* startScreen) {
-    RectTransform* root = Place("AdFreeTimer", startScreen, {0, 1}, {160, -720}, {260, 150});
+    RectTransform* root = Place("AdFreeTimer", startScreen, {1, 1}, {-160, -720}, {260, 150});
     RectTransform* bg = Fill("TimerBG", root->gameObject());
     bg->gameObject()->AddComponent<Image>()->sprite = "AdFree/TimerBG";
     Label(Place("Caption", bg->gameObject(), {0.5f, 1}, {0, -35}, {250, 60}), "NO ADS", 36, true);
@@ -76,7 +77,11 @@ void BuildPopup(NoAdsZone* zone, GameObject* canvas) {
     popup->gameObject()->AddComponent<Image>()->sprite = "AdFree/Popup";
     zone->Popups = popup->gameObject();
     GameObject* go = popup->gameObject();
-    zone->PopupsText = Label(Place("Title", go, {0.5f, 1}, {0, -140}, {820, 120}), "", 60, true);
+    // Clear of the close button in the corner; a longer title takes two lines.
+    zone->PopupsText = Label(Place("Title", go, {0.5f, 1}, {0, -170}, {540, 180}), "", 60, true);
+    zone->PopupsText->resizeTextForBestFit = true;
+    zone->PopupsText->resizeTextMinSize = 30;
+    zone->PopupsText->resizeTextMaxSize = 60;
     RectTransform* count = Place("Count", go, {0.5f, 0.5f}, {0, 60}, {600, 160});
     zone->currenttext =
         Label(Place("Current", count->gameObject(), {0, 0.5f}, {150, 0}, {260, 160}), "0", 96);

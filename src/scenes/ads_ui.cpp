@@ -22,8 +22,7 @@ namespace {
 using scene_ui::Fill;
 using scene_ui::Place;
 
-// Canvas units at the 1080 × 1920 reference: a phone banner's 50 points.
-constexpr float kBannerHeight = 130.0f;
+using scene_ui::kBannerHeight;
 // Above every panel of the race canvas, whatever order they are built in.
 constexpr int kHouseAdSortingOrder = 100;
 
@@ -87,7 +86,7 @@ void BuildAdsUi(GameObject* canvas) {
     managerObject->AddComponent<AnalyticsEvent>();
 
     Canvas* overlay = Canvas::Create("HouseAdCanvas", kHouseAdSortingOrder);
-    overlay->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});
+    scene_ui::AddScaler(overlay);
     auto* panel = overlay->gameObject()->AddComponent<HouseAdPanel>();
     panel->banner = banner->gameObject();
     Button* bannerButton = banner->gameObject()->AddComponent<Button>();

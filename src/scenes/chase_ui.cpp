@@ -31,7 +31,7 @@ Text* Label(RectTransform* rt, const std::string& text, int fontSize, bool bold 
 }
 
 void BuildEntry(OnTheRunControl* control, GameObject* startScreen) {
-    Button* chase = scene_ui::SpriteButton("OnTheRunButton", startScreen, {1, 1}, {-160, -900},
+    Button* chase = scene_ui::SpriteButton("OnTheRunButton", startScreen, {1, 1}, {-160, -960},
                                            {220, 220}, "OnTheRun/Button");
     chase->onClick.AddListener("OnTheRunControl.TabOnTheRun",
                                [control] { control->TabOnTheRun(); });
@@ -40,12 +40,12 @@ void BuildEntry(OnTheRunControl* control, GameObject* startScreen) {
     control->OntheRunText = Label(Fill("Text", chase->gameObject()), "ON THE\nRUN", 44, true);
 
     RectTransform* lock =
-        Place("OnTheRunLockButton", startScreen, {1, 1}, {-160, -900}, {220, 220});
+        Place("OnTheRunLockButton", startScreen, {1, 1}, {-160, -960}, {220, 220});
     lock->gameObject()->AddComponent<Image>()->sprite = "OnTheRun/Lock";
     control->lockText = Label(Fill("Text", lock->gameObject()), "", 32, true);
     control->OnTheRunLockButton = lock->gameObject();
 
-    Button* back = scene_ui::SpriteButton("NormalButton", startScreen, {1, 1}, {-160, -900},
+    Button* back = scene_ui::SpriteButton("NormalButton", startScreen, {1, 1}, {-160, -960},
                                           {220, 220}, "OnTheRun/Back", "NORMAL\nLEVELS", 40, true);
     back->onClick.AddListener("OnTheRunControl.NormalModePanel",
                               [control] { control->NormalModePanel(); });

@@ -33,8 +33,11 @@ constexpr SpriteRecipe kRecipes[] = {
 };
 
 // The entry sits at the right edge of the start screen, clear of the car and the nitro panel.
-constexpr Vector2 kEntryAnchor{1.0f, 0.5f};
-constexpr Vector2 kEntryPosition{-140.0f, 40.0f};
+// The right-hand column of the start screen: the ad-free zone, the chase, then
+// the drag race, one under the other on the same anchor so no screen shape
+// moves one onto another.
+constexpr Vector2 kEntryAnchor{1.0f, 1.0f};
+constexpr Vector2 kEntryPosition{-160.0f, -1200.0f};
 constexpr Vector2 kEntrySize{220.0f, 220.0f};
 constexpr int kMarkersPerRow = 5;
 

@@ -216,7 +216,7 @@ void BuildRevCounter(GameObject* panel) {
     zone->ibre = needle;
 
     counter->kmhText = Label("Kmh", gauge->gameObject(), {0, -kDial * 0.26f}, {220, 70}, "0", 56);
-    Label("Unit", gauge->gameObject(), {0, -kDial * 0.36f}, {220, 40}, "KM/H", 28);
+    Label("Unit", gauge->gameObject(), {0, -kDial * 0.4f}, {220, 40}, "KM/H", 28);
     gauge->gameObject()->SetActive(false);
 }
 

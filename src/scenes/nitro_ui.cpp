@@ -91,7 +91,7 @@ Button* BuildNewStyleSwitch(GameObject* area, GameplayNitroPanel* panel, Minimal
 // The refill panel of the start screen: countdown, progress bar, watch-ad button.
 void BuildRefillPanel(GameObject* startScreen, GameplayNitroPanel* panel) {
     RectTransform* rt =
-        Place("NitroAds", startScreen, {0, 0}, {200, 1060}, {340, 300});  // above the upgrade tiles
+        Place("NitroAds", startScreen, {0, 0}, {200, 1160}, {340, 300});  // above the upgrade tiles
     Picture(rt, "Other/NitroPanelBack");
     GameObject* go = rt->gameObject();
     Label(Place("Title", go, {0.5f, 1}, {0, -36}, {300, 56}), "NITRO", 44);

@@ -1,5 +1,6 @@
 #include "scenes/outcome_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -12,6 +13,7 @@
 #include "outcome/complete_panel.h"
 #include "outcome/dynamic_rewarded.h"
 #include "outcome/explode_panel.h"
+#include "outcome/finish_times.h"
 #include "race/prefab.h"
 #include "race/race_screens.h"
 #include "scenes/race_art.h"
@@ -24,18 +26,25 @@ using Element = CompletePanel::Element;
 namespace {
 
 constexpr SpriteRecipe kRecipes[] = {
-    {"Outcome/Backdrop", "flat:rect:#0B1220"},      {"Outcome/Row", "flat:rounded:#FFFFFF"},
-    {"Outcome/AdButton", "flat:rounded:#F39C12"},   {"Outcome/GreenButton", "flat:rounded:#27AE60"},
-    {"Outcome/SkipButton", "flat:rounded:#8E44AD"}, {"Outcome/PlainButton", "flat:rounded:#7F8C8D"},
-    {"Outcome/Zone2", "flat:rect:#E74C3C"},         {"Outcome/Zone3", "flat:rect:#E67E22"},
-    {"Outcome/Zone4", "flat:rect:#F1C40F"},         {"Outcome/Zone5", "flat:rect:#2ECC71"},
-    {"Outcome/Indicator", "flat:rect:#FFFFFF"},     {"Outcome/Ring", "flat:ring:#F5B041"},
+    {"Outcome/Backdrop", "flat:rect:#0B1220"},   {"Outcome/Row", "flat:rounded:#FFFFFF"},
+    {"Outcome/AdButton", "flat:pill:#F39C12"},   {"Outcome/GreenButton", "flat:pill:#27AE60"},
+    {"Outcome/SkipButton", "flat:pill:#8E44AD"}, {"Outcome/PlainButton", "flat:pill:#7F8C8D"},
+    {"Outcome/Zone2", "flat:rect:#E74C3C"},      {"Outcome/Zone3", "flat:rect:#E67E22"},
+    {"Outcome/Zone4", "flat:rect:#F1C40F"},      {"Outcome/Zone5", "flat:rect:#2ECC71"},
+    {"Outcome/Indicator", "flat:rect:#FFFFFF"},  {"Outcome/Ring", "flat:ring:#F5B041"},
 };
 
 const Color kRowColor{0.17f, 0.24f, 0.31f, 1.0f};
 const Color kRowText{0.8f, 0.84f, 0.88f, 1.0f};
 
 // ---- small builders ------------------------------------------------------------
+
+// Best fit from `size` down to half of it: a label in another language may be longer.
+void FitToRect(Text* t, int size) {
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = size;
+    t->resizeTextMinSize = size / 2;
+}
 
 // The shared helpers, with the anchor last: most of this screen hangs off its centre.
 RectTransform* Rect(const char* name, GameObject* parent, Vector2 position, Vector2 size,
@@ -56,18 +65,29 @@ Text* Label(RectTransform* rt, const std::string& text, int fontSize, bool bold 
     return scene_ui::Label(rt, text, fontSize, bold, alignment);
 }
 
-// A button with a backdrop sprite and a caption; `adIcon` makes it a watch-an-ad
-// button: it gets the ad mark and is usable only while a rewarded ad is ready.
+// A pill button with a caption that shrinks to fit its rectangle (a longer
+// translation stays inside); `adIcon` makes it a watch-an-ad button: the ad
+// mark sits at its left, the caption keeps clear of it on both sides, and it
+// is usable only while a rewarded ad is ready.
 Button* MakeButton(const char* name, GameObject* parent, Vector2 position, Vector2 size,
                    const char* sprite, const std::string& caption, bool adIcon = false) {
     RectTransform* rt = Rect(name, parent, position, size);
-    rt->gameObject()->AddComponent<Image>()->sprite = sprite;
+    Image* backdrop = rt->gameObject()->AddComponent<Image>();
+    backdrop->sprite = sprite;
+    backdrop->type = Image::Type::Sliced;
+    backdrop->sliceScale = size.y / 128.0f;  // the pill's ends are half its height
+    float side = size.y * 0.45f;             // the round end's inner margin
     if (adIcon) {
-        Picture(Rect("Ads", rt->gameObject(), {50, 0}, {72, 72}, {0, 0.5f})->gameObject(),
+        const float icon = std::min(72.0f, size.y * 0.55f);
+        Picture(Rect("Ads", rt->gameObject(), {side * 0.6f + icon / 2, 0}, {icon, icon}, {0, 0.5f})
+                    ->gameObject(),
                 "Other/Ads");
         rt->gameObject()->AddComponent<RewardedAdGate>();
+        side = side * 0.6f + icon + 16.0f;
     }
-    Label(Rect("Caption", rt->gameObject(), {0, 0}, {size.x - 140, size.y}), caption, 56, true);
+    Text* label = Label(Rect("Caption", rt->gameObject(), {0, 0}, {size.x - 2 * side, size.y}),
+                        caption, 56, true);
+    FitToRect(label, 56);
     return rt->gameObject()->AddComponent<Button>();
 }
 
@@ -101,11 +121,17 @@ void BuildBoard(CompletePanel* panel, GameObject* root) {
         CompletePanel::BoardRow r;
         r.row = Hidden(row->gameObject());
         r.image = Picture(row->gameObject(), "Outcome/Row", kRowColor);
+        r.image->type = Image::Type::Sliced;
         Label(Rect("Place", row->gameObject(), {60, 0}, {90, 100}, {0, 0.5f}),
               std::to_string(i + 1), 52, true);
-        r.name = Label(Rect("Name", row->gameObject(), {40, 0}, {560, 100}), "", 48, false,
+        r.name = Label(Rect("Name", row->gameObject(), {-50, 0}, {360, 100}), "", 48, false,
                        TextAnchor::MiddleLeft);
         r.name->color = kRowText;
+        FitToRect(r.name, 48);
+        r.time = Label(Rect("Time", row->gameObject(), {-130, 0}, {220, 100}, {1, 0.5f}), "", 44,
+                       true, TextAnchor::MiddleRight);
+        r.time->color = kRowText;
+        FitToRect(r.time, 44);
         panel->leaderboardPoses.push_back(r);
     }
 }
@@ -150,9 +176,9 @@ void BuildVictoryElements(CompletePanel* panel, GameObject* root) {
     // The reward: title, coin and amount.
     GameObject* reward = Rect("RewardDisplay", root, {0, 80}, {760, 260})->gameObject();
     panel->elements[static_cast<int>(Element::RewardDisplay)] = Hidden(reward);
-    Label(Rect("Title", reward, {0, 80}, {760, 100}), "LEVEL COMPLETED", 80, true);
+    FitToRect(Label(Rect("Title", reward, {0, 80}, {760, 100}), "LEVEL COMPLETED", 80, true), 80);
     Picture(Rect("Coin", reward, {-150, -50}, {110, 110})->gameObject(), "UI/Coin");
-    panel->levelMoneyText = Label(Rect("Amount", reward, {60, -50}, {320, 120}), "0", 100, true,
+    panel->levelMoneyText = Label(Rect("Amount", reward, {90, -50}, {320, 120}), "0", 100, true,
                                   TextAnchor::MiddleLeft);
 
     BuildMultiplierBar(panel, root);
@@ -174,11 +200,14 @@ void BuildVictoryElements(CompletePanel* panel, GameObject* root) {
 
     // The next button's first child is the coin shown when there are no ads.
     RectTransform* next = Rect("NextButton", root, {0, -520}, {420, 130});
-    next->gameObject()->AddComponent<Image>()->sprite = "Outcome/GreenButton";
+    Image* nextBackdrop = next->gameObject()->AddComponent<Image>();
+    nextBackdrop->sprite = "Outcome/GreenButton";
+    nextBackdrop->type = Image::Type::Sliced;
     Hidden(Picture(Rect("Coin", next->gameObject(), {0, -25}, {56, 56})->gameObject(), "UI/Coin")
                ->gameObject());
     panel->nextButtonText =
-        Label(Rect("Caption", next->gameObject(), {0, 0}, {400, 80}), "NEXT", 56, true);
+        Label(Rect("Caption", next->gameObject(), {0, 0}, {340, 80}), "NEXT", 56, true);
+    FitToRect(panel->nextButtonText, 56);
     auto* nextButton = next->gameObject()->AddComponent<Button>();
     DynamicRewarded* dynamic = panel->dynamicrewarded;
     // On a bar level the next button collects the bar's plain reward and freezes it first.
@@ -202,10 +231,19 @@ void BuildVictoryElements(CompletePanel* panel, GameObject* root) {
 void BuildFailureElements(CompletePanel* panel, GameObject* root) {
     RectTransform* title = Rect("FailureTitle", root, {0, 80}, {900, 160});
     panel->failureTitle = Label(title, "LEVEL FAILED", 96, true);
+    FitToRect(panel->failureTitle, 96);
     panel->elements[static_cast<int>(Element::FailureTitle)] = Hidden(title->gameObject());
+    // Under the title (or the skip button after repeated losses): who won, by how much.
+    panel->failureReason = Label(Rect("FailureReason", root, {0, -40}, {900, 80}), "", 48);
+    panel->failureReason->color = kRowText;
+    FitToRect(panel->failureReason, 48);
+    Hidden(panel->failureReason->gameObject());
+    panel->lossHeading = Label(Rect("LossHeading", root, {0, 80}, {900, 160}), "", 96, true);
+    FitToRect(panel->lossHeading, 96);
+    Hidden(panel->lossHeading->gameObject());
 
     GameObject* retry = Rect("RetryButtons", root, {0, -300}, {900, 420})->gameObject();
-    Button* speedUp = MakeButton("SpeedUpRetry", retry, {0, 90}, {680, 170}, "Outcome/AdButton",
+    Button* speedUp = MakeButton("SpeedUpRetry", retry, {0, 90}, {760, 170}, "Outcome/AdButton",
                                  "SPEED UP & RETRY", true);
     speedUp->onClick.AddListener(
         "CompletePanel.LevelPassFailHandleEvent", [panel] { panel->LevelPassFailHandleEvent(1); },
@@ -217,7 +255,8 @@ void BuildFailureElements(CompletePanel* panel, GameObject* root) {
         0);
     panel->elements[static_cast<int>(Element::RetryButtons)] = Hidden(retry);
 
-    Button* skip = MakeButton("SkipButton", root, {0, 80}, {600, 160}, "Outcome/SkipButton",
+    // Under the retries: the title's place keeps the heading.
+    Button* skip = MakeButton("SkipButton", root, {0, -620}, {600, 150}, "Outcome/SkipButton",
                               "SKIP LEVEL", true);
     skip->onClick.AddListener("CompletePanel.Skiplevel", [panel] { panel->Skiplevel(); });
     panel->elements[static_cast<int>(Element::SkipButton)] = Hidden(skip->gameObject());
@@ -231,6 +270,7 @@ void BuildFailureElements(CompletePanel* panel, GameObject* root) {
 void BuildCompletePanel(GameObject* canvas) {
     GameObject* root = Fill("CompletePanel", canvas)->gameObject();
     auto* panel = root->AddComponent<CompletePanel>();
+    root->AddComponent<FinishTimes>();
     RaceScreens::links().levelEnd.Set(panel);
     GameObject* base = Fill("Base", root)->gameObject();
     Picture(base, "Outcome/Backdrop", Color{1, 1, 1, 0.85f})->raycastTarget = true;
@@ -249,7 +289,7 @@ void BuildExplodePanel(GameObject* canvas) {
 
     GameObject* frame = Fill("Frame", root)->gameObject();
     Picture(frame, "Outcome/Backdrop", Color{1, 1, 1, 0.8f})->raycastTarget = true;
-    Label(Rect("Title", frame, {0, 450}, {900, 160}), "ENGINE BLOWN!", 96, true);
+    FitToRect(Label(Rect("Title", frame, {0, 450}, {900, 160}), "ENGINE BLOWN!", 96, true), 96);
     panel->frame = Hidden(frame);
 
     RectTransform* ring = Rect("Countdown", root, {0, 120}, {300, 300});
@@ -266,7 +306,7 @@ void BuildExplodePanel(GameObject* canvas) {
                                 [panel] { panel->ExplodePanelContinueHandleEvent(); });
     panel->bonusTryAgainButton = Hidden(resume->gameObject());
 
-    Button* retry = MakeButton("NoThanksButton", root, {0, -440}, {420, 110}, "Outcome/PlainButton",
+    Button* retry = MakeButton("NoThanksButton", root, {0, -440}, {520, 120}, "Outcome/PlainButton",
                                "NO THANKS");
     retry->onClick.AddListener("ExplodePanel.ExplodePanelNoThanksHandleEvent",
                                [panel] { panel->ExplodePanelNoThanksHandleEvent(); });

@@ -7,6 +7,7 @@
 #include "controls/pedals/balance_aktive.h"
 #include "controls/pedals/balance_tumble.h"
 #include "controls/pedals/pedal_brake_lights.h"
+#include "controls/pedals/pedal_dashboard.h"
 #include "controls/pedals/pedal_input_panel.h"
 #include "controls/pedals/pedal_tutorialaktive.h"
 #include "controls/pedals/pedal_wheel_ground_contact.h"
@@ -25,6 +26,7 @@
 #include "race/car_builder.h"
 #include "race/car_context.h"
 #include "race/race_screens.h"
+#include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 
 using namespace engine;
@@ -39,6 +41,44 @@ using scene_ui::Place;
 constexpr Vector2 kGasSize{44, 70};
 constexpr Vector2 kBrakeSize{50, 64};
 const Color kDim{0.0f, 0.0f, 0.0f, 0.45f};
+// Pedal centres above the banner's strip: a pedal is 350 units tall at its scale.
+constexpr float kPedalY = scene_ui::kBannerHeight + 230;
+const Color kGasHeld{0.35f, 1.0f, 0.45f, 0.55f};
+const Color kBrakeHeld{1.0f, 0.35f, 0.35f, 0.55f};
+const Color kDashBack{0.05f, 0.07f, 0.1f, 0.8f};
+
+// The plate that shows behind a pedal while it is held; built before the
+// pedal so it is drawn under it.
+GameObject* HeldPlate(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
+                      Color color) {
+    RectTransform* rt = Place(name, parent, anchor, position, {280, 400});
+    Image* plate = scene_ui::Picture(rt, "UI/HeldPlate", color);
+    plate->type = Image::Type::Sliced;
+    rt->gameObject()->SetActive(false);
+    return rt->gameObject();
+}
+
+// Speed, gear and engine speed between the pedals.
+void BuildDashboard(GameObject* pedals, PedalInputPanel* panel, PedalDashboard* dash) {
+    RectTransform* root = Place("Dashboard", pedals, {0.5f, 0}, {0, kPedalY}, {400, 330});
+    Image* back = scene_ui::Picture(root, "UI/HeldPlate", kDashBack);
+    back->type = Image::Type::Sliced;
+    GameObject* go = root->gameObject();
+    dash->pedals = panel;
+    dash->speedText =
+        scene_ui::Label(Place("Kmh", go, {0.5f, 1}, {0, -80}, {360, 130}), "0", 100, true);
+    scene_ui::Label(Place("Unit", go, {0.5f, 1}, {0, -172}, {200, 50}), "km/h", 40);
+    scene_ui::Label(Place("GearCaption", go, {0, 0}, {110, 110}, {160, 50}), "GEAR", 36);
+    dash->gearText =
+        scene_ui::Label(Place("Gear", go, {1, 0}, {-110, 110}, {160, 80}), "N", 64, true);
+    RectTransform* track = Place("RevBar", go, {0.5f, 0}, {0, 45}, {340, 30});
+    scene_ui::Picture(track, "", Color{1, 1, 1, 0.15f});
+    dash->revBar = scene_ui::Picture(scene_ui::Fill("Fill", track->gameObject()), "",
+                                     Color{1.0f, 0.6f, 0.15f, 1});
+    dash->revBar->type = Image::Type::Filled;
+    dash->revBar->fillMethod = Image::FillMethod::Horizontal;
+    dash->revBar->SetFillAmount(0.0f);
+}
 
 // A full-screen shade under a hint; it never takes a tap.
 GameObject* Dim(const char* name, GameObject* parent) {
@@ -103,13 +143,17 @@ void BuildPedalPanel(GameObject* canvas) {
     GameObject* balanceHint = Hint("BalanceTutorial", pedals, {0.5f, 0.5f}, {0, 200},
                                    "IN THE AIR: GAS TIPS, BRAKE LIFTS");
 
-    Button* brake =
-        Pedal("BrakePedal", pedals, {0, 0}, {200, 300}, kBrakeSize, "UI/Brake", &panel->brakecolor);
+    auto* dash = go->AddComponent<PedalDashboard>();
+    dash->brakeHeld = HeldPlate("BrakeHeld", pedals, {0, 0}, {200, kPedalY}, kBrakeHeld);
+    dash->gasHeld = HeldPlate("GasHeld", pedals, {1, 0}, {-200, kPedalY}, kGasHeld);
+    BuildDashboard(pedals, panel, dash);
+    Button* brake = Pedal("BrakePedal", pedals, {0, 0}, {200, kPedalY}, kBrakeSize, "UI/Brake",
+                          &panel->brakecolor);
     BindHold(brake, panel, "PedalInputPanel.BrakeButton", &PedalInputPanel::BrakeButtonDown,
              &PedalInputPanel::BrakeButtonUp);
     panel->breakpedal = brake->gameObject();
     Button* gas =
-        Pedal("GasPedal", pedals, {1, 0}, {-200, 300}, kGasSize, "UI/Gas", &panel->gascolor);
+        Pedal("GasPedal", pedals, {1, 0}, {-200, kPedalY}, kGasSize, "UI/Gas", &panel->gascolor);
     BindHold(gas, panel, "PedalInputPanel.GasButton", &PedalInputPanel::GasButtonDown,
              &PedalInputPanel::GasButtonUp);
     panel->gaspedal = gas->gameObject();
@@ -194,6 +238,8 @@ struct PedalDressing final : RaceDressing {
 }  // namespace
 
 void BuildPedalsUi(GameObject* canvas) {
+    static constexpr SpriteRecipe kRecipes[] = {{"UI/HeldPlate", "flat:rounded:#FFFFFF"}};
+    RegisterSpriteRecipes(kRecipes);
     BuildPedalPanel(canvas);
     BuildBrakeButton(canvas);
     static PedalDressing dressing;

@@ -134,23 +134,27 @@ void BuildStartScreen(GameObject* canvas) {
           Place("Level", area->gameObject(), {0.5f, 1}, {0, -330}, {700, 110})->gameObject(),
           "LEVEL " + std::to_string(GameManager::Level()), 72);
 
-    Button* start = scene_ui::SpriteButton("StartButton", area->gameObject(), {0.5f, 0}, {0, 420},
-                                           {760, 220}, "Other/StartButton", "TAP TO START");
+    // The bottom row (shop, garage) sits just above the banner's strip, the start button above it.
+    const float rowY = scene_ui::kBannerHeight + 150;
+    Button* start =
+        scene_ui::SpriteButton("StartButton", area->gameObject(), {0.5f, 0}, {0, rowY + 270},
+                               {760, 220}, "Other/StartButton", "TAP TO START");
     start->onClick.AddListener("PlayArea.LevelStarter", [play] { play->LevelStarter(); });
 
-    Button* shop = scene_ui::SpriteButton("ShopButton", area->gameObject(), {0, 0}, {170, 170},
+    Button* shop = scene_ui::SpriteButton("ShopButton", area->gameObject(), {0, 0}, {170, rowY},
                                           {240, 240}, "Other/ShopButton", "SHOP");
     shop->onClick.AddListener("PlayArea.ShopButtonHandleEvent",
                               [play] { play->ShopButtonHandleEvent(); });
     play->shopButton = shop->gameObject();
-    RectTransform* lock = Place("ShopLock", area->gameObject(), {0, 0}, {170, 170}, {240, 240});
+    RectTransform* lock = Place("ShopLock", area->gameObject(), {0, 0}, {170, rowY}, {240, 240});
     lock->gameObject()->AddComponent<Image>()->sprite = "Other/ShopLock";
     play->shopLockText = Label("Text", lock->gameObject(), "", 40);
     play->shopLockBadge = lock->gameObject();
     lock->gameObject()->SetActive(false);
 
-    Button* garage = scene_ui::SpriteButton("GarageButton", area->gameObject(), {1, 0}, {-170, 170},
-                                            {240, 240}, "Other/GarageButton", "GARAGE");
+    Button* garage =
+        scene_ui::SpriteButton("GarageButton", area->gameObject(), {1, 0}, {-170, rowY}, {240, 240},
+                               "Other/GarageButton", "GARAGE");
     garage->onClick.AddListener("PlayArea.GarageButtonHandleEvent",
                                 [play] { play->GarageButtonHandleEvent(); });
 
@@ -179,14 +183,18 @@ void BuildCountdown(GameObject* canvas) {
     countdown->animator = animator;
 
     constexpr float kStep = 0.6f;
+    const Color kCountDisc{0.06f, 0.08f, 0.12f, 0.85f};
+    const Color kGoDisc{0.15f, 0.6f, 0.3f, 0.9f};
     const char* texts[] = {"3", "2", "1", "GO"};
     AnimatorState state("StartCountdown");
     state.SetLength(4 * kStep)
         .AddEvent(0.1f, "TrafficSoundPlay")
         .AddEvent(4 * kStep, "GameStarter");
+    // Each step is a large number on a dark disc under the progress bars, clear of the car.
     for (int i = 0; i < 4; ++i) {
-        RectTransform* rt = Place(texts[i], root->gameObject(), {0.5f, 0.5f}, {0, 150}, {600, 400});
-        Text* t = Label("Text", rt->gameObject(), texts[i], 260);
+        RectTransform* rt = Place(texts[i], root->gameObject(), {0.5f, 1}, {0, -600}, {440, 440});
+        scene_ui::Picture(rt, "UI/Circle", i == 3 ? kGoDisc : kCountDisc);
+        Text* t = Label("Text", rt->gameObject(), texts[i], i == 3 ? 180 : 260);
         t->bold = true;
         rt->gameObject()->transform()->SetLocalScale({0, 0, 0});
         Transform* tr = rt->gameObject()->transform();
@@ -195,8 +203,9 @@ void BuildCountdown(GameObject* canvas) {
                                                    [tr](Vector3 s) { tr->SetLocalScale(s); },
                                                    {{0.0f, {0, 0, 0}},
                                                     {a, {0, 0, 0}},
-                                                    {a + 0.15f, {1.2f, 1.2f, 1.2f}},
-                                                    {a + 0.3f, {1, 1, 1}},
+                                                    {a + 0.1f, {1.15f, 1.15f, 1.15f}},
+                                                    {a + 0.2f, {1, 1, 1}},
+                                                    {a + kStep - 0.08f, {1, 1, 1}},
                                                     {a + kStep, {0, 0, 0}}}));
     }
     animator->AddState(AnimatorState("Idle"));
@@ -234,7 +243,7 @@ void BuildRaceScene(World& world) {
     level->skybox = BuildCamera();
 
     Canvas* canvas = Canvas::Create("Canvas");
-    canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});
+    scene_ui::AddScaler(canvas);
     BuildProgressPanel(canvas->gameObject());
     BuildShiftFeedbackUi(canvas->gameObject());
     BuildGearGateUi(canvas->gameObject());

@@ -1,7 +1,11 @@
 #include "scenes/scene_ui.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -9,6 +13,13 @@
 namespace scene_ui {
 
 using engine::RectTransform;
+
+engine::CanvasScaler* AddScaler(engine::Canvas* canvas) {
+    auto* scaler = canvas->gameObject()->AddComponent<engine::CanvasScaler>();
+    scaler->SetReferenceResolution({1080, 1920});
+    scaler->SetScreenMatchMode(engine::CanvasScaler::ScreenMatchMode::Expand);
+    return scaler;
+}
 
 RectTransform* Place(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
                      engine::Vector2 position, engine::Vector2 size) {
@@ -50,8 +61,18 @@ engine::Button* SpriteButton(const std::string& name, engine::GameObject* parent
                              const std::string& sprite, const std::string& caption, int fontSize,
                              bool bold) {
     RectTransform* rt = Place(name, parent, anchor, position, size);
-    rt->gameObject()->AddComponent<engine::Image>()->sprite = sprite;
-    if (!caption.empty()) Label(Fill("Caption", rt->gameObject()), caption, fontSize, bold);
+    auto* backdrop = rt->gameObject()->AddComponent<engine::Image>();
+    backdrop->sprite = sprite;
+    backdrop->type = engine::Image::Type::Sliced;
+    if (!caption.empty()) {
+        // Inset from the rounded ends, so a caption never runs onto the edge.
+        RectTransform* area = Fill("Caption", rt->gameObject());
+        area->SetSizeDelta({-std::min(80.0f, size.x * 0.15f), 0});
+        engine::Text* t = Label(area, caption, fontSize, bold);
+        t->resizeTextForBestFit = true;
+        t->resizeTextMaxSize = fontSize;
+        t->resizeTextMinSize = fontSize / 2;
+    }
     return rt->gameObject()->AddComponent<engine::Button>();
 }
 

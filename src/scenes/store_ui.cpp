@@ -48,14 +48,14 @@ void BuildStoreUi(GameObject* playArea) {
     manager->_iapProductList = IAPProductList::FromSettings(Settings::Current().products);
     GameObject::Create("PushNotificationManager")->AddComponent<PushNotificationManager>();
 
-    // Below the level strip, one on each side; hidden until their offers say so.
+    // Beside the level title, one on each side; hidden until their offers say so.
     auto* offers = playArea->AddComponent<StoreOfferButtons>();
-    Button* removeAds = StoreButton("RemoveAdsButton", playArea, {0, 1}, {190, -680}, {300, 140},
+    Button* removeAds = StoreButton("RemoveAdsButton", playArea, {0, 1}, {190, -330}, {300, 120},
                                     "Store/Button", "NO ADS");
     removeAds->onClick.AddListener("StoreOfferButtons.RemoveAdsButtonHandleEvent",
                                    [offers] { offers->RemoveAdsButtonHandleEvent(); });
     offers->removeAdsButton = removeAds->gameObject();
-    Button* bundle = StoreButton("BundleButton", playArea, {1, 1}, {-190, -680}, {300, 140},
+    Button* bundle = StoreButton("BundleButton", playArea, {1, 1}, {-190, -330}, {300, 120},
                                  "Store/Button", "BUNDLE");
     bundle->onClick.AddListener("StoreOfferButtons.BundleButtonHandleEvent",
                                 [offers] { offers->BundleButtonHandleEvent(); });
@@ -64,7 +64,7 @@ void BuildStoreUi(GameObject* playArea) {
     bundle->gameObject()->SetActive(false);
 
     Canvas* overlay = Canvas::Create("StoreCanvas", kStoreSortingOrder);
-    overlay->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});
+    scene_ui::AddScaler(overlay);
     auto* panel = overlay->gameObject()->AddComponent<StoreConfirmPanel>();
     GameObject* dialog = Fill("Confirm", overlay->gameObject())->gameObject();
     // It takes every tap while it is up, as a store's sheet does.

@@ -28,7 +28,7 @@ constexpr SpriteRecipe kRecipes[] = {
 
 // Canvas units. The row's centre is 720 above the bottom edge: the start
 // button reaches up to 530, the level strip starts far above.
-constexpr float kRowY = 720.0f;
+constexpr float kRowY = 830.0f;  // above the start button, which sits above the banner
 constexpr Vector2 kTileSize{300.0f, 280.0f};
 constexpr float kCostTextX = 30.0f;  // right of the price icon
 

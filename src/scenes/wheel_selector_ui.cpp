@@ -63,7 +63,8 @@ shiftWheelSlot* Slot(GameObject* variant, const char* name, int index, float x, 
     // The tap is the press, as on the gear gate: no wait for the release.
     rt->gameObject()->AddComponent<Button>()->onPointerDown.AddListener(
         "shiftWheelSlot", [slot] { slot->OnPress(); }, index);
-    Label("Caption", Centred("CaptionArea", rt->gameObject(), {0, -125}, {260, 60})->gameObject(),
+    // Above the slot: the knob's track runs below it.
+    Label("Caption", Centred("CaptionArea", rt->gameObject(), {0, 155}, {260, 60})->gameObject(),
           caption, 40);
     return slot;
 }
@@ -83,7 +84,7 @@ GameObject* Glow(GameObject* variant, const char* name, float x, bool shown) {
 
 // The hint above the selector: a dark band with two lines.
 void Tutorial(GameObject* variant, const std::string& firstLine) {
-    RectTransform* holder = Centred("Tutorial", variant, {0, 400}, {900, 220});
+    RectTransform* holder = Centred("Tutorial", variant, {0, 440}, {900, 220});
     auto* tutorial = holder->gameObject()->AddComponent<wheeltransformtutorial>();
     RectTransform* back = Fill("Background", holder->gameObject());
     Picture(back, "UI/WheelHintBack", Color{1, 1, 1, 0.8f});
@@ -97,9 +98,12 @@ void Tutorial(GameObject* variant, const std::string& firstLine) {
 
 // One variant of the selector: slots, track points, highlights, knob, finger and hint.
 GameObject* Selector(GameObject* panel, const char* name, const std::string& hint) {
-    RectTransform* root = Place(name, panel, {0.5f, 0.0f}, {0, 330}, {960, 500});
+    // Above the banner's strip.
+    RectTransform* root =
+        Place(name, panel, {0.5f, 0.0f}, {0, scene_ui::kBannerHeight + 290}, {960, 500});
     GameObject* variant = root->gameObject();
-    Picture(Fill("Background", variant), "UI/WheelSelectorBack", Color{1, 1, 1, 0.85f});
+    Picture(Fill("Background", variant), "UI/WheelSelectorBack", Color{1, 1, 1, 0.85f})->type =
+        Image::Type::Sliced;
     Picture(Centred("Track", variant, {0, shiftWheelKnob::kTrackY}, {640, 14}), "UI/WheelTrack");
     GameObject* underWater = TrackPoint(variant, "TrackWater", kWaterX);
     GameObject* underNormal = TrackPoint(variant, "TrackNormal", kNormalX);

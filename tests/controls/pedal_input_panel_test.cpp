@@ -6,6 +6,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/material.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "pedal_fixture.h"
 
 namespace controls_test {
@@ -79,6 +80,45 @@ TEST_F(PedalPanelTest, GasInNeutralEngagesFirstAndDrivesTheCarOnlyWhileHeld) {
     Step(2);
     for (engine::WheelCollider* w : Car()._wheels.wheels)
         EXPECT_EQ(w->motorTorque(), 0.0f) << "released: the car coasts";
+}
+
+// Between the pedals the race reads as the car drives: its speed, the gear the
+// automatic gearbox is in and the engine speed; behind a held pedal its plate.
+TEST_F(PedalPanelTest, TheDashboardShowsSpeedAndGearAndAHeldPedalLooksHeld) {
+    Remote(R"({"gasBreakSystemActive":true})");
+    StartLevel(2);
+    auto text = [](const char* path) {
+        return CanvasChild(std::string("PedalInputPanel/Pedals/Dashboard/") + path)
+            ->GetComponent<engine::Text>()
+            ->text;
+    };
+    engine::GameObject* gasHeld = CanvasChild("PedalInputPanel/Pedals/GasHeld");
+    engine::GameObject* brakeHeld = CanvasChild("PedalInputPanel/Pedals/BrakeHeld");
+    Step(1);
+    EXPECT_EQ(text("Kmh"), "0");
+    EXPECT_EQ(text("Gear"), "N");
+    EXPECT_FALSE(gasHeld->activeInHierarchy());
+
+    ASSERT_TRUE(Down(kGasDown).ok);
+    StepSeconds(2.0f);
+    ASSERT_GT(Car().currentGear, 1);
+    EXPECT_EQ(text("Kmh"), std::to_string(static_cast<int>(Car().KMh)));
+    EXPECT_EQ(text("Gear"), std::to_string(Car().currentGear));
+    auto* bar =
+        CanvasChild("PedalInputPanel/Pedals/Dashboard/RevBar/Fill")->GetComponent<engine::Image>();
+    EXPECT_FLOAT_EQ(bar->fillAmount(), Player::instance->devir);
+    EXPECT_GT(bar->fillAmount(), 0.0f);
+    EXPECT_TRUE(gasHeld->activeInHierarchy()) << "the held gas shows its plate";
+    EXPECT_FALSE(brakeHeld->activeInHierarchy());
+
+    ASSERT_TRUE(Up(kGasUp).ok);
+    ASSERT_TRUE(Down(kBrakeDown).ok);
+    Step(1);
+    EXPECT_FALSE(gasHeld->activeInHierarchy());
+    EXPECT_TRUE(brakeHeld->activeInHierarchy());
+    ASSERT_TRUE(Up(kBrakeUp).ok);
+    Step(1);
+    EXPECT_FALSE(brakeHeld->activeInHierarchy());
 }
 
 // On the flat start of the road a released gas coasts from the next step:

@@ -20,8 +20,10 @@ TEST(UIScalerBands, ReferenceResolutionByAspect) {
         {1080, 1920, {1404, 2496}},                              // 1.78
         {1000, 1800, {1242, 2688}}, {1080, 2340, {1242, 2688}},  // 2.17
         {1000, 2199, {1242, 2688}}, {1000, 2200, scene},
-        {1440, 3200, scene},  // 2.22 keeps the scene's value
-        {0, 1920, scene},     // no screen yet
+        {1440, 3200, scene},                            // 2.22 keeps the scene's value
+        {0, 1920, scene},                               // no screen yet
+        {1920, 1080, scene},        {800, 600, scene},  // landscape windows keep the scene's layout
+        {1000, 1000, {2048, 2732}},                     // square: the first band
     };
     for (const Case& c : cases) {
         const engine::Vector2 r = UIScaler::ReferenceResolutionFor(c.w, c.h, scene);

@@ -124,6 +124,10 @@ TEST_F(CommandLineTest, EveryBadFlagIsOneLineNamingFlagValueAndExpectation) {
         {{"--strategy", "fast"},
          "revline: --strategy 'fast': expected one of green, early, late, never"},
         {{"--scene", "menu"}, "revline: --scene 'menu': expected one of race, event, demo"},
+        {{"--headless", "--screen", "800"},
+         "revline: --screen '800': expected WxH such as 800x600"},
+        {{"--headless", "--screen", "32x32"},
+         "revline: --screen '32x32': expected WxH such as 800x600"},
         {{"--clock", "2021-13-01T00:00:00"},
          "revline: --clock '2021-13-01T00:00:00': expected a local time YYYY-MM-DDTHH:MM:SS such "
          "as "

@@ -43,6 +43,30 @@ TEST_F(CanvasScalerTest, ScaleWithScreenSizeBlendsWidthAndHeight) {
     }
 }
 
+// Expand keeps the whole reference rectangle on screen: a landscape window
+// follows its height, a tall phone its width, whatever matchWidthOrHeight says.
+TEST_F(CanvasScalerTest, ExpandTakesTheSmallerFactor) {
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+    scaler->SetMatchWidthOrHeight(1.0f);
+    struct Case {
+        Vector2 screen;
+        float factor;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, 0.5625f},  // landscape: 1080 / 1920
+        {{800, 600}, 0.3125f},
+        {{540, 1170}, 0.5f},  // taller than the reference: the width
+        {{1080, 1920}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(canvas->ScaleFactorFor(c.screen), c.factor, 1e-5f)
+            << c.screen.x << "x" << c.screen.y;
+        Vector2 units = canvas->SizeFor(c.screen);
+        EXPECT_GE(units.x, 1080 - 1e-2f);
+        EXPECT_GE(units.y, 1920 - 1e-2f);
+    }
+}
+
 TEST_F(CanvasScalerTest, ConstantPixelSizeAndTheFallbacks) {
     scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPixelSize);
     scaler->SetScaleFactor(1.5f);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/resources/resources.h"
+#include "engine/resources/sprite.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
@@ -168,6 +170,87 @@ TEST_F(UiRendererTest, TextAndSpritesStayInsideTheirRectangles) {
     Rect c = circle->rectTransform()->ScreenRect(s);
     EXPECT_LT(Distance(Px(b, c.center().x, c.center().y), {255, 255, 255, 255}), 3);
     EXPECT_LT(Distance(Px(b, c.xMin() + 3, c.yMin() + 3), ToBytes(kBackground)), 3);
+}
+
+// A pill button nine-sliced keeps round ends however wide it is; stretched,
+// the same picture would be an ellipse, flat near its ends' tops.
+TEST_F(UiRendererTest, ASlicedPillKeepsItsRoundEnds) {
+    auto pill = std::make_shared<engine::Sprite>();
+    pill->path = "Test/Pill";
+    pill->width = pill->height = 128;
+    pill->generator = "flat:pill:#FF0000";
+    engine::Resources::Register<engine::Sprite>(pill->path, pill);
+    const Rgba8 red{255, 0, 0, 255}, bg = ToBytes(kBackground);
+    struct Case {
+        engine::Image::Type type;
+        bool nearTheTopOfTheEnd;  // filled 20 px in, 12 px down
+    } cases[] = {{engine::Image::Type::Sliced, true}, {engine::Image::Type::Simple, false}};
+    for (const Case& c : cases) {
+        engine::Image* image = Picture("Pill", {540, 960}, {900, 300}, Color(1, 1, 1));
+        image->sprite = "Test/Pill";
+        image->type = c.type;
+        image->sliceScale = 300.0f / 128;  // corners of half the height: round ends
+        Bitmap b = Capture();
+        Rect r = image->rectTransform()->ScreenRect({kW, kH});
+        ASSERT_NEAR(r.height, 100, 0.5f);
+        EXPECT_LT(Distance(Px(b, r.center().x, r.yMin() + 2), red), 3);  // the flat middle
+        EXPECT_LT(Distance(Px(b, r.xMin() + 2, r.yMin() + 2), bg), 3);   // the corner is clear
+        EXPECT_LT(Distance(Px(b, r.xMin() + 20, r.yMin() + 12), c.nearTheTopOfTheEnd ? red : bg),
+                  3);
+        image->gameObject()->SetActive(false);
+    }
+}
+
+// The layout check names a caption too long for its button, a caption
+// covered by the icon beside it, a picture under the banner strip and one
+// hiding the car; the same caption shrunk to fit passes.
+TEST_F(UiRendererTest, TheLayoutCheckFindsWhatAPlayerWouldSee) {
+    RectTransform* banner = Element("BannerArea", {540, 65}, {1080, 130});
+    RectTransform* button = Element("Button", {540, 400}, {420, 110});
+    button->gameObject()->AddComponent<engine::Image>()->color = Color(0.2f, 0.5f, 0.2f);
+    RectTransform* caption = Element("Caption", {210, 55}, {280, 110}, button->gameObject());
+    Text* text = caption->gameObject()->AddComponent<Text>();
+    text->text = "NO THANKS";
+    text->fontSize = 56;
+    text->bold = true;
+    text->alignment = TextAnchor::MiddleCenter;
+    engine::Image* icon = Picture("Icon", {40, 55}, {72, 72}, Color(1, 1, 1), button->gameObject());
+    engine::Image* low = Picture("Low", {540, 120}, {300, 100}, Color(1, 1, 0));
+    (void)banner;
+    auto problems = [&] {
+        world.Frame(0.0);
+        return fe->CheckLayout("Canvas/BannerArea").problems;
+    };
+    auto has = [](const std::vector<std::string>& all, const std::string& part) {
+        for (const std::string& p : all)
+            if (p.find(part) != std::string::npos) return true;
+        return false;
+    };
+    std::vector<std::string> found = problems();
+    EXPECT_TRUE(has(found, "'Canvas/Button/Caption' \"NO THANKS\": needs")) << found.size();
+    EXPECT_TRUE(has(found, "'Canvas/Low' lies under the banner strip"));
+
+    text->text = "NO";
+    icon->rectTransform()->SetAnchoredPosition({200, 55});
+    found = problems();
+    // The icon is drawn after the caption here: it covers it.
+    EXPECT_TRUE(has(found, "'Canvas/Button/Caption' \"NO\" is covered by 'Canvas/Button/Icon'"));
+
+    // The player's car, half under the yellow picture at the bottom (y down, pixels).
+    const Rect lowBox = low->rectTransform()->ScreenRect({kW, kH});
+    const frontend::KeepClear car{"the car", lowBox.xMin(), lowBox.yMin() - lowBox.height,
+                                  lowBox.xMax(), lowBox.yMax()};
+    found = fe->CheckLayout("Canvas/BannerArea", {car}).problems;
+    EXPECT_TRUE(has(found, "'Canvas/Low' hides 50% of the car"));
+
+    icon->gameObject()->SetActive(false);
+    low->gameObject()->SetActive(false);
+    text->text = "NO THANKS";
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = 20;
+    text->resizeTextMaxSize = 56;
+    found = problems();
+    EXPECT_TRUE(found.empty()) << found.front();
 }
 
 TEST(RichTextTest, MarkupBecomesRuns) {

@@ -1,6 +1,9 @@
 #include "outcome/complete_panel.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "core/remote_config_manager.h"
 #include "engine/core/transform.h"
@@ -9,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "outcome/dynamic_rewarded.h"
+#include "outcome/finish_times.h"
 #include "outcome_fixture.h"
 
 namespace outcome_test {
@@ -270,6 +274,40 @@ TEST_F(CompletePanelTest, HandlersRefuseArgumentsOtherThan0And1) {
     EXPECT_TRUE(Shown(E::RetryButtons));
 }
 
+// Only after the wins a car offer may follow does the screen wait for it:
+// the level shown is the one after the win.
+TEST(CompletePanelRules, TheVictoryScreenWaitsOnlyWhereACarOfferMayComeFirst) {
+    struct Case {
+        int level, density;
+        bool atOnce;
+    } cases[] = {
+        {2, 5, true},  {3, 5, true},  {4, 5, false},  // level 3 won: the rare-car level
+        {6, 5, false},                                // level 5 won: the boss's car
+        {7, 5, true},  {9, 5, false}, {11, 5, false},
+        {12, 5, true}, {5, 4, false},  // another boss density moves them
+        {6, 0, true},                  // no boss levels at all
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompletePanel::VictoryAtOnce(c.level, c.density), c.atOnce)
+            << "level " << c.level << ", density " << c.density;
+}
+
+TEST(CompletePanelRules, TheBoardsTimesAndTheReasonOfALoss) {
+    EXPECT_EQ(CompletePanel::TimeText(0, 14.256f, 14.256f), "14.26 s");
+    EXPECT_EQ(CompletePanel::TimeText(1, 15.5f, 14.25f), "+1.25 s");
+    EXPECT_EQ(CompletePanel::TimeText(3, 14.0f, 14.25f), "+0.00 s");  // never a negative gap
+
+    const std::vector<std::string> order = {"Zora", "Aurelio", "You"};
+    const std::vector<float> times = {20.0f, 21.0f, 23.456f};
+    EXPECT_EQ(CompletePanel::FailureReasonText(order, times, "You"), "Zora beat you by 3.46 s");
+    EXPECT_EQ(CompletePanel::FailureReasonText({"You", "Zora"}, {10, 11}, "You"), "");
+    // A photo finish still names a margin, the player missing names none.
+    EXPECT_EQ(CompletePanel::FailureReasonText({"Zora", "You"}, {10, 10}, "You"),
+              "Zora beat you by 0.01 s");
+    EXPECT_EQ(CompletePanel::FailureReasonText(order, times, "Nobody"), "");
+    EXPECT_EQ(CompletePanel::FailureReasonText({}, {}, "You"), "");
+}
+
 // After a win, once the car has come to rest, the victory screen follows by itself.
 TEST_F(CompletePanelTest, AWonRaceOpensTheVictoryScreenAfterTheCarStops) {
     Load(3);
@@ -285,6 +323,50 @@ TEST_F(CompletePanelTest, AWonRaceOpensTheVictoryScreenAfterTheCarStops) {
     EXPECT_TRUE(Shown(E::TripleButton));
     EXPECT_FALSE(Player::instance->vehicle->nameCanvas->activeSelf());
     EXPECT_EQ(CompletePanel::instance->levelMoneyText->text, std::to_string(CashPanel::levelMoney));
+}
+
+// The board of a won race: the player's own time first, then each rival's
+// gap, the same times the race driver measured on its own clock.
+TEST_F(CompletePanelTest, AWonRaceShowsEachCarsTimeAndGap) {
+    Load(3);
+    const race_test::RaceOutcome r =
+        race_test::DriveLoadedRace(world, race_test::ShiftPolicy::AtShiftPoints);
+    ASSERT_EQ(r.end, GameState::Victory);
+    for (int i = 0; i < 60 * 30 && !Shown(E::NextButton); ++i) Step(1);
+    ASSERT_TRUE(Shown(E::NextButton));
+    const auto& results = FinishTimes::instance->results();
+    ASSERT_EQ(results.size(), 1 + r.rivalSeconds.size());
+    EXPECT_EQ(results[0].name, GameManager::Username());
+    EXPECT_NEAR(results[0].seconds, r.raceSeconds, 2.0f / 60);
+    const auto& rows = CompletePanel::instance->leaderboardPoses;
+    EXPECT_EQ(rows[0].time->text, CompletePanel::TimeText(0, results[0].seconds, 0));
+    std::vector<float> rivals = r.rivalSeconds;
+    std::sort(rivals.begin(), rivals.end());
+    for (size_t i = 1; i < results.size(); ++i) {
+        EXPECT_TRUE(results[i].projected) << i;  // stopped before the line at the player's finish
+        // The driver projects from the speed after the finish, which may already be none.
+        if (rivals[i - 1] < 1e6f)
+            EXPECT_NEAR(results[i].seconds, rivals[i - 1], 0.25f) << results[i].name;
+        EXPECT_GT(results[i].seconds, results[i - 1].seconds - 1e-3f) << i;
+        EXPECT_EQ(rows[i].time->text,
+                  CompletePanel::TimeText(i, results[i].seconds, results[0].seconds));
+        EXPECT_EQ(rows[i].time->text.front(), '+') << rows[i].time->text;
+    }
+    EXPECT_FALSE(CompletePanel::instance->failureReason->gameObject()->activeSelf());
+}
+
+// A won level after which no car offer can come: the screen opens half a
+// second after the car comes to rest, not after the offer's 1.75 s more.
+TEST_F(CompletePanelTest, AfterAnOrdinaryWinTheScreenOpensHalfASecondAfterTheStop) {
+    Load(6);
+    ASSERT_EQ(race_test::DriveLoadedRace(world, race_test::ShiftPolicy::AtShiftPoints).end,
+              GameState::Victory);
+    for (int i = 0; i < 60 * 20 && !Player::instance->levelOver; ++i) Step(1);
+    ASSERT_TRUE(Player::instance->levelOver);
+    StepSeconds(0.45f);
+    EXPECT_FALSE(Shown(E::Base));
+    StepSeconds(0.1f);
+    EXPECT_TRUE(Shown(E::NextButton));
 }
 
 // The skip moves on the counter of the mode that was lost and leaves that mode.
@@ -443,6 +525,39 @@ TEST_F(CompletePanelTest, LeavingThroughTheScreenEndsTheSideModeThatRan) {
         EXPECT_EQ(CompletePanel::dragPlayed, c.dragPlayed) << c.what;
         EXPECT_EQ(CompletePanel::bonusPlayed, c.bonusPlayed) << c.what;
     }
+}
+
+// A loss says who won and by how much: the winner's margin over the player
+// on the same clock the race driver keeps.
+TEST_F(CompletePanelLosses, ALostRaceSaysWhoWonAndByHowMuch) {
+    Remote(R"({"ontherun_open_level_two": false})");
+    GameManager::SetFailCount(0);  // the first loss: the title, not the skip
+    Load(2);
+    const race_test::RaceOutcome r =
+        race_test::DriveLoadedRace(world, race_test::ShiftPolicy::SecondGearOnly);
+    ASSERT_EQ(r.end, GameState::Failed);
+    StepSeconds(1.1f);
+    ASSERT_TRUE(Shown(E::FailureTitle));
+    const LevelManager* lm = LevelManager::instance;
+    const std::string winner = lm->leaderboardList.front()->name;
+    float winnerSeconds = 1e9f;
+    for (size_t i = 0; i < lm->enemyList.size(); ++i)
+        if (lm->enemyList[i]->name == winner) winnerSeconds = r.rivalSeconds[i];
+    const auto& results = FinishTimes::instance->results();
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(results[0].name, winner);
+    EXPECT_FALSE(results[0].projected);
+    EXPECT_NEAR(results[0].seconds, winnerSeconds, 2.0f / 60);
+    float mine = -1;
+    for (const auto& res : results)
+        if (res.name == GameManager::Username()) mine = res.seconds;
+    EXPECT_NEAR(mine, r.raceSeconds, 2.0f / 60);
+    const engine::Text* reason = CompletePanel::instance->failureReason;
+    EXPECT_TRUE(reason->gameObject()->activeInHierarchy());
+    EXPECT_EQ(reason->text,
+              fmt::format("{} beat you by {:.2f} s", winner, mine - results[0].seconds));
+    EXPECT_GT(mine - results[0].seconds, 0.1f);
+    EXPECT_EQ(CompletePanel::instance->failureTitle->text, "LEVEL FAILED");
 }
 
 }  // namespace

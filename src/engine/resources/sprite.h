@@ -14,6 +14,9 @@ struct Sprite {
     int height = 0;               // pixels
     std::vector<uint8_t> pixels;  // RGBA8, row-major from the top; empty when generated
     std::string generator;        // empty when `pixels` holds the picture
+    // Pixels at the left, bottom, right and top edges that a sliced image keeps
+    // unstretched; all 0 leaves a generated shape's own border to the front end.
+    int border[4] = {0, 0, 0, 0};
 
     bool hasPixels() const { return pixels.size() == static_cast<size_t>(width) * height * 4; }
 };

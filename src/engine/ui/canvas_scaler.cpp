@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_scaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -39,6 +40,7 @@ float CanvasScaler::ScaleFactorFor(Vector2 screenPx) const {
     if (!(screenPx.x > 0.0f && screenPx.y > 0.0f)) return 1.0f;
     float logWidth = std::log2(screenPx.x / reference_.x);
     float logHeight = std::log2(screenPx.y / reference_.y);
+    if (matchMode_ == ScreenMatchMode::Expand) return std::exp2(std::min(logWidth, logHeight));
     return std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, match_));
 }
 

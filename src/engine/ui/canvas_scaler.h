@@ -13,6 +13,12 @@ class CanvasScaler : public Behaviour {
         ScaleWithScreenSize,  // the reference resolution fills the screen
     };
 
+    // ScaleWithScreenSize: how the factor follows a screen of another shape.
+    enum class ScreenMatchMode {
+        MatchWidthOrHeight,  // a blend of the two by matchWidthOrHeight
+        Expand,              // the smaller factor: the whole reference rectangle stays on screen
+    };
+
     ScaleMode uiScaleMode() const { return mode_; }
     void SetUiScaleMode(ScaleMode m) { mode_ = m; }
     // Canvas units of the screen the layout was made for; both above 0.
@@ -21,6 +27,8 @@ class CanvasScaler : public Behaviour {
     // 0 follows the width, 1 the height; between them a logarithmic blend, so
     // a screen twice as wide and half as tall keeps the factor at 0.5.
     float matchWidthOrHeight() const { return match_; }
+    ScreenMatchMode screenMatchMode() const { return matchMode_; }
+    void SetScreenMatchMode(ScreenMatchMode m) { matchMode_ = m; }
     void SetMatchWidthOrHeight(float m);
     // ConstantPixelSize's factor; above 0.
     float scaleFactor() const { return constantFactor_; }
@@ -33,6 +41,7 @@ class CanvasScaler : public Behaviour {
     ScaleMode mode_ = ScaleMode::ScaleWithScreenSize;
     Vector2 reference_{1080.0f, 1920.0f};
     float match_ = 0.0f;
+    ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
     float constantFactor_ = 1.0f;
 };
 

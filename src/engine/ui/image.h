@@ -1,7 +1,8 @@
 #pragma once
 // A sprite drawn in the element's rectangle, optionally filled in part (bars,
-// radial timers). The sprite is a resource path ("Other/Cash"); empty draws a
-// flat rectangle of the colour.
+// radial timers) or nine-sliced (buttons and panels whose corners keep their
+// size however the rectangle is stretched). The sprite is a resource path
+// ("Other/Cash"); empty draws a flat rectangle of the colour.
 #include <string>
 
 #include "engine/ui/graphic.h"
@@ -10,7 +11,9 @@ namespace engine {
 
 class Image : public Graphic {
   public:
-    enum class Type { Simple, Filled };
+    // Sliced: the sprite's border (Sprite::border, or the front end's own for a
+    // generated shape) keeps its size at the corners; the middle stretches.
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     std::string sprite;
     Type type = Type::Simple;
@@ -19,6 +22,9 @@ class Image : public Graphic {
                                   // Radial360: 0 bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;    // Radial360 only
     bool preserveAspect = false;  // fit the sprite's aspect inside the rectangle
+    // Sliced only: canvas units per sprite pixel of the border; corners that
+    // would not fit the rectangle shrink together, so a pill stays round.
+    float sliceScale = 1.0f;
 
     // The drawn part, 0..1 (Filled only).
     float fillAmount() const { return fillAmount_; }
