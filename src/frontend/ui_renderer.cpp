@@ -238,9 +238,12 @@ void UiRenderer::DrawImage(ImDrawList* list, const engine::Image& image,
 }
 
 void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text,
-                          const engine::UiDrawItem& item, const Vector2 c[4], const UiFonts& fonts,
-                          float scale) {
-    if (item.color.a <= 0.0f || text.text.empty() || !fonts.regular) return;
+                          const engine::UiDrawItem& item, const Vector2 c[4],
+                          const UiFonts& allFonts, float scale) {
+    if (item.color.a <= 0.0f || text.text.empty() || !allFonts.regular) return;
+    UiFonts fonts = allFonts;
+    if (text.font == kArabicFontName && allFonts.arabic)
+        fonts = {allFonts.arabic, allFonts.arabicBold, allFonts.arabic, allFonts.arabicBold};
     // Lay out in the element's unrotated, unscaled pixels, then map onto its corners.
     const float w0 = item.localRect.width * item.pixelsPerUnit * scale;
     const float h0 = item.localRect.height * item.pixelsPerUnit * scale;

@@ -40,7 +40,13 @@ std::vector<TextRun> ParseRichText(const std::string& text, engine::Color base, 
 struct UiFonts {
     ImFont* regular = nullptr;
     ImFont* bold = nullptr;
+    // For labels whose font is kArabicFontName: Arabic letters first, Latin merged in.
+    ImFont* arabic = nullptr;
+    ImFont* arabicBold = nullptr;
 };
+
+// The font resource name a label sets to be drawn in the Arabic font.
+inline constexpr const char* kArabicFontName = "Fonts/NotoSansArabic";
 
 class UiRenderer {
   public:

@@ -16,6 +16,7 @@
 #include "outcome/cash_panel.h"
 #include "outcome/dynamic_rewarded.h"
 #include "outcome/outcome_calls.h"
+#include "presentation/localization/localization_manager.h"
 #include "publisher/orvex.h"
 #include "race/level_manager.h"
 #include "race/play_area.h"
@@ -40,11 +41,6 @@ const bool staticsRegistered = engine::AppStatics::Register([] {
     CompletePanel::dragPlayed = true;
     CompletePanel::bonusPlayed = true;
 });
-
-// The next button's label with ads on and off, and the failure title.
-constexpr const char* kNextLabel = "NEXT";
-constexpr const char* kCollectLabel = "COLLECT";
-constexpr const char* kChaseTitle = "CHASE HIM!";
 
 const engine::Color kPlayerRowLost{1.0f, 0.26f, 0.31f, 1.0f};
 const engine::Color kPlayerRowWon{0.51f, 0.88f, 0.18f, 1.0f};
@@ -194,7 +190,7 @@ void CompletePanel::Open(bool isVictory) {
         // 6. The level-2 chase lost: the robber and a call to try again.
         if (robberPicture) robberPicture->sprite = "OntherRunCar/Robber";
         failureTitleLocalized = false;
-        if (failureTitle) failureTitle->text = kChaseTitle;
+        if (failureTitle) failureTitle->text = LocalizationManager::Line(34);
     }
     // 7. Open the set, then the ads setting's say on the buttons.
     opened_ = OpenedSet(o);
@@ -233,14 +229,14 @@ void CompletePanel::ShowReward() {
 
 void CompletePanel::ApplyAdsSetting() {
     if (outcome::Remote().adsActive) {
-        if (nextButtonText) nextButtonText->text = kNextLabel;
+        if (nextButtonText) nextButtonText->text = LocalizationManager::Line(25);
         return;
     }
     // No ads: the plain choice alone, bigger and in the middle.
     if (engine::GameObject* triple = element(Element::TripleButton)) triple->SetActive(false);
     opened_.reset(static_cast<int>(Element::TripleButton));
     if (nextButtonText) {
-        nextButtonText->text = kCollectLabel;
+        nextButtonText->text = LocalizationManager::Line(28);
         if (auto* rt = nextButtonText->GetComponent<engine::RectTransform>())
             rt->SetAnchoredPosition({0, 30});
     }

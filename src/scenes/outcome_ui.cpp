@@ -14,6 +14,7 @@
 #include "outcome/explode_panel.h"
 #include "race/prefab.h"
 #include "race/race_screens.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 #include "services/rewarded_ad_gate.h"
@@ -86,6 +87,7 @@ void BuildCashPanel(GameObject* canvas) {
         Rect("Icon", root->gameObject(), {50, 0}, {80, 80}, {0, 0.5f})->gameObject(), "UI/Coin");
     cash->cashText = Label(Rect("Text", root->gameObject(), {40, 0}, {220, 100}), "0", 56, true,
                            TextAnchor::MiddleRight);
+    cash->cashText->gameObject()->tag = "Money";  // keeps its own font in every language
     // A coin first bursts out quickly and slows, before it heads for the counter.
     cash->cashSendCurve = AnimationCurve{{0.0f, 0.0f, 2.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
 }
@@ -135,8 +137,9 @@ void BuildMultiplierBar(CompletePanel* panel, GameObject* root) {
     Picture(dynamic->indicator->gameObject(), "Outcome/Indicator");
     dynamic->multiplieReward = Label(Rect("Amount", bar, {0, -20}, {600, 100}), "", 72, true);
     panel->dynamicTextVictory = dynamic->multiplieReward;
-    Button* watch =
-        MakeButton("WatchButton", bar, {0, -120}, {600, 130}, "Outcome/AdButton", "CLAIM", true);
+    Button* watch = Localize(
+        MakeButton("WatchButton", bar, {0, -120}, {600, 130}, "Outcome/AdButton", "CLAIM", true),
+        33);
     watch->onClick.AddListener("DynamicRewarded.StopIndicator",
                                [dynamic] { dynamic->StopIndicator(); });
     watch->onClick.AddListener(
@@ -150,10 +153,11 @@ void BuildVictoryElements(CompletePanel* panel, GameObject* root) {
     // The reward: title, coin and amount.
     GameObject* reward = Rect("RewardDisplay", root, {0, 80}, {760, 260})->gameObject();
     panel->elements[static_cast<int>(Element::RewardDisplay)] = Hidden(reward);
-    Label(Rect("Title", reward, {0, 80}, {760, 100}), "LEVEL COMPLETED", 80, true);
+    Localize(Label(Rect("Title", reward, {0, 80}, {760, 100}), "LEVEL COMPLETED", 80, true), 23);
     Picture(Rect("Coin", reward, {-150, -50}, {110, 110})->gameObject(), "UI/Coin");
     panel->levelMoneyText = Label(Rect("Amount", reward, {60, -50}, {320, 120}), "0", 100, true,
                                   TextAnchor::MiddleLeft);
+    panel->levelMoneyText->gameObject()->tag = "Money";
 
     BuildMultiplierBar(panel, root);
 
@@ -177,8 +181,8 @@ void BuildVictoryElements(CompletePanel* panel, GameObject* root) {
     next->gameObject()->AddComponent<Image>()->sprite = "Outcome/GreenButton";
     Hidden(Picture(Rect("Coin", next->gameObject(), {0, -25}, {56, 56})->gameObject(), "UI/Coin")
                ->gameObject());
-    panel->nextButtonText =
-        Label(Rect("Caption", next->gameObject(), {0, 0}, {400, 80}), "NEXT", 56, true);
+    panel->nextButtonText = Localize(
+        Label(Rect("Caption", next->gameObject(), {0, 0}, {400, 80}), "NEXT", 56, true), 25);
     auto* nextButton = next->gameObject()->AddComponent<Button>();
     DynamicRewarded* dynamic = panel->dynamicrewarded;
     // On a bar level the next button collects the bar's plain reward and freezes it first.
@@ -201,7 +205,7 @@ void BuildVictoryElements(CompletePanel* panel, GameObject* root) {
 
 void BuildFailureElements(CompletePanel* panel, GameObject* root) {
     RectTransform* title = Rect("FailureTitle", root, {0, 80}, {900, 160});
-    panel->failureTitle = Label(title, "LEVEL FAILED", 96, true);
+    panel->failureTitle = Localize(Label(title, "LEVEL FAILED", 96, true), 26);
     panel->elements[static_cast<int>(Element::FailureTitle)] = Hidden(title->gameObject());
 
     GameObject* retry = Rect("RetryButtons", root, {0, -300}, {900, 420})->gameObject();
@@ -210,15 +214,16 @@ void BuildFailureElements(CompletePanel* panel, GameObject* root) {
     speedUp->onClick.AddListener(
         "CompletePanel.LevelPassFailHandleEvent", [panel] { panel->LevelPassFailHandleEvent(1); },
         1);
-    Button* plain =
-        MakeButton("Retry", retry, {0, -110}, {420, 130}, "Outcome/GreenButton", "RETRY");
+    Button* plain = Localize(
+        MakeButton("Retry", retry, {0, -110}, {420, 130}, "Outcome/GreenButton", "RETRY"), 27);
     plain->onClick.AddListener(
         "CompletePanel.LevelPassFailHandleEvent", [panel] { panel->LevelPassFailHandleEvent(0); },
         0);
     panel->elements[static_cast<int>(Element::RetryButtons)] = Hidden(retry);
 
-    Button* skip = MakeButton("SkipButton", root, {0, 80}, {600, 160}, "Outcome/SkipButton",
-                              "SKIP LEVEL", true);
+    Button* skip = Localize(MakeButton("SkipButton", root, {0, 80}, {600, 160},
+                                       "Outcome/SkipButton", "SKIP LEVEL", true),
+                            29);
     skip->onClick.AddListener("CompletePanel.Skiplevel", [panel] { panel->Skiplevel(); });
     panel->elements[static_cast<int>(Element::SkipButton)] = Hidden(skip->gameObject());
 
@@ -249,7 +254,7 @@ void BuildExplodePanel(GameObject* canvas) {
 
     GameObject* frame = Fill("Frame", root)->gameObject();
     Picture(frame, "Outcome/Backdrop", Color{1, 1, 1, 0.8f})->raycastTarget = true;
-    Label(Rect("Title", frame, {0, 450}, {900, 160}), "ENGINE BLOWN!", 96, true);
+    Localize(Label(Rect("Title", frame, {0, 450}, {900, 160}), "ENGINE BLOWN!", 96, true), 30);
     panel->frame = Hidden(frame);
 
     RectTransform* ring = Rect("Countdown", root, {0, 120}, {300, 300});
@@ -260,14 +265,16 @@ void BuildExplodePanel(GameObject* canvas) {
     panel->progressText = Label(Fill("Number", ring->gameObject()), "5", 140, true);
     panel->countdown = Hidden(ring->gameObject());
 
-    Button* resume = MakeButton("ContinueButton", root, {0, -240}, {640, 170}, "Outcome/AdButton",
-                                "CONTINUE", true);
+    Button* resume = Localize(MakeButton("ContinueButton", root, {0, -240}, {640, 170},
+                                         "Outcome/AdButton", "CONTINUE", true),
+                              31);
     resume->onClick.AddListener("ExplodePanel.ExplodePanelContinueHandleEvent",
                                 [panel] { panel->ExplodePanelContinueHandleEvent(); });
     panel->bonusTryAgainButton = Hidden(resume->gameObject());
 
-    Button* retry = MakeButton("NoThanksButton", root, {0, -440}, {420, 110}, "Outcome/PlainButton",
-                               "NO THANKS");
+    Button* retry = Localize(MakeButton("NoThanksButton", root, {0, -440}, {420, 110},
+                                        "Outcome/PlainButton", "NO THANKS"),
+                             32);
     retry->onClick.AddListener("ExplodePanel.ExplodePanelNoThanksHandleEvent",
                                [panel] { panel->ExplodePanelNoThanksHandleEvent(); });
     panel->tryAgainButton = Hidden(retry->gameObject());

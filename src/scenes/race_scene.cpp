@@ -25,6 +25,7 @@
 #include "engine/ui/vertical_layout_group.h"
 #include "outcome/cash_panel.h"
 #include "presentation/audio_manager.h"
+#include "presentation/localization/localization_manager.h"
 #include "presentation/vibration.h"
 #include "race/camera_controller.h"
 #include "race/level_manager.h"
@@ -40,6 +41,7 @@
 #include "scenes/ads_ui.h"
 #include "scenes/gear_gate_ui.h"
 #include "scenes/hazards_ui.h"
+#include "scenes/localized_ui.h"
 #include "scenes/nitro_ui.h"
 #include "scenes/outcome_ui.h"
 #include "scenes/pedals_ui.h"
@@ -47,6 +49,7 @@
 #include "scenes/race_prefabs.h"
 #include "scenes/rate_us_ui.h"
 #include "scenes/scene_ui.h"
+#include "scenes/settings_ui.h"
 #include "scenes/store_ui.h"
 #include "scenes/upgrade_ui.h"
 #include "scenes/wheel_selector_ui.h"
@@ -86,6 +89,7 @@ Slider* DisplaySlider(GameObject* go, const char* fillSprite) {
 
 void BuildManagers() {
     GameObject::Create("GameManager")->AddComponent<GameManager>();
+    BuildLocalization();
     // The shared sound player; the first scene's copy lives for the whole run.
     GameObject::Create("GameAudioSource")->AddComponent<GameAudioSource>();
     RaceScreens::links().sound.Set(&SharedSoundPlayer::Get());
@@ -126,14 +130,16 @@ void BuildStartScreen(GameObject* canvas) {
 
     Label("LevelText",
           Place("Level", area->gameObject(), {0.5f, 1}, {0, -330}, {700, 110})->gameObject(),
-          "LEVEL " + std::to_string(GameManager::Level()), 72);
+          LocalizationManager::Line(3, std::to_string(GameManager::Level())), 72);
 
-    Button* start = scene_ui::SpriteButton("StartButton", area->gameObject(), {0.5f, 0}, {0, 420},
-                                           {760, 220}, "Other/StartButton", "TAP TO START");
+    Button* start =
+        scene_ui::SpriteButton("StartButton", area->gameObject(), {0.5f, 0}, {0, 420}, {760, 220},
+                               "Other/StartButton", LocalizationManager::Line(4));
     start->onClick.AddListener("PlayArea.LevelStarter", [play] { play->LevelStarter(); });
 
-    Button* shop = scene_ui::SpriteButton("ShopButton", area->gameObject(), {0, 0}, {170, 170},
-                                          {240, 240}, "Other/ShopButton", "SHOP");
+    Button* shop =
+        scene_ui::SpriteButton("ShopButton", area->gameObject(), {0, 0}, {170, 170}, {240, 240},
+                               "Other/ShopButton", LocalizationManager::Line(7));
     shop->onClick.AddListener("PlayArea.ShopButtonHandleEvent",
                               [play] { play->ShopButtonHandleEvent(); });
     play->shopButton = shop->gameObject();
@@ -143,8 +149,9 @@ void BuildStartScreen(GameObject* canvas) {
     play->shopLockBadge = lock->gameObject();
     lock->gameObject()->SetActive(false);
 
-    Button* garage = scene_ui::SpriteButton("GarageButton", area->gameObject(), {1, 0}, {-170, 170},
-                                            {240, 240}, "Other/GarageButton", "GARAGE");
+    Button* garage =
+        scene_ui::SpriteButton("GarageButton", area->gameObject(), {1, 0}, {-170, 170}, {240, 240},
+                               "Other/GarageButton", LocalizationManager::Line(8));
     garage->onClick.AddListener("PlayArea.GarageButtonHandleEvent",
                                 [play] { play->GarageButtonHandleEvent(); });
 
@@ -256,6 +263,7 @@ void BuildRaceScene(World& world) {
     BuildOutcomeUi(canvas->gameObject());
     BuildAdFreeZoneUi(canvas->gameObject());
     BuildRateUsUi(canvas->gameObject(), level);
+    BuildSettingsUi(canvas->gameObject());
     // The start screen shows the balance on the one coin counter every screen animates.
     canvas->transform()->Find("PlayArea")->GetComponent<PlayArea>()->coinCounter =
         canvas->transform()->Find("CashPanel")->GetComponent<CashPanel>()->cashText;
