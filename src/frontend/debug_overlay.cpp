@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <vector>
 
 #include "engine/core/debug_panel.h"
@@ -51,6 +52,28 @@ void DrawOptions(engine::DebugOptionsContainer& options) {
         }
         ImGui::PopID();
     }
+}
+
+// The frame times as a line over a dark box, with a dotted mark at 16.7 ms (60 fps).
+void DrawFramePlot(const float* ms, int count, float topMs, float height) {
+    const ImVec2 size(ImGui::GetContentRegionAvail().x, height);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(size);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y), IM_COL32(20, 28, 40, 220));
+    auto y = [&](float v) { return at.y + size.y * (1.0f - std::min(v, topMs) / topMs); };
+    for (float x = 0; x < size.x; x += 8)
+        list->AddRectFilled(ImVec2(at.x + x, y(16.7f)), ImVec2(at.x + x + 4, y(16.7f) + 1),
+                            IM_COL32(120, 140, 170, 255));
+    if (count < 2) return;
+    std::vector<ImVec2> points(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        points[static_cast<size_t>(i)] =
+            ImVec2(at.x + size.x * static_cast<float>(i) / (DebugOverlay::kHistory - 1), y(ms[i]));
+    list->AddPolyline(points.data(), count, IM_COL32(110, 230, 120, 255), 0, 2.0f);
+    char label[32];
+    std::snprintf(label, sizeof label, "%.0f ms", topMs);
+    list->AddText(ImVec2(at.x + 4, at.y + 2), IM_COL32(200, 210, 225, 255), label);
 }
 
 }  // namespace
@@ -117,9 +140,8 @@ void DebugOverlay::Draw(engine::World& world) {
         const float last = recorded_ > 0 ? ordered[recorded_ - 1] : 0.0f;
         ImGui::Text("frame %.2f ms (%.0f fps), simulation %.2f ms, render %.2f ms", last,
                     last > 0 ? 1000.0f / last : 0.0f, simulationMs_, renderMs_);
-        ImGui::PlotLines("##frames", ordered.data(), std::max(recorded_, 1), 0, "frame ms", 0.0f,
-                         std::max(worst * 1.2f, 20.0f),
-                         ImVec2(-1, 50 * io.DisplaySize.y / 1170.0f + 30));
+        DrawFramePlot(ordered.data(), recorded_, std::max(worst * 1.2f, 20.0f),
+                      50 * io.DisplaySize.y / 1170.0f + 30);
         const engine::TimeState& t = world.time();
         ImGui::Text("frame %llu, time %.2f s, scale %.2f, objects %zu",
                     static_cast<unsigned long long>(t.frameCount), t.time, t.timeScale,

@@ -43,10 +43,10 @@ constexpr Vector2 kPanelSize{980, 1700};
 
 // A row: its name on the left at row `index`; returns the row for its control.
 GameObject* Row(GameObject* panel, const char* name, int line, int index) {
-    RectTransform* row = Place(name, panel, {0.5f, 1}, {0, kFirstRowY - kRowHeight * index},
-                               {900, kRowHeight - 12});
-    Localize(scene_ui::Label(Place("Name", row->gameObject(), {0, 0.5f}, {270, 0}, {520, 80}),
-                             "", 40, false, TextAnchor::MiddleLeft),
+    RectTransform* row =
+        Place(name, panel, {0.5f, 1}, {0, kFirstRowY - kRowHeight * index}, {900, kRowHeight - 12});
+    Localize(scene_ui::Label(Place("Name", row->gameObject(), {0, 0.5f}, {270, 0}, {520, 80}), "",
+                             40, false, TextAnchor::MiddleLeft),
              line);
     return row->gameObject();
 }
@@ -81,34 +81,34 @@ void BuildNamePanel(GameObject* root, SettingsPanel* settings) {
     settings->p_name = dim->gameObject();
     RectTransform* card = Place("Card", dim->gameObject(), {0.5f, 0.5f}, {0, 200}, {900, 560});
     card->gameObject()->AddComponent<Image>()->sprite = "Settings/Panel";
-    Localize(scene_ui::Label(Place("Title", card->gameObject(), {0.5f, 1}, {0, -80}, {840, 90}),
-                             "", 52, true),
+    Localize(scene_ui::Label(Place("Title", card->gameObject(), {0.5f, 1}, {0, -80}, {840, 90}), "",
+                             52, true),
              74);
-    RectTransform* field = Place("NameField", card->gameObject(), {0.5f, 0.5f}, {0, 20}, {800, 120});
+    RectTransform* field =
+        Place("NameField", card->gameObject(), {0.5f, 0.5f}, {0, 20}, {800, 120});
     field->gameObject()->AddComponent<Image>()->sprite = "Settings/Field";
     auto* input = field->gameObject()->AddComponent<InputField>();
     input->characterLimit = 16;
     Text* typed = scene_ui::Label(Fill("Text", field->gameObject()), "", 52);
     typed->color = Color(0.1f, 0.1f, 0.1f, 1);
     input->textComponent = typed;
-    input->onValueChanged.AddListener("SettingsPanel.SubmitButtonActivator",
-                                      [settings](const std::string&) {
-                                          settings->SubmitButtonActivator();
-                                      });
+    input->onValueChanged.AddListener(
+        "SettingsPanel.SubmitButtonActivator",
+        [settings](const std::string&) { settings->SubmitButtonActivator(); });
     settings->usernameText = input;
 
-    Button* submit = Localize(scene_ui::SpriteButton("Submit", card->gameObject(), {0.5f, 0},
-                                                     {-200, 110}, {340, 120}, "Settings/Action",
-                                                     "OK", 48, true),
-                              75);
+    Button* submit =
+        Localize(scene_ui::SpriteButton("Submit", card->gameObject(), {0.5f, 0}, {-200, 110},
+                                        {340, 120}, "Settings/Action", "OK", 48, true),
+                 75);
     submit->interactable = false;
     submit->onClick.AddListener("SettingsPanel.NamePanelSubmitButtonHandle",
                                 [settings] { settings->NamePanelSubmitButtonHandle(); });
     settings->b_submit = submit;
-    Button* close = Localize(scene_ui::SpriteButton("Close", card->gameObject(), {0.5f, 0},
-                                                    {200, 110}, {340, 120}, "Settings/Close",
-                                                    "CLOSE", 48, true),
-                             76);
+    Button* close =
+        Localize(scene_ui::SpriteButton("Close", card->gameObject(), {0.5f, 0}, {200, 110},
+                                        {340, 120}, "Settings/Close", "CLOSE", 48, true),
+                 76);
     close->onClick.AddListener("SettingsPanel.NamePanelCloserButtonHandle",
                                [settings] { settings->NamePanelCloserButtonHandle(); });
 }
@@ -139,34 +139,32 @@ void BuildPopup(GameObject* root, SettingsPanel* settings) {
     settings->b_vib = ValueButton(Row(panel, "Vibration", 71, row++), "Other/On");
     settings->b_vib->onClick.AddListener("SettingsPanel.VibrationButtonHandleEvent",
                                          [settings] { settings->VibrationButtonHandleEvent(); });
-    Slider* music = VolumeSlider(Row(panel, "MusicVolume", 94, row++),
-                                 PlayerPreferences::MusicVolume());
+    Slider* music =
+        VolumeSlider(Row(panel, "MusicVolume", 94, row++), PlayerPreferences::MusicVolume());
     music->onValueChanged.AddListener("SettingsPanel.MusicVolumeChanged",
                                       [settings](float v) { settings->MusicVolumeChanged(v); });
-    Slider* sound = VolumeSlider(Row(panel, "SoundVolume", 93, row++),
-                                 PlayerPreferences::SoundVolume());
+    Slider* sound =
+        VolumeSlider(Row(panel, "SoundVolume", 93, row++), PlayerPreferences::SoundVolume());
     sound->onValueChanged.AddListener("SettingsPanel.SoundVolumeChanged",
                                       [settings](float v) { settings->SoundVolumeChanged(v); });
     settings->languageValue =
         ChoiceRow(panel, "Language", 79, row++, "SettingsPanel.LanguageButtonHandleEvent", settings,
                   &SettingsPanel::LanguageButtonHandleEvent);
     settings->windowValue =
-        ChoiceRow(panel, "Window", 80, row++, "SettingsPanel.WindowModeButtonHandleEvent",
-                  settings, &SettingsPanel::WindowModeButtonHandleEvent);
+        ChoiceRow(panel, "Window", 80, row++, "SettingsPanel.WindowModeButtonHandleEvent", settings,
+                  &SettingsPanel::WindowModeButtonHandleEvent);
     settings->sizeValue =
         ChoiceRow(panel, "WindowSize", 92, row++, "SettingsPanel.WindowSizeButtonHandleEvent",
                   settings, &SettingsPanel::WindowSizeButtonHandleEvent);
-    settings->fpsValue = ChoiceRow(panel, "FpsLimit", 83, row++,
-                                   "SettingsPanel.FpsCapButtonHandleEvent", settings,
-                                   &SettingsPanel::FpsCapButtonHandleEvent);
-    settings->pauseValue =
-        ChoiceRow(panel, "PauseOnFocusLoss", 84, row++,
-                  "SettingsPanel.PauseOnFocusButtonHandleEvent", settings,
-                  &SettingsPanel::PauseOnFocusButtonHandleEvent);
+    settings->fpsValue =
+        ChoiceRow(panel, "FpsLimit", 83, row++, "SettingsPanel.FpsCapButtonHandleEvent", settings,
+                  &SettingsPanel::FpsCapButtonHandleEvent);
+    settings->pauseValue = ChoiceRow(panel, "PauseOnFocusLoss", 84, row++,
+                                     "SettingsPanel.PauseOnFocusButtonHandleEvent", settings,
+                                     &SettingsPanel::PauseOnFocusButtonHandleEvent);
     settings->colourBlindValue =
-        ChoiceRow(panel, "ColourBlindZone", 85, row++,
-                  "SettingsPanel.ColourBlindButtonHandleEvent", settings,
-                  &SettingsPanel::ColourBlindButtonHandleEvent);
+        ChoiceRow(panel, "ColourBlindZone", 85, row++, "SettingsPanel.ColourBlindButtonHandleEvent",
+                  settings, &SettingsPanel::ColourBlindButtonHandleEvent);
 
     // The actions, one per line, full width.
     auto action = [&](const char* name, const char* sprite, int line) {
@@ -214,10 +212,10 @@ void BuildSettingsUi(GameObject* canvas) {
     }
     RectTransform* root = Fill("Settings", canvas);
     auto* settings = root->gameObject()->AddComponent<SettingsPanel>();
-    Button* open = Localize(scene_ui::SpriteButton("SettingsButton", start->gameObject(), {1, 1},
-                                                   {-150, -90}, {260, 90}, "Settings/Button", " ",
-                                                   34, true),
-                            69);
+    Button* open =
+        Localize(scene_ui::SpriteButton("SettingsButton", start->gameObject(), {1, 1}, {-150, -90},
+                                        {260, 90}, "Settings/Button", " ", 34, true),
+                 69);
     open->onClick.AddListener("SettingsPanel.SettingsButtonHandleEvent",
                               [settings] { settings->SettingsButtonHandleEvent(); });
     BuildPopup(root->gameObject(), settings);

@@ -60,9 +60,9 @@ TEST_F(DebugOptionsTest, EntriesComeInDeclarationOrderWithTheirKinds) {
     Started();
     using K = engine::DebugEntry::Kind;
     const std::vector<std::pair<std::string, K>> expected = {
-        {"LevelStatus", K::Number}, {"Go", K::Action},         {"On", K::Action},
-        {"OpenAllCar", K::Action},  {"Color1Hex", K::Text},    {"Color2Hex", K::Text},
-        {"FogColorHex", K::Text},   {"Hide", K::Action},       {"Player", K::Action},
+        {"LevelStatus", K::Number}, {"Go", K::Action},        {"On", K::Action},
+        {"OpenAllCar", K::Action},  {"Color1Hex", K::Text},   {"Color2Hex", K::Text},
+        {"FogColorHex", K::Text},   {"Hide", K::Action},      {"Player", K::Action},
         {"Enemy", K::Action},       {"EmptyTheUI", K::Action}};
     std::vector<std::pair<std::string, K>> got;
     for (const engine::DebugEntry& e : engine::DebugPanelService::container()->Entries())

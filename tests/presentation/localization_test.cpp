@@ -1,7 +1,5 @@
 // The language slots, the language files and their checks, the lines the
 // scene's labels show, and the Arabic lines against fribidi's own tool.
-#include "presentation/localization/localization_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,6 +21,7 @@
 #include "presentation/localization/arabic_shaper.h"
 #include "presentation/localization/language_file.h"
 #include "presentation/localization/language_slots.h"
+#include "presentation/localization/localization_manager.h"
 #include "presentation/preferences/player_preferences.h"
 
 namespace {
@@ -34,12 +33,13 @@ TEST(LanguageSlots, ListedLanguagesHaveTheirSlotsAndEveryOtherReadsEnglish) {
         const char* language;
         int slot;
     } cases[] = {
-        {"Arabic", 0},      {"Chinese", 2},    {"SerboCroatian", 3}, {"English", 7},
-        {"French", 10},     {"German", 11},    {"Japanese", 18},     {"Portuguese", 25},
-        {"Russian", 27},    {"Spanish", 31},   {"Turkish", 34},      {"Vietnamese", 36},
-        {"Afrikaans", 7},   // known to the device, no slot of its own
-        {"Norwegian", 7},   {"Icelandic", 7}, {"", 7},
-        {"arabic", 7},      // names are matched exactly, as the device spells them
+        {"Arabic", 0},    {"Chinese", 2},     {"SerboCroatian", 3},
+        {"English", 7},   {"French", 10},     {"German", 11},
+        {"Japanese", 18}, {"Portuguese", 25}, {"Russian", 27},
+        {"Spanish", 31},  {"Turkish", 34},    {"Vietnamese", 36},
+        {"Afrikaans", 7},  // known to the device, no slot of its own
+        {"Norwegian", 7}, {"Icelandic", 7},   {"", 7},
+        {"arabic", 7},  // names are matched exactly, as the device spells them
     };
     for (const Case& c : cases) EXPECT_EQ(language_slots::SlotOf(c.language), c.slot) << c.language;
     for (int unused : {15, 22, 23, 28}) EXPECT_TRUE(language_slots::LanguageOf(unused).empty());
@@ -153,7 +153,8 @@ TEST_F(LocalizationTest, LinesFollowTheDeviceThePlayersChoiceAndChina) {
 
 TEST_F(LocalizationTest, ALinePastTheEndShowsEnglishThenNothing) {
     // A translation one line short: its missing line reads the English one.
-    const fs::path root = fs::temp_directory_path() / ("revline-l10n-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("revline-l10n-" + std::to_string(::getpid()));
     fs::create_directories(root / "Short");  // not the shipped paths, which are cached
     std::ofstream(root / "Short/English.txt") << "NEXT\nMAX\n";
     std::ofstream(root / "Short/Turkish.txt") << "SONRAKİ\n";
@@ -204,7 +205,8 @@ TEST_F(LocalizationTest, InArabicLabelsAreShapedAndTakeTheArabicFontButTheCoinCo
 // ---- Arabic against fribidi's own command-line tool --------------------------
 
 std::string FribidiTool(const std::string& line) {
-    const fs::path in = fs::temp_directory_path() / ("revline-fribidi-" + std::to_string(::getpid()));
+    const fs::path in =
+        fs::temp_directory_path() / ("revline-fribidi-" + std::to_string(::getpid()));
     std::ofstream(in) << line << "\n";
     std::string command = "fribidi --nopad --nobreak < '" + in.string() + "'";
     std::string out;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "../race/race_fixture.h"
@@ -44,7 +45,9 @@ class SettingsPanelTest : public race_test::RaceFixture {
         ASSERT_TRUE(Tap("SettingsPanel.NamePanelSubmitButtonHandle").ok);
         Step(1);
     }
-    static std::string Sprite(engine::Button* b) { return b->GetComponent<engine::Image>()->sprite; }
+    static std::string Sprite(engine::Button* b) {
+        return b->GetComponent<engine::Image>()->sprite;
+    }
 };
 
 TEST_F(SettingsPanelTest, TogglesFlipTheProfileAndTheirPictures) {
@@ -75,9 +78,10 @@ TEST_F(SettingsPanelTest, TheCoinCodeTwiceAddsTwoHundredThousandAndTheWordSetsTw
         if (r.kind == "transaction") ++transactions;
     EXPECT_EQ(transactions, 2);
     StepSeconds(0.5f);
-    EXPECT_EQ(engine::NumberIn(
-                  engine::GameObject::Find("Canvas/CashPanel/Text")->GetComponent<engine::Text>()->text),
-              201234)
+    EXPECT_EQ(
+        engine::NumberIn(
+            engine::GameObject::Find("Canvas/CashPanel/Text")->GetComponent<engine::Text>()->text),
+        201234)
         << "the counter counts up to the new total";
 
     Submit(Settings::Current().startingCoinsWord);
@@ -97,10 +101,8 @@ TEST_F(SettingsPanelTest, ATypedNumberJumpsOnlyInADevelopmentBuild) {
         int level;  // after the submit and a reload
     } cases[] = {
         {R"({"isEditorBuild":false})", "12", 3},  // released: only the name
-        {R"({"isEditorBuild":true})", "12", 12},
-        {R"({"isEditorBuild":true})", "0", 3},
-        {R"({"isEditorBuild":true})", "-4", 3},
-        {R"({"isEditorBuild":true})", "12abc", 3},
+        {R"({"isEditorBuild":true})", "12", 12},         {R"({"isEditorBuild":true})", "0", 3},
+        {R"({"isEditorBuild":true})", "-4", 3},          {R"({"isEditorBuild":true})", "12abc", 3},
         {R"({"isEditorBuild":true})", "99999999999", 3},  // out of range
     };
     for (const Case& c : cases) {
@@ -212,6 +214,30 @@ TEST_F(SettingsPanelTest, TheLanguageRowStepsThroughTheShippedLanguagesAndReload
     EXPECT_NE(second, "English");
     Step(2);
     EXPECT_EQ(SettingsPanel::instance->languageValue->text, second);
+}
+
+}  // namespace
+
+namespace {
+
+// The colour-blind zone: blue and amber instead of two greens, the lit zone dotted.
+TEST_F(SettingsPanelTest, TheColourBlindZoneDiffersByColourPairAndByShape) {
+    for (bool on : {false, true}) {
+        PlayerPreferences::SetColourBlindZone(on);
+        Load(3);
+        engine::Image *dark = nullptr, *light = nullptr;
+        for (engine::GameObject* root : world.roots())
+            for (engine::Image* image : root->GetComponentsInChildren<engine::Image>(true)) {
+                if (image->gameObject()->name == "ZoneDark") dark = image;
+                if (image->gameObject()->name == "ZoneLight") light = image;
+            }
+        ASSERT_TRUE(dark && light) << "the rev counter's zone rings";
+        EXPECT_EQ(light->sprite, on ? "UI/RingDotted" : "UI/Ring");
+        // Unlit and lit differ in blue against red-green: what a red-green blind eye still sees.
+        const float blueGap = std::abs(dark->color.b - light->color.b);
+        const float greenGap = std::abs(dark->color.g - light->color.g);
+        EXPECT_EQ(blueGap > greenGap, on) << "on: " << on;
+    }
 }
 
 }  // namespace

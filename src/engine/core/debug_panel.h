@@ -13,11 +13,11 @@ struct DebugEntry {
     enum class Kind { Number, Text, Action };
     std::string name;
     Kind kind = Kind::Action;
-    std::function<int()> number;              // Number: the current value
-    std::function<void(int)> setNumber;       // Number: an edit
-    std::function<std::string()> text;        // Text: the current value
+    std::function<int()> number;               // Number: the current value
+    std::function<void(int)> setNumber;        // Number: an edit
+    std::function<std::string()> text;         // Text: the current value
     std::function<void(std::string)> setText;  // Text: an edit
-    std::function<void()> press;              // Action
+    std::function<void()> press;               // Action
 };
 
 // An object whose properties and actions the panel shows, in declaration order.

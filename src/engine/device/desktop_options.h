@@ -6,8 +6,8 @@ namespace engine {
 
 struct DesktopOptions {
     bool fullscreen = false;
-    int windowWidth = 540, windowHeight = 1170;  // points, windowed
-    int fpsCap = 60;                             // frames per second; 0 for no cap
+    int windowWidth = 540, windowHeight = 1170;    // points, windowed
+    int fpsCap = 60;                               // frames per second; 0 for no cap
     float musicVolume = 1.0f, soundVolume = 1.0f;  // 0..1
     bool pauseOnFocusLoss = true;
     int revision = 0;  // grows with every Set

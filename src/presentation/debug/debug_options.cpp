@@ -28,8 +28,6 @@ const bool staticsRegistered = engine::AppStatics::Register([] {
     Owned().reset();
 });
 
-const bool hookRegistered = engine::DebugPanelService::AddStartupHook(&DebugOptions::OnStartup);
-
 bool IsHexColour(std::string_view text) {
     if (text.size() != 6) return false;
     for (char c : text)
@@ -67,8 +65,10 @@ void DebugOptions::SetColour(std::string& field, std::string text, std::string_v
     if (field.size() != 6) return;
     if (!IsHexColour(field)) {
         // Six characters that are not a colour would paint the level with garbage.
-        engine::Log::Warning("DEBUG", "{} '{}' is not six hexadecimal digits; the level keeps "
-                                      "its colours", property, field);
+        engine::Log::Warning("DEBUG",
+                             "{} '{}' is not six hexadecimal digits; the level keeps "
+                             "its colours",
+                             property, field);
         return;
     }
     LevelManager::debugSkyColor1 = color1Hex_;

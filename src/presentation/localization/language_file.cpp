@@ -75,7 +75,8 @@ std::vector<std::string> Check(std::string_view name, const std::vector<std::str
             out.push_back(fmt::format(
                 "{} line {}: holds a carriage return; save the file with line-feed endings", name,
                 n));
-        const bool referenceHasText = english.empty() || (n < english.size() && !english[n].empty());
+        const bool referenceHasText =
+            english.empty() || (n < english.size() && !english[n].empty());
         if (line.empty() && referenceHasText)
             out.push_back(fmt::format("{} line {}: is empty", name, n));
         if (n < english.size() && HasPlaceholder(english[n]) != HasPlaceholder(line))
@@ -84,8 +85,8 @@ std::vector<std::string> Check(std::string_view name, const std::vector<std::str
                                       HasPlaceholder(line) ? "has one" : "has none"));
     }
     if (!english.empty() && lines.size() != english.size())
-        out.push_back(fmt::format("{} has {} lines, English has {}", name, lines.size(),
-                                  english.size()));
+        out.push_back(
+            fmt::format("{} has {} lines, English has {}", name, lines.size(), english.size()));
     return out;
 }
 
@@ -102,8 +103,10 @@ std::vector<std::string> ShippedLanguages() {
 
 std::vector<std::string> CheckShipped() {
     auto english = engine::Resources::TryLoad<engine::TextAsset>(ResourcePath("English"));
-    if (!english) return {"Localization/English.txt is missing: every other language is checked "
-                          "against it and falls back to it"};
+    if (!english)
+        return {
+            "Localization/English.txt is missing: every other language is checked "
+            "against it and falls back to it"};
     const std::vector<std::string> reference = SplitLines(english->text);
     std::vector<std::string> out = Check("Localization/English.txt", reference, {});
     for (const std::string& language : ShippedLanguages()) {

@@ -7,13 +7,12 @@ namespace language_slots {
 namespace {
 
 constexpr std::array<std::string_view, kCount> kSlots = {
-    "Arabic",     "Bulgarian", "Chinese",   "SerboCroatian", "Czech",      "Danish",
-    "Dutch",      "English",   "Estonian",  "Finnish",       "French",     "German",
-    "Greek",      "Hebrew",    "Hungarian", "",              "Indonesian", "Italian",
-    "Japanese",   "Korean",    "Latvian",   "Lithuanian",    "",           "",
-    "Polish",     "Portuguese", "Romanian", "Russian",       "",           "Slovak",
-    "Slovenian",  "Spanish",   "Swedish",   "Thai",          "Turkish",    "Ukrainian",
-    "Vietnamese",
+    "Arabic",     "Bulgarian",  "Chinese",    "SerboCroatian", "Czech",      "Danish",   "Dutch",
+    "English",    "Estonian",   "Finnish",    "French",        "German",     "Greek",    "Hebrew",
+    "Hungarian",  "",           "Indonesian", "Italian",       "Japanese",   "Korean",   "Latvian",
+    "Lithuanian", "",           "",           "Polish",        "Portuguese", "Romanian", "Russian",
+    "",           "Slovak",     "Slovenian",  "Spanish",       "Swedish",    "Thai",     "Turkish",
+    "Ukrainian",  "Vietnamese",
 };
 
 }  // namespace

@@ -66,6 +66,8 @@ const std::array<std::string, language_slots::kCount>& Shipped() {
 
 void LocalizationManager::Awake() {
     instance = this;
+    // A damaged file shows English lines; the log says why, once per run.
+    for (const std::string& problem : language_file::CheckShipped()) SayOnce(problem);
 }
 
 void LocalizationManager::OnDestroy() {
@@ -110,8 +112,8 @@ std::string LocalizationManager::Lookup(
         path = english;
         file = Read(path);
     }
-    std::vector<std::string> lines = file ? language_file::SplitLines(file->text)
-                                          : std::vector<std::string>{};
+    std::vector<std::string> lines =
+        file ? language_file::SplitLines(file->text) : std::vector<std::string>{};
     std::string text;
     if (line >= 0 && static_cast<size_t>(line) < lines.size()) {
         text = lines[static_cast<size_t>(line)];

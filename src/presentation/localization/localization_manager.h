@@ -18,9 +18,10 @@ class LocalizationManager : public engine::Behaviour {
 
     // Resource path of each slot's file; an empty slot reads the English file.
     std::array<std::string, language_slots::kCount> languageTexts;
-    // Font resource name the labels take in Arabic (the coin counters, tagged "Money", keep theirs).
+    // Font resource name the labels take in Arabic (the coin counters, tagged "Money", keep
+    // theirs).
     std::string localizationFont = kArabicFont;
-    bool china = false;  // always the Chinese file
+    bool china = false;                    // always the Chinese file
     std::vector<std::string> stringArray;  // the lines of the file read last
 
     // Line `line` of the current language.

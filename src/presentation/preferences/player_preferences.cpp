@@ -31,7 +31,7 @@ void PlayerPreferences::SetLanguage(std::string_view language) {
 
 WindowMode PlayerPreferences::Window() {
     return engine::Store::GetInt(kWindowMode, 0) == 1 ? WindowMode::Fullscreen
-                                                       : WindowMode::Windowed;
+                                                      : WindowMode::Windowed;
 }
 void PlayerPreferences::SetWindow(WindowMode mode) {
     engine::Store::SetInt(kWindowMode, static_cast<int>(mode));

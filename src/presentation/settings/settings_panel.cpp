@@ -80,7 +80,8 @@ bool SettingsPanel::RestoreOffered() {
 
 bool SettingsPanel::DevelopmentBuild() {
     const bool cheat = LevelManager::instance && LevelManager::instance->isCheatBuild;
-    const bool editor = RemoteConfigManager::instance && RemoteConfigManager::instance->isEditorBuild;
+    const bool editor =
+        RemoteConfigManager::instance && RemoteConfigManager::instance->isEditorBuild;
     return cheat || editor;
 }
 
@@ -99,13 +100,15 @@ void SettingsPanel::Start() {
 
 void SettingsPanel::ShowToggle(engine::Button* button, int value) {
     if (!button) return;
-    if (auto* image = button->GetComponent<engine::Image>()) image->sprite = value == 1 ? kOn : kOff;
+    if (auto* image = button->GetComponent<engine::Image>())
+        image->sprite = value == 1 ? kOn : kOff;
 }
 
 void SettingsPanel::SettingsButtonHandleEvent() {
     if (p_settings) p_settings->SetActive(true);
     if (b_restorePurchases) b_restorePurchases->SetActive(RestoreOffered());
-    const bool editor = RemoteConfigManager::instance && RemoteConfigManager::instance->isEditorBuild;
+    const bool editor =
+        RemoteConfigManager::instance && RemoteConfigManager::instance->isEditorBuild;
     for (engine::GameObject* entry : developerEntries)
         if (entry) entry->SetActive(editor);
 }
@@ -202,10 +205,10 @@ void SettingsPanel::ApplyPreferences() {
 }
 
 void SettingsPanel::RefreshPreferences() {
-    SetLabel(windowValue, LocalizationManager::Line(PlayerPreferences::Window() ==
-                                                            WindowMode::Fullscreen
-                                                        ? kLineFullscreen
-                                                        : kLineWindowed));
+    SetLabel(windowValue,
+             LocalizationManager::Line(PlayerPreferences::Window() == WindowMode::Fullscreen
+                                           ? kLineFullscreen
+                                           : kLineWindowed));
     SetLabel(sizeValue, std::to_string(PlayerPreferences::WindowWidth()) + " x " +
                             std::to_string(PlayerPreferences::WindowHeight()));
     const int fps = PlayerPreferences::FpsCap();
@@ -228,7 +231,8 @@ void SettingsPanel::WindowSizeButtonHandleEvent() {
     const int w = PlayerPreferences::WindowWidth(), h = PlayerPreferences::WindowHeight();
     size_t next = 0;
     for (size_t i = 0; i < std::size(kWindowSizes); ++i)
-        if (kWindowSizes[i][0] == w && kWindowSizes[i][1] == h) next = (i + 1) % std::size(kWindowSizes);
+        if (kWindowSizes[i][0] == w && kWindowSizes[i][1] == h)
+            next = (i + 1) % std::size(kWindowSizes);
     PlayerPreferences::SetWindowSize(kWindowSizes[next][0], kWindowSizes[next][1]);
     RefreshPreferences();
 }
@@ -237,7 +241,8 @@ void SettingsPanel::FpsCapButtonHandleEvent() {
     const int fps = PlayerPreferences::FpsCap();
     size_t next = 0;
     for (size_t i = 0; i < std::size(PlayerPreferences::kFpsCaps); ++i)
-        if (PlayerPreferences::kFpsCaps[i] == fps) next = (i + 1) % std::size(PlayerPreferences::kFpsCaps);
+        if (PlayerPreferences::kFpsCaps[i] == fps)
+            next = (i + 1) % std::size(PlayerPreferences::kFpsCaps);
     PlayerPreferences::SetFpsCap(PlayerPreferences::kFpsCaps[next]);
     RefreshPreferences();
 }
@@ -245,7 +250,8 @@ void SettingsPanel::FpsCapButtonHandleEvent() {
 void SettingsPanel::LanguageButtonHandleEvent() {
     // "" (the device's language), then every shipped language in turn.
     std::vector<std::string> choices{""};
-    for (const std::string& language : language_file::ShippedLanguages()) choices.push_back(language);
+    for (const std::string& language : language_file::ShippedLanguages())
+        choices.push_back(language);
     const std::string current = PlayerPreferences::Language();
     size_t next = 0;
     for (size_t i = 0; i < choices.size(); ++i)
