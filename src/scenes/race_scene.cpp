@@ -188,6 +188,7 @@ void BuildCountdown(GameObject* canvas) {
     for (int i = 0; i < 4; ++i) {
         RectTransform* rt = Place(texts[i], root->gameObject(), {0.5f, 0.5f}, {0, 150}, {600, 400});
         Text* t = Label("Text", rt->gameObject(), texts[i], 260);
+        if (i == 3) Localize(t, 77);
         t->bold = true;
         rt->gameObject()->transform()->SetLocalScale({0, 0, 0});
         Transform* tr = rt->gameObject()->transform();
