@@ -15,9 +15,10 @@ void BuildLocalization() {
 
 engine::Text* Localize(engine::Text* label, int line) {
     if (!label) return label;
-    label->gameObject()->AddComponent<LocalizedText>()->textInteger = line;
-    // Shown as built until the first frame; the line is the same in English.
+    auto* localized = label->gameObject()->AddComponent<LocalizedText>();
+    localized->textInteger = line;
     label->text = LocalizationManager::Line(line);
+    localized->placedText = label->text;
     return label;
 }
 

@@ -1,5 +1,7 @@
 // The player's desktop choices reach the window: a new size, and a focus loss
 // that no longer pauses the game when the player turned that off.
+#include "engine/device/desktop_options.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "engine/device/desktop_options.h"
 #include "engine/render/render_settings.h"
 #include "frontend/front_end.h"
 

@@ -18,10 +18,12 @@
 #include "engine/ui/text.h"
 #include "frontend/text_shaping.h"
 #include "frontend/ui_renderer.h"
+#include "outcome/complete_panel.h"
 #include "presentation/localization/arabic_shaper.h"
 #include "presentation/localization/language_file.h"
 #include "presentation/localization/language_slots.h"
 #include "presentation/localization/localization_manager.h"
+#include "presentation/localization/localized_text.h"
 #include "presentation/preferences/player_preferences.h"
 
 namespace {
@@ -241,6 +243,27 @@ TEST(ArabicShaping, EveryShippedArabicLineMatchesTheFribidiTool) {
     }
     EXPECT_EQ(arabic_shaper::Shape("LEVEL 3"), "LEVEL 3");
     EXPECT_EQ(arabic_shaper::Shape(""), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A hidden label's first frame comes when its screen shows it, after the screen
+// wrote it: the screen's text stands ("COLLECT" with ads off, not "NEXT").
+TEST_F(LocalizationTest, ALabelItsScreenWroteBeforeItsFirstFrameKeepsThatText) {
+    Load(1);
+    ASSERT_NE(CompletePanel::instance, nullptr);
+    engine::Text* caption = CompletePanel::instance->nextButtonText;
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(caption->GetComponent<LocalizedText>(), nullptr);
+    engine::GameObject* button = caption->gameObject();
+    EXPECT_FALSE(button->activeInHierarchy()) << "the level-end screen waits for the finish";
+    caption->text = LocalizationManager::Line(28);
+    for (engine::Transform* t = button->transform(); t; t = t->parent())
+        t->gameObject()->SetActive(true);
+    Step(2);
+    EXPECT_EQ(caption->text, "COLLECT");
 }
 
 }  // namespace

@@ -12,5 +12,6 @@ void LocalizedText::Start() {
                            gameObject()->path());
         return;
     }
+    if (!placedText.empty() && label->text != placedText) return;  // its screen wrote it since
     label->text = LocalizationManager::Line(textInteger);
 }
