@@ -6,6 +6,7 @@
 #include "core/game_start_values_in_orvex.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/app_statics.h"
+#include "engine/core/debug_panel.h"
 #include "engine/core/log.h"
 #include "engine/device/application.h"
 #include "engine/device/device.h"
@@ -43,6 +44,7 @@ engine::DataPaths GameApp::paths() const {
 
 void GameApp::Boot() {
     if (options_.seed) engine::Random::InitState(*options_.seed);
+    engine::DebugPanelService::SetDevelopmentBuild(options_.dev);
     CoreStartOptions core;
     core.paths = paths();
     core.shippedSettings = std::filesystem::path(engine::Resources::root()) / "settings.json";

@@ -34,6 +34,7 @@
 #include "engine/ui/ui_system.h"
 #include "frontend/front_end.h"
 #include "frontend/generated_assets.h"
+#include "presentation/localization/language_file.h"
 #include "race/level_manager.h"
 #include "race/player.h"
 #include "race/race_content.h"
@@ -228,8 +229,12 @@ int main(int argc, char** argv) {
         // The race's own load registers the textures the map pool describes;
         // the check below must see them as the game does.
         (void)RaceContent::Check();
-        return content::RunValidateContent(engine::Resources::root(), &RaceContent::ResourceExists,
-                                           std::cout);
+        const int status = content::RunValidateContent(engine::Resources::root(),
+                                                       &RaceContent::ResourceExists, std::cout);
+        // The language files: a fault shows English in its place, but it is a fault.
+        const std::vector<std::string> languages = language_file::CheckShipped();
+        for (const std::string& line : languages) std::cout << "LOCALIZATION: " << line << '\n';
+        return languages.empty() ? status : 1;
     }
     if (options.printEvents) {
         app::GameApp game(options);

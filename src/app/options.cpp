@@ -160,6 +160,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
             return std::string("a folder that exists, such as assets");
         }));
     cli.add_flag("--dev-logs", o.devLogs, "Print development logs");
+    cli.add_flag("--dev", o.dev,
+                 "Development build: with the remote level_editor on, the debug options panel "
+                 "(F1) starts");
     cli.add_flag("--validate-content", o.validateContent,
                  "Check the content assets, print each violation, exit 1 on any");
     cli.add_option("--scene", o.scene,

@@ -19,6 +19,7 @@ struct Options {
     std::string assetsDir;  // --assets: the content folder instead of the shipped one
     std::string clock;      // device clock, local time "2021-03-01T12:00:00"
     bool devLogs = false;
+    bool dev = false;  // --dev: a development build (the debug options panel may start)
     // The window (ignored headless).
     bool fullscreen = false;
     int windowWidth = 540, windowHeight = 1170;  // --windowed WxH

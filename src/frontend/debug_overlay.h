@@ -1,5 +1,6 @@
 #pragma once
-// The debug panel (F1): frame timings, the scene tree with each object's
+// The debug panel (F1): frame timings, the game's debug options once the game
+// started the debug panel service, the scene tree with each object's
 // components, and sections registered by whoever owns the data shown.
 #include <array>
 #include <functional>
@@ -49,6 +50,7 @@ class DebugOverlay {
     std::array<float, kHistory> frameMs_{};
     float simulationMs_ = 0, renderMs_ = 0;
     int next_ = 0;
+    int recorded_ = 0;  // frames in frameMs_, up to kHistory
 };
 
 }  // namespace frontend

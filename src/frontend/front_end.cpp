@@ -68,7 +68,23 @@ FrontEnd::~FrontEnd() {
 void FrontEnd::HandleFocus(engine::World& world, bool focused) {
     if (!focused) input_.ReleaseAll();
     world.SetApplicationFocus(focused);
-    world.SetApplicationPause(!focused);
+    // A player who races with another window on top keeps the game running.
+    if (desktop_.pauseOnFocusLoss || focused) world.SetApplicationPause(!focused);
+}
+
+void FrontEnd::ApplyDesktopOptions() {
+    const engine::DesktopOptions& wanted = engine::Desktop::options();
+    if (wanted.revision == desktop_.revision) return;
+    // Only what changed: the command line's window stays until the player picks another.
+    SDL_Window* w = window_->handle();
+    if (wanted.fullscreen != desktop_.fullscreen)
+        SDL_SetWindowFullscreen(w, wanted.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!wanted.fullscreen && (wanted.windowWidth != desktop_.windowWidth ||
+                               wanted.windowHeight != desktop_.windowHeight))
+        SDL_SetWindowSize(w, wanted.windowWidth, wanted.windowHeight);
+    if (wanted.fpsCap != desktop_.fpsCap) settingsFpsCap_ = wanted.fpsCap;
+    if (wanted.soundVolume != desktop_.soundVolume) mixer_.SetMasterVolume(wanted.soundVolume);
+    desktop_ = wanted;
 }
 
 bool FrontEnd::PollEvents(engine::World& world) {
@@ -219,6 +235,7 @@ void FrontEnd::Frame(engine::World& world) {
         SaveScreenshot();
     }
     uint64_t drawn = SDL_GetPerformanceCounter();
+    ApplyDesktopOptions();
     // A frame rate the game asks for caps the window further, never beyond the setting.
     int wanted = engine::Application::targetFrameRate();
     window_->SetFpsCap(wanted > 0 && (settingsFpsCap_ == 0 || wanted < settingsFpsCap_)
@@ -242,8 +259,9 @@ void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeco
     scene_.Draw(frame_, frameTarget_, textures_);
     frameTarget_.Bind();
     imgui_.NewFrame(width, height, deltaSeconds, fromWindow);
-    ui_.Draw(imgui_.background(), {imgui_.uiFont(), imgui_.uiBoldFont()}, textures_,
-             static_cast<float>(width), static_cast<float>(height));
+    ui_.Draw(imgui_.background(),
+             {imgui_.uiFont(), imgui_.uiBoldFont(), imgui_.arabicFont(), imgui_.arabicBoldFont()},
+             textures_, static_cast<float>(width), static_cast<float>(height));
     debug_.Draw(world);
     chart_.Draw();
     imgui_.Render();

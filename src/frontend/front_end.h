@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/desktop_options.h"
 #include "engine/math/vector2.h"
 #include "frontend/audio_bridge.h"
 #include "frontend/audio_device.h"
@@ -85,6 +86,8 @@ class FrontEnd {
     void Draw(engine::World& world, int width, int height, float deltaSeconds, bool fromWindow);
     void PresentToWindow(int width, int height);
     void HandleFocus(engine::World& world, bool focused);
+    // Applies the player's window, frame-cap and volume choices that changed since the last frame.
+    void ApplyDesktopOptions();
     void HandlePointer(const SDL_Event& event);
     void HandleTyping(const SDL_Event& event);
     // Window pixels (SDL's units) to framebuffer pixels, where the UI lives.
@@ -92,6 +95,8 @@ class FrontEnd {
     void SaveScreenshot();
 
     std::unique_ptr<Window> window_;
+    // The player's desktop choices as last applied (the command line's until they change).
+    engine::DesktopOptions desktop_;
     ImGuiLayer imgui_;
     TextureLibrary textures_;
     SceneCollector collector_;

@@ -62,6 +62,12 @@ bool ImGuiLayer::Init(Window& window, std::string* error) {
     io.Fonts->AddFontFromFileTTF(kFontArabic, kUiFontPixels, &arabic, kArabicRanges);
     uiBoldFont_ = io.Fonts->AddFontFromFileTTF(kFontBold, kUiFontPixels, &ui, kLatinRanges);
     io.Fonts->AddFontFromFileTTF(kFontArabicBold, kUiFontPixels, &arabic, kArabicRanges);
+    ImFontConfig latin = arabic;  // merged into the Arabic-first fonts below
+    arabicFont_ = io.Fonts->AddFontFromFileTTF(kFontArabic, kUiFontPixels, &ui, kArabicRanges);
+    io.Fonts->AddFontFromFileTTF(kFontRegular, kUiFontPixels, &latin, kLatinRanges);
+    arabicBoldFont_ =
+        io.Fonts->AddFontFromFileTTF(kFontArabicBold, kUiFontPixels, &ui, kArabicRanges);
+    io.Fonts->AddFontFromFileTTF(kFontBold, kUiFontPixels, &latin, kLatinRanges);
 
     ImFontConfig dbg;
     dbg.OversampleH = 2;

@@ -36,6 +36,9 @@ class ImGuiLayer {
     ImFont* uiFont() const { return uiFont_; }
     ImFont* uiBoldFont() const { return uiBoldFont_; }
     ImFont* debugFont() const { return debugFont_; }
+    // Noto Sans Arabic with DejaVu Sans merged in for the Latin letters and digits.
+    ImFont* arabicFont() const { return arabicFont_; }
+    ImFont* arabicBoldFont() const { return arabicBoldFont_; }
     ImDrawList* background() const;
     // True while the pointer is over a debug window, so taps go to it, not to the game.
     bool wantsPointer() const;
@@ -47,6 +50,8 @@ class ImGuiLayer {
     ImFont* uiFont_ = nullptr;
     ImFont* uiBoldFont_ = nullptr;
     ImFont* debugFont_ = nullptr;
+    ImFont* arabicFont_ = nullptr;
+    ImFont* arabicBoldFont_ = nullptr;
     float pixelScale_ = 1.0f;
     bool initialised_ = false;
     bool inFrame_ = false;

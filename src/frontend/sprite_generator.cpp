@@ -158,6 +158,14 @@ const Entry kEntries[] = {
     {"UI/Panel", 256, 256, [](Painter& p, float w, float h) { p.FillRoundedRect(0, 0, w, h, w * 0.12f, kWhite); }},
     {"UI/Circle", 128, 128, [](Painter& p, float w, float h) { p.FillCircle(w / 2, h / 2, w / 2, kWhite); }},
     {"UI/Ring", 128, 128, [](Painter& p, float w, float h) { p.Ring(w / 2, h / 2, w * 0.44f, w * 0.1f, kWhite); }},
+    // The colour-blind zone's lit ring: a ring of dots, told from the solid ring by shape.
+    {"UI/RingDotted", 128, 128, [](Painter& p, float w, float h) {
+         for (int k = 0; k < 48; ++k) {
+             const float a = static_cast<float>(k) * 6.2831853f / 48.0f;
+             p.FillCircle(w / 2 + std::cos(a) * w * 0.39f, h / 2 + std::sin(a) * w * 0.39f,
+                          w * 0.075f, kWhite);
+         }
+     }},
     {"UI/Star", 128, 128, [](Painter& p, float w, float h) { Star(p, w / 2, h / 2, w, kGold); }},
     {"UI/Coin", 128, 128, [](Painter& p, float w, float h) { Coin(p, w / 2, h / 2, w); }},
     {"UI/Key", 128, 128, [](Painter& p, float w, float h) { Key(p, w / 2, h / 2, w, kGold); }},

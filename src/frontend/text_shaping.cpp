@@ -32,6 +32,17 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
+// Arabic letters that fribidi joins into presentation forms; a line that has
+// presentation forms and none of these was shaped already (a localized line).
+// Hamza (U+0621) and the tatweel (U+0640) have no joined forms and stay as they are.
+bool IsJoinableArabicLetter(uint32_t cp) {
+    return (cp >= 0x0622 && cp <= 0x064A && cp != 0x0640) || (cp >= 0x0671 && cp <= 0x06D3);
+}
+
+bool IsPresentationForm(uint32_t cp) {
+    return (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFC);
+}
+
 }  // namespace
 
 bool HasRightToLeft(std::string_view utf8) {
@@ -42,9 +53,14 @@ bool HasRightToLeft(std::string_view utf8) {
 
 std::string ShapeLineForDisplay(std::string_view utf8) {
     std::vector<uint32_t> cps = DecodeUtf8(utf8);
-    bool rtl = false;
-    for (uint32_t cp : cps) rtl = rtl || IsRightToLeft(cp);
-    if (!rtl) return std::string(utf8);
+    bool rtl = false, shaped = false, joinable = false;
+    for (uint32_t cp : cps) {
+        rtl = rtl || IsRightToLeft(cp);
+        shaped = shaped || IsPresentationForm(cp);
+        joinable = joinable || IsJoinableArabicLetter(cp);
+    }
+    // Shaping twice would turn a display-order line back to front.
+    if (!rtl || (shaped && !joinable)) return std::string(utf8);
     std::vector<FriBidiChar> logical(cps.begin(), cps.end());
     std::vector<FriBidiChar> visual(logical.size() + 1);
     // The paragraph direction follows the first strong letter, as a phone's text view does.

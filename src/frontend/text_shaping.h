@@ -10,7 +10,8 @@ namespace frontend {
 
 // True when the UTF-8 text holds Arabic or Hebrew letters.
 bool HasRightToLeft(std::string_view utf8);
-// One line (no line breaks) shaped and reordered for display.
+// One line (no line breaks) shaped and reordered for display. A line already in
+// display form (joined letters only, as the localized Arabic lines come) is kept.
 std::string ShapeLineForDisplay(std::string_view utf8);
 
 }  // namespace frontend

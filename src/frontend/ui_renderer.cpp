@@ -307,12 +307,18 @@ struct LaidOut {
     std::vector<Word> words;
     std::vector<Line> lines;
     float size = 0, totalHeight = 0, widest = 0, w0 = 0, h0 = 0;
+    UiFonts fonts;  // the label's: the Arabic ones for a label set in the Arabic font
 };
 
 // False when there is nothing to lay out (no text, no font, an empty rectangle).
-bool Lay(const engine::Text& text, const engine::UiDrawItem& item, const UiFonts& fonts,
+bool Lay(const engine::Text& text, const engine::UiDrawItem& item, const UiFonts& allFonts,
          float scale, LaidOut& out) {
-    if (text.text.empty() || !fonts.regular) return false;
+    if (text.text.empty() || !allFonts.regular) return false;
+    // A label set in the Arabic font is laid out (and measured) in it.
+    UiFonts fonts = allFonts;
+    if (text.font == kArabicFontName && allFonts.arabic)
+        fonts = {allFonts.arabic, allFonts.arabicBold, allFonts.arabic, allFonts.arabicBold};
+    out.fonts = fonts;
     const float w0 = item.localRect.width * item.pixelsPerUnit * scale;
     const float h0 = item.localRect.height * item.pixelsPerUnit * scale;
     if (w0 <= 0 || h0 <= 0) return false;
@@ -439,6 +445,7 @@ void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text,
     if (!Lay(text, item, fonts, scale, laid)) return;
     const float w0 = laid.w0, h0 = laid.h0, size = laid.size, totalHeight = laid.totalHeight;
     const std::vector<Line>& lines = laid.lines;
+    const UiFonts& labelFonts = laid.fonts;
 
     const float hf = engine::HorizontalFraction(text.alignment);
     const float vf = engine::VerticalFractionFromTop(text.alignment);
@@ -453,7 +460,7 @@ void UiRenderer::DrawText(ImDrawList* list, const engine::Text& text,
         float x0 = (w0 - line.inkWidth) * hf;
         for (const Placed& p : line.words) {
             const Word& w = *p.word;
-            ImFont* font = w.run->bold && fonts.bold ? fonts.bold : fonts.regular;
+            ImFont* font = w.run->bold && labelFonts.bold ? labelFonts.bold : labelFonts.regular;
             float px = size * w.run->sizeScale;
             int firstVertex = list->VtxBuffer.Size;
             // Words of a smaller size sit on the line's baseline rather than its top.

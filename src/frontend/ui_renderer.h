@@ -40,6 +40,9 @@ std::vector<TextRun> ParseRichText(const std::string& text, engine::Color base, 
 struct UiFonts {
     ImFont* regular = nullptr;
     ImFont* bold = nullptr;
+    // For labels whose font is kArabicFontName: Arabic letters first, Latin merged in.
+    ImFont* arabic = nullptr;
+    ImFont* arabicBold = nullptr;
 };
 
 // Where a label's glyphs land in its rectangle, as the renderer lays them out
@@ -56,6 +59,8 @@ struct TextLayout {
 // `scale` stretches the UI's screen onto the target as Draw does (1 when they match).
 TextLayout LayoutText(const engine::Text& text, const engine::UiDrawItem& item,
                       const UiFonts& fonts, float scale = 1.0f);
+// The font resource name a label sets to be drawn in the Arabic font.
+inline constexpr const char* kArabicFontName = "Fonts/NotoSansArabic";
 
 class UiRenderer {
   public:

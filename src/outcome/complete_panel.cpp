@@ -19,6 +19,7 @@
 #include "outcome/dynamic_rewarded.h"
 #include "outcome/finish_times.h"
 #include "outcome/outcome_calls.h"
+#include "presentation/localization/localization_manager.h"
 #include "publisher/orvex.h"
 #include "race/level_manager.h"
 #include "race/play_area.h"
@@ -44,10 +45,6 @@ const bool staticsRegistered = engine::AppStatics::Register([] {
     CompletePanel::bonusPlayed = true;
 });
 
-// The next button's label with ads on and off, and the failure title.
-constexpr const char* kNextLabel = "NEXT";
-constexpr const char* kCollectLabel = "COLLECT";
-constexpr const char* kChaseTitle = "CHASE HIM!";
 // The board's time column and the line under the failure title.
 constexpr const char* kWinnerTime = "{:.2f} s";
 constexpr const char* kGapTime = "+{:.2f} s";
@@ -225,7 +222,7 @@ void CompletePanel::Open(bool isVictory) {
         // 6. The level-2 chase lost: the robber and a call to try again.
         if (robberPicture) robberPicture->sprite = "OntherRunCar/Robber";
         failureTitleLocalized = false;
-        if (failureTitle) failureTitle->text = kChaseTitle;
+        if (failureTitle) failureTitle->text = LocalizationManager::Line(34);
     }
     // 7. Open the set, then the ads setting's say on the buttons.
     opened_ = OpenedSet(o);
@@ -294,14 +291,14 @@ void CompletePanel::ShowReward() {
 
 void CompletePanel::ApplyAdsSetting() {
     if (outcome::Remote().adsActive) {
-        if (nextButtonText) nextButtonText->text = kNextLabel;
+        if (nextButtonText) nextButtonText->text = LocalizationManager::Line(25);
         return;
     }
     // No ads: the plain choice alone, bigger and in the middle.
     if (engine::GameObject* triple = element(Element::TripleButton)) triple->SetActive(false);
     opened_.reset(static_cast<int>(Element::TripleButton));
     if (nextButtonText) {
-        nextButtonText->text = kCollectLabel;
+        nextButtonText->text = LocalizationManager::Line(28);
         if (auto* rt = nextButtonText->GetComponent<engine::RectTransform>())
             rt->SetAnchoredPosition({0, 30});
     }

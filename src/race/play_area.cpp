@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
+#include "presentation/localization/localization_manager.h"
 #include "publisher/orvex.h"
 #include "race/camera_controller.h"
 #include "race/car_context.h"
@@ -32,7 +33,9 @@ void PlayArea::Awake() {
     const RemoteConfigManager& remote = CarRemote();
     lockactive = false;
     if (remote.shoplockactivation) {
-        if (shopLockText) shopLockText->text = "LEVEL " + std::to_string(remote.shopUnlockLevel);
+        if (shopLockText)
+            shopLockText->text =
+                LocalizationManager::Line(3, std::to_string(remote.shopUnlockLevel));
         if (GameManager::Level() < remote.shopUnlockLevel) {
             lockactive = true;
             if (shopButton) shopButton->SetActive(false);

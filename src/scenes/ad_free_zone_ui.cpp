@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 #include "services/no_ads_zone.h"
@@ -41,11 +42,14 @@ void BuildZoneButton(NoAdsZone* zone, GameObject* startScreen) {
     button->onClick.AddListener("NoAdsZone.TapAdFreeZoneButton",
                                 [zone] { zone->TapAdFreeZoneButton(); });
     GameObject* go = button->gameObject();
-    Label(Place("Title", go, {0.5f, 1}, {0, -50}, {220, 70}), "AD FREE", 40, true);
+    scene_ui::FitToRect(
+        Localize(Label(Place("Title", go, {0.5f, 1}, {0, -42}, {200, 56}), "AD FREE", 40, true),
+                 38),
+        40);
     RectTransform* time = Place("Time", go, {0.5f, 0.5f}, {0, -10}, {220, 80});
     zone->ButtonMıns = Label(time, "1", 64, true);
     RectTransform* mins = Place("Mins", go, {0.5f, 0}, {0, 45}, {220, 60});
-    Label(mins, "MINS", 36);
+    Localize(Label(mins, "MINS", 36), 42);
     zone->AdFreeZone = go;
     zone->AdFreeZoneButton = button;
     zone->Time = time->gameObject();
@@ -58,7 +62,9 @@ void BuildTimer(NoAdsZone* zone, TimeDebug* timer, GameObject* startScreen) {
     RectTransform* root = Place("AdFreeTimer", startScreen, {1, 1}, {-160, -720}, {260, 150});
     RectTransform* bg = Fill("TimerBG", root->gameObject());
     bg->gameObject()->AddComponent<Image>()->sprite = "AdFree/TimerBG";
-    Label(Place("Caption", bg->gameObject(), {0.5f, 1}, {0, -35}, {250, 60}), "NO ADS", 36, true);
+    Localize(Label(Place("Caption", bg->gameObject(), {0.5f, 1}, {0, -35}, {250, 60}), "NO ADS", 36,
+                   true),
+             43);
     RectTransform* text = Place("TextTimer", root->gameObject(), {0.5f, 0}, {0, 50}, {250, 80});
     timer->TextTimer = Label(text, "", 56, true);
     timer->TimerBG = bg->gameObject();
@@ -90,7 +96,7 @@ void BuildPopup(NoAdsZone* zone, GameObject* canvas) {
         Label(Place("Total", count->gameObject(), {1, 0.5f}, {-150, 0}, {260, 160}), "6", 96);
     Button* watch =
         scene_ui::SpriteButton("Watch", go, {0.5f, 0}, {0, 170}, {620, 170}, "AdFree/Watch");
-    Label(Fill("Caption", watch->gameObject()), "WATCH AD", 56, true);
+    Localize(Label(Fill("Caption", watch->gameObject()), "WATCH AD", 56, true), 44);
     watch->onClick.AddListener("NoAdsZone.WatchRewarded", [zone] { zone->WatchRewarded(); });
     Button* close =
         scene_ui::SpriteButton("NoThanks", go, {1, 1}, {-70, -70}, {120, 120}, "AdFree/Close");

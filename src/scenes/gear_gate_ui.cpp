@@ -16,8 +16,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "race/race_screens.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
+#include "scenes/settings_ui.h"
 
 using namespace engine;
 
@@ -103,7 +105,9 @@ RectTransform* BuildLayout(GameObject* gearbox, int gears, const Shared& shared,
     RectTransform* layout =
         Rect("Gears" + std::to_string(gears), gearbox, kLayoutPosition, {kGate, kGate});
     picture = Picture(layout, "UI/GearGate" + std::to_string(gears));
-    Label("GearText", layout->gameObject(), {0.0f, kGate * 0.5f + 40.0f}, {400, 64}, "GEAR", 48)
+    Localize(Label("GearText", layout->gameObject(), {0.0f, kGate * 0.5f + 40.0f}, {400, 64},
+                   "GEAR", 48),
+             20)
         ->gameObject()
         ->AddComponent<GearText>();
 
@@ -154,8 +158,8 @@ void BuildGearbox(GameObject* panel, Shared& shared) {
 
     // Between the shrunken gate and the rev counter; the tiptronic hint finger points at "Go".
     RectTransform* pair = Rect("Tiptronic", area->gameObject(), {125.0f, 205.0f}, {120, 270});
-    shared.go = TiptronicButton("Go", pair->gameObject(), {0, 75}, "UP");
-    shared.back = TiptronicButton("Back", pair->gameObject(), {0, -75}, "DOWN");
+    shared.go = Localize(TiptronicButton("Go", pair->gameObject(), {0, 75}, "UP"), 21);
+    shared.back = Localize(TiptronicButton("Back", pair->gameObject(), {0, -75}, "DOWN"), 22);
     shared.go->onClick.AddListener("ShiftKnob.Go", [] {
         if (ShiftKnob::instance) ShiftKnob::instance->Go();
     });
@@ -208,6 +212,7 @@ void BuildRevCounter(GameObject* panel) {
     zone->meterDark = ZoneRing("ZoneDark", gauge->gameObject(), Color{0.12f, 0.42f, 0.16f, 1.0f});
     zone->meterLight = ZoneRing("ZoneLight", gauge->gameObject(), Color{0.36f, 1.0f, 0.43f, 1.0f});
     zone->meterLight->gameObject()->SetActive(false);
+    MarkZoneForColourBlindness(zone->meterDark, zone->meterLight);
 
     RectTransform* needle = Rect("Needle", gauge->gameObject(), {0, 0}, {36, kDial * 0.86f});
     Picture(needle, "UI/Needle");
@@ -243,8 +248,9 @@ void BuildGearGateUi(GameObject* canvas) {
 
     shared.hintText = Label("GearHintText", panel->gameObject(), {-230, 420}, {640, 110}, "", 72);
     shared.hintText->gameObject()->SetActive(false);
-    shared.stoppedText =
-        Label("EngineStopped", panel->gameObject(), {0, 570}, {900, 120}, "ENGINE STOPPED!", 80);
+    shared.stoppedText = Localize(
+        Label("EngineStopped", panel->gameObject(), {0, 570}, {900, 120}, "ENGINE STOPPED!", 80),
+        19);
     shared.stoppedText->color = Color{1.0f, 0.35f, 0.3f, 1.0f};
     shared.stoppedText->gameObject()->SetActive(false);
 

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "race/race_screens.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 #include "services/rewarded_ad_gate.h"
@@ -54,7 +55,7 @@ Button* SwitchButton(const char* name, GameObject* parent, const char* offSprite
 Button* BuildClassicSwitch(GameObject* area, GameplayNitroPanel* panel, MinimalNitro* minimal) {
     Button* button = SwitchButton("NitroSwitch", area, "Other/NitroOff1");
     GameObject* go = button->gameObject();
-    Label(Place("Caption", go, {0.5f, 0}, {0, -26}, {220, 48}), "NITRO", 38);
+    Localize(Label(Place("Caption", go, {0.5f, 0}, {0, -26}, {220, 48}), "NITRO", 38), 15);
     Image* glow = Picture(Fill("NitroFull", go), "Other/NitroGlow");
     glow->color = Color{1, 1, 1, 0.35f};
     Image* bar =
@@ -81,7 +82,7 @@ Button* BuildNewStyleSwitch(GameObject* area, GameplayNitroPanel* panel, Minimal
         Bar(Place("NitroProgress", go, {0.5f, 0}, {0, 22}, {170, 16}), "Other/NitroBarFill");
     panel->newnitrobar = bar;
     Picture(Place("Icon", go, {0, 1}, {30, -30}, {56, 56}), "Other/NitroGlow");
-    Label(Place("Caption", go, {0.5f, 0}, {0, -26}, {220, 48}), "NOS", 38);
+    Localize(Label(Place("Caption", go, {0.5f, 0}, {0, -26}, {220, 48}), "NOS", 38), 16);
     minimal->NitroMain = go->GetComponent<Image>();
     minimal->NitroFull = glow;
     minimal->NitroProgress = bar;
@@ -94,7 +95,7 @@ void BuildRefillPanel(GameObject* startScreen, GameplayNitroPanel* panel) {
         Place("NitroAds", startScreen, {0, 0}, {200, 1160}, {340, 300});  // above the upgrade tiles
     Picture(rt, "Other/NitroPanelBack");
     GameObject* go = rt->gameObject();
-    Label(Place("Title", go, {0.5f, 1}, {0, -36}, {300, 56}), "NITRO", 44);
+    Localize(Label(Place("Title", go, {0.5f, 1}, {0, -36}, {300, 56}), "NITRO", 44), 15);
     panel->nitroAdsText = Label(Place("Text", go, {0.5f, 1}, {0, -96}, {300, 56}), "", 48);
     RectTransform* track = Place("ProgressBar", go, {0.5f, 1}, {0, -150}, {280, 26});
     Picture(track, "Other/SliderBack");
@@ -103,7 +104,10 @@ void BuildRefillPanel(GameObject* startScreen, GameplayNitroPanel* panel) {
 
     RectTransform* adButton = Place("WatchAdButton", go, {0.5f, 0}, {0, 62}, {260, 90});
     adButton->gameObject()->AddComponent<Image>()->sprite = "Other/NitroAdButton";
-    Label(Fill("Caption", adButton->gameObject()), "REFILL", 40);
+    // Clear of the ad mark on its right end, in every language.
+    RectTransform* caption =
+        Place("Caption", adButton->gameObject(), {0.5f, 0.5f}, {-25, 0}, {190, 80});
+    scene_ui::FitToRect(Localize(Label(caption, "REFILL", 40), 17), 40);
     auto* button = adButton->gameObject()->AddComponent<Button>();
     adButton->gameObject()->AddComponent<RewardedAdGate>();
     button->onClick.AddListener("GameplayNitroPanel.NitroFillerHandleEvent",
@@ -133,7 +137,9 @@ void BuildBoostPanel(GameObject* canvas) {
     RectTransform* needle = Place("Needle", gauge->gameObject(), {0.5f, 0.5f}, {0, 0}, {32, 250});
     Picture(needle, "UI/Needle");
     boost->nitroIbre = needle->transform();
-    Label(Place("Hint", screen->gameObject(), {0.5f, 0}, {0, 760}, {800, 110}), "TAP TAP TAP!", 80);
+    Localize(Label(Place("Hint", screen->gameObject(), {0.5f, 0}, {0, 760}, {800, 110}),
+                   "TAP TAP TAP!", 80),
+             18);
     screen->gameObject()->SetActive(false);
 }
 

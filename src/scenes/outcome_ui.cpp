@@ -16,6 +16,7 @@
 #include "outcome/finish_times.h"
 #include "race/prefab.h"
 #include "race/race_screens.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 #include "services/rewarded_ad_gate.h"
@@ -39,12 +40,7 @@ const Color kRowText{0.8f, 0.84f, 0.88f, 1.0f};
 
 // ---- small builders ------------------------------------------------------------
 
-// Best fit from `size` down to half of it: a label in another language may be longer.
-void FitToRect(Text* t, int size) {
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = size / 2;
-}
+using scene_ui::FitToRect;
 
 // The shared helpers, with the anchor last: most of this screen hangs off its centre.
 RectTransform* Rect(const char* name, GameObject* parent, Vector2 position, Vector2 size,
@@ -106,6 +102,7 @@ void BuildCashPanel(GameObject* canvas) {
         Rect("Icon", root->gameObject(), {50, 0}, {80, 80}, {0, 0.5f})->gameObject(), "UI/Coin");
     cash->cashText = Label(Rect("Text", root->gameObject(), {40, 0}, {220, 100}), "0", 56, true,
                            TextAnchor::MiddleRight);
+    cash->cashText->gameObject()->tag = "Money";  // keeps its own font in every language
     // A coin first bursts out quickly and slows, before it heads for the counter.
     cash->cashSendCurve = AnimationCurve{{0.0f, 0.0f, 2.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
 }
@@ -161,8 +158,9 @@ void BuildMultiplierBar(CompletePanel* panel, GameObject* root) {
     Picture(dynamic->indicator->gameObject(), "Outcome/Indicator");
     dynamic->multiplieReward = Label(Rect("Amount", bar, {0, -20}, {600, 100}), "", 72, true);
     panel->dynamicTextVictory = dynamic->multiplieReward;
-    Button* watch =
-        MakeButton("WatchButton", bar, {0, -120}, {600, 130}, "Outcome/AdButton", "CLAIM", true);
+    Button* watch = Localize(
+        MakeButton("WatchButton", bar, {0, -120}, {600, 130}, "Outcome/AdButton", "CLAIM", true),
+        33);
     watch->onClick.AddListener("DynamicRewarded.StopIndicator",
                                [dynamic] { dynamic->StopIndicator(); });
     watch->onClick.AddListener(
@@ -176,10 +174,14 @@ void BuildVictoryElements(CompletePanel* panel, GameObject* root) {
     // The reward: title, coin and amount.
     GameObject* reward = Rect("RewardDisplay", root, {0, 80}, {760, 260})->gameObject();
     panel->elements[static_cast<int>(Element::RewardDisplay)] = Hidden(reward);
-    FitToRect(Label(Rect("Title", reward, {0, 80}, {760, 100}), "LEVEL COMPLETED", 80, true), 80);
+    FitToRect(
+        Localize(Label(Rect("Title", reward, {0, 80}, {760, 100}), "LEVEL COMPLETED", 80, true),
+                 23),
+        80);
     Picture(Rect("Coin", reward, {-150, -50}, {110, 110})->gameObject(), "UI/Coin");
     panel->levelMoneyText = Label(Rect("Amount", reward, {90, -50}, {320, 120}), "0", 100, true,
                                   TextAnchor::MiddleLeft);
+    panel->levelMoneyText->gameObject()->tag = "Money";
 
     BuildMultiplierBar(panel, root);
 
@@ -205,8 +207,8 @@ void BuildVictoryElements(CompletePanel* panel, GameObject* root) {
     nextBackdrop->type = Image::Type::Sliced;
     Hidden(Picture(Rect("Coin", next->gameObject(), {0, -25}, {56, 56})->gameObject(), "UI/Coin")
                ->gameObject());
-    panel->nextButtonText =
-        Label(Rect("Caption", next->gameObject(), {0, 0}, {340, 80}), "NEXT", 56, true);
+    panel->nextButtonText = Localize(
+        Label(Rect("Caption", next->gameObject(), {0, 0}, {340, 80}), "NEXT", 56, true), 25);
     FitToRect(panel->nextButtonText, 56);
     auto* nextButton = next->gameObject()->AddComponent<Button>();
     DynamicRewarded* dynamic = panel->dynamicrewarded;
@@ -230,7 +232,7 @@ void BuildVictoryElements(CompletePanel* panel, GameObject* root) {
 
 void BuildFailureElements(CompletePanel* panel, GameObject* root) {
     RectTransform* title = Rect("FailureTitle", root, {0, 80}, {900, 160});
-    panel->failureTitle = Label(title, "LEVEL FAILED", 96, true);
+    panel->failureTitle = Localize(Label(title, "LEVEL FAILED", 96, true), 26);
     FitToRect(panel->failureTitle, 96);
     panel->elements[static_cast<int>(Element::FailureTitle)] = Hidden(title->gameObject());
     // Under the title (or the skip button after repeated losses): who won, by how much.
@@ -248,16 +250,17 @@ void BuildFailureElements(CompletePanel* panel, GameObject* root) {
     speedUp->onClick.AddListener(
         "CompletePanel.LevelPassFailHandleEvent", [panel] { panel->LevelPassFailHandleEvent(1); },
         1);
-    Button* plain =
-        MakeButton("Retry", retry, {0, -110}, {420, 130}, "Outcome/GreenButton", "RETRY");
+    Button* plain = Localize(
+        MakeButton("Retry", retry, {0, -110}, {420, 130}, "Outcome/GreenButton", "RETRY"), 27);
     plain->onClick.AddListener(
         "CompletePanel.LevelPassFailHandleEvent", [panel] { panel->LevelPassFailHandleEvent(0); },
         0);
     panel->elements[static_cast<int>(Element::RetryButtons)] = Hidden(retry);
 
     // Under the retries: the title's place keeps the heading.
-    Button* skip = MakeButton("SkipButton", root, {0, -620}, {600, 150}, "Outcome/SkipButton",
-                              "SKIP LEVEL", true);
+    Button* skip = Localize(MakeButton("SkipButton", root, {0, -620}, {600, 150},
+                                       "Outcome/SkipButton", "SKIP LEVEL", true),
+                            29);
     skip->onClick.AddListener("CompletePanel.Skiplevel", [panel] { panel->Skiplevel(); });
     panel->elements[static_cast<int>(Element::SkipButton)] = Hidden(skip->gameObject());
 
@@ -289,7 +292,9 @@ void BuildExplodePanel(GameObject* canvas) {
 
     GameObject* frame = Fill("Frame", root)->gameObject();
     Picture(frame, "Outcome/Backdrop", Color{1, 1, 1, 0.8f})->raycastTarget = true;
-    FitToRect(Label(Rect("Title", frame, {0, 450}, {900, 160}), "ENGINE BLOWN!", 96, true), 96);
+    FitToRect(
+        Localize(Label(Rect("Title", frame, {0, 450}, {900, 160}), "ENGINE BLOWN!", 96, true), 30),
+        96);
     panel->frame = Hidden(frame);
 
     RectTransform* ring = Rect("Countdown", root, {0, 120}, {300, 300});
@@ -300,14 +305,16 @@ void BuildExplodePanel(GameObject* canvas) {
     panel->progressText = Label(Fill("Number", ring->gameObject()), "5", 140, true);
     panel->countdown = Hidden(ring->gameObject());
 
-    Button* resume = MakeButton("ContinueButton", root, {0, -240}, {640, 170}, "Outcome/AdButton",
-                                "CONTINUE", true);
+    Button* resume = Localize(MakeButton("ContinueButton", root, {0, -240}, {640, 170},
+                                         "Outcome/AdButton", "CONTINUE", true),
+                              31);
     resume->onClick.AddListener("ExplodePanel.ExplodePanelContinueHandleEvent",
                                 [panel] { panel->ExplodePanelContinueHandleEvent(); });
     panel->bonusTryAgainButton = Hidden(resume->gameObject());
 
-    Button* retry = MakeButton("NoThanksButton", root, {0, -440}, {520, 120}, "Outcome/PlainButton",
-                               "NO THANKS");
+    Button* retry = Localize(MakeButton("NoThanksButton", root, {0, -440}, {520, 120},
+                                        "Outcome/PlainButton", "NO THANKS"),
+                             32);
     retry->onClick.AddListener("ExplodePanel.ExplodePanelNoThanksHandleEvent",
                                [panel] { panel->ExplodePanelNoThanksHandleEvent(); });
     panel->tryAgainButton = Hidden(retry->gameObject());

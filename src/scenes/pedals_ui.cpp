@@ -26,6 +26,7 @@
 #include "race/car_builder.h"
 #include "race/car_context.h"
 #include "race/race_screens.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 
@@ -138,7 +139,7 @@ void BuildPedalPanel(GameObject* canvas) {
 
     panel->background = Dim("Background", pedals);
     panel->gasbreaktutorial =
-        Hint("GasBreakTutorial", pedals, {1, 0}, {-300, 820}, "HOLD TO DRIVE");
+        Localize(Hint("GasBreakTutorial", pedals, {1, 0}, {-300, 820}, "HOLD TO DRIVE"), 35);
     GameObject* balanceDim = Dim("BalanceBackground", pedals);
     GameObject* balanceHint = Hint("BalanceTutorial", pedals, {0.5f, 0.5f}, {0, 200},
                                    "IN THE AIR: GAS TIPS, BRAKE LIFTS");
@@ -186,14 +187,17 @@ void BuildBrakeButton(GameObject* canvas) {
              &tryBreak::BrakeButtonUp);
     button->breakpedal = pedal->gameObject();
     pedal->gameObject()->SetActive(false);
-    button->BrakeTutorial = Hint("BrakeTutorial", go, {0.5f, 0.5f}, {-360, 280}, "HOLD TO BRAKE");
+    button->BrakeTutorial =
+        Localize(Hint("BrakeTutorial", go, {0.5f, 0.5f}, {-360, 280}, "HOLD TO BRAKE"), 36);
     go->AddComponent<braktutorial>()->Tutorial = button->BrakeTutorial;
 
     GameObject* first = Fill("GearBreakTutorial", canvas)->gameObject();
     auto* lesson = first->AddComponent<gearbreaktutorial>();
     lesson->Image = Dim("Image", first);
-    lesson->gasbreaktutorial = Hint("Hint", first, {0.5f, 0}, {140, 1180}, "SHIFT TO FIRST GEAR");
-    lesson->tutorial2 = Hint("Hint2", first, {0.5f, 0}, {-360, 1000}, "HOLD TO BRAKE");
+    lesson->gasbreaktutorial =
+        Localize(Hint("Hint", first, {0.5f, 0}, {140, 1180}, "SHIFT TO FIRST GEAR"), 37);
+    lesson->tutorial2 =
+        Localize(Hint("Hint2", first, {0.5f, 0}, {-360, 1000}, "HOLD TO BRAKE"), 36);
 }
 
 // The player's car gets brake lamps for the pedals to light and a ground contact on each wheel.

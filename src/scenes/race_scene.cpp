@@ -24,6 +24,7 @@
 #include "engine/ui/text.h"
 #include "outcome/cash_panel.h"
 #include "presentation/audio_manager.h"
+#include "presentation/localization/localization_manager.h"
 #include "presentation/vibration.h"
 #include "race/camera_controller.h"
 #include "race/level_manager.h"
@@ -42,6 +43,7 @@
 #include "scenes/explosion_ui.h"
 #include "scenes/gear_gate_ui.h"
 #include "scenes/hazards_ui.h"
+#include "scenes/localized_ui.h"
 #include "scenes/nitro_ui.h"
 #include "scenes/outcome_ui.h"
 #include "scenes/pedals_ui.h"
@@ -51,6 +53,7 @@
 #include "scenes/race_scene_parts.h"
 #include "scenes/rate_us_ui.h"
 #include "scenes/scene_ui.h"
+#include "scenes/settings_ui.h"
 #include "scenes/shift_feedback_ui.h"
 #include "scenes/store_ui.h"
 #include "scenes/upgrade_ui.h"
@@ -92,6 +95,7 @@ Slider* DisplaySlider(GameObject* go, const char* fillSprite) {
 
 void BuildManagers() {
     GameObject::Create("GameManager")->AddComponent<GameManager>();
+    BuildLocalization();
     // The shared sound player; the first scene's copy lives for the whole run.
     GameObject::Create("GameAudioSource")->AddComponent<GameAudioSource>();
     RaceScreens::links().sound.Set(&SharedSoundPlayer::Get());
@@ -132,17 +136,18 @@ void BuildStartScreen(GameObject* canvas) {
 
     Label("LevelText",
           Place("Level", area->gameObject(), {0.5f, 1}, {0, -330}, {700, 110})->gameObject(),
-          "LEVEL " + std::to_string(GameManager::Level()), 72);
+          LocalizationManager::Line(3, std::to_string(GameManager::Level())), 72);
 
     // The bottom row (shop, garage) sits just above the banner's strip, the start button above it.
     const float rowY = scene_ui::kBannerHeight + 150;
     Button* start =
         scene_ui::SpriteButton("StartButton", area->gameObject(), {0.5f, 0}, {0, rowY + 270},
-                               {760, 220}, "Other/StartButton", "TAP TO START");
+                               {760, 220}, "Other/StartButton", LocalizationManager::Line(4));
     start->onClick.AddListener("PlayArea.LevelStarter", [play] { play->LevelStarter(); });
 
-    Button* shop = scene_ui::SpriteButton("ShopButton", area->gameObject(), {0, 0}, {170, rowY},
-                                          {240, 240}, "Other/ShopButton", "SHOP");
+    Button* shop =
+        scene_ui::SpriteButton("ShopButton", area->gameObject(), {0, 0}, {170, rowY}, {240, 240},
+                               "Other/ShopButton", LocalizationManager::Line(7));
     shop->onClick.AddListener("PlayArea.ShopButtonHandleEvent",
                               [play] { play->ShopButtonHandleEvent(); });
     play->shopButton = shop->gameObject();
@@ -154,7 +159,7 @@ void BuildStartScreen(GameObject* canvas) {
 
     Button* garage =
         scene_ui::SpriteButton("GarageButton", area->gameObject(), {1, 0}, {-170, rowY}, {240, 240},
-                               "Other/GarageButton", "GARAGE");
+                               "Other/GarageButton", LocalizationManager::Line(8));
     garage->onClick.AddListener("PlayArea.GarageButtonHandleEvent",
                                 [play] { play->GarageButtonHandleEvent(); });
 
@@ -195,6 +200,7 @@ void BuildCountdown(GameObject* canvas) {
         RectTransform* rt = Place(texts[i], root->gameObject(), {0.5f, 1}, {0, -600}, {440, 440});
         scene_ui::Picture(rt, "UI/Circle", i == 3 ? kGoDisc : kCountDisc);
         Text* t = Label("Text", rt->gameObject(), texts[i], i == 3 ? 180 : 260);
+        if (i == 3) Localize(t, 77);
         t->bold = true;
         rt->gameObject()->transform()->SetLocalScale({0, 0, 0});
         Transform* tr = rt->gameObject()->transform();
@@ -264,6 +270,7 @@ void BuildRaceScene(World& world) {
     BuildBonusLevelUi(canvas->gameObject());
     BuildChaseUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
     BuildEventPanelUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
+    BuildSettingsUi(canvas->gameObject());
     // The start screen shows the balance on the one coin counter every screen animates.
     canvas->transform()->Find("PlayArea")->GetComponent<PlayArea>()->coinCounter =
         canvas->transform()->Find("CashPanel")->GetComponent<CashPanel>()->cashText;

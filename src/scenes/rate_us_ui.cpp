@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "race/level_manager.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 #include "services/rate_us_controller.h"
@@ -66,8 +67,9 @@ void BuildRateUsUi(GameObject* canvas, LevelManager* level) {
     GameObject* go = panel->gameObject();
     rate->AnimatorPanel = BuildAnimator(go);
 
-    scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -120}, {860, 120}), "ENJOYING REVLINE?", 60,
-                    true);
+    Localize(scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -120}, {860, 120}),
+                             "ENJOYING REVLINE?", 60, true),
+             58);
     RectTransform* stars = Place("Stars", go, {0.5f, 0.5f}, {0, 90}, {850, 150});
     for (int i = 0; i < kStars; ++i) {
         const std::string name = "Star" + std::to_string(i + 1);
@@ -80,21 +82,22 @@ void BuildRateUsUi(GameObject* canvas, LevelManager* level) {
         rate->StarButtonList.push_back(star);
     }
     RectTransform* thanks = Place("ThankYou", go, {0.5f, 0.5f}, {0, -60}, {860, 100});
-    scene_ui::Label(thanks, "THANK YOU!", 56, true);
+    Localize(scene_ui::Label(thanks, "THANK YOU!", 56, true), 59);
     rate->TextThankYou = thanks->gameObject();
 
-    rate->ButtonRateUsContinue =
-        MakeButton("Continue", go, {0.5f, 0}, {0, 300}, {600, 150}, "RateUs/Continue", "RATE");
+    rate->ButtonRateUsContinue = Localize(
+        MakeButton("Continue", go, {0.5f, 0}, {0, 300}, {600, 150}, "RateUs/Continue", "RATE"), 60);
     rate->ButtonRateUsContinue->onClick.AddListener(
         "RateUSController.ButtonRateUsContinueClickHandler",
         [rate] { rate->ButtonRateUsContinueClickHandler(); });
-    rate->ButtonRateUsLater =
-        MakeButton("Later", go, {0.5f, 0}, {0, 120}, {420, 120}, "RateUs/Later", "LATER");
+    rate->ButtonRateUsLater = Localize(
+        MakeButton("Later", go, {0.5f, 0}, {0, 120}, {420, 120}, "RateUs/Later", "LATER"), 61);
     rate->ButtonRateUsLater->onClick.AddListener("RateUSController.ButtonRateUsLaterClickHandler",
                                                  [rate] { rate->ButtonRateUsLaterClickHandler(); });
     rate->Later = rate->ButtonRateUsLater->gameObject();
-    Button* noThanks =
-        MakeButton("NoThanks", go, {0.5f, 0}, {0, 120}, {420, 120}, "RateUs/Later", "NO THANKS");
+    Button* noThanks = Localize(
+        MakeButton("NoThanks", go, {0.5f, 0}, {0, 120}, {420, 120}, "RateUs/Later", "NO THANKS"),
+        32);
     noThanks->onClick.AddListener("RateUSController.NoThanks", [rate] { rate->NoThanks(); });
     rate->NoThank = noThanks->gameObject();
     noThanks->gameObject()->SetActive(false);

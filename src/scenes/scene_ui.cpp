@@ -68,12 +68,16 @@ engine::Button* SpriteButton(const std::string& name, engine::GameObject* parent
         // Inset from the rounded ends, so a caption never runs onto the edge.
         RectTransform* area = Fill("Caption", rt->gameObject());
         area->SetSizeDelta({-std::min(80.0f, size.x * 0.15f), 0});
-        engine::Text* t = Label(area, caption, fontSize, bold);
-        t->resizeTextForBestFit = true;
-        t->resizeTextMaxSize = fontSize;
-        t->resizeTextMinSize = fontSize / 2;
+        FitToRect(Label(area, caption, fontSize, bold), fontSize);
     }
     return rt->gameObject()->AddComponent<engine::Button>();
+}
+
+engine::Text* FitToRect(engine::Text* t, int size) {
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = size;
+    t->resizeTextMinSize = size / 2;
+    return t;
 }
 
 }  // namespace scene_ui

@@ -43,6 +43,10 @@ engine::Text* Label(engine::RectTransform* rt, const std::string& text, int font
 
 // A button on a nine-sliced backdrop sprite, placed as Place does, with a
 // caption over it unless `caption` is empty (shrunk to fit, down to half size).
+// Best fit from `size` down to half of it: a line in another language may be
+// longer than the English one the rectangle was drawn for. Returns `t`.
+engine::Text* FitToRect(engine::Text* t, int size);
+
 engine::Button* SpriteButton(const std::string& name, engine::GameObject* parent,
                              engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
                              const std::string& sprite, const std::string& caption = "",

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "presentation/localization/localization_manager.h"
 #include "publisher/settings.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
@@ -51,12 +52,12 @@ void BuildStoreUi(GameObject* playArea) {
     // Beside the level title, one on each side; hidden until their offers say so.
     auto* offers = playArea->AddComponent<StoreOfferButtons>();
     Button* removeAds = StoreButton("RemoveAdsButton", playArea, {0, 1}, {190, -330}, {300, 120},
-                                    "Store/Button", "NO ADS");
+                                    "Store/Button", LocalizationManager::Line(43).c_str());
     removeAds->onClick.AddListener("StoreOfferButtons.RemoveAdsButtonHandleEvent",
                                    [offers] { offers->RemoveAdsButtonHandleEvent(); });
     offers->removeAdsButton = removeAds->gameObject();
     Button* bundle = StoreButton("BundleButton", playArea, {1, 1}, {-190, -330}, {300, 120},
-                                 "Store/Button", "BUNDLE");
+                                 "Store/Button", LocalizationManager::Line(65).c_str());
     bundle->onClick.AddListener("StoreOfferButtons.BundleButtonHandleEvent",
                                 [offers] { offers->BundleButtonHandleEvent(); });
     offers->bundleButton = bundle->gameObject();
@@ -74,13 +75,14 @@ void BuildStoreUi(GameObject* playArea) {
     card->gameObject()->AddComponent<Image>()->sprite = "Store/Dialog";
     panel->productText = scene_ui::Label(
         Place("Product", card->gameObject(), {0.5f, 1}, {0, -190}, {820, 260}), "", 54, true);
-    StoreButton("Buy", card->gameObject(), {0.5f, 0}, {-200, 300}, {340, 140}, "Store/Buy", "BUY")
+    StoreButton("Buy", card->gameObject(), {0.5f, 0}, {-200, 300}, {340, 140}, "Store/Buy",
+                LocalizationManager::Line(66).c_str())
         ->onClick.AddListener("StoreConfirmPanel.Buy", [panel] { panel->Buy(); });
     StoreButton("Cancel", card->gameObject(), {0.5f, 0}, {200, 300}, {340, 140}, "Store/Cancel",
-                "CANCEL")
+                LocalizationManager::Line(67).c_str())
         ->onClick.AddListener("StoreConfirmPanel.Cancel", [panel] { panel->Cancel(); });
     StoreButton("Decline", card->gameObject(), {0.5f, 0}, {0, 110}, {600, 110}, "Store/Cancel",
-                "DECLINE CARD")
+                LocalizationManager::Line(68).c_str())
         ->onClick.AddListener("StoreConfirmPanel.Decline", [panel] { panel->Decline(); });
     panel->dialog = dialog;
     dialog->SetActive(false);

@@ -9,7 +9,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "garage/upgrade_panel.h"
+#include "presentation/localization/localization_manager.h"
 #include "race/race_screens.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 #include "services/rewarded_ad_gate.h"
@@ -35,18 +37,18 @@ constexpr float kCostTextX = 30.0f;  // right of the price icon
 struct TileLayout {
     UpgradeKind kind;
     const char* name;
-    const char* title;
-    float x;  // the engine on the left, a layout's two other tiles in the middle and on the right
+    int title;  // line of the tile's name
+    float x;    // the engine on the left, a layout's two other tiles in the middle and on the right
 };
 
 constexpr TileLayout kTiles[kUpgradeKindCount] = {
-    {UpgradeKind::Engine, "EngineUpgrade", "ENGINE", -350.0f},
-    {UpgradeKind::Transmission, "TransmissionUpgrade", "GEARBOX", 0.0f},
-    {UpgradeKind::Cooler, "CoolerUpgrade", "COOLER", 350.0f},
-    {UpgradeKind::Brake, "BrakeUpgrade", "BRAKE", 350.0f},
-    {UpgradeKind::Acceleration, "AccelerationUpgrade", "ACCELERATION", 0.0f},
-    {UpgradeKind::SpeedOfGear, "SpeedOfGearUpgrade", "GEAR SPEED", 0.0f},
-    {UpgradeKind::Nitro, "NitroUpgrade", "NITRO", 350.0f},
+    {UpgradeKind::Engine, "EngineUpgrade", 9, -350.0f},
+    {UpgradeKind::Transmission, "TransmissionUpgrade", 10, 0.0f},
+    {UpgradeKind::Cooler, "CoolerUpgrade", 11, 350.0f},
+    {UpgradeKind::Brake, "BrakeUpgrade", 12, 350.0f},
+    {UpgradeKind::Acceleration, "AccelerationUpgrade", 13, 0.0f},
+    {UpgradeKind::SpeedOfGear, "SpeedOfGearUpgrade", 14, 0.0f},
+    {UpgradeKind::Nitro, "NitroUpgrade", 15, 350.0f},
 };
 
 Text* Label(RectTransform* rt, int fontSize, bool bold = false) {
@@ -105,8 +107,8 @@ void BuildTile(UpgradePanel* panel, GameObject* row, const TileLayout& layout) {
     RectTransform* glow = Place("Signal", tile->gameObject(), {0.5f, 0.5f}, {0, 0}, kTileSize);
     Image* signal = Picture(glow, "Other/UpgradeGlow", {1.0f, 1.0f, 1.0f, 0.0f});
 
-    Label(Place("Title", tile->gameObject(), {0.5f, 1.0f}, {0, -40}, {280, 60}), 36)->text =
-        layout.title;
+    Localize(Label(Place("Title", tile->gameObject(), {0.5f, 1.0f}, {0, -40}, {280, 60}), 36),
+             layout.title);
     Text* level =
         Label(Place("Level", tile->gameObject(), {0.5f, 0.5f}, {0, 10}, {280, 90}), 64, true);
 
@@ -136,6 +138,7 @@ void BuildUpgradeUi(GameObject* canvas) {
         Log::Error("SCENE", "upgrade tiles: no start screen (Canvas/PlayArea) to put them on");
         return;
     }
+    UpgradePanel::localText = [](int line) { return LocalizationManager::Line(line); };
     RegisterSpriteRecipes(kRecipes);
     RectTransform* row =
         Place("UpgradePanel", playArea, {0.5f, 0.0f}, {0.0f, kRowY}, {1080.0f, kTileSize.y});

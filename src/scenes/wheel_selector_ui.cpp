@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "presentation/localization/localization_manager.h"
 #include "race/car_builder.h"
 #include "race/car_context.h"
 #include "race/race_screens.h"
@@ -111,11 +112,12 @@ GameObject* Selector(GameObject* panel, const char* name, const std::string& hin
     GameObject* normglow = Glow(variant, "NormalGlow", kNormalX, true);
     GameObject* waterglow = Glow(variant, "WaterGlow", kWaterX, false);
     GameObject* iceglow = Glow(variant, "IceGlow", kIceX, false);
-    shiftWheelSlot* normal =
-        Slot(variant, "Normal", shiftWheelSlot::kNormal, kNormalX, "UI/WheelNormal", "ROAD");
-    shiftWheelSlot* water =
-        Slot(variant, "Water", shiftWheelSlot::kWater, kWaterX, "UI/WheelWater", "WATER");
-    shiftWheelSlot* ice = Slot(variant, "Ice", shiftWheelSlot::kIce, kIceX, "UI/WheelIce", "ICE");
+    shiftWheelSlot* normal = Slot(variant, "Normal", shiftWheelSlot::kNormal, kNormalX,
+                                  "UI/WheelNormal", LocalizationManager::Line(45).c_str());
+    shiftWheelSlot* water = Slot(variant, "Water", shiftWheelSlot::kWater, kWaterX, "UI/WheelWater",
+                                 LocalizationManager::Line(46).c_str());
+    shiftWheelSlot* ice = Slot(variant, "Ice", shiftWheelSlot::kIce, kIceX, "UI/WheelIce",
+                               LocalizationManager::Line(51).c_str());
 
     RectTransform* knobRect =
         Centred("Knob", variant, {kNormalX, kSlotY}, {kSlotSize + 20, kSlotSize + 20});
@@ -143,12 +145,12 @@ GameObject* Selector(GameObject* panel, const char* name, const std::string& hin
 
 void FeedbackLabels(GameObject* canvas) {
     RectTransform* shift = Place("Shift", canvas, {0.5f, 0.5f}, {0, 260}, {800, 200});
-    GameObject* perfect =
-        Label("Perfect", shift->gameObject(), "PERFECT!", 110, Color{0.35f, 0.9f, 0.45f, 1.0f})
-            ->gameObject();
-    GameObject* late =
-        Label("Late", shift->gameObject(), "LATE!", 110, Color{0.95f, 0.35f, 0.3f, 1.0f})
-            ->gameObject();
+    GameObject* perfect = Label("Perfect", shift->gameObject(), LocalizationManager::Line(52), 110,
+                                Color{0.35f, 0.9f, 0.45f, 1.0f})
+                              ->gameObject();
+    GameObject* late = Label("Late", shift->gameObject(), LocalizationManager::Line(53), 110,
+                             Color{0.95f, 0.35f, 0.3f, 1.0f})
+                           ->gameObject();
     perfect->SetActive(false);
     late->SetActive(false);
 }
@@ -162,7 +164,7 @@ void FreezeOverlay(GameObject* canvas) {
     Picture(overlay, "UI/FreezeOverlay", Color{1, 1, 1, 0.35f});
     RectTransform* text =
         Place("TextArea", overlay->gameObject(), {0.5f, 0.5f}, {0, 0}, {960, 200});
-    Label("Text", text->gameObject(), "ICE AHEAD! TAP THE ICE WHEELS", 64,
+    Label("Text", text->gameObject(), LocalizationManager::Line(54), 64,
           Color{0.1f, 0.25f, 0.45f, 1.0f});
     overlay->gameObject()->SetActive(false);
 }
@@ -191,9 +193,9 @@ void BuildWheelSelectorUI(GameObject* canvas) {
     if (Transform* start = canvas->transform()->Find("PlayArea"))
         panel->PlayPanel = start->gameObject();
     panel->variants = {
-        Selector(panelRect->gameObject(), "Level1", "TAP THE ROAD WHEELS TO START"),
-        Selector(panelRect->gameObject(), "Level2", "MATCH YOUR WHEELS TO THE WATER"),
-        Selector(panelRect->gameObject(), "Levels", "MATCH YOUR WHEELS TO THE ROAD"),
+        Selector(panelRect->gameObject(), "Level1", LocalizationManager::Line(55)),
+        Selector(panelRect->gameObject(), "Level2", LocalizationManager::Line(56)),
+        Selector(panelRect->gameObject(), "Levels", LocalizationManager::Line(57)),
     };
     FeedbackLabels(canvas);
 }

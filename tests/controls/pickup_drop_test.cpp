@@ -14,14 +14,23 @@
 namespace hazards_test {
 namespace {
 
-class PickupTest : public HazardsFixture {};
+class PickupTest : public HazardsFixture {
+  protected:
+    // The pickups of a tag: the coin counter's labels carry "Money" too, but no volume.
+    static std::vector<GameObject*> Pickups(const char* tag) {
+        std::vector<GameObject*> out;
+        for (GameObject* go : GameObject::FindGameObjectsWithTag(tag))
+            if (go->GetComponent<engine::BoxCollider>()) out.push_back(go);
+        return out;
+    }
+};
 
 TEST_F(PickupTest, TenCoinsFallOntoThePlayersLaneAndLand) {
     LevelManager& lm = Load(3);  // "Road 03" carries a coin spawner on every lane
     Step(1);
     const content::RoadPiece& piece = (*lm.goroad)[lm.roadPieceIndex];
     const float d = content::RoadLength(piece);
-    std::vector<GameObject*> coins = GameObject::FindGameObjectsWithTag("Money");
+    std::vector<GameObject*> coins = Pickups("Money");
     ASSERT_EQ(coins.size(), static_cast<size_t>(moneySpawner::kCoins));
     for (GameObject* coin : coins) {
         const engine::Vector3 p = coin->transform()->position();
@@ -45,7 +54,7 @@ TEST_F(PickupTest, TenCoinsFallOntoThePlayersLaneAndLand) {
 TEST_F(PickupTest, CarPicksUpALandedCoinOnce) {
     LevelManager& lm = Load(3);
     StepSeconds(6.0f);
-    std::vector<GameObject*> coins = GameObject::FindGameObjectsWithTag("Money");
+    std::vector<GameObject*> coins = Pickups("Money");
     ASSERT_FALSE(coins.empty());
     GameObject* coin = coins[0];
     ASSERT_TRUE(coin->GetComponent<engine::BoxCollider>()->isTrigger());
@@ -56,7 +65,7 @@ TEST_F(PickupTest, CarPicksUpALandedCoinOnce) {
     lm.player->GetComponent<engine::Rigidbody>()->SetPosition(at);
     Step(3);
     EXPECT_EQ(Player::bonusMoney, before + 1);
-    EXPECT_EQ(CountTagged("Money"), static_cast<int>(coins.size()) - 1);
+    EXPECT_EQ(Pickups("Money").size(), coins.size() - 1);
 }
 
 TEST_F(PickupTest, KeyLandsAndIsTaken) {

@@ -187,7 +187,7 @@ TEST_F(PlayerTest, PickupsAndFinishBlocks) {
     EXPECT_TRUE(p->TakeKey);
     std::sort(sounds.played.begin(), sounds.played.end());
     EXPECT_EQ(sounds.played, (std::vector<std::string>{"MoneyCatch", "Transform"}));
-    EXPECT_EQ(GameObject::FindWithTag("Money"), nullptr);
+    EXPECT_EQ(GameObject::Find("Money"), nullptr) << "the coin is taken";
     EXPECT_EQ(GameObject::FindWithTag("ches"), nullptr);
     EXPECT_NE(GameObject::FindWithTag("FinishBlock"), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "presentation/localization/localization_manager.h"
 #include "race/level_manager.h"
 
 using engine::Log;
@@ -87,7 +88,7 @@ void ShiftKnob::GearTextAnimater(bool upOrDown) {
     go->SetActive(true);
     go->transform()->SetLocalScale({1, 1, 1});
     Opaque(text);
-    text->text = upOrDown ? kGearUpText : kGearDownText;
+    text->text = LocalizationManager::Line(upOrDown ? 5 : 6);
     engine::Sequence* flash = engine::Tweens::NewSequence();
     flash->Append(
         engine::tweens::Scale(go->transform(), 0.8f, 0.3f)->SetLoops(3, engine::LoopType::Yoyo));

@@ -25,9 +25,12 @@ struct State {
     std::vector<VibrationRecord> vibrations;
 };
 
+// The messages locale as POSIX orders it: LC_ALL, then LC_MESSAGES, then LANG.
 std::string LanguageFromEnvironment() {
-    const char* lang = std::getenv("LANG");
-    return Device::LanguageFromLocale(lang ? lang : "");
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value)
+            return Device::LanguageFromLocale(value);
+    return Device::LanguageFromLocale("");
 }
 
 State& S() {

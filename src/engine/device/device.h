@@ -71,8 +71,8 @@ class Device {
     static void ClearVibrations();
     static constexpr size_t kVibrationHistory = 64;
 
-    // Back to the start: language from LANG, desktop, 540 × 1170 at 160 dpi, the real
-    // clock, no vibrator, no vibration history.
+    // Back to the start: language from LC_ALL, LC_MESSAGES or LANG, desktop, 540 × 1170 at 160 dpi,
+    // the real clock, no vibrator, no vibration history.
     static void Reset();
 };
 

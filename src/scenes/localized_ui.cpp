@@ -1,0 +1,37 @@
+#include "scenes/localized_ui.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "presentation/localization/localization_manager.h"
+#include "presentation/localization/localized_text.h"
+
+void BuildLocalization() {
+    auto* manager =
+        engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+    manager->languageTexts = LocalizationManager::ShippedTexts();
+}
+
+engine::Text* Localize(engine::Text* label, int line) {
+    if (!label) return label;
+    auto* localized = label->gameObject()->AddComponent<LocalizedText>();
+    localized->textInteger = line;
+    label->text = LocalizationManager::Line(line);
+    localized->placedText = label->text;
+    return label;
+}
+
+engine::Button* Localize(engine::Button* button, int line) {
+    if (button) Localize(button->gameObject(), line);
+    return button;
+}
+
+engine::GameObject* Localize(engine::GameObject* holder, int line) {
+    if (!holder) return holder;
+    auto* label = holder->GetComponentInChildren<engine::Text>(true);
+    if (!label)
+        engine::Log::Error("LOCALIZATION", "'{}' has no label for line {}", holder->path(), line);
+    Localize(label, line);
+    return holder;
+}
