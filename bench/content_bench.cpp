@@ -6,13 +6,15 @@
 #include "content/content_loader.h"
 #include "content/content_validator.h"
 #include "content/road_mesh.h"
+#include "engine/resources/resources.h"
 
 namespace {
 
 const bool kGoal = bench::Goal(
     "none of its own: part of the level 6 build with its content read (race_bench, <= 4 ms)");
 
-const char* kAssets = REVLINE_ASSETS_DIR;
+// As the game finds them: share/revline/assets beside the binary's folder.
+const std::string& kAssets = engine::Resources::root();
 
 void BM_LoadContent(benchmark::State& state) {
     for (auto _ : state) {

@@ -24,14 +24,15 @@ void RegisterGeneratedAssets() {
     }
     for (const std::string& path : SoundSynth::KnownPaths()) {
         engine::Resources::Register<engine::AudioClip>(
-            path, engine::Resources::Provider<engine::AudioClip>(
-                      [path]() -> std::shared_ptr<engine::AudioClip> {
-                          auto sound = SoundSynth::Generate(path);
-                          if (!sound) return nullptr;
-                          return engine::AudioClip::Create(path, sound->sampleRate, sound->channels,
-                                                           sound->samples,
-                                                           SoundSynth::IsLoop(path));
-                      }));
+            path, engine::Resources::Provider<engine::AudioClip>([path] {
+                // Synthesised when first played: a headless run never plays one.
+                return engine::AudioClip::CreateDeferred(
+                    path, SoundSynth::kSampleRate, 1, SoundSynth::Frames(path),
+                    SoundSynth::IsLoop(path), [path] {
+                        auto sound = SoundSynth::Generate(path);
+                        return sound ? sound->samples : std::vector<float>();
+                    });
+            }));
     }
 }
 

@@ -211,28 +211,36 @@ std::vector<float> Explosion() {
     return s;
 }
 
+// Frames of `seconds` of sound, as Silence counts them.
+constexpr int Frames(double seconds) {
+    return static_cast<int>(seconds * kRate);
+}
+
+// `frames` is the length `make` gives, known without making it (a clip's
+// length is read long before, and in a headless run instead of, its samples).
 struct Recipe {
     const char* path;
     std::vector<float> (*make)();
+    int frames;
     bool loop = false;
 };
 
 const Recipe kRecipes[] = {
-    {"Sounds/Engine_03", EngineTone, true},
-    {"Sounds/Victory", Victory},
-    {"Sounds/victoryPanel", VictoryPanel},
-    {"Sounds/MoneyCatch", MoneyCatch},
-    {"Sounds/Race Countdown", Countdown},
-    {"Sounds/Siren", Siren, true},
-    {"Sounds/Transform", [] { return Whoosh(0.55, 300, 4000, 7, true); }},
-    {"Sounds/confetti", [] { return Confetti(11, 900); }},
-    {"Sounds/confettiOLDD", [] { return Confetti(23, 600); }},
-    {"Sounds/falling", Falling},
-    {"Sounds/switch", [] { return Click(0.09, 1800, 5); }},
-    {"Sounds/tick", [] { return Click(0.045, 3200, 3); }},
-    {"Sounds/PerfectShift", PerfectShift},
-    {"Sounds/MissedShift", MissedShift},
-    {"Sounds/Explosion", Explosion},
+    {"Sounds/Engine_03", EngineTone, kRate, true},
+    {"Sounds/Victory", Victory, Frames(1.6)},
+    {"Sounds/victoryPanel", VictoryPanel, Frames(1.5)},
+    {"Sounds/MoneyCatch", MoneyCatch, Frames(0.35)},
+    {"Sounds/Race Countdown", Countdown, Frames(3.8)},
+    {"Sounds/Siren", Siren, 2 * kRate, true},
+    {"Sounds/Transform", [] { return Whoosh(0.55, 300, 4000, 7, true); }, Frames(0.55)},
+    {"Sounds/confetti", [] { return Confetti(11, 900); }, Frames(0.9)},
+    {"Sounds/confettiOLDD", [] { return Confetti(23, 600); }, Frames(0.9)},
+    {"Sounds/falling", Falling, Frames(1.1)},
+    {"Sounds/switch", [] { return Click(0.09, 1800, 5); }, Frames(0.09)},
+    {"Sounds/tick", [] { return Click(0.045, 3200, 3); }, Frames(0.045)},
+    {"Sounds/PerfectShift", PerfectShift, Frames(0.45)},
+    {"Sounds/MissedShift", MissedShift, Frames(0.3)},
+    {"Sounds/Explosion", Explosion, Frames(1.8)},
 };
 
 }  // namespace
@@ -247,6 +255,12 @@ bool SoundSynth::IsLoop(std::string_view path) {
     for (const Recipe& r : kRecipes)
         if (path == r.path) return r.loop;
     return false;
+}
+
+int SoundSynth::Frames(std::string_view path) {
+    for (const Recipe& r : kRecipes)
+        if (path == r.path) return r.frames;
+    return 0;
 }
 
 std::vector<std::string> SoundSynth::KnownPaths() {

@@ -19,6 +19,8 @@ class SoundSynth {
     // Made to repeat without a seam (the engine tone, the siren).
     static bool IsLoop(std::string_view path);
     static std::vector<std::string> KnownPaths();
+    // The sound's length in frames without making it; 0 when it is unknown.
+    static int Frames(std::string_view path);
     // The sound; null and one error line naming the path when it is unknown.
     static std::shared_ptr<const SoundData> Generate(std::string_view path);
     // The engine tone's fundamental at pitch 1, in hertz; its loop holds whole periods.

@@ -301,16 +301,19 @@ GameObject* SnowTrail(GameObject* parent) {
 
 // A low engine drone: a sawtooth at 55 Hz with its second harmonic, one
 // second long so the loop closes on whole periods.
+// Made when first played: a headless race never plays it.
 std::shared_ptr<engine::AudioClip> EngineDrone() {
-    const int rate = 22050;
-    std::vector<float> samples(rate);
-    for (int i = 0; i < rate; ++i) {
-        const double t = static_cast<double>(i) / rate;
-        const double saw = 2.0 * (t * 55.0 - std::floor(t * 55.0 + 0.5));
-        samples[i] =
-            static_cast<float>(0.35 * saw + 0.15 * std::sin(2.0 * 3.14159265358979 * 110.0 * t));
-    }
-    return engine::AudioClip::Create("Engine_03", rate, 1, std::move(samples), true);
+    constexpr int rate = 22050;
+    return engine::AudioClip::CreateDeferred("Engine_03", rate, 1, rate, true, [] {
+        std::vector<float> samples(rate);
+        for (int i = 0; i < rate; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            const double saw = 2.0 * (t * 55.0 - std::floor(t * 55.0 + 0.5));
+            samples[i] = static_cast<float>(0.35 * saw +
+                                            0.15 * std::sin(2.0 * 3.14159265358979 * 110.0 * t));
+        }
+        return samples;
+    });
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/resources/resources.h"
+
 namespace content_test {
 
+// Found at run time as the game finds it (share/revline/assets beside the binary's folder).
 inline std::string ShippedAssets() {
-    return REVLINE_ASSETS_DIR;
+    return engine::Resources::root();
 }
 
 class AssetsCopy {

@@ -41,6 +41,32 @@ TEST(AudioClip, LengthFromFramesAndRateAndImpossibleFormatsAreRefused) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "'Sounds/none'"));
 }
 
+TEST(AudioClip, DeferredSamplesAreMadeOnceOnFirstReadAndHeldToTheirLength) {
+    int made = 0;
+    auto clip = AudioClip::CreateDeferred("Sounds/Victory", 100, 2, 50, false, [&made] {
+        ++made;
+        return std::vector<float>(100, 0.5f);
+    });
+    ASSERT_NE(clip, nullptr);
+    EXPECT_DOUBLE_EQ(clip->length(), 0.5);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(clip->data().size(), 100u);
+    EXPECT_EQ(clip->data()[99], 0.5f);
+    EXPECT_EQ(made, 1);
+
+    // A maker that disagrees with the declared length: the length wins, the clip is named.
+    LogCapture log;
+    auto shorter = AudioClip::CreateDeferred("Sounds/tick", 100, 1, 10, false,
+                                             [] { return std::vector<float>(4, 1.0f); });
+    ASSERT_NE(shorter, nullptr);
+    ASSERT_EQ(shorter->data().size(), 10u);
+    EXPECT_EQ(shorter->data()[3], 1.0f);
+    EXPECT_EQ(shorter->data()[9], 0.0f);
+    EXPECT_EQ(shorter->samples(), 10);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'Sounds/tick'"));
+    EXPECT_EQ(AudioClip::CreateDeferred("Sounds/none", 100, 1, 10, false, nullptr), nullptr);
+}
+
 TEST_F(AudioSourceTest, PlayheadAdvancesByUnscaledTimeTimesPitch) {
     source->SetPitch(1.5f);
     source->Play();

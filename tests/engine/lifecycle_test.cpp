@@ -163,3 +163,77 @@ TEST(LifecycleRegression, DestroyImmediateThenANewComponentStartsSafely) {
     EXPECT_EQ(Only(".Update"), (std::vector<std::string>{"b.Update"}));
 }
 }  // namespace
+
+namespace {
+
+// Each overrides one phase; the World keeps a list per phase of those that do.
+class OnlyFixed : public Behaviour {
+  public:
+    explicit OnlyFixed(std::string id) : id_(std::move(id)) {}
+    void FixedUpdate() override { g_calls.push_back(id_ + ".FixedUpdate"); }
+
+  private:
+    std::string id_;
+};
+
+class OnlyLate : public Behaviour {
+  public:
+    explicit OnlyLate(std::string id) : id_(std::move(id)) {}
+    void LateUpdate() override { g_calls.push_back(id_ + ".LateUpdate"); }
+
+  private:
+    std::string id_;
+};
+
+// Destroys its victim from its own Update, the victim being later in the order.
+class Killer : public Behaviour {
+  public:
+    Component* victim = nullptr;
+    void Update() override {
+        g_calls.push_back("killer.Update");
+        if (victim) World::instance().DestroyImmediate(victim);
+        victim = nullptr;
+    }
+};
+
+TEST(LifecyclePhases, EachPhaseReachesItsOwnClassesInOrderAcrossStartsDisablesAndDestroys) {
+    World world;
+    g_calls.clear();
+    GameObject* go = GameObject::Create("Cars");
+    go->AddComponent<OnlyLate>("late");
+    go->AddComponent<OnlyFixed>("fixed");
+    auto* killer = go->AddComponent<Killer>();
+    auto* doomed = go->AddComponent<Recorder>("doomed");
+    auto* later = go->AddComponent<Recorder>("later");
+    world.Frames(2, 0.02);
+    EXPECT_EQ(Only(".FixedUpdate"),
+              (std::vector<std::string>{"fixed.FixedUpdate", "fixed.FixedUpdate"}));
+    EXPECT_EQ(Only(".Update"),
+              (std::vector<std::string>{"killer.Update", "doomed.Update", "later.Update",
+                                        "killer.Update", "doomed.Update", "later.Update"}));
+
+    // Destroyed in the middle of the Update walk: not called, and the walk goes on.
+    g_calls.clear();
+    killer->victim = doomed;
+    world.Frame(0.02);
+    EXPECT_EQ(Only(".Update"), (std::vector<std::string>{"killer.Update", "later.Update"}));
+    EXPECT_EQ(Only(".LateUpdate"),
+              (std::vector<std::string>{"late.LateUpdate", "later.LateUpdate"}));
+
+    // Off and on again, and a new one that runs first: the lists follow.
+    later->SetEnabled(false);
+    g_calls.clear();
+    world.Frame(0.02);
+    EXPECT_EQ(Only(".Update"), (std::vector<std::string>{"killer.Update"}));
+    later->SetEnabled(true);
+    go->AddComponent<EarlyRecorder>("early");
+    g_calls.clear();
+    world.Frame(0.02);
+    EXPECT_EQ(Only(".Update"),
+              (std::vector<std::string>{"early.Update", "killer.Update", "later.Update"}));
+    EXPECT_EQ(Only(".LateUpdate"), (std::vector<std::string>{"early.LateUpdate", "late.LateUpdate",
+                                                             "later.LateUpdate"}));
+    EXPECT_EQ(Only(".FixedUpdate"), (std::vector<std::string>{"fixed.FixedUpdate"}));
+}
+
+}  // namespace

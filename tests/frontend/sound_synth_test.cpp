@@ -20,7 +20,10 @@ TEST(SoundSynthTest, EverySoundIsAudibleAndInRange) {
         }
         EXPECT_GT(peak, 0.1f) << path;
         EXPECT_LE(peak, 1.0f) << path;
+        // A clip's length is taken from this before the sound is made.
+        EXPECT_EQ(static_cast<size_t>(SoundSynth::Frames(path)), s->frames()) << path;
     }
+    EXPECT_EQ(SoundSynth::Frames("Sounds/Engine_04"), 0);
     for (const char* path :
          {"Sounds/Engine_03", "Sounds/Victory", "Sounds/MoneyCatch", "Sounds/Race Countdown"})
         EXPECT_TRUE(SoundSynth::Knows(path)) << path;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,9 +55,11 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults only note that the class has none of its own, so the World
+    // drops the component from that phase's list after the first call.
+    virtual void FixedUpdate() { lacks_ |= kLacksFixedUpdate; }
+    virtual void Update() { lacks_ |= kLacksUpdate; }
+    virtual void LateUpdate() { lacks_ |= kLacksLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -80,6 +83,8 @@ class Component : public Object {
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool hasUpdate_ = true;
+    enum : uint8_t { kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4 };
+    uint8_t lacks_ = 0;      // the phases whose callback this class does not override
     uint64_t sequence_ = 0;  // creation order, the tie-break of ExecutionOrder
 };
 

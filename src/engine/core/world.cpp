@@ -237,9 +237,20 @@ void World::DestroyComponentNow(Component* c, bool detach) {
     if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
     StopRoutines(c);
     CancelInvokes(c, {});
-    std::replace(updateList_.begin(), updateList_.end(), c, static_cast<Component*>(nullptr));
-    std::erase(pendingStart_, c);
-    std::erase(pendingAwake_, c);
+    // Each list holds only components at one stage of their life; a scene
+    // unload destroys hundreds, so the lists it cannot be in are not searched.
+    if (c->started_) {
+        if (c->hasUpdate_) {  // a Transform never is in a list
+            std::replace(updateList_.begin(), updateList_.end(), c,
+                         static_cast<Component*>(nullptr));
+            for (auto& list : phaseLists_)
+                std::replace(list.begin(), list.end(), c, static_cast<Component*>(nullptr));
+        }
+    } else if (c->awoken_) {
+        std::erase(pendingStart_, c);
+    } else {
+        std::erase(pendingAwake_, c);
+    }
     if (detach) {
         auto& comps = c->gameObject()->components_;
         auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
@@ -297,6 +308,37 @@ void World::SortUpdateList() {
         int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
         return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
     });
+    phaseListsStale_ = true;
+}
+
+template <class Call>
+void World::RunPhase(int phase, const char* what, Call&& call) {
+    const uint8_t lacks = static_cast<uint8_t>(1u << phase);
+    std::vector<Component*>& list = phaseLists_[phase];
+    if (phaseListsStale_) {
+        for (int p = 0; p < 3; ++p) {
+            phaseLists_[p].clear();
+            for (Component* c : updateList_)
+                if (c && c->hasUpdate_ && !(c->lacks_ & (1u << p))) phaseLists_[p].push_back(c);
+        }
+        phaseListsStale_ = false;
+    }
+    // Only the components started before the phase began; a destroyed one leaves a null.
+    const size_t n = list.size();
+    bool holes = false;
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c) {
+            holes = true;
+            continue;
+        }
+        if (!c->isActiveAndEnabled()) continue;
+        Guard(c, what, [&] { call(c); });
+        // Read through the slot: a component destroyed in its own call is null there.
+        if (list[i] && (list[i]->lacks_ & lacks)) holes = true;
+    }
+    if (holes)
+        std::erase_if(list, [lacks](const Component* c) { return !c || (c->lacks_ & lacks); });
 }
 
 void World::RunPendingStarts() {
@@ -345,12 +387,7 @@ void World::Frame(double dt) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         t.time = t.fixedTime;
-        size_t n = updateList_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = updateList_[i];
-            if (c && c->hasUpdate_ && c->isActiveAndEnabled())
-                Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); });
-        }
+        RunPhase(0, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         float fdt = static_cast<float>(t.fixedDeltaTime);
         for (auto& [order, s] : systems_) s->OnFixedUpdate(fdt);
         for (auto& [order, s] : systems_) s->OnPhysicsStep(fdt);
@@ -361,21 +398,12 @@ void World::Frame(double dt) {
     }
     if (t.fixedAccumulator < 0.0) t.fixedAccumulator = 0.0;
 
-    size_t n = updateList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (c && c->hasUpdate_ && c->isActiveAndEnabled()) Guard(c, "Update", [&] { c->Update(); });
-    }
+    RunPhase(1, "Update", [](Component* c) { c->Update(); });
     RunInvokes();
     ResumeRoutines(kPhaseUpdate);
     for (auto& [order, s] : systems_) s->OnUpdate();
 
-    n = updateList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (c && c->hasUpdate_ && c->isActiveAndEnabled())
-            Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
-    }
+    RunPhase(2, "LateUpdate", [](Component* c) { c->LateUpdate(); });
     for (auto& [order, s] : systems_) s->OnLateUpdate();
     ResumeRoutines(kPhaseEndOfFrame);
 

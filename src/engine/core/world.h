@@ -159,12 +159,21 @@ class World {
     void DestroyComponentNow(Component* c, bool detach);
     void DoLoadScene(int buildIndex);
     void SortUpdateList();
+    // Runs one phase's callback on its list, rebuilt first when the started set changed.
+    template <class Call>
+    void RunPhase(int phase, const char* what, Call&& call);
     void LogException(Component* c, const char* what, const char* message);
 
     TimeState time_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> updateList_;    // started components, by (ExecutionOrder, sequence)
+    std::vector<Component*> updateList_;  // started components, by (ExecutionOrder, sequence)
+    // Per phase (FixedUpdate, Update, LateUpdate): updateList_ without the
+    // components whose class has no callback of that phase. Most have none,
+    // and walking them three times a frame and once a physics step was a
+    // fifth of a race's time.
+    std::vector<Component*> phaseLists_[3];
+    bool phaseListsStale_ = true;
     std::vector<Component*> pendingStart_;  // awoken, waiting for their first frame
     std::vector<Component*> pendingAwake_;  // created inside an open build
     bool updateListDirty_ = false;

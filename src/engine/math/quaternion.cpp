@@ -116,13 +116,6 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
     return SlerpUnclamped(from, to, std::fmin(1.0f, maxDegrees / angle));
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    // v' = v + 2w(q×v) + 2q×(q×v)
-    Vector3 q{x, y, z};
-    Vector3 t = Vector3::Cross(q, v) * 2.0f;
-    return v + t * w + Vector3::Cross(q, t);
-}
-
 Vector3 Quaternion::eulerAngles() const {
     // Matrix entries of R = Ry * Rx * Rz, the order Euler() composes.
     float m02 = 2.0f * (x * z + w * y);

@@ -36,7 +36,13 @@ struct Quaternion {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
                 w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vector3 operator*(Vector3 v) const;
+    // Rotates v. Inline: the physics step turns every wheel's frame with it.
+    Vector3 operator*(Vector3 v) const {
+        // v' = v + 2w(q×v) + 2q×(q×v)
+        Vector3 q{x, y, z};
+        Vector3 t = Vector3::Cross(q, v) * 2.0f;
+        return v + t * w + Vector3::Cross(q, t);
+    }
     bool operator==(Quaternion o) const { return Dot(*this, o) > 1.0f - 1e-6f; }
 };
 
