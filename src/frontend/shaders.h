@@ -59,6 +59,7 @@ uniform vec2 uFogRange;
 uniform int uUnlit;
 uniform int uOutlinePass;
 uniform vec4 uOutlineColor;
+uniform int uVertexGlow;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uMainTex, vUv * uTiling + uOffset) * uColor * vColor;
@@ -75,6 +76,7 @@ void main() {
         float diffuse = max(dot(n, -uLightDirection), 0.0);
         diffuse = diffuse * 0.8 + 0.2 * (dot(n, -uLightDirection) * 0.5 + 0.5);
         rgb = base.rgb * (uAmbient.rgb + uLightColor.rgb * diffuse) + uEmission.rgb;
+        if (uVertexGlow == 1) rgb = mix(rgb, base.rgb * 1.1, clamp(vUv.x, 0.0, 1.0));
     }
     if (uFog == 1) {
         float d = length(vWorld - uCameraPosition);

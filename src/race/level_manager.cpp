@@ -366,7 +366,8 @@ void LevelManager::PlayerSpawner() {
                            index, levelObject->playerPrefabs.size());
         return;
     }
-    player = CarBuilder::Build(levelObject->playerPrefabs[index], CarRole::Player);
+    player = CarBuilder::Build(levelObject->playerPrefabs[index], CarRole::Player,
+                               CarLook::OfPlayerCar(index));
     if (!player) return;
     if (CameraController::instance && CameraController::instance->followCam) {
         CameraController::instance->followCam->SetFollow(player->transform());
