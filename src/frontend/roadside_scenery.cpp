@@ -181,7 +181,7 @@ void Lamp(MeshBuilder& mb, Vector3 at, float side, bool lit) {
 }
 
 void Rail(MeshBuilder& mb, float x, float ground, float z0, float z1, Color rail) {
-    for (float z = z0; z < z1; z += 6.0f)
+    for (float z = z0; z < z1; z += 8.0f)
         mb.Box({x, ground + 0.62f, z}, {0.12f, 1.24f, 0.12f}, Rgb(0x6E7781), Quaternion::identity(),
                0, true);
     for (float z = z0; z < z1; z += 24.0f) {
@@ -266,6 +266,44 @@ SceneryStyle SceneryStyleOf(const std::string& skyName, Color top, Color horizon
     return SceneryStyle::Meadow;
 }
 
+bool ChunkInView(float zMin, float zMax, float cameraZ, bool lookingAhead, float range) {
+    const float behind = lookingAhead ? 20.0f : range;
+    return zMax >= cameraZ - behind && zMin <= cameraZ + range;
+}
+
+namespace {
+
+constexpr float kChunkMetres = 60.0f;
+
+// The roadside's builders, one per chunk, picked by where a thing stands.
+class Chunks {
+  public:
+    Chunks(std::vector<SceneryChunk>& out, float z0, float z1) : out_(out), z0_(z0) {
+        const int n = std::max(1, static_cast<int>(std::ceil((z1 - z0) / kChunkMetres)));
+        out_.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            out_[i].zMin = z0 + i * kChunkMetres;
+            out_[i].zMax = out_[i].zMin + kChunkMetres;
+        }
+        for (SceneryChunk& c : out_) builders_.emplace_back(c.geometry);
+    }
+    // The builder of the chunk at z; what it adds may reach `reach` metres either way.
+    MeshBuilder& At(float z, float reach = 8.0f) {
+        const int i = std::clamp(static_cast<int>(std::floor((z - z0_) / kChunkMetres)), 0,
+                                 static_cast<int>(out_.size()) - 1);
+        out_[i].zMin = std::min(out_[i].zMin, z - reach);
+        out_[i].zMax = std::max(out_[i].zMax, z + reach);
+        return builders_[i];
+    }
+
+  private:
+    std::vector<SceneryChunk>& out_;
+    std::vector<MeshBuilder> builders_;
+    float z0_;
+};
+
+}  // namespace
+
 SceneryMeshes BuildScenery(const SceneryLayout& l) {
     SceneryMeshes out;
     const Palette pal = PaletteOf(l.style);
@@ -285,21 +323,26 @@ SceneryMeshes BuildScenery(const SceneryLayout& l) {
         out.ground.vertices = {v(x0, z0), v(x1, z0), v(x1, z1), v(x0, z1)};
         out.ground.indices = {0, 1, 2, 0, 2, 3};
     }
-    MeshBuilder mb(out.scenery);
-    MeshBuilder crowd[2] = {MeshBuilder(out.crowdA), MeshBuilder(out.crowdB)};
     const float z0 = l.zMin - 60, z1 = l.zMax + 220;
+    Chunks chunks(out.chunks, z0, z1);
+    MeshBuilder far(out.far);
+    MeshBuilder crowd[2] = {MeshBuilder(out.crowdA), MeshBuilder(out.crowdB)};
     int index = 0;
     for (float side : {-1.0f, 1.0f}) {
         const float edge = side < 0 ? l.xMin : l.xMax;
-        Rail(mb, edge + side * 1.0f, l.ground, l.zMin - 10, l.zMax + 30, pal.rail);
-        for (float z = l.zMin; z < l.zMax + 40; z += 36.0f)
-            Lamp(mb, {edge + side * 2.4f, l.ground, z + (side > 0 ? 18.0f : 0.0f)}, side, night);
+        for (float z = l.zMin - 10; z < l.zMax + 30; z += 24.0f)
+            Rail(chunks.At(z, 26.0f), edge + side * 1.0f, l.ground, z,
+                 std::min(z + 24.0f, l.zMax + 30), pal.rail);
+        for (float z = l.zMin; z < l.zMax + 40; z += 36.0f) {
+            const float zz = z + (side > 0 ? 18.0f : 0.0f);
+            Lamp(chunks.At(zz), {edge + side * 2.4f, l.ground, zz}, side, night);
+        }
         if (l.style == SceneryStyle::Coast && side > 0) {
             // The sea on the right, out to the horizon.
-            mb.Quad({edge + 30, l.ground + 0.02f, z0 - 200},
-                    {edge + 700, l.ground + 0.02f, z0 - 200},
-                    {edge + 700, l.ground + 0.02f, z1 + 600},
-                    {edge + 30, l.ground + 0.02f, z1 + 600}, Rgb(0x2E86C1), {0, 1, 0});
+            far.Quad({edge + 30, l.ground + 0.02f, z0 - 200},
+                     {edge + 700, l.ground + 0.02f, z0 - 200},
+                     {edge + 700, l.ground + 0.02f, z1 + 600},
+                     {edge + 30, l.ground + 0.02f, z1 + 600}, Rgb(0x2E86C1), {0, 1, 0});
         }
         // Two bands of the environment's things; the far band sparser and bigger.
         for (int band = 0; band < 2; ++band) {
@@ -311,6 +354,7 @@ SceneryMeshes BuildScenery(const SceneryLayout& l) {
                 if (l.style == SceneryStyle::Coast && side > 0 && off > 26) continue;
                 const Vector3 at{edge + side * off, l.ground, zz};
                 const float pick = Hash01(index, 4);
+                MeshBuilder& mb = chunks.At(zz, 12.0f);
                 switch (l.style) {
                     case SceneryStyle::Meadow:
                         if (pick < 0.18f && band == 1)
@@ -352,11 +396,12 @@ SceneryMeshes BuildScenery(const SceneryLayout& l) {
             if (l.style == SceneryStyle::Coast && side > 0) break;
             const float z = z0 + (z1 + 300 - z0) * k / 8.0f + Range(index, 5, -30, 30);
             const float r = Range(index, 6, 40, 90);
-            mb.Prism({edge + side * Range(index, 7, 160, 260), l.ground - 1, z}, r, r * 0.15f,
-                     Range(index, 8, 18, 45), 6, Shade(pal.hills, Range(index, 9, 0.85f, 1.1f)), 0,
-                     Hash01(index, 10));
+            far.Prism({edge + side * Range(index, 7, 160, 260), l.ground - 1, z}, r, r * 0.15f,
+                      Range(index, 8, 18, 45), 6, Shade(pal.hills, Range(index, 9, 0.85f, 1.1f)), 0,
+                      Hash01(index, 10));
         }
-        Stand(mb, crowd, edge, side, l.ground, l.finishZ, side > 0 ? 2 : 1);
+        Stand(chunks.At(l.finishZ, 16.0f), crowd, edge, side, l.ground, l.finishZ,
+              side > 0 ? 2 : 1);
     }
     return out;
 }
@@ -400,10 +445,16 @@ void RoadsideScenery::Dress(engine::World&, RenderFrame& frame, SceneCollector& 
         }
     }
     const uint64_t key = l.Key();
-    if (key != key_ || !scenery_) {
+    if (key != key_ || !ground_) {
         SceneryMeshes m = BuildScenery(l);
         ground_ = std::make_shared<const MeshGeometry>(std::move(m.ground));
-        scenery_ = std::make_shared<const MeshGeometry>(std::move(m.scenery));
+        far_ = std::make_shared<const MeshGeometry>(std::move(m.far));
+        chunks_.clear();
+        for (SceneryChunk& c : m.chunks)
+            if (!c.geometry.indices.empty())
+                chunks_.push_back(
+                    {c.zMin, c.zMax, std::make_shared<const MeshGeometry>(std::move(c.geometry))});
+        finishZ_ = l.finishZ;
         crowdA_ = std::make_shared<const MeshGeometry>(std::move(m.crowdA));
         crowdB_ = std::make_shared<const MeshGeometry>(std::move(m.crowdB));
         key_ = key;
@@ -415,7 +466,16 @@ void RoadsideScenery::Dress(engine::World&, RenderFrame& frame, SceneCollector& 
     collector.AddGeometry(frame, ground_, engine::Matrix4x4::identity(), ground);
     DrawMaterial lit;
     lit.vertexGlow = true;
-    collector.AddGeometry(frame, scenery_, engine::Matrix4x4::identity(), lit);
+    collector.AddGeometry(frame, far_, engine::Matrix4x4::identity(), lit);
+    // Only the roadside near the camera: the rest is behind it or lost in the fog, and
+    // a software rasteriser pays for every vertex it is given.
+    const float camZ = frame.camera.position.z;
+    const bool ahead = (frame.camera.rotation * Vector3::forward()).z > 0.5f;
+    const float range = std::min(frame.fog.enabled ? frame.fog.end : frame.camera.farClip, 240.0f);
+    for (const Chunk& c : chunks_)
+        if (ChunkInView(c.zMin, c.zMax, camZ, ahead, range))
+            collector.AddGeometry(frame, c.geometry, engine::Matrix4x4::identity(), lit);
+    if (!ChunkInView(finishZ_ - 16, finishZ_ + 16, camZ, ahead, range)) return;
     // The crowd jumps, each half on its own beat.
     const float t = engine::Time::unscaledTime();
     for (int k = 0; k < 2; ++k) {

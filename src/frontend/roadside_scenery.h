@@ -3,11 +3,13 @@
 // street lamps, a band of trees, buildings, cacti or pines as the sky's
 // environment suggests, hills far off, and a cheering crowd on stands at
 // the finish. The road lanes (objects tagged "Road") set where it goes; it
-// is built once per road layout into a few static meshes (ground, scenery,
-// two halves of the crowd), so it costs four draws a frame.
+// is built once per road layout into static meshes: the ground, the far
+// hills, the two halves of the crowd, and the roadside in 60 m chunks of
+// which only those near the camera are drawn (a handful of draws a frame).
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/color.h"
 #include "frontend/render_frame.h"
@@ -26,9 +28,19 @@ struct SceneryLayout {
     uint64_t Key() const;
 };
 
-struct SceneryMeshes {
-    MeshGeometry ground, scenery, crowdA, crowdB;
+struct SceneryChunk {
+    float zMin = 0, zMax = 0;  // what the chunk holds lies between these (world z)
+    MeshGeometry geometry;
 };
+
+struct SceneryMeshes {
+    MeshGeometry ground, far, crowdA, crowdB;
+    std::vector<SceneryChunk> chunks;  // along the road, in order
+};
+
+// Whether a chunk between zMin and zMax is worth drawing from a camera at z
+// looking along +z (or not) that sees `range` metres.
+bool ChunkInView(float zMin, float zMax, float cameraZ, bool lookingAhead, float range);
 
 // The style a sky suggests: by its name's words first ("desert", "winter",
 // "night", "london"...), else by its colours (a dark sky is night, a warm
@@ -45,7 +57,13 @@ class RoadsideScenery final : public SceneDresser {
   private:
     uint64_t key_ = 0;
     SceneryStyle style_ = SceneryStyle::Meadow;
-    std::shared_ptr<const MeshGeometry> ground_, scenery_, crowdA_, crowdB_;
+    struct Chunk {
+        float zMin, zMax;
+        std::shared_ptr<const MeshGeometry> geometry;
+    };
+    std::shared_ptr<const MeshGeometry> ground_, far_, crowdA_, crowdB_;
+    std::vector<Chunk> chunks_;
+    float finishZ_ = 0;
 };
 
 }  // namespace frontend

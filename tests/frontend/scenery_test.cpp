@@ -48,11 +48,19 @@ TEST(Scenery, NothingStandsOnTheLanesAndTheCrowdWatchesTheFinish) {
         l.ground = -0.6f;
         l.style = style;
         const frontend::SceneryMeshes m = frontend::BuildScenery(l);
-        for (const auto& v : m.scenery.vertices)
-            if (v.position.y > l.ground + 0.05f)
-                ASSERT_FALSE(v.position.x > l.xMin && v.position.x < l.xMax)
-                    << "style " << static_cast<int>(style) << " at " << v.position.x << ", "
-                    << v.position.z;
+        ASSERT_GT(m.chunks.size(), 5u);
+        size_t vertices = 0;
+        for (const auto& chunk : m.chunks)
+            for (const auto& v : chunk.geometry.vertices) {
+                ++vertices;
+                // Each chunk says truly where its things are, or culling would drop them.
+                ASSERT_GE(v.position.z, chunk.zMin);
+                ASSERT_LE(v.position.z, chunk.zMax);
+                if (v.position.y > l.ground + 0.05f)
+                    ASSERT_FALSE(v.position.x > l.xMin && v.position.x < l.xMax)
+                        << "style " << static_cast<int>(style) << " at " << v.position.x << ", "
+                        << v.position.z;
+            }
         ASSERT_FALSE(m.crowdA.vertices.empty());
         for (const auto* crowd : {&m.crowdA, &m.crowdB})
             for (const auto& v : crowd->vertices) {
@@ -60,9 +68,22 @@ TEST(Scenery, NothingStandsOnTheLanesAndTheCrowdWatchesTheFinish) {
                 ASSERT_FALSE(v.position.x > l.xMin && v.position.x < l.xMax);
             }
         // The same road, the same world.
-        EXPECT_EQ(frontend::BuildScenery(l).scenery.vertices.size(), m.scenery.vertices.size());
+        size_t again = 0;
+        for (const auto& chunk : frontend::BuildScenery(l).chunks)
+            again += chunk.geometry.vertices.size();
+        EXPECT_EQ(again, vertices);
         EXPECT_EQ(l.Key(), SceneryLayout(l).Key());
     }
+}
+
+TEST(Scenery, OnlyTheRoadsideNearTheCameraIsDrawn) {
+    // Looking ahead: a little behind the camera and up to its range in front.
+    EXPECT_TRUE(frontend::ChunkInView(100, 160, 120, true, 300));
+    EXPECT_TRUE(frontend::ChunkInView(400, 460, 120, true, 300));
+    EXPECT_FALSE(frontend::ChunkInView(440, 500, 120, true, 300)) << "beyond the fog";
+    EXPECT_FALSE(frontend::ChunkInView(0, 60, 120, true, 300)) << "behind the camera";
+    // Looking back (the finish's orbit), what is behind counts too.
+    EXPECT_TRUE(frontend::ChunkInView(0, 60, 120, false, 300));
 }
 
 TEST(Scenery, WaterAndIceStretchesCoverTheRoad) {
