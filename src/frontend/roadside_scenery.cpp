@@ -460,29 +460,38 @@ void RoadsideScenery::Dress(engine::World&, RenderFrame& frame, SceneCollector& 
         key_ = key;
         style_ = l.style;
     }
-    const Palette pal = PaletteOf(style_);
-    DrawMaterial ground;
-    ground.mainTexture = pal.groundTexture;
-    collector.AddGeometry(frame, ground_, engine::Matrix4x4::identity(), ground);
+    // Near things first and the ground and hills last: what stands in front hides what is
+    // behind before it is shaded (the software rasteriser tests depth first).
     DrawMaterial lit;
     lit.vertexGlow = true;
-    collector.AddGeometry(frame, far_, engine::Matrix4x4::identity(), lit);
     // Only the roadside near the camera: the rest is behind it or lost in the fog, and
     // a software rasteriser pays for every vertex it is given.
     const float camZ = frame.camera.position.z;
     const bool ahead = (frame.camera.rotation * Vector3::forward()).z > 0.5f;
-    const float range = std::min(frame.fog.enabled ? frame.fog.end : frame.camera.farClip, 240.0f);
+    const float range = std::min(frame.fog.enabled ? frame.fog.end : frame.camera.farClip, 200.0f);
+    std::vector<const Chunk*> shown;
     for (const Chunk& c : chunks_)
-        if (ChunkInView(c.zMin, c.zMax, camZ, ahead, range))
-            collector.AddGeometry(frame, c.geometry, engine::Matrix4x4::identity(), lit);
-    if (!ChunkInView(finishZ_ - 16, finishZ_ + 16, camZ, ahead, range)) return;
-    // The crowd jumps, each half on its own beat.
-    const float t = engine::Time::unscaledTime();
-    for (int k = 0; k < 2; ++k) {
-        const float hop = 0.18f * std::max(0.0f, std::sin(t * 9.0f + k * 3.14159265f));
-        collector.AddGeometry(frame, k == 0 ? crowdA_ : crowdB_,
-                              engine::Matrix4x4::TRS({0, hop, 0}, {}, {1, 1, 1}), lit);
+        if (ChunkInView(c.zMin, c.zMax, camZ, ahead, range)) shown.push_back(&c);
+    auto distance = [camZ](const Chunk* c) {
+        return std::max({c->zMin - camZ, camZ - c->zMax, 0.0f});
+    };
+    std::sort(shown.begin(), shown.end(),
+              [&](const Chunk* a, const Chunk* b) { return distance(a) < distance(b); });
+    for (const Chunk* c : shown)
+        collector.AddGeometry(frame, c->geometry, engine::Matrix4x4::identity(), lit);
+    if (ChunkInView(finishZ_ - 16, finishZ_ + 16, camZ, ahead, range)) {
+        // The crowd jumps, each half on its own beat.
+        const float t = engine::Time::unscaledTime();
+        for (int k = 0; k < 2; ++k) {
+            const float hop = 0.18f * std::max(0.0f, std::sin(t * 9.0f + k * 3.14159265f));
+            collector.AddGeometry(frame, k == 0 ? crowdA_ : crowdB_,
+                                  engine::Matrix4x4::TRS({0, hop, 0}, {}, {1, 1, 1}), lit);
+        }
     }
+    collector.AddGeometry(frame, far_, engine::Matrix4x4::identity(), lit);
+    DrawMaterial ground;
+    ground.mainTexture = PaletteOf(style_).groundTexture;
+    collector.AddGeometry(frame, ground_, engine::Matrix4x4::identity(), ground);
 }
 
 }  // namespace frontend
