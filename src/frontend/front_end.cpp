@@ -33,6 +33,9 @@ bool FrontEnd::Init(const FrontEndSettings& settings, std::string* error) {
     if (!imgui_.Init(*window_, error)) return false;
     if (!scene_.Init(error)) return false;
     collector_.AddDresser(&demo_);
+    collector_.AddMaterialDrawer(&carModels_);
+    collector_.AddDresser(&scenery_);
+    collector_.AddDresser(&terrain_);
     if (settings.audio) {
         audio_ = std::make_unique<AudioDevice>(mixer_);
         audio_->Open();

@@ -18,6 +18,7 @@
 #include "frontend/audio_device.h"
 #include "frontend/audio_mixer.h"
 #include "frontend/bitmap.h"
+#include "frontend/car_models.h"
 #include "frontend/debug_overlay.h"
 #include "frontend/demo_dressing.h"
 #include "frontend/drawing_overlay.h"
@@ -25,8 +26,10 @@
 #include "frontend/input_map.h"
 #include "frontend/layout_check.h"
 #include "frontend/render_target.h"
+#include "frontend/roadside_scenery.h"
 #include "frontend/scene_collector.h"
 #include "frontend/scene_renderer.h"
+#include "frontend/terrain_overlays.h"
 #include "frontend/texture_library.h"
 #include "frontend/ui_renderer.h"
 #include "frontend/window.h"
@@ -101,6 +104,9 @@ class FrontEnd {
     TextureLibrary textures_;
     SceneCollector collector_;
     DemoDressing demo_;
+    CarModelLibrary carModels_;
+    RoadsideScenery scenery_;
+    TerrainOverlays terrain_;
     SceneRenderer scene_;
     RenderFrame frame_;
     UiRenderer ui_;

@@ -36,6 +36,8 @@ struct DrawMaterial {
     engine::Vector2 offset{0, 0};
     bool transparent = false;
     bool unlit = false;
+    // Generated models: each vertex's uv.x is how much it glows (lamps keep their colour).
+    bool vertexGlow = false;
 };
 
 struct DrawCall {

@@ -160,6 +160,24 @@ void SceneCollector::AddMesh(RenderFrame& frame, const std::shared_ptr<engine::M
     if (const CachedMesh* m = Geometry(mesh)) Add(frame, *m, model, material);
 }
 
+void SceneCollector::AddGeometry(RenderFrame& frame,
+                                 const std::shared_ptr<const MeshGeometry>& geometry,
+                                 const engine::Matrix4x4& model, const DrawMaterial& material) {
+    if (!geometry || geometry->indices.empty()) return;
+    GeneratedEntry& e = generated_[geometry.get()];
+    if (e.key == 0 || e.geometry.lock() != geometry) {
+        e.key = nextKey_++;
+        e.geometry = geometry;
+    }
+    DrawCall call;
+    call.meshKey = e.key;
+    call.meshVersion = 1;
+    call.geometry = geometry.get();
+    call.model = model;
+    call.material = material;
+    frame.draws.push_back(std::move(call));
+}
+
 void SceneCollector::AddParticles(const engine::ParticleSystem& ps, RenderFrame& frame) {
     if (ps.particles().empty()) return;
     BillboardShape shape;
@@ -208,8 +226,14 @@ void SceneCollector::Visit(engine::GameObject* go, RenderFrame& frame) {
             if (!mesh) continue;
             engine::Matrix4x4 model = go->transform()->localToWorldMatrix();
             // More materials than sub-meshes draw the mesh again with each, as extra passes.
-            for (const auto& material : r->sharedMaterials())
-                Add(frame, *mesh, model, material ? MaterialOf(*material) : DrawMaterial{});
+            for (const auto& material : r->sharedMaterials()) {
+                bool drawn = false;
+                if (material)
+                    for (MaterialDrawer* d : drawers_)
+                        if ((drawn = d->Draw(*material, model, frame, *this))) break;
+                if (!drawn)
+                    Add(frame, *mesh, model, material ? MaterialOf(*material) : DrawMaterial{});
+            }
         } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c)) {
             AddParticles(*ps, frame);
         } else if (auto* trail = dynamic_cast<engine::TrailRenderer*>(c)) {
@@ -280,6 +304,8 @@ void SceneCollector::Collect(engine::World& world, RenderFrame& frame) {
     // Forget meshes nobody holds any more.
     for (auto it = meshes_.begin(); it != meshes_.end();)
         it = it->second.mesh.expired() ? meshes_.erase(it) : std::next(it);
+    for (auto it = generated_.begin(); it != generated_.end();)
+        it = it->second.geometry.expired() ? generated_.erase(it) : std::next(it);
 }
 
 }  // namespace frontend

@@ -30,16 +30,31 @@ class SceneDresser {
     virtual void Dress(engine::World& world, RenderFrame& frame, SceneCollector& collector) = 0;
 };
 
+// Draws a renderer's mesh its own way when its material asks for a look the
+// front end generates (a car model); false leaves the mesh to the collector.
+class MaterialDrawer {
+  public:
+    virtual ~MaterialDrawer() = default;
+    virtual bool Draw(const engine::Material& material, const engine::Matrix4x4& model,
+                      RenderFrame& frame, SceneCollector& collector) = 0;
+};
+
 class SceneCollector {
   public:
     // Fills `frame` from the world as it is now.
     void Collect(engine::World& world, RenderFrame& frame);
     // The dresser (not owned) runs at the end of every Collect.
     void AddDresser(SceneDresser* dresser) { dressers_.push_back(dresser); }
+    // The drawer (not owned) is asked first about every material of every renderer.
+    void AddMaterialDrawer(MaterialDrawer* drawer) { drawers_.push_back(drawer); }
 
     // Adds a draw of `mesh` (kept alive by the caller) for dressers.
     void AddMesh(RenderFrame& frame, const std::shared_ptr<engine::Mesh>& mesh,
                  const engine::Matrix4x4& model, const DrawMaterial& material);
+    // Adds a draw of generated geometry (vertex colours kept); the caller keeps it alive
+    // and never changes it.
+    void AddGeometry(RenderFrame& frame, const std::shared_ptr<const MeshGeometry>& geometry,
+                     const engine::Matrix4x4& model, const DrawMaterial& material);
     // Whether the last Collect found a camera in the scene.
     bool sceneHasCamera() const { return sceneHasCamera_; }
     bool sceneHasLight() const { return sceneHasLight_; }
@@ -65,7 +80,13 @@ class SceneCollector {
              const DrawMaterial& material);
 
     std::unordered_map<const engine::Mesh*, CachedMesh> meshes_;
+    struct GeneratedEntry {
+        std::weak_ptr<const MeshGeometry> geometry;
+        uint64_t key = 0;
+    };
+    std::unordered_map<const MeshGeometry*, GeneratedEntry> generated_;
     std::vector<SceneDresser*> dressers_;
+    std::vector<MaterialDrawer*> drawers_;
     uint64_t nextKey_ = 1;
     bool sceneHasCamera_ = false, sceneHasLight_ = false;
 };

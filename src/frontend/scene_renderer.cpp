@@ -171,6 +171,7 @@ void SceneRenderer::DrawMesh(const DrawCall& call, const GpuMesh& mesh, TextureL
     lit_.Set("uTiling", m.tiling.x, m.tiling.y);
     lit_.Set("uOffset", m.offset.x, m.offset.y);
     lit_.Set("uUnlit", m.unlit ? 1 : 0);
+    lit_.Set("uVertexGlow", m.vertexGlow ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures.MainTexture(m.mainTexture));
     glBindVertexArray(mesh.vao);

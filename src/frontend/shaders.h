@@ -19,10 +19,21 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform float uOutline;
+uniform int uVertexGlow;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform vec3 uLightDirection;
+uniform vec4 uLightColor;
+uniform vec4 uAmbient;
+uniform vec3 uCameraPosition;
+uniform int uFog;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vShaded;
 void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -30,6 +41,22 @@ void main() {
     vNormal = n;
     vUv = aUv;
     vColor = aColor;
+    // Generated models are flat-faced and untextured: lit per vertex exactly as the
+    // fragments would be, so their fragments only pass the colour on.
+    vShaded = vec4(0.0);
+    if (uVertexGlow == 1) {
+        vec4 base = uColor * aColor;
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        diffuse = diffuse * 0.8 + 0.2 * (dot(n, -uLightDirection) * 0.5 + 0.5);
+        vec3 rgb = base.rgb * (uAmbient.rgb + uLightColor.rgb * diffuse) + uEmission.rgb;
+        rgb = mix(rgb, base.rgb * 1.1, clamp(aUv.x, 0.0, 1.0));
+        if (uFog == 1) {
+            float d = length(world.xyz - uCameraPosition);
+            float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+            rgb = mix(uFogColor.rgb, rgb, f);
+        }
+        vShaded = vec4(rgb, base.a);
+    }
     vec4 clip = uViewProjection * world;
     if (uOutline > 0.0) {
         vec2 push = (uViewProjection * vec4(normalize(uNormalMatrix * aOutlineNormal), 0.0)).xy;
@@ -44,6 +71,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vShaded;
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform vec4 uEmission;
@@ -59,8 +87,13 @@ uniform vec2 uFogRange;
 uniform int uUnlit;
 uniform int uOutlinePass;
 uniform vec4 uOutlineColor;
+uniform int uVertexGlow;
 out vec4 fragColor;
 void main() {
+    if (uVertexGlow == 1 && uOutlinePass == 0) {
+        fragColor = vShaded;
+        return;
+    }
     vec4 base = texture(uMainTex, vUv * uTiling + uOffset) * uColor * vColor;
     vec3 rgb;
     if (uOutlinePass == 1) {

@@ -348,6 +348,10 @@ void CarBuilder::RegisterResources() {
 }
 
 GameObject* CarBuilder::Build(const content::CarRecord& r, CarRole role) {
+    return Build(r, role, CarLook::OfRival(r));
+}
+
+GameObject* CarBuilder::Build(const content::CarRecord& r, CarRole role, const CarLook& look) {
     RegisterResources();
     engine::World::BuildScope scope(engine::World::instance());
     const bool isPlayer = role == CarRole::Player;
@@ -364,6 +368,7 @@ GameObject* CarBuilder::Build(const content::CarRecord& r, CarRole role) {
     GameObject* centre = Child(car, "CenterOfMass", r.vehicle.centerOfMass);
     BuildWheels(car, r, threeSets);
     BuildEffects(car, r, threeSets);
+    ApplyCarLook(car, r, look);
 
     auto* vehicle = car->AddComponent<Vehicle>();
     vehicle->isEnemy = !isPlayer;

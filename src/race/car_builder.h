@@ -18,6 +18,7 @@
 #include <string>
 
 #include "content/car_record.h"
+#include "race/car_look.h"
 
 namespace engine {
 class GameObject;
@@ -35,6 +36,10 @@ class CarBuilder {
     // Player cars carry their record's tag, rivals "Enemy". The drive model is
     // initialised before this returns, so rival tuning may follow at once.
     static engine::GameObject* Build(const content::CarRecord& record, CarRole role);
+    // The same, drawn with `look` (the race passes the player's car index and the boss);
+    // without one a car looks like a rival.
+    static engine::GameObject* Build(const content::CarRecord& record, CarRole role,
+                                     const CarLook& look);
 
     // The effect resources the cars load ("Particles/...", "Chrismas/SnowTrail")
     // and the engine sound "Sounds/Engine_03"; registered once, idempotent.

@@ -374,7 +374,8 @@ void LevelManager::PlayerSpawner() {
                            index, levelObject->playerPrefabs.size());
         return;
     }
-    AttachPlayer(CarBuilder::Build(levelObject->playerPrefabs[index], CarRole::Player));
+    AttachPlayer(CarBuilder::Build(levelObject->playerPrefabs[index], CarRole::Player,
+                                   CarLook::OfPlayerCar(index)));
     if (!player) return;
     if (specialbuildcartransform) {
         if (engine::Transform* wheels = player->transform()->Find("Wheels/Normal")) {

@@ -154,7 +154,7 @@ class LevelManager : public engine::Behaviour {
     void BuildLanes(const content::RoadPiece& piece, int laneCount);
     void ApplySky(const content::SkyMaterial& sky);
     engine::GameObject* SpawnRival(const content::CarRecord& record, engine::Vector3 offset,
-                                   const std::string& name);
+                                   const std::string& name, bool boss = false);
     void CreateProgressBar(engine::GameObject* enemy);
 
   private:

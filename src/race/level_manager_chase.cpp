@@ -91,7 +91,8 @@ void LevelManager::OnTheRunPlayerSpawn() {
         Log::Error("RACE", "LevelData.playerPrefabs has no chase car (entry {})", kChaseCarIndex);
         return;
     }
-    AttachPlayer(CarBuilder::Build(levelObject->playerPrefabs[kChaseCarIndex], CarRole::Player));
+    AttachPlayer(CarBuilder::Build(levelObject->playerPrefabs[kChaseCarIndex], CarRole::Player,
+                                   CarLook::OfPlayerCar(kChaseCarIndex)));
 }
 
 void LevelManager::OnTheRunEnemySpawner() {

@@ -34,10 +34,11 @@ int LevelManager::EnemyCountInLevel() const {
 }
 
 GameObject* LevelManager::SpawnRival(const content::CarRecord& record, Vector3 offset,
-                                     const std::string& name) {
+                                     const std::string& name, bool boss) {
     const bool transforming = CarRemote().wheelTransformSystem && GameManager::Level() != 1;
     GameObject* enemy =
-        CarBuilder::Build(record, transforming ? CarRole::TransformRival : CarRole::Rival);
+        CarBuilder::Build(record, transforming ? CarRole::TransformRival : CarRole::Rival,
+                          boss ? CarLook::OfBoss(record) : CarLook::OfRival(record));
     if (!enemy) return nullptr;
     enemy->transform()->SetPosition(enemy->transform()->position() + offset);
     enemy->name = name;
@@ -116,7 +117,7 @@ void LevelManager::EnemySpawner() {
         }
         const auto& record =
             bosses[content::BossPrefabIndex(level, static_cast<int>(bosses.size()))];
-        GameObject* boss = SpawnRival(record, {lane, 0, 2}, "Boss " + nameDatas[s]);
+        GameObject* boss = SpawnRival(record, {lane, 0, 2}, "Boss " + nameDatas[s], true);
         if (!boss) return;
         EnemyDataSenqronizer(boss, true);
         CreateProgressBar(boss);
