@@ -164,6 +164,7 @@ def telemetry_charts(binary, work, seeds, results, out_dir):
     """
     help_text = subprocess.run([binary, "--help"], stdout=subprocess.PIPE, text=True).stdout
     picks = [("green", 7, "a normal level, shifting in the green"),
+             ("early", 7, "the same level, shifting at half revs"),
              ("green", 10, "a boss level, shifting in the green"),
              ("late", 8, "holding the red zone a second in every gear")]
     if "--telemetry" not in help_text:
@@ -207,9 +208,9 @@ def top_speed_fraction(r):
 
 
 def paired_early_green(results):
-    """Race time of `early` minus `green` on the same profile, seed and level, both at the line."""
+    """Race time of `early` minus `green` from the same profile copy, seed and level, both at the line."""
     diffs = []
-    for seed, levels in sorted(results.get("green", {}).items()):
+    for seed, levels in sorted(results.get("green-copy", {}).items()):
         for level, g in sorted(levels.items()):
             e = results.get("early", {}).get(seed, {}).get(level)
             if e and crossed(g) and crossed(e):
@@ -284,7 +285,7 @@ TUNING = {
         1.3,
         "Two fifths of the default: the car is held by its torque curves in every gear instead of by its tyres, "
         "so where it shifts counts. Level 1 from a fresh profile, `early` against `green`: −0.03 s at 1.3 "
-        "(with `player_speed_of_gear` 1.5), +0.44 s at 0.52 (with 1.8)."),
+        "(with `player_speed_of_gear` 1.5), +0.43 s at 0.52 (with 1.8)."),
     "mid_player_gearup_speed": (
         1.6, "The same two fifths, so a middle-class car keeps its lead over a first-class one (the bot keeps "
              "its first car, so no figure here measures it)."),
@@ -293,26 +294,35 @@ TUNING = {
     "levels_excluding_customization": (
         "0|1|0|1|0|1" + "|0" * 36,
         "No level is left out of the class rule: with the default list levels 2, 4 and 6 kept the car's own "
-        "multiplier (1.3) and played as fast as the old car (level 2 won by 151 m against a rival that "
-        "beats the tuned car by 40 m)."),
+        "multiplier (1.3) and played as fast as the old car."),
     "player_speed_of_gear": (
         1.5,
-        "Each gear spans 1.8/1.5 as much speed, so it lasts about two seconds and the car shifts for most of "
-        "the race: level 1 `green` at 1.5 was in top gear with the needle in the red from 8.8 s of 15.3 s at "
-        "141 km/h; at 1.8 it finishes in 14.6 s at 158 km/h. The car's limiter (speed of gear × gears × 50 "
-        "wheel revolutions·m a minute) is 204 km/h with it."),
+        "Each gear spans a fifth more speed, so the car shifts over more of the race. Level 1 `green` with "
+        "0.52: at 1.5 the last shift comes at 6.8 s of 15.4 s and the needle is in the red in top gear from "
+        "9 s, at 138 km/h; at 1.8 the last shift comes at 8.1 s of 14.6 s, the red at 10.5 s, 156 km/h. The "
+        "car's limiter (speed of gear × gears × 50 wheel revolutions·m a minute) becomes 204 km/h."),
     "enemyNearActive": (
         True,
         "Off: the catch-up rule gives the first rival torque 6 whenever the player leads and 2 (with gear "
-        "speed 0.5) when it trails, so that rival's pace follows the player's, not the shifting: on the "
-        "shipped list before this tuning the boss finished 70 m behind in the median whatever the strategy."),
+        "speed 0.5) when it trails, so that rival's pace follows the player's, not the shifting: before this "
+        "tuning the boss finished 70 m behind in the median whatever the strategy."),
     "coefficientOfEnemyPower": (
         "100|200|200|200|250|250|300|200|250|150|550" + "|300" * 30,
-        "One entry per level 1–60 (beyond, 100), measured by `tools/balance.py --tune-rivals` on seeds 1–3: "
+        "One entry per level 1–60 (beyond, 100), measured by `tools/balance.py --tune-rivals` on seeds 1–3, "
+        "in two passes: every level on this document with each entry 100, then levels 25–35 and 50–60 "
+        "(`--tune-only 25-35,50-60`) with the first pass's list in place, as the profiles a career reaches "
+        "there depend on how the races before went. Each entry is "
         "the power at which the slowest seed's `green` lead and the fastest seed's `early` lead are equally "
-        "far from zero, so the rivals finish between the two. Level 1 has no rival; where no power lets a "
-        "rival catch even `early` (level 3) the strongest measured stands."),
+        "far from zero, so the rivals finish between the two (about 9 m either side). Where no power does "
+        "that with 6 m to spare (levels 35 and 50–60: long roads on which the car's 204 km/h outruns the "
+        "rivals' 160), the strongest power that leaves `green` 10 m. Level 1 has no rival; level 3 is set "
+        "by hand (see `HAND_SET` in the tool)."),
 }
+
+def cell(text):
+    """Text for a markdown table cell: a list value's "|" would split the cell."""
+    return text.replace("|", "\\|")
+
 
 def tuning_lines():
     with open(os.path.join(ROOT, "assets", "remote.json")) as f:
@@ -327,7 +337,7 @@ def tuning_lines():
            "| key | shipped | default | chosen by |", "|---|---|---|---|"]
     for key in sorted(shipped):
         default, why = TUNING[key]
-        out.append(f"| `{key}` | {json.dumps(shipped[key])} | {json.dumps(default)} | {why} |")
+        out.append(f"| `{key}` | {cell(json.dumps(shipped[key]))} | {cell(json.dumps(default))} | {why} |")
     out.append("")
     out.append("The cars, roads and rival data in `assets/` are as they were: the tuning lives in the remote "
                "document, so a run on an empty document (the tests that pin the built-in behaviour) still "
@@ -368,13 +378,14 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, charts, early_
     diffs = paired_early_green(results)
     if diffs:
         ds = [d for _, _, d in diffs]
-        out.append(f"`early` against `green` on the same profile, seed and level, races both took to the line "
-                   f"({len(diffs)}): `early` took {statistics.median(ds):+.2f} s longer in the median "
-                   f"(range {min(ds):+.2f} to {max(ds):+.2f} s).")
+        line = (f"`early` against `green` from the same copy of the profile, seed and level (both bought what "
+                f"that start screen offered them), races both took to the line "
+                f"({len(diffs)}): `early` took {statistics.median(ds):+.2f} s longer in the median "
+                f"(range {min(ds):+.2f} to {max(ds):+.2f} s).")
         not_slower = [(seed, level, d) for seed, level, d in diffs if d <= 0]
         if not_slower:
-            out.append(" Not slower: " + ", ".join(f"seed {s} level {lv} ({d:+.2f} s)" for s, lv, d in not_slower) + ".")
-        out.append("\n")
+            line += " Not slower: " + ", ".join(f"seed {s} level {lv} ({d:+.2f} s)" for s, lv, d in not_slower) + "."
+        out.append(line + "\n")
     green = [r for _, levels in sorted(results.get("green", {}).items()) for _, r in sorted(levels.items())]
     rewards = level_rewards(green)
     if rewards:
@@ -439,7 +450,15 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, charts, early_
         f.write("\n".join(out))
 
 
-def tune_rivals(binary, work, seeds, last, jobs):
+# Levels whose rival power is not the measured one, and why.
+HAND_SET = {
+    3: (180, "the bot fires the full nitro tank of the first nitro level and beats even a 300 % rival; "
+             "a `green` player who keeps it (e2e.career's shifting, on the tuned document) lost at 205 % "
+             "and won at 180 %"),
+}
+
+
+def tune_rivals(binary, work, seeds, last, jobs, base_file, only):
     """The rival power of each level, measured: prints a `coefficientOfEnemyPower` list.
 
     The `green` careers run on the shipped document; then, for each level,
@@ -450,7 +469,7 @@ def tune_rivals(binary, work, seeds, last, jobs):
     from zero (linear between the candidates): green wins by as much as early
     loses. Candidates give the rivals a speed of gear from 0.9 to 1.86.
     """
-    with open(os.path.join(ROOT, "assets", "remote.json")) as f:
+    with open(base_file) as f:
         shipped = json.load(f)
     powers = [int(x) for x in shipped.get("coefficientOfEnemyPower", "").split("|") if x.strip()]
     powers += [100] * (last - len(powers))
@@ -489,7 +508,7 @@ def tune_rivals(binary, work, seeds, last, jobs):
         first = [r for r in data.get("races", []) if r["level"] == level and r["attempt"] == 1]
         return job, first[0]["marginMetres"] if first else None
 
-    todo = [(lv, s, p, st) for lv in range(2, last + 1) for s in seeds
+    todo = [(lv, s, p, st) for lv in (only or range(2, last + 1)) for s in seeds
             if os.path.isdir(os.path.join(work, f"tune-snap-{s}", f"level-{lv}"))
             for p in candidates(lv) for st in ("green", "early")]
     margins = {}
@@ -507,7 +526,18 @@ def tune_rivals(binary, work, seeds, last, jobs):
                 g, e = g0 + (g1 - g0) * t, e0 + (e1 - e0) * t
                 if best is None or min(g, -e) > best[0]:
                     best = (min(g, -e), p, g, e)
-        if best:
+        if best and best[0] < 6.0:
+            # No power puts the rivals between the two with a few metres to
+            # spare: the strongest one that still leaves `green` 10 m.
+            fallback = [(None, p, g, e) for (p0, g0, e0), (p1, g1, e1) in zip(pts, pts[1:])
+                        for p in range(p0, p1 + 1)
+                        for t in [(p - p0) / (p1 - p0)]
+                        for g, e in [(g0 + (g1 - g0) * t, e0 + (e1 - e0) * t)] if g >= 10.0]
+            best = max(fallback, key=lambda c: c[1]) if fallback else best
+        if lv in HAND_SET:
+            powers[lv - 1] = HAND_SET[lv][0]
+            print(f"level {lv}: power {HAND_SET[lv][0]} % set by hand ({HAND_SET[lv][1]})", file=sys.stderr)
+        elif best:
             powers[lv - 1] = best[1]
             print(f"level {lv}: power {best[1]} %: slowest green lead {best[2]:+.1f} m, "
                   f"fastest early lead {best[3]:+.1f} m", file=sys.stderr)
@@ -531,13 +561,20 @@ def main():
     ap.add_argument("--work", default="")
     ap.add_argument("--tune-rivals", action="store_true",
                     help="measure the rival power of each level and print the coefficientOfEnemyPower list")
+    ap.add_argument("--tune-base", default=os.path.join(ROOT, "assets", "remote.json"),
+                    help="--tune-rivals: the remote document the races run on (its list is the starting point)")
+    ap.add_argument("--tune-only", default="", help="--tune-rivals: only these levels, e.g. 25-35,50-60")
     args = ap.parse_args()
     seeds = [int(s) for s in args.seeds.split(",")]
     started = time.monotonic()
     work = args.work or tempfile.mkdtemp(prefix="revline-balance-")
     os.makedirs(work, exist_ok=True)
     if args.tune_rivals:
-        tune_rivals(args.bin, work, seeds, args.levels, args.jobs)
+        only = []
+        for part in filter(None, args.tune_only.split(",")):
+            lo, _, hi = part.partition("-")
+            only += range(int(lo), int(hi or lo) + 1)
+        tune_rivals(args.bin, work, seeds, args.levels, args.jobs, args.tune_base, only)
         if not args.work:
             shutil.rmtree(work, ignore_errors=True)
         return
@@ -549,7 +586,10 @@ def main():
                 print(f"balance: green run of seed {seed} resumed at level {r['level']} ({r['why']})", file=sys.stderr)
             if not data["completed"]:
                 print(f"balance: green run of seed {seed} stopped: {data.get('stopReason')}", file=sys.stderr)
-        jobs = [(st, seed, lv) for st in STRATEGIES[1:] for seed in seeds for lv in range(1, args.levels + 1)]
+        # `green` once more from each copy, beside the others: the start screen
+        # of a copy does not always buy what the career bought there, so
+        # `early` is timed against a `green` race with the same purchases.
+        jobs = [(st, seed, lv) for st in STRATEGIES for seed in seeds for lv in range(1, args.levels + 1)]
         singles = list(pool.map(lambda j: single_race(args.bin, work, *j), jobs))
 
     results = {"green": {seed: first_attempts(d.get("races", [])) for seed, d in green_reports.items()}}
@@ -558,7 +598,8 @@ def main():
             continue
         for r in data.get("races", []):
             if r["level"] == level and r["attempt"] == 1:
-                results.setdefault(strategy, {}).setdefault(seed, {})[level] = r
+                key = "green-copy" if strategy == "green" else strategy
+                results.setdefault(key, {}).setdefault(seed, {})[level] = r
     rows = summarise(results, args.levels)
     curve = coin_curve(green_reports, args.levels)
     per_level = {s: results.get(s, {}).get(seeds[0], {}) for s in STRATEGIES}
