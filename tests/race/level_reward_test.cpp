@@ -1,6 +1,6 @@
 // The level reward of a won race comes from the speed the car had at the
 // line, before the finish stop brakes it: the braked speed (about 0.81 of it)
-// would pay a tenth less, and a reward floor would hide either.
+// would pay about a fifth less, and a reward floor would hide either.
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
