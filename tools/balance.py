@@ -315,8 +315,10 @@ TUNING = {
         "the power at which the slowest seed's `green` lead and the fastest seed's `early` lead are equally "
         "far from zero, so the rivals finish between the two (about 9 m either side). Where no power does "
         "that with 6 m to spare (levels 35 and 50–60: long roads on which the car's 204 km/h outruns the "
-        "rivals' 160), the strongest power that leaves `green` 10 m. Level 1 has no rival; level 3 is set "
-        "by hand (see `HAND_SET` in the tool)."),
+        "rivals' 160), the strongest power that leaves `green` 10 m. Last, the levels on which a `make balance` "
+        "career's `green` still led by under 6 m on some seed (12, 15, 16, 18, 23, 26, 27, 29, 30: its "
+        "start screens do not always buy what a profile copy's do) were lowered by 1 % for each metre short "
+        "of 8 m. Level 1 has no rival; level 3 is set by hand (see `HAND_SET` in the tool)."),
 }
 
 def cell(text):
