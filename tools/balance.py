@@ -293,8 +293,9 @@ TUNING = {
         2, "The same two fifths for the boss-class cars."),
     "levels_excluding_customization": (
         "0|1|0|1|0|1" + "|0" * 36,
-        "No level is left out of the class rule: with the default list levels 2, 4 and 6 kept the car's own "
-        "multiplier (1.3) and played as fast as the old car."),
+        "No level is left out of the class rule: with the default list levels 2, 4 and 6 keep the car's own "
+        "multiplier (1.3). Level 2 from seed 1's profile copy, `early`: won by 88.6 m in 12.4 s with the "
+        "default list, lost by 8.6 m in 15.2 s with this one."),
     "player_speed_of_gear": (
         1.5,
         "Each gear spans a fifth more speed, so the car shifts over more of the race. Level 1 `green` with "
