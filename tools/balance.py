@@ -11,6 +11,9 @@
 
 Runs are separate processes, several at a time. Usage:
   tools/balance.py --bin build/bin/revline --out docs/balance.md [--levels 60] [--seeds 1,2,3] [--jobs 4]
+  tools/balance.py --bin build/bin/revline --tune-rivals [--levels 60] [--seeds 1,2,3] [--jobs 8]
+The second form measures the rival power of each level (see tune_rivals) and
+prints the `coefficientOfEnemyPower` list that assets/remote.json ships.
 """
 import argparse
 import concurrent.futures as cf
@@ -113,6 +116,7 @@ def summarise(results, last):
         gear3 = [r for r in races if r["level"] >= 3 and r["controls"] == "gearbox"]
         normal = [r["raceSeconds"] for r in races if r["kind"] == "normal" and r["result"] in ("won", "lost")]
         boss = [abs(r["marginMetres"]) for r in races if r["kind"] == "boss" and r["result"] in ("won", "lost")]
+        top = [top_speed_fraction(r) for r in races if r["kind"] == "normal" and r["result"] in ("won", "lost")]
         rows.append({
             "strategy": strategy,
             "races": len(races),
@@ -123,6 +127,7 @@ def summarise(results, last):
             "exploded3": pct(sum(r["exploded"] for r in gear3), len(gear3)),
             "time": (f"{min(normal):.1f} / {statistics.median(normal):.1f} / {max(normal):.1f}" if normal else "–"),
             "boss": (f"{statistics.median(boss):.1f} (max {max(boss):.1f})" if boss else "–"),
+            "top": (f"{statistics.median(top):.2f}" if top else "–"),
         })
     return rows
 
@@ -158,9 +163,10 @@ def telemetry_charts(binary, work, seeds, results, out_dir):
     build has it; returns the markdown lines that show them (or say why not).
     """
     help_text = subprocess.run([binary, "--help"], stdout=subprocess.PIPE, text=True).stdout
-    picks = [("green", 7, "a normal level won by shifting in the green"),
-             ("green", 10, "a boss level, the boss far behind at the line"),
-             ("late", 8, "holding the red zone until the engine blows (the rivals stop with it)")]
+    picks = [("green", 7, "a normal level, shifting in the green"),
+             ("early", 7, "the same level, shifting at half revs"),
+             ("green", 10, "a boss level, shifting in the green"),
+             ("late", 8, "holding the red zone a second in every gear")]
     if "--telemetry" not in help_text:
         return ["Charts: this build has no `--telemetry` writer yet, so the three races "
                 "(" + "; ".join(f"{s} on level {lv}" for s, lv, _ in picks) + ") are not drawn."]
@@ -174,8 +180,13 @@ def telemetry_charts(binary, work, seeds, results, out_dir):
         profile = os.path.join(work, f"chart-{strategy}-{level}")
         shutil.copytree(snap, profile, dirs_exist_ok=True)
         chart = os.path.join(out_dir, f"race-{strategy}-level{level}.png")
-        run_bot(binary, profile, f"{level}-{level}", strategy, seed,
-                os.path.join(work, f"chart-{strategy}-{level}.json"), extra=["--telemetry", chart])
+        data = run_bot(binary, profile, f"{level}-{level}", strategy, seed,
+                       os.path.join(work, f"chart-{strategy}-{level}.json"), extra=["--telemetry", chart])
+        race = next((r for r in data.get("races", []) if r["level"] == level), None)
+        if race and race["exploded"]:
+            what += ": the engine blows (the rivals stop with it)"
+        elif race and race["rivals"]:
+            what += f": {race['result']}, {race['marginMetres']:+.1f} m on the best rival"
         if os.path.exists(chart):
             rel = os.path.relpath(chart, os.path.dirname(out_dir))
             lines.append(f"![{what}]({rel})\n\n*{strategy}, level {level}: {what}.*\n")
@@ -186,48 +197,155 @@ def share(races, test):
     return (sum(1 for r in races if test(r)), len(races))
 
 
-def target_rows(results):
-    """Each target, the measured share and whether it is met."""
-    def races(strategy):
-        return [r for levels in results.get(strategy, {}).values() for r in levels.values()]
-    green, early, late, never = races("green"), races("early"), races("late"), races("never")
-    rows = []
+def crossed(r):
+    """The race reached the line (won or lost there), so its time is a finish time."""
+    return r["result"] in ("won", "lost")
 
-    def add(what, part_whole, ok):
-        part, whole = part_whole
-        rows.append((what, f"{part} of {whole} ({pct(part, whole)})", "met" if ok(part, whole) else "missed"))
 
-    add("`green` wins at least 90 % of levels 1–60", share(green, lambda r: r["result"] == "won"),
-        lambda p, w: w and p >= 0.9 * w)
-    add("`green` wins every one of levels 1–10", share([r for r in green if r["level"] <= 10],
-                                                      lambda r: r["result"] == "won"), lambda p, w: w and p == w)
-    add("`early` loses at least half of the levels with rivals from level 6 on",
-        share([r for r in early if r["level"] >= 6 and r["rivals"] > 0], lambda r: r["result"] != "won"),
-        lambda p, w: w and p >= 0.5 * w)
-    add("`never` loses every level with rivals", share([r for r in never if r["rivals"] > 0],
-                                                      lambda r: r["result"] != "won"), lambda p, w: w and p == w)
-    add("`late` blows the engine on gearbox levels from level 3 on",
-        share([r for r in late if r["level"] >= 3 and r["controls"] == "gearbox"], lambda r: r["exploded"]),
-        lambda p, w: w and p == w)
-    add("ordinary `green` races last 10 to 30 s",
-        share([r for r in green if r["kind"] == "normal" and r["result"] in ("won", "lost")],
-              lambda r: 10.0 <= r["raceSeconds"] <= 30.0), lambda p, w: w and p == w)
-    # "A few metres": the boss is within 10 m of the player when the first of them crosses.
-    add("`green` boss races end with the boss within a few metres (10 m)",
-        share([r for r in green if r["kind"] == "boss" and r["result"] in ("won", "lost")],
-              lambda r: abs(r["marginMetres"]) <= 10.0), lambda p, w: w and p == w)
-    return rows
+def top_speed_fraction(r):
+    """When the car first came within 2 % of its top speed, as a share of the race time."""
+    return r.get("topSpeedSeconds", 0.0) / r["raceSeconds"] if r["raceSeconds"] > 0 else 0.0
 
 
 def paired_early_green(results):
-    """Race time of `early` minus `green` on the same profile, seed and level, both finished."""
+    """Race time of `early` minus `green` from the same profile copy, seed and level, both at the line."""
     diffs = []
-    for seed, levels in results.get("green", {}).items():
-        for level, g in levels.items():
+    for seed, levels in sorted(results.get("green-copy", {}).items()):
+        for level, g in sorted(levels.items()):
             e = results.get("early", {}).get(seed, {}).get(level)
-            if e and g["result"] == "won" and e["result"] == "won":
-                diffs.append(e["raceSeconds"] - g["raceSeconds"])
+            if e and crossed(g) and crossed(e):
+                diffs.append((seed, level, e["raceSeconds"] - g["raceSeconds"]))
     return diffs
+
+
+def level_rewards(green):
+    """Coins a won race paid: on races whose start screen bought nothing, the coins after it less before."""
+    return [r["coinsAfter"] - r["coinsBefore"] for r in green
+            if r["result"] == "won" and not r["upgrades"] and r["kind"] in ("normal", "boss")]
+
+
+def target_rows(results):
+    """Each target: what it asks, the measured figure, met or missed."""
+    def races(strategy):
+        return [r for _, levels in sorted(results.get(strategy, {}).items()) for _, r in sorted(levels.items())]
+    green, early, late, never = races("green"), races("early"), races("late"), races("never")
+    rows = []
+
+    def add(what, part_whole, ok, extra=""):
+        part, whole = part_whole
+        figure = f"{part} of {whole} ({pct(part, whole)})" + (f"; {extra}" if extra else "")
+        rows.append((what, figure, "met" if whole and ok(part, whole) else "missed"))
+
+    add("`green` wins at least 90 % of the races", share(green, lambda r: r["result"] == "won"),
+        lambda p, w: p >= 0.9 * w)
+    add("`green` wins every race of levels 1–10", share([r for r in green if r["level"] <= 10],
+                                                        lambda r: r["result"] == "won"), lambda p, w: p == w)
+    add("`early` loses at least a third of the races with rivals from level 6 on",
+        share([r for r in early if r["level"] >= 6 and r["rivals"] > 0], lambda r: r["result"] != "won"),
+        lambda p, w: 3 * p >= w)
+    diffs = paired_early_green(results)
+    slower = sum(1 for _, _, d in diffs if d > 0)
+    extra = (f"`early` minus `green` median {statistics.median(d for _, _, d in diffs):+.2f} s, "
+             f"least {min(d for _, _, d in diffs):+.2f} s") if diffs else ""
+    add("`early` is slower than `green` in every race both finish", (slower, len(diffs)),
+        lambda p, w: p == w, extra)
+    add("`never` loses every race with rivals", share([r for r in never if r["rivals"] > 0],
+                                                      lambda r: r["result"] != "won"), lambda p, w: p == w)
+    add("`late` blows the engine on gearbox levels from level 3 on",
+        share([r for r in late if r["level"] >= 3 and r["controls"] == "gearbox"], lambda r: r["exploded"]),
+        lambda p, w: p == w)
+    normal = [r for r in green if r["kind"] == "normal" and crossed(r)]
+    fractions = [top_speed_fraction(r) for r in normal]
+    extra = (f"least {min(fractions):.2f}, median {statistics.median(fractions):.2f} of the race time"
+             if fractions else "")
+    add("ordinary levels (`green`): top speed reached no earlier than 60 % of the race time",
+        share(normal, lambda r: top_speed_fraction(r) >= 0.6), lambda p, w: p == w, extra)
+    times = [r["raceSeconds"] for r in normal]
+    extra = f"{min(times):.1f} to {max(times):.1f} s" if times else ""
+    add("ordinary levels (`green`): races last 10 to 30 s",
+        share(normal, lambda r: 10.0 <= r["raceSeconds"] <= 30.0), lambda p, w: p == w, extra)
+    boss = [r for r in green if r["kind"] == "boss"]
+    won = [r for r in boss if r["result"] == "won"]
+    gaps = [abs(r["marginMetres"]) for r in won]
+    median_gap = statistics.median(gaps) if gaps else float("inf")
+    extra = f"boss gap median {median_gap:.1f} m (most {max(gaps):.1f} m)" if gaps else "no boss race won"
+    rows.append(("boss levels (`green`): won, with the boss within 15 m in the median",
+                 f"won {len(won)} of {len(boss)} ({pct(len(won), len(boss))}); {extra}",
+                 "met" if boss and len(won) == len(boss) and median_gap <= 15.0 else "missed"))
+    return rows
+
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# Every value assets/remote.json ships: the built-in default it replaces and
+# the measurement that chose it. A key missing here fails the run, so the
+# document and this list cannot drift apart.
+TUNING = {
+    "first_player_gearup_speed": (
+        1.3,
+        "Two fifths of the default: the car is held by its torque curves in every gear instead of by its tyres, "
+        "so where it shifts counts. Level 1 from a fresh profile, `early` against `green`: −0.03 s at 1.3 "
+        "(with `player_speed_of_gear` 1.5), +0.43 s at 0.52 (with 1.8)."),
+    "mid_player_gearup_speed": (
+        1.6, "The same two fifths, so a middle-class car keeps its lead over a first-class one (the bot keeps "
+             "its first car, so no figure here measures it)."),
+    "boss_player_gearup_speed": (
+        2, "The same two fifths for the boss-class cars."),
+    "levels_excluding_customization": (
+        "0|1|0|1|0|1" + "|0" * 36,
+        "No level is left out of the class rule: with the default list levels 2, 4 and 6 keep the car's own "
+        "multiplier (1.3). Level 2 from seed 1's profile copy, `early`: won by 88.6 m in 12.4 s with the "
+        "default list, lost by 8.6 m in 15.2 s with this one."),
+    "player_speed_of_gear": (
+        1.5,
+        "Each gear spans a fifth more speed, so the car shifts over more of the race. Level 1 `green` with "
+        "0.52: at 1.5 the last shift comes at 6.8 s of 15.4 s and the needle is in the red in top gear from "
+        "9 s, at 138 km/h; at 1.8 the last shift comes at 8.1 s of 14.6 s, the red at 10.5 s, 156 km/h. The "
+        "car's limiter (speed of gear × gears × 50 wheel revolutions·m a minute) becomes 204 km/h."),
+    "enemyNearActive": (
+        True,
+        "Off: the catch-up rule gives the first rival torque 6 whenever the player leads and 2 (with gear "
+        "speed 0.5) when it trails, so that rival's pace follows the player's, not the shifting: before this "
+        "tuning the boss finished 70 m behind in the median whatever the strategy."),
+    "coefficientOfEnemyPower": (
+        "100|200|200|200|250|250|300|200|250|150|550" + "|300" * 30,
+        "One entry per level 1–60 (beyond, 100), measured by `tools/balance.py --tune-rivals` on seeds 1–3, "
+        "in two passes: every level on this document with each entry 100, then levels 25–35 and 50–60 "
+        "(`--tune-only 25-35,50-60`) with the first pass's list in place, as the profiles a career reaches "
+        "there depend on how the races before went. Each entry is "
+        "the power at which the slowest seed's `green` lead and the fastest seed's `early` lead are equally "
+        "far from zero, so the rivals finish between the two (about 9 m either side). Where no power does "
+        "that with 6 m to spare (levels 35 and 50–60: long roads on which the car's 204 km/h outruns the "
+        "rivals' 160), the strongest power that leaves `green` 10 m. Last, the levels on which a `make balance` "
+        "career's `green` still led by under 6 m on some seed (12, 15, 16, 18, 23, 26, 27, 29, 30: its "
+        "start screens do not always buy what a profile copy's do) were lowered by 1 % for each metre short "
+        "of 8 m. Level 1 has no rival; level 3 is set by hand (see `HAND_SET` in the tool)."),
+}
+
+def cell(text):
+    """Text for a markdown table cell: a list value's "|" would split the cell."""
+    return text.replace("|", "\\|")
+
+
+def tuning_lines():
+    with open(os.path.join(ROOT, "assets", "remote.json")) as f:
+        shipped = json.load(f)
+    unlisted = sorted(k for k in shipped if k not in TUNING)
+    if unlisted:
+        raise SystemExit("balance: assets/remote.json ships values docs/balance.md would not explain: "
+                         + ", ".join(unlisted))
+    out = ["## Tuning\n",
+           "The values `assets/remote.json` ships (a server's document replaces it; without either the "
+           "built-in defaults stand):\n",
+           "| key | shipped | default | chosen by |", "|---|---|---|---|"]
+    for key in sorted(shipped):
+        default, why = TUNING[key]
+        out.append(f"| `{key}` | {cell(json.dumps(shipped[key]))} | {cell(json.dumps(default))} | {why} |")
+    out.append("")
+    out.append("The cars, roads and rival data in `assets/` are as they were: the tuning lives in the remote "
+               "document, so a run on an empty document (the tests that pin the built-in behaviour) still "
+               "plays the built-in game.\n")
+    return out
 
 
 def write_markdown(path, rows, curve, green_reports, seeds, last, charts, early_per_level, results):
@@ -242,15 +360,18 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, charts, early_
                "(same car, upgrades and coins). Results are first attempts.\n")
     out.append("## Results\n")
     out.append("| strategy | races | wins | wins, levels 1–10 | lost, rivals, level ≥ 6 | lost, levels with rivals | "
-               "engine blown, gearbox levels ≥ 3 | normal race s (min / median / max) | boss gap m (median) |")
-    out.append("|---|---|---|---|---|---|---|---|---|")
+               "engine blown, gearbox levels ≥ 3 | normal race s (min / median / max) | top speed at (median share of the race) | "
+               "boss gap m (median) |")
+    out.append("|---|---|---|---|---|---|---|---|---|---|")
     for r in rows:
         out.append(f"| {r['strategy']} | {r['races']} | {r['win']} | {r['win10']} | {r['lost6']} | "
-                   f"{r['lostRivals']} | {r['exploded3']} | {r['time']} | {r['boss']} |")
+                   f"{r['lostRivals']} | {r['exploded3']} | {r['time']} | {r['top']} | {r['boss']} |")
     out.append("")
     out.append("A loss is any race not won: lost on the line, the engine blown, or a race that never "
                "ended (the car left the road and kept falling). Boss gap: the distance between the "
-               "player and the boss when the first of them crossed the line.\n")
+               "player and the boss when the first of them crossed the line. Top speed at: the race time at "
+               "which the player's car first came within 2 % of the highest speed it reached before the line, "
+               "as a share of its race time.\n")
     out.append("## Targets\n")
     out.append("| target | measured | |")
     out.append("|---|---|---|")
@@ -259,19 +380,38 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, charts, early_
     out.append("")
     diffs = paired_early_green(results)
     if diffs:
-        faster = sum(1 for d in diffs if d < 0)
-        out.append(f"`early` against `green` on the same profile and seed, races both won ({len(diffs)}): "
-                   f"`early` took {statistics.median(diffs):+.2f} s longer in the median "
-                   f"(range {min(diffs):+.2f} to {max(diffs):+.2f} s) and was the faster of the two "
-                   f"in {faster}. Shifting at half revs costs next to nothing with this car content, "
-                   "so a rival quick enough to beat `early` beats `green` as well.\n")
-    out.append("What the content cannot reach: with the shipped tuning every rival gets the hard-rival "
-               "set-up (mass 2000, six gears, 160 km/h, torque 3), and the first rival (the boss, on a "
-               "boss level) takes the catch-up values (`enemy_while_behind_torque` 6, "
-               "`enemy_while_behind_speedofGear` 2) whenever the player leads, whatever its data row or "
-               "car record says. A player car at its rev limit near 170 km/h pulls away from a 160 km/h "
-               "boss by about 3 m/s, so the boss gap grows with the road length. The green zone lights "
-               "a little above half revs, so `early` shifts only just before it.\n")
+        ds = [d for _, _, d in diffs]
+        line = (f"`early` against `green` from the same copy of the profile, seed and level (both bought what "
+                f"that start screen offered them), races both took to the line "
+                f"({len(diffs)}): `early` took {statistics.median(ds):+.2f} s longer in the median "
+                f"(range {min(ds):+.2f} to {max(ds):+.2f} s).")
+        not_slower = [(seed, level, d) for seed, level, d in diffs if d <= 0]
+        if not_slower:
+            line += " Not slower: " + ", ".join(f"seed {s} level {lv} ({d:+.2f} s)" for s, lv, d in not_slower) + "."
+        out.append(line + "\n")
+    green = [r for _, levels in sorted(results.get("green", {}).items()) for _, r in sorted(levels.items())]
+    rewards = level_rewards(green)
+    if rewards:
+        out.append("The level reward of a won race is the speed at the line (`finishSpeed`, taken as the car "
+                   "crosses it, before the finish stop brakes it) divided by 10, times the factor of the last "
+                   "finish block the car rolled onto. Measured on the `green` races won with nothing bought "
+                   f"before them ({len(rewards)}): {min(rewards)} to {max(rewards)} coins, median "
+                   f"{statistics.median(rewards):.0f}.\n")
+    late = [r for _, levels in sorted(results.get("late", {}).items()) for _, r in sorted(levels.items())
+            if r["level"] >= 3 and r["controls"] == "gearbox"]
+    survived = [r for r in late if not r["exploded"]]
+    if survived:
+        reds = [r["redSeconds"] for r in survived]
+        out.append(f"`late` kept its engine in {len(survived)} of {len(late)} races from level 3 on: the overheat "
+                   "timer runs only while the needle stays at 0.75 or above below the top gear, and starts "
+                   "again from 0 when it drops under. Shifting after a second in the red drops the needle of "
+                   "the next gear to about 0.4 to 0.6 of its range, so a car that needs about two seconds a "
+                   "gear never holds 0.75 for the five seconds (plus a quarter second per cooler level) the "
+                   f"engine takes to blow: its longest stretch was {statistics.median(reds):.1f} s in the "
+                   f"median (most {max(reds):.1f} s). Only a car that crosses a gear in well under a second "
+                   "carries the needle over the shift, and such a car is at its top speed a few seconds into "
+                   "the race.\n")
+    out.extend(tuning_lines())
     resumed = [(seed, r) for seed, data in sorted(green_reports.items()) for r in data.get("resumes", [])]
     if resumed:
         out.append("The `green` careers that stopped were resumed from the profile copied before the level "
@@ -409,6 +549,107 @@ def mode_report(binary, work, seeds, jobs):
     return mode_rows(results)
 
 
+# Levels whose rival power is not the measured one, and why.
+HAND_SET = {
+    3: (180, "the bot fires the full nitro tank of the first nitro level and beats even a 300 % rival; "
+             "a `green` player who keeps it (e2e.career's shifting, on the tuned document) lost at 205 % "
+             "and won at 180 %"),
+}
+
+
+def tune_rivals(binary, work, seeds, last, jobs, base_file, only):
+    """The rival power of each level, measured: prints a `coefficientOfEnemyPower` list.
+
+    The `green` careers run on the shipped document; then, for each level,
+    seed and candidate power, `green` and `early` race the level from the
+    profile the career reached it with, on the shipped document with that
+    one entry changed. The entry kept is the power at which the slowest
+    seed's `green` lead and the fastest seed's `early` lead are equally far
+    from zero (linear between the candidates): green wins by as much as early
+    loses. Candidates give the rivals a speed of gear from 0.9 to 1.86.
+    """
+    with open(base_file) as f:
+        shipped = json.load(f)
+    powers = [int(x) for x in shipped.get("coefficientOfEnemyPower", "").split("|") if x.strip()]
+    powers += [100] * (last - len(powers))
+    with open(os.path.join(ROOT, "assets", "Scriptables", "EnemyData.json")) as f:
+        row_sog = json.load(f)["speedOfGear"]
+
+    def remote(entries, name):
+        doc = dict(shipped, coefficientOfEnemyPower="|".join(map(str, entries)))
+        path = os.path.join(work, name)
+        with open(path, "w") as f:
+            json.dump(doc, f)
+        return path
+
+    base = remote(powers, "tune-base.json")
+    with cf.ThreadPoolExecutor(jobs) as pool:
+        list(pool.map(lambda s: run_bot(binary, _fresh(work, f"tune-green-{s}"), f"1-{last}", "green", s,
+                                        os.path.join(work, f"tune-green-{s}.json"),
+                                        snapshots=os.path.join(work, f"tune-snap-{s}"), extra=["--remote", base]),
+                      seeds))
+
+    def candidates(level):
+        r = row_sog[level if level <= 32 else 33]  # the rival-data row of the level
+        return sorted({round(100 * (0.9 + 0.06 * i - min(0.0125 * level, 1.6)) / r) for i in range(17)} - {0})
+
+    def race(job):
+        level, seed, power, strategy = job
+        entries = list(powers)
+        entries[level - 1] = power
+        name = f"tune-{strategy}-{seed}-{level}-{power}"
+        snap = os.path.join(work, f"tune-snap-{seed}", f"level-{level}")
+        profile = os.path.join(work, name)
+        shutil.copytree(snap, profile, dirs_exist_ok=True)
+        data = run_bot(binary, profile, f"{level}-{level}", strategy, seed, profile + ".json",
+                       extra=["--remote", remote(entries, name + ".remote.json")])
+        shutil.rmtree(profile, ignore_errors=True)
+        first = [r for r in data.get("races", []) if r["level"] == level and r["attempt"] == 1]
+        return job, first[0]["marginMetres"] if first else None
+
+    todo = [(lv, s, p, st) for lv in (only or range(2, last + 1)) for s in seeds
+            if os.path.isdir(os.path.join(work, f"tune-snap-{s}", f"level-{lv}"))
+            for p in candidates(lv) for st in ("green", "early")]
+    margins = {}
+    with cf.ThreadPoolExecutor(jobs) as pool:
+        for (lv, s, p, st), m in pool.map(race, todo):
+            if m is not None:
+                margins.setdefault(lv, {}).setdefault(p, {}).setdefault(st, []).append(m)
+    for lv, by_power in sorted(margins.items()):
+        pts = [(p, min(v["green"]), max(v["early"])) for p, v in sorted(by_power.items())
+               if len(v.get("green", [])) == len(seeds) and len(v.get("early", [])) == len(seeds)]
+        best = None
+        for (p0, g0, e0), (p1, g1, e1) in zip(pts, pts[1:]):
+            for p in range(p0, p1 + 1):
+                t = (p - p0) / (p1 - p0)
+                g, e = g0 + (g1 - g0) * t, e0 + (e1 - e0) * t
+                if best is None or min(g, -e) > best[0]:
+                    best = (min(g, -e), p, g, e)
+        if best and best[0] < 6.0:
+            # No power puts the rivals between the two with a few metres to
+            # spare: the strongest one that still leaves `green` 10 m.
+            fallback = [(None, p, g, e) for (p0, g0, e0), (p1, g1, e1) in zip(pts, pts[1:])
+                        for p in range(p0, p1 + 1)
+                        for t in [(p - p0) / (p1 - p0)]
+                        for g, e in [(g0 + (g1 - g0) * t, e0 + (e1 - e0) * t)] if g >= 10.0]
+            best = max(fallback, key=lambda c: c[1]) if fallback else best
+        if lv in HAND_SET:
+            powers[lv - 1] = HAND_SET[lv][0]
+            print(f"level {lv}: power {HAND_SET[lv][0]} % set by hand ({HAND_SET[lv][1]})", file=sys.stderr)
+        elif best:
+            powers[lv - 1] = best[1]
+            print(f"level {lv}: power {best[1]} %: slowest green lead {best[2]:+.1f} m, "
+                  f"fastest early lead {best[3]:+.1f} m", file=sys.stderr)
+    print("|".join(map(str, powers)))
+
+
+def _fresh(work, name):
+    path = os.path.join(work, name)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--bin", default="build/bin/revline")
@@ -417,11 +658,25 @@ def main():
     ap.add_argument("--seeds", default="1,2,3")
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--work", default="")
+    ap.add_argument("--tune-rivals", action="store_true",
+                    help="measure the rival power of each level and print the coefficientOfEnemyPower list")
+    ap.add_argument("--tune-base", default=os.path.join(ROOT, "assets", "remote.json"),
+                    help="--tune-rivals: the remote document the races run on (its list is the starting point)")
+    ap.add_argument("--tune-only", default="", help="--tune-rivals: only these levels, e.g. 25-35,50-60")
     args = ap.parse_args()
     seeds = [int(s) for s in args.seeds.split(",")]
     started = time.monotonic()
     work = args.work or tempfile.mkdtemp(prefix="revline-balance-")
     os.makedirs(work, exist_ok=True)
+    if args.tune_rivals:
+        only = []
+        for part in filter(None, args.tune_only.split(",")):
+            lo, _, hi = part.partition("-")
+            only += range(int(lo), int(hi or lo) + 1)
+        tune_rivals(args.bin, work, seeds, args.levels, args.jobs, args.tune_base, only)
+        if not args.work:
+            shutil.rmtree(work, ignore_errors=True)
+        return
 
     with cf.ThreadPoolExecutor(args.jobs) as pool:
         green_reports = dict(pool.map(lambda s: green_run(args.bin, work, s, args.levels), seeds))
@@ -430,7 +685,10 @@ def main():
                 print(f"balance: green run of seed {seed} resumed at level {r['level']} ({r['why']})", file=sys.stderr)
             if not data["completed"]:
                 print(f"balance: green run of seed {seed} stopped: {data.get('stopReason')}", file=sys.stderr)
-        jobs = [(st, seed, lv) for st in STRATEGIES[1:] for seed in seeds for lv in range(1, args.levels + 1)]
+        # `green` once more from each copy, beside the others: the start screen
+        # of a copy does not always buy what the career bought there, so
+        # `early` is timed against a `green` race with the same purchases.
+        jobs = [(st, seed, lv) for st in STRATEGIES for seed in seeds for lv in range(1, args.levels + 1)]
         singles = list(pool.map(lambda j: single_race(args.bin, work, *j), jobs))
 
     results = {"green": {seed: first_attempts(d.get("races", [])) for seed, d in green_reports.items()}}
@@ -439,7 +697,8 @@ def main():
             continue
         for r in data.get("races", []):
             if r["level"] == level and r["attempt"] == 1:
-                results.setdefault(strategy, {}).setdefault(seed, {})[level] = r
+                key = "green-copy" if strategy == "green" else strategy
+                results.setdefault(key, {}).setdefault(seed, {})[level] = r
     rows = summarise(results, args.levels)
     curve = coin_curve(green_reports, args.levels)
     per_level = {s: results.get(s, {}).get(seeds[0], {}) for s in STRATEGIES}

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "app/autoplay_finger.h"
 #include "app/game_app.h"
@@ -272,6 +274,8 @@ Json RaceJson(const RaceRecord& r) {
                 {"finishKmh", r.finishKmh},
                 {"coinsBefore", r.coinsBefore},
                 {"coinsAfter", r.coinsAfter},
+                {"topKmh", r.topKmh},
+                {"topSpeedSeconds", std::round(r.topSpeedSeconds * 1000.0) / 1000.0},
                 {"rivals", r.rivals},
                 {"marginMetres", std::round(r.marginMetres * 100.0) / 100.0},
                 {"topGear", r.topGear},
@@ -532,6 +536,7 @@ class Bot {
         bool gasHeld = false, marginTaken = false;
         double nitroTapped = -10.0;
         bool nitroRefused = false;
+        std::vector<std::pair<double, float>> speeds;  // race time, km/h, until the line
         const int limit = static_cast<int>(kRaceLimitSeconds * kFramesPerSecond);
         for (int frame = 0; frame < limit; ++frame) {
             const GameState state = LevelManager::gameState;
@@ -571,6 +576,9 @@ class Bot {
                 }
             }
             if (!marginTaken && state == GameState::Normal) marginTaken = TakeMargin(rec);
+            if (state == GameState::Normal && startedAt >= 0.0 && !PlayerFinished() &&
+                Player::instance && Player::instance->vehicle)
+                speeds.emplace_back(now - startedAt, Player::instance->vehicle->KMh);
             if (Player::instance &&
                 Player::instance->transform()->position().y < kFallenBelowMetres)
                 rec.fell = true;
@@ -580,6 +588,7 @@ class Bot {
         const GameState end = LevelManager::gameState;
         if (startedAt >= 0.0) rec.raceSeconds = Now() - startedAt;
         if (!marginTaken) TakeMargin(rec);
+        TakeTopSpeed(rec, speeds);
         if (Player::instance) {
             rec.finishKmh = Player::instance->finishSpeed;
             if (Player::instance->vehicle)
@@ -594,6 +603,25 @@ class Bot {
             // Nothing ends a race whose car has fallen off the road while the
             // rivals wait for it.
             rec.result = rec.fell ? "fell" : "timeout";
+        }
+    }
+
+    static bool PlayerFinished() {
+        const LevelManager* lm = LevelManager::instance;
+        if (!lm || !lm->player) return false;
+        const auto& board = lm->leaderboardList;
+        return std::find(board.begin(), board.end(), lm->player) != board.end();
+    }
+
+    static void TakeTopSpeed(RaceRecord& rec, const std::vector<std::pair<double, float>>& speeds) {
+        float top = 0.0f;
+        for (const auto& s : speeds) top = std::max(top, s.second);
+        rec.topKmh = static_cast<int>(top);
+        for (const auto& [t, kmh] : speeds) {
+            if (kmh >= 0.98f * top) {
+                rec.topSpeedSeconds = t;
+                break;
+            }
         }
     }
 

@@ -69,6 +69,10 @@ struct RaceRecord {
     double raceSeconds = 0.0;  // game time from the start to the finish line
     int position = 0;          // finishing place, 1 = first; 0 when the race did not end
     int finishKmh = 0;
+    // The highest speed of the player before the line, and the race time it
+    // first came within 2 % of it: how much of the race still had speed to gain.
+    int topKmh = 0;
+    double topSpeedSeconds = 0.0;
     int coinsBefore = 0;  // before the upgrades of this race's start screen
     int coinsAfter = 0;   // once the next start screen is up (the reward credited)
     int rivals = 0;

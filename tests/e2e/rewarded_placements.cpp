@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,7 +37,13 @@ class Game {
     explicit Game(const std::string& tag) {
         work_ = std::filesystem::temp_directory_path() /
                 ("revline-e2e-rewarded-" + std::to_string(getpid()) + "-" + tag);
-        started_ = process_.Start(REVLINE_BINARY, {"--profile", work_.string(), "--seed", "1"});
+        // The races are driven for the built-in car, on the built-in tuning:
+        // an empty remote document, whatever the shipped one tunes.
+        std::filesystem::create_directories(work_.string() + "-remote");
+        remote_ = work_.string() + "-remote/remote.json";
+        std::ofstream(remote_) << "{}";
+        started_ = process_.Start(
+            REVLINE_BINARY, {"--profile", work_.string(), "--seed", "1", "--remote", remote_});
         // The offers this sweep is not about stay out of the way.
         Do({{"cmd", "remote"},
             {"values",
@@ -48,6 +55,7 @@ class Game {
     ~Game() {
         process_.Finish();
         std::filesystem::remove_all(work_);
+        std::filesystem::remove_all(work_.string() + "-remote");
     }
     bool started() const { return started_; }
 
@@ -94,8 +102,8 @@ class Game {
     std::string State() { return Do({{"cmd", "state"}}).value("gameState", ""); }
 
     // Starts the race of the level on screen and drives it: each gear up to
-    // `topGear` is taken as the needle passes 85 % (0: stay in neutral after
-    // the start, never reaching the line). Returns the state it ended in.
+    // `topGear` is taken as the needle passes 85 %. Returns the state it
+    // ended in.
     std::string Race(int topGear) {
         Tap("PlayArea.LevelStarter");
         Do({{"cmd", "waitFor"}, {"state", "Normal"}, {"timeout", 8}});
@@ -125,6 +133,7 @@ class Game {
   private:
     e2e::GameProcess process_;
     std::filesystem::path work_;
+    std::string remote_;
     bool started_ = false;
 };
 

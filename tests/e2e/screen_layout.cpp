@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -27,6 +28,17 @@ struct Screen {
     const char* name;
     std::vector<json> commands;
 };
+
+// A remote document with no values, written once per run.
+std::string EmptyRemote() {
+    static const std::string file = [] {
+        const fs::path f = fs::temp_directory_path() /
+                           ("revline-layout-remote-" + std::to_string(getpid()) + ".json");
+        std::ofstream(f) << "{}";
+        return f.string();
+    }();
+    return file;
+}
 
 std::vector<json> Start(int level, json remote = json::object()) {
     std::vector<json> c;
@@ -160,8 +172,10 @@ TEST_P(ScreenLayout, EveryScreenHoldsTogether) {
     // Each screen in a run of its own: remote values set for one last for the whole run.
     for (const Screen& screen : Screens()) {
         e2e::GameProcess game;
-        ASSERT_TRUE(game.Start(REVLINE_BINARY, {"--profile", profile.string(), "--seed", "1",
-                                                "--screen", run.size, "--language", run.language}));
+        // The races are driven for the built-in tuning (an empty remote document).
+        ASSERT_TRUE(game.Start(REVLINE_BINARY,
+                               {"--profile", profile.string(), "--seed", "1", "--screen", run.size,
+                                "--language", run.language, "--remote", EmptyRemote()}));
         for (const json& c : screen.commands) {
             json answer = json::parse(game.Send(c.dump()), nullptr, false);
             ASSERT_TRUE(answer.is_object() && answer.value("ok", false))

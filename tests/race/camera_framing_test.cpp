@@ -27,11 +27,20 @@ class CameraFraming : public RaceFixture {
   protected:
     void SetUp() override {
         RaceFixture::SetUp();
+        // The shipped camera, on the built-in race pace: the shipped balance
+        // tunes rivals for a career's upgraded car, which a fresh profile at
+        // level 6 does not have, so the pack would not be near the player.
         std::ifstream in(std::string(REVLINE_SOURCE_DIR) + "/assets/remote.json");
         ASSERT_TRUE(in) << "assets/remote.json";
         std::stringstream text;
         text << in.rdbuf();
-        Remote(text.str().c_str());
+        const std::string doc = text.str();
+        const std::string key = "\"gameplayCameraOffset\"";
+        const size_t at = doc.find(key);
+        ASSERT_NE(at, std::string::npos) << "assets/remote.json sets no camera offset";
+        const size_t open = doc.find('"', doc.find(':', at) + 1);
+        const size_t close = doc.find('"', open + 1);
+        Remote(("{" + key + ":" + doc.substr(open, close - open + 1) + "}").c_str());
     }
 
     // Plays `level` with the shift-point bot until the player has covered `fraction` of the road;
