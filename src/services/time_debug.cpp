@@ -9,6 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/device/local_time.h"
 #include "engine/store/profile_store.h"
 #include "engine/ui/text.h"
 #include "publisher/settings.h"
@@ -85,8 +86,12 @@ TimeDebug::TimePoint TimeDebug::ParseMoment(std::string_view text) {
         for (size_t i = at; i < at + n; ++i) v = v * 10 + (text[i] - '0');
         return v;
     };
+    // Years the clock cannot hold would wrap its nanoseconds into another moment.
+    const int year = number(0, 4);
+    if (year < engine::LocalTime::kFirstYear || year > engine::LocalTime::kLastYear)
+        return TimePoint::min();
     std::tm tm{};
-    tm.tm_year = number(0, 4) - 1900;
+    tm.tm_year = year - 1900;
     tm.tm_mon = number(5, 2) - 1;
     tm.tm_mday = number(8, 2);
     tm.tm_hour = number(11, 2);

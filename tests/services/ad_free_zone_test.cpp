@@ -240,7 +240,9 @@ TEST(TimeDebugFormatTest, TimeLeftAndTheStoredMoment) {
     EXPECT_EQ(TimeDebug::FormatMoment(kNoon), "2021-03-01T12:00:00Z");
     EXPECT_EQ(TimeDebug::ParseMoment("2021-03-01T12:00:00Z"), kNoon);
     for (const char* bad : {"2021-02-30T12:00:00Z", "2021-03-01 12:00:00", "3/1/2021 12:00:00 PM",
-                            "2021-03-01T12:00:00Z ", "2021-03-01T25:00:00Z"})
+                            "2021-03-01T12:00:00Z ", "2021-03-01T25:00:00Z",
+                            // years the clock cannot hold (once read back as other moments)
+                            "1010-03-01T20:01:00Z", "9999-12-31T23:59:59Z"})
         EXPECT_EQ(TimeDebug::ParseMoment(bad), Clock::time_point::min()) << bad;
 }
 
