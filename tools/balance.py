@@ -320,6 +320,15 @@ TUNING = {
         "career's `green` still led by under 6 m on some seed (12, 15, 16, 18, 23, 26, 27, 29, 30: its "
         "start screens do not always buy what a profile copy's do) were lowered by 1 % for each metre short "
         "of 8 m. Level 1 has no rival; level 3 is set by hand (see `HAND_SET` in the tool)."),
+    "Drag_mode_speedOfGear": (
+        1,
+        "Each drag gear covers 1.3 times the speed. With the default 1 the car tops out at 113 km/h against "
+        "the drag rival's 160, so no drag race can be won; at 1.2 the race is close and the bot loses, at "
+        "1.5 it wins by about 67 m (measured on the built-in tuning of the other values)."),
+    "gameplayCameraOffset": (
+        "3.5,3,-7",
+        "Not balance: the race camera's offset behind, above and to the left of the car (-6, 11, -19), which "
+        "with its wider lens shows the rivals' lanes; docs/camera.md."),
 }
 
 def cell(text):

@@ -34,10 +34,6 @@ class ShiftKnob : public engine::Behaviour {
   public:
     static ShiftKnob* instance;
 
-    // The hint texts for a needed gear-up and gear-down. There is no
-    // localization table yet, so these English lines stand in for its lines 5 and 6.
-    static constexpr const char* kGearUpText = "GEAR UP!";
-    static constexpr const char* kGearDownText = "GEAR DOWN!";
     static constexpr float kLegSeconds = 0.06f;  // one leg of the knob's travel
 
     Player* player = nullptr;                  // taken from Player::instance on the first frame
