@@ -95,7 +95,7 @@ TEST_F(HintsTest, TheGearHintTextFlashesThenFades) {
         RaceScreens::Gate().GearTextAnimater(up);
         engine::Text* text = knob.gearUpAndDownText;
         EXPECT_TRUE(text->gameObject()->activeSelf());
-        EXPECT_EQ(text->text, up ? ShiftKnob::kGearUpText : ShiftKnob::kGearDownText);
+        EXPECT_EQ(text->text, up ? "GEAR UP!" : "GEAR DOWN!");  // the English lines
         EXPECT_FLOAT_EQ(text->color.a, 1.0f);
         StepSeconds(0.3f);  // shrunk to 0.8 by the first pulse
         EXPECT_NEAR(text->transform()->localScale().x, 0.8f, 0.02f);
