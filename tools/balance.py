@@ -202,6 +202,13 @@ def crossed(r):
     return r["result"] in ("won", "lost")
 
 
+def to_the_line(r):
+    """A race against rivals to the finish line: an ordinary or a boss level. A chase
+    (level 2 of a fresh profile) is a catch of one fleeing car that slows near the end
+    of its clock, so the racing targets leave it out; its rows stay in the tables."""
+    return r["kind"] in ("normal", "boss")
+
+
 def top_speed_fraction(r):
     """When the car first came within 2 % of its top speed, as a share of the race time."""
     return r.get("topSpeedSeconds", 0.0) / r["raceSeconds"] if r["raceSeconds"] > 0 else 0.0
@@ -213,7 +220,7 @@ def paired_early_green(results):
     for seed, levels in sorted(results.get("green-copy", {}).items()):
         for level, g in sorted(levels.items()):
             e = results.get("early", {}).get(seed, {}).get(level)
-            if e and crossed(g) and crossed(e):
+            if e and crossed(g) and crossed(e) and to_the_line(g):
                 diffs.append((seed, level, e["raceSeconds"] - g["raceSeconds"]))
     return diffs
 
@@ -241,7 +248,8 @@ def target_rows(results):
     add("`green` wins every race of levels 1–10", share([r for r in green if r["level"] <= 10],
                                                         lambda r: r["result"] == "won"), lambda p, w: p == w)
     add("`early` loses at least a third of the races with rivals from level 6 on",
-        share([r for r in early if r["level"] >= 6 and r["rivals"] > 0], lambda r: r["result"] != "won"),
+        share([r for r in early if r["level"] >= 6 and r["rivals"] > 0 and to_the_line(r)],
+              lambda r: r["result"] != "won"),
         lambda p, w: 3 * p >= w)
     diffs = paired_early_green(results)
     slower = sum(1 for _, _, d in diffs if d > 0)
@@ -249,8 +257,9 @@ def target_rows(results):
              f"least {min(d for _, _, d in diffs):+.2f} s") if diffs else ""
     add("`early` is slower than `green` in every race both finish", (slower, len(diffs)),
         lambda p, w: p == w, extra)
-    add("`never` loses every race with rivals", share([r for r in never if r["rivals"] > 0],
-                                                      lambda r: r["result"] != "won"), lambda p, w: p == w)
+    add("`never` loses every race with rivals",
+        share([r for r in never if r["rivals"] > 0 and to_the_line(r)], lambda r: r["result"] != "won"),
+        lambda p, w: p == w)
     add("`late` blows the engine on gearbox levels from level 3 on",
         share([r for r in late if r["level"] >= 3 and r["controls"] == "gearbox"], lambda r: r["exploded"]),
         lambda p, w: p == w)
@@ -382,6 +391,9 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, charts, early_
                "which the player's car first came within 2 % of the highest speed it reached before the line, "
                "as a share of its race time.\n")
     out.append("## Targets\n")
+    out.append("The racing targets count the races to the line against rivals (ordinary and boss levels); "
+               "the chase of level 2, a catch of one fleeing car, is left out of them and shown in the "
+               "per-level table.\n")
     out.append("| target | measured | |")
     out.append("|---|---|---|")
     for what, measured, verdict in target_rows(results):
