@@ -481,7 +481,9 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, charts, early_
 # remote document.
 
 MODE_START_LEVEL = 8  # the drag race unlocks here (remote `Drag_mode_unlocked_level`)
-MODES = ["drag", "bonus"]
+MODES = ["drag", "bonus", "event"]
+# A device clock inside the shipped event window, so the timed event is offered.
+MODE_CLOCK = "2021-03-01T12:00:00"
 
 
 def mode_remote(work):
@@ -508,7 +510,7 @@ def mode_run(binary, work, remote, strategy, seed, level=MODE_START_LEVEL):
     shutil.copytree(snap, profile, dirs_exist_ok=True)
     report = os.path.join(work, f"modes-{strategy}-{seed}.json")
     data = run_bot(binary, profile, f"{level}-{level + 1}", strategy, seed, report,
-                   extra=["--modes", "on", "--remote", remote])
+                   extra=["--modes", "on", "--remote", remote, "--clock", MODE_CLOCK])
     shutil.rmtree(profile, ignore_errors=True)
     return strategy, seed, data
 
@@ -543,8 +545,10 @@ def append_mode_section(path, rows, seeds):
            f"(seeds {', '.join(map(str, seeds))}), run with `--modes on` over levels "
            f"{MODE_START_LEVEL}–{MODE_START_LEVEL + 1}: the bot enters the drag race by the start "
            "screen's button and plays its ladder (a drag level lost in all its tries is skipped or "
-           "left), and takes every bonus level offered (the bonus offer switched on over the "
-           "shipped remote values). The shipped drag gear speed (`Drag_mode_speedOfGear` 1.3 in "
+           "left), takes every bonus level offered (the bonus offer switched on over the "
+           "shipped remote values) and one run of the timed event (the device clock at "
+           f"{MODE_CLOCK}, inside its window; a line per stage). The chase is not in this table: "
+           "the drag race the bot enters on these levels hides the chase offer. The shipped drag gear speed (`Drag_mode_speedOfGear` 1.3 in "
            "`assets/remote.json`; the built-in 1 caps the car near 113 km/h against the drag "
            "rival's 160) was chosen from these runs.\n",
            "| mode | strategy | races | wins | highest mode level won | race s (min / median / max) | "
