@@ -196,6 +196,7 @@ void RemoteConfigManager::OnDestroy() {
 
 void RemoteConfigManager::SetRemoteValues() {
     RemoteConfig& remote = RemoteConfig::GetInstance();
+    const RemoteConfigManager defaults;
     for (const Binding& b : Bindings()) {
         std::visit(
             [&](auto member) {
@@ -212,6 +213,45 @@ void RemoteConfigManager::SetRemoteValues() {
     enemyNearActive = remote.GetBool("enemyNearActive", true);
     firstgearauto = remote.GetBool("first_gear_auto", true);
     dynamicrewarded = remote.GetBool("dynamic_bar_on", true);
+    KeepInRange(defaults);
+}
+
+// ---- ranges --------------------------------------------------------------------------
+
+namespace {
+
+// Values the race divides by, scales time or speed with: outside these a race
+// never ends, runs backwards or fills with NaN. A value outside its range
+// keeps the default, with one warning naming it.
+struct Range {
+    const char* key;
+    float RemoteConfigManager::*field;
+    float low, high;  // inclusive
+};
+
+const Range kRanges[] = {
+    {"time_scale", &RemoteConfigManager::time_scale, 0.05f, 10.0f},
+    {"nitroMultiplier", &RemoteConfigManager::nitroMultiplier, 0.0f, 100.0f},
+    {"kmh_coefficient", &RemoteConfigManager::kMHcoefficient, 0.01f, 100.0f},
+    {"autoGearSpeedMultiplier", &RemoteConfigManager::autoGearSpeedMultiplier, 0.01f, 100.0f},
+    {"player_speed_of_gear", &RemoteConfigManager::playerspeedOfGear, 0.01f, 100.0f},
+    {"first_player_gearup_speed", &RemoteConfigManager::firstPlayerGearupSpeed, 0.01f, 100.0f},
+    {"mid_player_gearup_speed", &RemoteConfigManager::midPlayerGearupSpeed, 0.01f, 100.0f},
+    {"boss_player_gearup_speed", &RemoteConfigManager::bossPlayerGearupSpeed, 0.01f, 100.0f},
+    {"Drag_mode_speedOfGear", &RemoteConfigManager::dragModespeedOfGear, 0.01f, 100.0f},
+};
+
+}  // namespace
+
+void RemoteConfigManager::KeepInRange(const RemoteConfigManager& defaults) {
+    for (const Range& r : kRanges) {
+        float& value = this->*r.field;
+        if (value >= r.low && value <= r.high) continue;
+        engine::Log::Warning("REMOTE",
+                             "remote value '{}' = {} is outside {}..{}; the default {} stands",
+                             r.key, value, r.low, r.high, defaults.*r.field);
+        value = defaults.*r.field;
+    }
 }
 
 // ---- lists ---------------------------------------------------------------------------

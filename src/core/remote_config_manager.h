@@ -375,6 +375,11 @@ class RemoteConfigManager : public engine::Behaviour {
     static std::optional<std::chrono::system_clock::time_point> ParseEventDate(
         std::string_view text, std::string* error = nullptr);
 
+  private:
+    // Puts each ranged value back to its default (`defaults`) when the remote
+    // document sets it outside its range.
+    void KeepInRange(const RemoteConfigManager& defaults);
+
   protected:
     int ExecutionOrder() const override { return -10000; }
     void Awake() override;

@@ -113,7 +113,9 @@ int RemoteConfig::GetInt(std::string_view key, int defaultValue) {
 float RemoteConfig::GetFloat(std::string_view key, float defaultValue) {
     const nlohmann::json* v = Find(key);
     if (!v) return defaultValue;
-    if (v->is_number()) return v->get<float>();
+    // A number past a float's range would be infinity.
+    if (v->is_number() && std::isfinite(static_cast<float>(v->get<double>())))
+        return v->get<float>();
     if (v->is_string()) {
         float f = 0;
         if (ParseNumber(v->get_ref<const std::string&>(), f) && std::isfinite(f)) return f;

@@ -70,6 +70,30 @@ TEST_F(RemoteConfigManagerTest, RemoteValuesReplaceDefaultsKeyByKey) {
     EXPECT_EQ(Table(false)->ad_level_interval, 0);
 }
 
+// A time scale of 0 or -1 once made a race that never ends; 1e300 a float infinity.
+TEST_F(RemoteConfigManagerTest, AValueOutsideItsRangeKeepsTheDefaultWithOneWarning) {
+    const struct Case {
+        const char* doc;
+        float timeScale, kmh;
+        int warnings;
+    } cases[] = {
+        {R"({"time_scale": 2, "kmh_coefficient": 3})", 2.0f, 3.0f, 0},
+        {R"({"time_scale": 0, "kmh_coefficient": -1000000})", 1.0f, 3.6f, 2},
+        {R"({"time_scale": -1})", 1.0f, 3.6f, 1},
+        {R"({"time_scale": 1e300})", 1.0f, 3.6f, 1},
+        {R"({"time_scale": "nan"})", 1.0f, 3.6f, 1},
+    };
+    for (const Case& c : cases) {
+        RemoteConfig::GetInstance().Reset();
+        Remote(c.doc);
+        LogCapture log;
+        auto* t = Table(true);
+        EXPECT_FLOAT_EQ(t->time_scale, c.timeScale) << c.doc;
+        EXPECT_FLOAT_EQ(t->kMHcoefficient, c.kmh) << c.doc;
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings) << c.doc;
+    }
+}
+
 TEST_F(RemoteConfigManagerTest, ListReadersApplyTheirFallbacks) {
     auto* t = Table(false);
     EXPECT_FLOAT_EQ(t->EnemyPowerCoefficient(1), 1.0f);
