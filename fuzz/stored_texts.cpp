@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (end != TimeDebug::ParseMoment("")) FUZZ_CHECK(TimeDebug::FormatMoment(end) == text);
 
     if (const auto first = PushNotificationManager::UnpackMoment(text))
-        FUZZ_CHECK(PushNotificationManager::UnpackMoment(PushNotificationManager::PackMoment(*first)) ==
-                   first);
+        FUZZ_CHECK(PushNotificationManager::UnpackMoment(
+                       PushNotificationManager::PackMoment(*first)) == first);
     if (const auto time = PushNotificationManager::ParseTime(text))
         FUZZ_CHECK(time->first >= 0 && time->first <= 23 && time->second >= 0 &&
                    time->second <= 59);

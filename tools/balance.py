@@ -632,12 +632,12 @@ def tune_rivals(binary, work, seeds, last, jobs, base_file, only):
         first = [r for r in data.get("races", []) if r["level"] == level and r["attempt"] == 1]
         return job, first[0]["marginMetres"] if first else None
 
-    todo = [(lv, s, p, st) for lv in (only or range(2, last + 1)) for s in seeds
+    cases = [(lv, s, p, st) for lv in (only or range(2, last + 1)) for s in seeds
             if os.path.isdir(os.path.join(work, f"tune-snap-{s}", f"level-{lv}"))
             for p in candidates(lv) for st in ("green", "early")]
     margins = {}
     with cf.ThreadPoolExecutor(jobs) as pool:
-        for (lv, s, p, st), m in pool.map(race, todo):
+        for (lv, s, p, st), m in pool.map(race, cases):
             if m is not None:
                 margins.setdefault(lv, {}).setdefault(p, {}).setdefault(st, []).append(m)
     for lv, by_power in sorted(margins.items()):

@@ -149,15 +149,15 @@ void Section(const Station& s, Vector3 out[kSectionPoints]) {
 }
 
 struct BodyBuilder {
-    const CarModelSpec& spec;
+    const CarModelDesign& design;
     Shape shape;
     MeshBuilder mb;
     float yGround, yb, yt, hw;
     Color paint, accent, darkPaint;
     bool stripes, twoTone, sideStripe;
 
-    BodyBuilder(const CarModelSpec& s, MeshGeometry& g)
-        : spec(s), shape(ShapeOf(s.modelClass)), mb(g) {
+    BodyBuilder(const CarModelDesign& s, MeshGeometry& g)
+        : design(s), shape(ShapeOf(s.modelClass)), mb(g) {
         yb = -s.height * 0.5f;
         yt = s.height * 0.5f;
         yGround = yb - s.clearance;
@@ -176,7 +176,7 @@ struct BodyBuilder {
     }
 
     std::vector<Station> Stations() {
-        const CarModelSpec& s = spec;
+        const CarModelDesign& s = design;
         const float L = s.length, z0 = -L * 0.5f, z1 = L * 0.5f;
         const float gh = s.cabinHeight * shape.cabinScale;
         float c0 = std::clamp(s.cabinOffset - s.cabinLength * 0.5f, z0 + 0.1f, z1 - 0.6f);
@@ -259,8 +259,8 @@ struct BodyBuilder {
                 if (region == kScreen || region == kRearGlass) return cabin ? kGlass : paint;
                 if (region == kSideGlass || region == kPillar) return twoTone ? accent : paint;
                 // A pickup's load bed behind the cabin.
-                if (region == kDeck && spec.cabinOffset > 0.3f &&
-                    zMid < spec.cabinOffset - spec.cabinLength * 0.5f)
+                if (region == kDeck && design.cabinOffset > 0.3f &&
+                    zMid < design.cabinOffset - design.cabinLength * 0.5f)
                     return Shade(kTrim, 2.2f);
                 return paint;
             default:
@@ -314,9 +314,9 @@ struct BodyBuilder {
     }
 
     void Arches() {
-        const float wy = spec.wheelY + yGround;  // axle height in body space
-        const float r = spec.wheelRadius + 0.05f;
-        for (float wz : {spec.wheelFrontZ, spec.wheelRearZ}) {
+        const float wy = design.wheelY + yGround;  // axle height in body space
+        const float r = design.wheelRadius + 0.05f;
+        for (float wz : {design.wheelFrontZ, design.wheelRearZ}) {
             for (float side : {-1.0f, 1.0f}) {
                 const float x = side * (hw + 0.004f);
                 std::vector<Vector3> liner{{x, yb - 0.001f, wz}};
@@ -334,9 +334,9 @@ struct BodyBuilder {
                 // A fan from the arch's foot: the dark wheel well behind the tyre.
                 for (size_t i = 1; i + 1 < liner.size(); ++i)
                     mb.Triangle(liner[0], liner[i], liner[i + 1], kTrim, {side, 0, 0});
-                const bool flared = spec.modelClass == CarModelClass::Boss ||
-                                    spec.modelClass == CarModelClass::Unique ||
-                                    spec.modelClass == CarModelClass::Special;
+                const bool flared = design.modelClass == CarModelClass::Boss ||
+                                    design.modelClass == CarModelClass::Unique ||
+                                    design.modelClass == CarModelClass::Special;
                 const Color lip = flared ? Shade(accent, 0.5f) : darkPaint;
                 for (size_t i = 0; i + 1 < rimIn.size(); ++i)
                     mb.Quad(rimIn[i], rimIn[i + 1], rimOut[i + 1], rimOut[i], lip, {side, 0.3f, 0});
@@ -349,21 +349,22 @@ struct BodyBuilder {
         const Station& tail = st.front();
         const float zf = nose.z + 0.006f, zr = tail.z - 0.006f;
         const float noseH = nose.yt - nose.yb, tailH = tail.yt - tail.yb;
-        const int lamp = PickOf(spec.seed, 2, 3);
+        const int lamp = PickOf(design.seed, 2, 3);
         // Every car's lamps are its own width, so no two seeds make the same face.
-        const float lampScale = 0.85f + 0.3f * Pick(spec.seed, 9);
-        const bool boss = spec.modelClass == CarModelClass::Boss;
+        const float lampScale = 0.85f + 0.3f * Pick(design.seed, 9);
+        const bool boss = design.modelClass == CarModelClass::Boss;
         const Color head = boss ? Mix(accent, Color{1, 1, 1}, 0.2f) : kHeadlight;
         // Front: bumper, grille, two lamps.
-        mb.Quad({-nose.hw * 0.95f, nose.yb, zf}, {nose.hw * 0.95f, nose.yb, zf},
-                {nose.hw * 0.95f, nose.yb + noseH * 0.28f, zf},
-                {-nose.hw * 0.95f, nose.yb + noseH * 0.28f, zf},
-                spec.modelClass == CarModelClass::Rare || spec.modelClass == CarModelClass::Chase
-                    ? kChrome
-                    : kTrim,
-                {0, 0, 1});
+        mb.Quad(
+            {-nose.hw * 0.95f, nose.yb, zf}, {nose.hw * 0.95f, nose.yb, zf},
+            {nose.hw * 0.95f, nose.yb + noseH * 0.28f, zf},
+            {-nose.hw * 0.95f, nose.yb + noseH * 0.28f, zf},
+            design.modelClass == CarModelClass::Rare || design.modelClass == CarModelClass::Chase
+                ? kChrome
+                : kTrim,
+            {0, 0, 1});
         const float gy0 = nose.yb + noseH * 0.34f, gy1 = nose.yb + noseH * 0.62f;
-        const float gw = nose.hw * (spec.modelClass == CarModelClass::Unique ? 0.6f : 0.34f);
+        const float gw = nose.hw * (design.modelClass == CarModelClass::Unique ? 0.6f : 0.34f);
         mb.Quad({-gw, gy0, zf}, {gw, gy0, zf}, {gw, gy1, zf}, {-gw, gy1, zf}, kTrim, {0, 0, 1});
         const float ly0 = nose.yb + noseH * (lamp == 2 ? 0.7f : 0.56f);
         const float ly1 = nose.yb + noseH * 0.88f;
@@ -393,7 +394,8 @@ struct BodyBuilder {
         mb.Quad({-0.26f, py0, zr}, {0.26f, py0, zr}, {0.26f, py1, zr}, {-0.26f, py1, zr},
                 Color{0.95f, 0.95f, 0.9f}, {0, 0, -1});
         const float ty0 = tail.yb + tailH * 0.62f, ty1 = tail.yb + tailH * 0.86f;
-        const bool bar = spec.modelClass == CarModelClass::Unique || PickOf(spec.seed, 3, 3) == 0;
+        const bool bar =
+            design.modelClass == CarModelClass::Unique || PickOf(design.seed, 3, 3) == 0;
         if (bar)
             mb.Quad({-tail.hw * 0.9f, ty0 + (ty1 - ty0) * 0.45f, zr - 0.002f},
                     {tail.hw * 0.9f, ty0 + (ty1 - ty0) * 0.45f, zr - 0.002f},
@@ -405,7 +407,7 @@ struct BodyBuilder {
                     {x0, ty1, zr - 0.003f}, kTaillight, {0, 0, -1}, 1.0f);
         }
         // Exhaust tips under the bumper.
-        const int pipes = 1 + PickOf(spec.seed, 4, 2);
+        const int pipes = 1 + PickOf(design.seed, 4, 2);
         for (int i = 0; i < pipes; ++i) {
             const float x = pipes == 1 ? tail.hw * 0.55f : (i == 0 ? -1 : 1) * tail.hw * 0.5f;
             mb.Box({x, tail.yb + 0.05f, tail.z - 0.05f}, {0.11f, 0.08f, 0.14f}, kChrome);
@@ -423,15 +425,15 @@ struct BodyBuilder {
     }
 
     void Spoiler(const std::vector<Station>& st) {
-        if (!spec.spoiler) return;
+        if (!design.spoiler) return;
         const Station& tail = st.front();
         const float deckY = st.size() > 1 ? st[1].yt : tail.yt;
         const float z = tail.z + 0.22f;
-        const bool big = spec.modelClass == CarModelClass::Unique ||
-                         spec.modelClass == CarModelClass::Boss ||
-                         spec.modelClass == CarModelClass::Special;
-        const float lift = big ? 0.3f : (spec.modelClass == CarModelClass::Epic ? 0.14f : 0.03f);
-        const Color wing = big ? accent : (PickOf(spec.seed, 5, 2) == 0 ? kTrim : paint);
+        const bool big = design.modelClass == CarModelClass::Unique ||
+                         design.modelClass == CarModelClass::Boss ||
+                         design.modelClass == CarModelClass::Special;
+        const float lift = big ? 0.3f : (design.modelClass == CarModelClass::Epic ? 0.14f : 0.03f);
+        const Color wing = big ? accent : (PickOf(design.seed, 5, 2) == 0 ? kTrim : paint);
         const float span = big ? tail.hw * 2.05f : tail.hw * 1.8f;
         mb.Box({0, deckY + lift + 0.03f, z}, {span, 0.05f, big ? 0.42f : 0.3f}, wing,
                Quaternion::Euler(-8, 0, 0));
@@ -450,7 +452,7 @@ struct BodyBuilder {
         for (const Station& s : st)
             if (s.region == kPillar) roof = &s;
         const Station& nose = st.back();
-        switch (spec.modelClass) {
+        switch (design.modelClass) {
             case CarModelClass::Chase:
                 if (roof) {  // light bar and push bar
                     mb.Box({-0.32f, roof->yr + 0.06f, roof->z}, {0.6f, 0.1f, 0.22f},
@@ -464,7 +466,7 @@ struct BodyBuilder {
                 mb.Box({0, nose.yb + 0.22f, nose.z + 0.14f}, {nose.hw * 1.3f, 0.08f, 0.08f}, kTrim);
                 break;
             case CarModelClass::Special: {  // a blower through the bonnet and exhaust stacks
-                const float z = spec.cabinOffset + spec.cabinLength * 0.5f + 0.5f;
+                const float z = design.cabinOffset + design.cabinLength * 0.5f + 0.5f;
                 mb.Box({0, yt + 0.12f, z}, {0.5f, 0.24f, 0.55f}, kChrome);
                 mb.Box({0, yt + 0.28f, z}, {0.4f, 0.08f, 0.3f}, accent);
                 for (float side : {-1.0f, 1.0f})
@@ -483,7 +485,7 @@ struct BodyBuilder {
             }
             case CarModelClass::Unique: {  // side intakes ahead of the rear wheels
                 for (float side : {-1.0f, 1.0f}) {
-                    const float z = spec.wheelRearZ + spec.wheelRadius + 0.15f;
+                    const float z = design.wheelRearZ + design.wheelRadius + 0.15f;
                     const float x = side * (hw + 0.006f);
                     mb.Quad({x, yb + 0.1f, z}, {x, yb + 0.1f, z + 0.5f}, {x, yt - 0.12f, z + 0.35f},
                             {x, yt - 0.12f, z}, kTrim, {side, 0, 0});
@@ -518,9 +520,9 @@ struct BodyBuilder {
 
 }  // namespace
 
-std::optional<CarModelSpec> CarModelSpec::FromMaterial(const engine::Material& m) {
+std::optional<CarModelDesign> CarModelDesign::FromMaterial(const engine::Material& m) {
     if (m.shader() != kBodyShader) return std::nullopt;
-    CarModelSpec s;
+    CarModelDesign s;
     s.modelClass = ClassOf(m);
     s.seed = static_cast<int>(FloatOr(m, "_Seed", 0));
     s.paint = ColorOr(m, "_Color", s.paint);
@@ -542,7 +544,7 @@ std::optional<CarModelSpec> CarModelSpec::FromMaterial(const engine::Material& m
     return s;
 }
 
-uint64_t CarModelSpec::Key() const {
+uint64_t CarModelDesign::Key() const {
     Hasher h;
     h.Int(static_cast<int>(modelClass));
     h.Int(seed);
@@ -555,9 +557,9 @@ uint64_t CarModelSpec::Key() const {
     return h.h;
 }
 
-std::optional<WheelModelSpec> WheelModelSpec::FromMaterial(const engine::Material& m) {
+std::optional<WheelModelDesign> WheelModelDesign::FromMaterial(const engine::Material& m) {
     if (m.shader() != kWheelShader) return std::nullopt;
-    WheelModelSpec s;
+    WheelModelDesign s;
     s.modelClass = ClassOf(m);
     s.seed = static_cast<int>(FloatOr(m, "_Seed", 0));
     s.style = m.IsKeywordEnabled("STYLE_PADDLE") ? WheelStyle::Paddle
@@ -570,7 +572,7 @@ std::optional<WheelModelSpec> WheelModelSpec::FromMaterial(const engine::Materia
     return s;
 }
 
-uint64_t WheelModelSpec::Key() const {
+uint64_t WheelModelDesign::Key() const {
     Hasher h;
     h.Int(1000 + static_cast<int>(modelClass));
     h.Int(seed);
@@ -582,13 +584,13 @@ uint64_t WheelModelSpec::Key() const {
     return h.h;
 }
 
-MeshGeometry BuildCarBody(const CarModelSpec& spec) {
+MeshGeometry BuildCarBody(const CarModelDesign& design) {
     MeshGeometry g;
-    BodyBuilder(spec, g).Build();
+    BodyBuilder(design, g).Build();
     return g;
 }
 
-MeshGeometry BuildCarWheel(const WheelModelSpec& s) {
+MeshGeometry BuildCarWheel(const WheelModelDesign& s) {
     MeshGeometry g;
     MeshBuilder mb(g);
     const Shape shape = ShapeOf(s.modelClass);
@@ -684,11 +686,11 @@ uint64_t GeometrySignature(const MeshGeometry& geometry) {
     return h.h;
 }
 
-std::vector<float> SideProfile(const MeshGeometry& body, const CarModelSpec& spec, int bins) {
+std::vector<float> SideProfile(const MeshGeometry& body, const CarModelDesign& design, int bins) {
     std::vector<float> top(static_cast<size_t>(std::max(bins, 1)), 0.0f);
-    const float yGround = -spec.height * 0.5f - spec.clearance;
+    const float yGround = -design.height * 0.5f - design.clearance;
     for (const MeshVertex& v : body.vertices) {
-        const float t = (v.position.z + spec.length * 0.5f) / spec.length;
+        const float t = (v.position.z + design.length * 0.5f) / design.length;
         if (t < 0 || t > 1) continue;
         const size_t b = std::min(top.size() - 1, static_cast<size_t>(t * top.size()));
         top[b] = std::max(top[b], v.position.y - yGround);
@@ -702,11 +704,11 @@ bool CarModelLibrary::Draw(const engine::Material& material, const engine::Matri
     if (shader.rfind("Generated/Car", 0) != 0) return false;
     if (shader == kPartShader) return true;
     uint64_t key = 0;
-    std::optional<CarModelSpec> body;
-    std::optional<WheelModelSpec> wheel;
-    if ((body = CarModelSpec::FromMaterial(material)))
+    std::optional<CarModelDesign> body;
+    std::optional<WheelModelDesign> wheel;
+    if ((body = CarModelDesign::FromMaterial(material)))
         key = body->Key();
-    else if ((wheel = WheelModelSpec::FromMaterial(material)))
+    else if ((wheel = WheelModelDesign::FromMaterial(material)))
         key = wheel->Key();
     else
         return false;

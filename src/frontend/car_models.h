@@ -8,7 +8,7 @@
 // record's measures and colours do the rest.
 //
 // The race describes a car on its materials (see race/car_look.h for the
-// property list): `CarModelSpec::FromMaterial` reads a body, `WheelModelSpec::
+// property list): `CarModelDesign::FromMaterial` reads a body, `WheelModelDesign::
 // FromMaterial` a tyre, and `CarModelLibrary` draws them in the boxes' place,
 // so any scene (a shop's display car too) gets the model by carrying those
 // materials.
@@ -30,7 +30,7 @@ namespace frontend {
 enum class CarModelClass { Rare, Epic, Unique, Special, Chase, Rival, Boss };
 enum class WheelStyle { Tyre, Paddle, Stud };
 
-struct CarModelSpec {
+struct CarModelDesign {
     CarModelClass modelClass = CarModelClass::Rival;
     int seed = 0;
     engine::Color paint{0.8f, 0.2f, 0.15f};
@@ -41,12 +41,12 @@ struct CarModelSpec {
     float wheelRadius = 0.35f, wheelFrontZ = 1.35f, wheelRearZ = -1.3f, wheelTrack = 0.8f,
           wheelY = 0.35f, wheelWidth = 0.25f;
 
-    // The spec a "Generated/CarBody" material describes; nullopt for any other material.
-    static std::optional<CarModelSpec> FromMaterial(const engine::Material& material);
+    // The design a "Generated/CarBody" material describes; nullopt for any other material.
+    static std::optional<CarModelDesign> FromMaterial(const engine::Material& material);
     uint64_t Key() const;
 };
 
-struct WheelModelSpec {
+struct WheelModelDesign {
     CarModelClass modelClass = CarModelClass::Rival;
     int seed = 0;
     WheelStyle style = WheelStyle::Tyre;
@@ -54,27 +54,27 @@ struct WheelModelSpec {
     engine::Color accent{0.95f, 0.95f, 0.9f};
     float radius = 0.35f, width = 0.25f;
 
-    // The spec a "Generated/CarWheel" material describes; nullopt for any other material.
-    static std::optional<WheelModelSpec> FromMaterial(const engine::Material& material);
+    // The design a "Generated/CarWheel" material describes; nullopt for any other material.
+    static std::optional<WheelModelDesign> FromMaterial(const engine::Material& material);
     uint64_t Key() const;
 };
 
 // The body in the space of the race's "Body" object: origin at the centre of
 // the hull box, x right, y up, z forward; the ground is at
-// y = -(clearance + height / 2). Deterministic: the same spec, the same mesh.
-MeshGeometry BuildCarBody(const CarModelSpec& spec);
+// y = -(clearance + height / 2). Deterministic: the same design, the same mesh.
+MeshGeometry BuildCarBody(const CarModelDesign& design);
 // A wheel in the frame of Mesh::Cylinder: the axle along y, centred.
-MeshGeometry BuildCarWheel(const WheelModelSpec& spec);
+MeshGeometry BuildCarWheel(const WheelModelDesign& design);
 
 // A hash of the positions and colours, for telling models apart.
 uint64_t GeometrySignature(const MeshGeometry& geometry);
 
 // The side view of a body: the highest point of the mesh in each of `bins`
 // slices along z, relative to the ground, over the car's length.
-std::vector<float> SideProfile(const MeshGeometry& body, const CarModelSpec& spec, int bins);
+std::vector<float> SideProfile(const MeshGeometry& body, const CarModelDesign& design, int bins);
 
 // Draws car bodies and wheels in place of their boxes; the cabin and spoiler
-// boxes ("Generated/CarPart") draw nothing. Meshes are made once per spec.
+// boxes ("Generated/CarPart") draw nothing. Meshes are made once per design.
 class CarModelLibrary final : public MaterialDrawer {
   public:
     bool Draw(const engine::Material& material, const engine::Matrix4x4& model, RenderFrame& frame,

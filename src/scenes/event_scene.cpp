@@ -114,8 +114,7 @@ void BuildEventScene(World& world) {
     World::BuildScope build(world);
     if (!violations.empty()) {
         for (const std::string& v : violations) Log::Error("CONTENT", "{}", v);
-        Log::Error("EVENT", "the event is not built: the content has {} violation(s)",
-                   violations.size());
+        Log::Error("EVENT", "no event scene: the content has {} violation(s)", violations.size());
         return;
     }
     race_scene_parts::Managers();

@@ -1,4 +1,4 @@
-// The generated car models: the same spec always makes the same mesh, each
+// The generated car models: the same design always makes the same mesh, each
 // class has its own side view, and the collector draws the models in place
 // of the race's boxes.
 #include "frontend/car_models.h"
@@ -17,15 +17,15 @@
 using frontend::BuildCarBody;
 using frontend::BuildCarWheel;
 using frontend::CarModelClass;
-using frontend::CarModelSpec;
+using frontend::CarModelDesign;
 using frontend::GeometrySignature;
-using frontend::WheelModelSpec;
+using frontend::WheelModelDesign;
 
 namespace {
 
 // A mid-size saloon's measures, the same for every class below.
-CarModelSpec Saloon(CarModelClass c, int seed = 3) {
-    CarModelSpec s;
+CarModelDesign Saloon(CarModelClass c, int seed = 3) {
+    CarModelDesign s;
     s.modelClass = c;
     s.seed = seed;
     s.length = 4.5f;
@@ -52,21 +52,21 @@ float MaxDifference(const std::vector<float>& a, const std::vector<float>& b) {
 
 }  // namespace
 
-TEST(CarModels, SameSpecSameMeshAndEveryDetailCounts) {
-    const CarModelSpec s = Saloon(CarModelClass::Epic);
+TEST(CarModels, SameDesignSameMeshAndEveryDetailCounts) {
+    const CarModelDesign s = Saloon(CarModelClass::Epic);
     const frontend::MeshGeometry a = BuildCarBody(s), b = BuildCarBody(s);
     EXPECT_EQ(GeometrySignature(a), GeometrySignature(b));
     EXPECT_EQ(s.Key(), Saloon(CarModelClass::Epic).Key());
     EXPECT_GT(a.indices.size(), 300u);
     for (uint32_t i : a.indices) ASSERT_LT(i, a.vertices.size());
     // A change of seed, paint, measure or class is a different model (and cache key).
-    CarModelSpec other = s;
+    CarModelDesign other = s;
     other.seed = 4;
-    CarModelSpec paint = s;
+    CarModelDesign paint = s;
     paint.paint = {0.1f, 0.6f, 0.2f};
-    CarModelSpec longer = s;
+    CarModelDesign longer = s;
     longer.length = 4.8f;
-    for (const CarModelSpec& o : {other, paint, longer, Saloon(CarModelClass::Rare)}) {
+    for (const CarModelDesign& o : {other, paint, longer, Saloon(CarModelClass::Rare)}) {
         EXPECT_NE(o.Key(), s.Key());
         EXPECT_NE(GeometrySignature(BuildCarBody(o)), GeometrySignature(a));
     }
@@ -78,7 +78,7 @@ TEST(CarModels, ClassesHaveTheirOwnSilhouettes) {
                                      CarModelClass::Rival};
     std::vector<std::vector<float>> profiles;
     for (CarModelClass c : classes) {
-        const CarModelSpec s = Saloon(c);
+        const CarModelDesign s = Saloon(c);
         profiles.push_back(frontend::SideProfile(BuildCarBody(s), s, 16));
     }
     // Seen from the side, any two classes differ by at least 5 cm somewhere.
@@ -92,14 +92,14 @@ TEST(CarModels, ClassesHaveTheirOwnSilhouettes) {
     EXPECT_GT(roof(profiles[1]), roof(profiles[2]));
     EXPECT_LT(profiles[2].back(), profiles[0].back() - 0.15f);
     // The chase car's light bar stands above the roof of the rare car it is built like.
-    const CarModelSpec chase = Saloon(CarModelClass::Chase);
+    const CarModelDesign chase = Saloon(CarModelClass::Chase);
     EXPECT_GT(roof(frontend::SideProfile(BuildCarBody(chase), chase, 16)), roof(profiles[0]));
 }
 
 TEST(CarModels, TheBodySitsOnTheGroundBetweenItsWheels) {
     // (The special car's side pipes stand proud on purpose.)
     for (CarModelClass c : {CarModelClass::Rare, CarModelClass::Unique, CarModelClass::Boss}) {
-        const CarModelSpec s = Saloon(c);
+        const CarModelDesign s = Saloon(c);
         const frontend::MeshGeometry g = BuildCarBody(s);
         float minY = 1e9f, maxX = 0;
         for (const auto& v : g.vertices) {
@@ -114,15 +114,15 @@ TEST(CarModels, TheBodySitsOnTheGroundBetweenItsWheels) {
 }
 
 TEST(CarModels, WheelsShowTheirSetAndTheirRims) {
-    WheelModelSpec tyre;
+    WheelModelDesign tyre;
     tyre.seed = 1;
-    WheelModelSpec paddle = tyre, stud = tyre, otherRims = tyre;
+    WheelModelDesign paddle = tyre, stud = tyre, otherRims = tyre;
     paddle.style = frontend::WheelStyle::Paddle;
     stud.style = frontend::WheelStyle::Stud;
     otherRims.seed = 2;
     const uint64_t base = GeometrySignature(BuildCarWheel(tyre));
     EXPECT_EQ(base, GeometrySignature(BuildCarWheel(tyre)));
-    for (const WheelModelSpec& w : {paddle, stud})
+    for (const WheelModelDesign& w : {paddle, stud})
         EXPECT_GT(BuildCarWheel(w).vertices.size(), BuildCarWheel(tyre).vertices.size());
     EXPECT_NE(GeometrySignature(BuildCarWheel(otherRims)), base);
     // The wheel stays the size of the physics wheel it stands for (as Mesh::Cylinder).
@@ -138,16 +138,16 @@ TEST(CarModels, WheelsShowTheirSetAndTheirRims) {
 TEST(CarModels, FromMaterialReadsOnlyCarMaterials) {
     engine::Material plain;
     plain.SetColor({1, 0, 0});
-    EXPECT_FALSE(CarModelSpec::FromMaterial(plain));
-    EXPECT_FALSE(WheelModelSpec::FromMaterial(plain));
+    EXPECT_FALSE(CarModelDesign::FromMaterial(plain));
+    EXPECT_FALSE(WheelModelDesign::FromMaterial(plain));
     engine::Material body("Generated/CarBody");
     body.SetFloat("_Length", 5.0f);
     body.EnableKeyword("CLASS_UNIQUE");
-    auto s = CarModelSpec::FromMaterial(body);
+    auto s = CarModelDesign::FromMaterial(body);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->modelClass, CarModelClass::Unique);
     EXPECT_FLOAT_EQ(s->length, 5.0f);
-    EXPECT_FLOAT_EQ(s->width, CarModelSpec{}.width) << "a missing property keeps its default";
+    EXPECT_FLOAT_EQ(s->width, CarModelDesign{}.width) << "a missing property keeps its default";
 }
 
 TEST(CarModels, CollectorDrawsTheModelsInPlaceOfTheBoxes) {

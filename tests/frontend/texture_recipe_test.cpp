@@ -36,7 +36,7 @@ TEST(TextureSpecTest, RoadStylesPaintTheirMarkings) {
     EXPECT_TRUE(solid->At(solid->width / 2, solid->height * 9 / 10) == marking);
 }
 
-TEST(TextureSpecTest, OtherKindsAndBadSpecs) {
+TEST(TextureSpecTest, OtherKindsAndBadDesigns) {
     for (const char* good :
          {"art:Other/Cash", "pattern:Grass", "flat:circle", "flat:ring:#FF0000", "text:GO",
           "road:checker:#000000:#FFFFFF", "road:snow:#3B3B40:#FFFFFF"}) {

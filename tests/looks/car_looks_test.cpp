@@ -17,7 +17,7 @@
 namespace {
 
 using frontend::CarModelClass;
-using frontend::CarModelSpec;
+using frontend::CarModelDesign;
 
 class CarLooksTest : public ::testing::Test {
   protected:
@@ -31,12 +31,12 @@ class CarLooksTest : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(content_->ok()) << content_->errors.front(); }
     const content::LevelAssetCreate& levelData() const { return content_->content.levelData; }
 
-    static CarModelSpec SpecOf(const content::CarRecord& record, const CarLook& look) {
+    static CarModelDesign DesignOf(const content::CarRecord& record, const CarLook& look) {
         engine::Material m;
         WriteCarBodyLook(m, record, look);
-        std::optional<CarModelSpec> spec = CarModelSpec::FromMaterial(m);
-        EXPECT_TRUE(spec.has_value()) << record.name;
-        return spec.value_or(CarModelSpec{});
+        std::optional<CarModelDesign> design = CarModelDesign::FromMaterial(m);
+        EXPECT_TRUE(design.has_value()) << record.name;
+        return design.value_or(CarModelDesign{});
     }
 
     static content::ContentLoad* content_;
@@ -48,8 +48,8 @@ TEST_F(CarLooksTest, EveryPlayerCarHasItsOwnModel) {
     ASSERT_EQ(static_cast<int>(cars.size()), content::kPlayerCarCount);
     std::map<uint64_t, std::string> seen;
     for (int i = 0; i < content::kPlayerCarCount; ++i) {
-        const CarModelSpec spec = SpecOf(cars[i], CarLook::OfPlayerCar(i));
-        const uint64_t signature = frontend::GeometrySignature(frontend::BuildCarBody(spec));
+        const CarModelDesign design = DesignOf(cars[i], CarLook::OfPlayerCar(i));
+        const uint64_t signature = frontend::GeometrySignature(frontend::BuildCarBody(design));
         auto [it, fresh] = seen.emplace(signature, cars[i].name);
         EXPECT_TRUE(fresh) << cars[i].name << " (car " << i << ") looks like " << it->second;
     }
@@ -65,18 +65,18 @@ TEST_F(CarLooksTest, ModelsFollowTheShopClasses) {
                  {33, CarModelClass::Special}, {34, CarModelClass::Chase}};
     for (const auto& c : cases)
         EXPECT_EQ(
-            SpecOf(levelData().playerPrefabs[c.index], CarLook::OfPlayerCar(c.index)).modelClass,
+            DesignOf(levelData().playerPrefabs[c.index], CarLook::OfPlayerCar(c.index)).modelClass,
             c.expected)
             << "car " << c.index;
     const content::CarRecord& boss = levelData().bossPrefabs.front();
-    EXPECT_EQ(SpecOf(boss, CarLook::OfBoss(boss)).modelClass, CarModelClass::Boss);
+    EXPECT_EQ(DesignOf(boss, CarLook::OfBoss(boss)).modelClass, CarModelClass::Boss);
     const content::CarRecord& rival = levelData().enemyPrefabs.front();
-    EXPECT_EQ(SpecOf(rival, CarLook::OfRival(rival)).modelClass, CarModelClass::Rival);
+    EXPECT_EQ(DesignOf(rival, CarLook::OfRival(rival)).modelClass, CarModelClass::Rival);
 }
 
 TEST_F(CarLooksTest, TheMaterialCarriesTheRecordsMeasuresAndColours) {
     const content::CarRecord& r = levelData().playerPrefabs[26];  // the pickup
-    const CarModelSpec s = SpecOf(r, CarLook::OfPlayerCar(26));
+    const CarModelDesign s = DesignOf(r, CarLook::OfPlayerCar(26));
     EXPECT_EQ(s.seed, 26);
     EXPECT_EQ(s.paint, r.body.color);
     EXPECT_EQ(s.accent, r.body.accentColor);
@@ -96,7 +96,7 @@ TEST_F(CarLooksTest, TheMaterialCarriesTheRecordsMeasuresAndColours) {
 
     engine::Material tyre;
     WriteCarWheelLook(tyre, r.wheelSets.water, r, CarLook::OfPlayerCar(26));
-    std::optional<frontend::WheelModelSpec> w = frontend::WheelModelSpec::FromMaterial(tyre);
+    std::optional<frontend::WheelModelDesign> w = frontend::WheelModelDesign::FromMaterial(tyre);
     ASSERT_TRUE(w.has_value());
     EXPECT_EQ(w->style, frontend::WheelStyle::Paddle);
     EXPECT_FLOAT_EQ(w->radius, r.wheelSets.water.radius);
@@ -107,7 +107,7 @@ TEST_F(CarLooksTest, RivalsAndBossesEachKeepTheirOwnLook) {
     std::set<uint64_t> seen;
     int count = 0;
     auto add = [&](const content::CarRecord& r, const CarLook& look) {
-        seen.insert(frontend::GeometrySignature(frontend::BuildCarBody(SpecOf(r, look))));
+        seen.insert(frontend::GeometrySignature(frontend::BuildCarBody(DesignOf(r, look))));
         ++count;
     };
     for (const auto& r : levelData().enemyPrefabs) add(r, CarLook::OfRival(r));

@@ -28,8 +28,8 @@ constexpr int kCellW = 240, kCellH = 160, kColumns = 8;
 
 struct Shown {
     std::string name;
-    CarModelSpec body;
-    WheelModelSpec wheel;
+    CarModelDesign body;
+    WheelModelDesign wheel;
 };
 
 // One car on a plain background, looked at from ahead and to its right.
@@ -79,7 +79,7 @@ TEST(CarLineup, EveryCarDrawsAndLooksItsOwn) {
         WriteCarBodyLook(body, r, look);
         WriteCarWheelLook(tyre, r.wheelSets.normal, r, look);
         cars.push_back(
-            {r.name, *CarModelSpec::FromMaterial(body), *WheelModelSpec::FromMaterial(tyre)});
+            {r.name, *CarModelDesign::FromMaterial(body), *WheelModelDesign::FromMaterial(tyre)});
     };
     for (size_t i = 0; i < data.playerPrefabs.size(); ++i)
         add(data.playerPrefabs[i], CarLook::OfPlayerCar(static_cast<int>(i)));
