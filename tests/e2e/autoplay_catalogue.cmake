@@ -16,25 +16,6 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "autoplay exited with ${rc}:\n${out}\n${err}")
 endif()
-execute_process(
-  COMMAND ${REVLINE} --events --profile ${WORK}/profile
-  OUTPUT_FILE ${WORK}/events.jsonl ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 60)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "revline --events exited with ${rc}:\n${err}")
-endif()
-# The run must have shown ads both ways, or the check proves little.
-file(READ ${WORK}/events.jsonl events)
-foreach(needed "\"name\":\"rw_ad_completed\"" "\"name\":\"rw_ad_skipped\"" "\"name\":\"ad_impression\""
-               "\"name\":\"Finished\"" "\"name\":\"level_up\"")
-  string(FIND "${events}" "${needed}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the run sent no ${needed}; the catalogue check saw too little")
-  endif()
-endforeach()
-execute_process(
-  COMMAND ${CHECKER} --catalogue ${CATALOGUE} --check-events ${WORK}/events.jsonl
-  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 60)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${err}${out}")
-endif()
-message(STATUS "${out}")
+# The run must have shown what the catalogue check is about, or it proves little.
+include(${CMAKE_CURRENT_LIST_DIR}/outbox_catalogue.cmake)
+check_outbox_against_catalogue(rw_ad_completed rw_ad_skipped ad_impression Finished level_up)

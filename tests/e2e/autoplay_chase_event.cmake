@@ -34,24 +34,7 @@ if(NOT out MATCHES "level +4 +normal +gearbox +won ")
   message(FATAL_ERROR "level 4 was not raced after the claim:\n${out}")
 endif()
 set(races "${out}")
-execute_process(
-  COMMAND ${REVLINE} --events --profile ${WORK}/profile
-  OUTPUT_FILE ${WORK}/events.jsonl ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 60)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "revline --events exited with ${rc}:\n${err}")
-endif()
-file(READ ${WORK}/events.jsonl events)
-foreach(needed user_eventSceneJoin eventStart_joinWith_reward eventStart_race on_the_run_active
-               On_the_run_finished)
-  string(FIND "${events}" "\"name\":\"${needed}\"" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the run sent no ${needed}")
-  endif()
-endforeach()
-execute_process(
-  COMMAND ${CHECKER} --catalogue ${CATALOGUE} --check-events ${WORK}/events.jsonl
-  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 60)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${err}${out}")
-endif()
-message(STATUS "${races}${out}")
+message(STATUS "${races}")
+# The run must have shown what the catalogue check is about, or it proves little.
+include(${CMAKE_CURRENT_LIST_DIR}/outbox_catalogue.cmake)
+check_outbox_against_catalogue(user_eventSceneJoin eventStart_joinWith_reward eventStart_race on_the_run_active On_the_run_finished)

@@ -28,25 +28,7 @@ endif()
 if(NOT out MATCHES " bonus +gearbox +won [^\n]* bonus level 1  picked [1-9][0-9]* coins")
   message(FATAL_ERROR "no bonus level was taken and won with coins picked up:\n${out}")
 endif()
-execute_process(
-  COMMAND ${REVLINE} --events --profile ${WORK}/profile
-  OUTPUT_FILE ${WORK}/events.jsonl ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 60)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "revline --events exited with ${rc}:\n${err}")
-endif()
-file(READ ${WORK}/events.jsonl events)
-foreach(needed "\"name\":\"drag_popped\"" "\"name\":\"rw_new_drag_mode_completed\""
-               "\"name\":\"Drag_mode_tapped\"" "\"name\":\"bonus_level_popped\""
-               "\"name\":\"rw_bonus_level_completed\"")
-  string(FIND "${events}" "${needed}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the run sent no ${needed}:\n${out}")
-  endif()
-endforeach()
-execute_process(
-  COMMAND ${CHECKER} --catalogue ${CATALOGUE} --check-events ${WORK}/events.jsonl
-  OUTPUT_VARIABLE check ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 60)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${err}${check}")
-endif()
 message(STATUS "${out}")
+# The run must have shown what the catalogue check is about, or it proves little.
+include(${CMAKE_CURRENT_LIST_DIR}/outbox_catalogue.cmake)
+check_outbox_against_catalogue(drag_popped rw_new_drag_mode_completed Drag_mode_tapped bonus_level_popped rw_bonus_level_completed)
