@@ -17,3 +17,9 @@ class RaceModes {
 inline bool LevelFrequencyPasses(int value, int frequency) {
     return (frequency == 0 ? value : value % frequency) == 0;
 }
+
+// A between-levels offer is due on its start level and then every
+// `frequency` levels after it.
+inline bool OfferDueOnLevel(int level, int start, int frequency) {
+    return level == start || LevelFrequencyPasses(level - start, frequency);
+}

@@ -103,6 +103,8 @@ class AdManager : public engine::Behaviour {
     static std::string_view DeclineOperationName(RewardedAdsType type);
 
     bool IsRewardedReady() const;
+    // Whether the facade exists and has a rewarded ad ready: what the ad buttons ask.
+    static bool RewardedReadyNow() { return Instance && Instance->IsRewardedReady(); }
     void ShowRewarded(RewardedAdsType type);
     // The client's answer to the rewarded ad on screen.
     void RewardedAdResultCallback(BKRewardedAdResult result);

@@ -90,7 +90,7 @@ void NoAdsZone::Start() {
 
 void NoAdsZone::Update() {
     if (!Active() || !AdFreeZone || !AdFreeZone->activeSelf()) return;
-    const bool ready = AdManager::Instance && AdManager::Instance->IsRewardedReady();
+    const bool ready = AdManager::RewardedReadyNow();
     if (AdFreeZoneButton) AdFreeZoneButton->interactable = ready;
     Show(Time, ready);
     Show(Mins, ready);

@@ -7,7 +7,7 @@
 bool RewardedAdGate::Open() const {
     if (asksForAd && !asksForAd()) return true;
     // Without a facade no ad can be asked for at all.
-    return AdManager::Instance && AdManager::Instance->IsRewardedReady();
+    return AdManager::RewardedReadyNow();
 }
 
 void RewardedAdGate::Awake() {

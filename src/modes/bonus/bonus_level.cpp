@@ -23,14 +23,10 @@ void Show(engine::GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
 }
 
-bool RewardedReady() {
-    return AdManager::Instance && AdManager::Instance->IsRewardedReady();
-}
-
 }  // namespace
 
 bool BonusLevel::OfferDue(int level, int start, int frequency) {
-    return level == start || LevelFrequencyPasses(level - start, frequency);
+    return OfferDueOnLevel(level, start, frequency);
 }
 
 std::string BonusLevel::Title(int seconds) {
@@ -88,7 +84,7 @@ void BonusLevel::Start() {
 }
 
 void BonusLevel::Update() {
-    if (!waitingForAd_ || !RewardedReady()) return;
+    if (!waitingForAd_ || !AdManager::RewardedReadyNow()) return;
     waitingForAd_ = false;
     Show(popup, true);
 }

@@ -163,7 +163,7 @@ void OnTheRunControl::Start() {
 
 void OnTheRunControl::Update() {
     if (!on_ || !OnTheRunButton || !OnTheRunButton->activeSelf()) return;
-    const bool ready = AdManager::Instance && AdManager::Instance->IsRewardedReady();
+    const bool ready = AdManager::RewardedReadyNow();
     if (OntheRunBtn) OntheRunBtn->interactable = ready;
     if (OntheRunText) OntheRunText->gameObject()->SetActive(ready);
 }

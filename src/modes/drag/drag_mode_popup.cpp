@@ -23,14 +23,10 @@ void Show(engine::GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
 }
 
-bool RewardedReady() {
-    return AdManager::Instance && AdManager::Instance->IsRewardedReady();
-}
-
 }  // namespace
 
 bool DragModePopup::OfferDue(int level, int start, int frequency) {
-    return level == start || LevelFrequencyPasses(level - start, frequency);
+    return OfferDueOnLevel(level, start, frequency);
 }
 
 void DragModePopup::Awake() {
@@ -82,7 +78,7 @@ engine::Routine DragModePopup::OpenAfterGiftBox() {
 }
 
 void DragModePopup::Update() {
-    if (waiting_ == Wait::RewardedAd && RewardedReady()) Open();
+    if (waiting_ == Wait::RewardedAd && AdManager::RewardedReadyNow()) Open();
 }
 
 void DragModePopup::Open() {
