@@ -219,3 +219,11 @@ void GameManager::WriteFirstStartValues() {
     intIfAbsent("isChestKeyGained", 0);
     intIfAbsent("starterBundlePackPurchased", 0);
 }
+
+bool GameManager::IsCarOwned(int index) {
+    return engine::Store::GetInt("carLocked_" + std::to_string(index), 0) == 1;
+}
+
+void GameManager::SetCarOwned(int index) {
+    engine::Store::SetInt("carLocked_" + std::to_string(index), 1);
+}

@@ -220,6 +220,10 @@ class GameManager : public engine::Behaviour {
         chrsimasTrailActive = v;
         WriteInt("chrsimasTrailActive", v);
     }
+    // Ownership of car `index`: the flag "carLocked_<index>", 1 = owned. Every screen that
+    // grants or checks a car goes through these two, so the key is spelled once.
+    static bool IsCarOwned(int index);
+    static void SetCarOwned(int index);
     static int MyCarIndex() { return ReadInt("myCarIndex", 0); }
     static void SetMyCarIndex(int v) {
         myCarIndex = v;

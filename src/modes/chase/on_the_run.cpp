@@ -107,7 +107,7 @@ engine::Routine OnTheRun::QuitRoutine(float duration) {
 
 void OnTheRun::ClaimCar() {
     GameManager::SetSelectedCarIndex(kChaseCarIndex);
-    engine::Store::SetInt("carLocked_" + std::to_string(kChaseCarIndex), 1);
+    GameManager::SetCarOwned(kChaseCarIndex);
     if (LevelManager::instance) LevelManager::instance->PlayerSpawner();
     RaceModes::OnTheRunActive = false;
     Show(Item, true);

@@ -440,7 +440,7 @@ void EventLevelManager::StageWon() {
     if (!prize.endsRun) return;
     GameManager::SetInEvent(0);
     if (prize.car >= 0) {
-        engine::Store::SetInt("carLocked_" + std::to_string(prize.car), 1);
+        GameManager::SetCarOwned(prize.car);
         Log::Info("EVENT", "run won: car {} unlocked", prize.car);
     } else if (prize.coins > 0) {
         const int total = GameManager::TotalCoin() + prize.coins;
