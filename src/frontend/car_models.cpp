@@ -125,6 +125,13 @@ Shape ShapeOf(CarModelClass c) {
     return {1, 0.6f, 0.4f, 0.1f, 0.06f, 0.05f, 0.93f, 0.22f, 0.58f};
 }
 
+// A flat panel facing along z (`facing` +1 forward, -1 back): a bumper, the
+// grille, a lamp or the plate, from x0 to x1 and y0 to y1 at z.
+void FacePanel(MeshBuilder& mb, float x0, float x1, float y0, float y1, float z, Color c,
+               float facing, float glow = 0.0f) {
+    mb.Quad({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, c, {0, 0, facing}, glow);
+}
+
 // The cross-section of the loft at one station along z.
 struct Station {
     float z;
@@ -355,17 +362,13 @@ struct BodyBuilder {
         const bool boss = design.modelClass == CarModelClass::Boss;
         const Color head = boss ? Mix(accent, Color{1, 1, 1}, 0.2f) : kHeadlight;
         // Front: bumper, grille, two lamps.
-        mb.Quad(
-            {-nose.hw * 0.95f, nose.yb, zf}, {nose.hw * 0.95f, nose.yb, zf},
-            {nose.hw * 0.95f, nose.yb + noseH * 0.28f, zf},
-            {-nose.hw * 0.95f, nose.yb + noseH * 0.28f, zf},
-            design.modelClass == CarModelClass::Rare || design.modelClass == CarModelClass::Chase
-                ? kChrome
-                : kTrim,
-            {0, 0, 1});
+        const bool chromeBumper =
+            design.modelClass == CarModelClass::Rare || design.modelClass == CarModelClass::Chase;
+        FacePanel(mb, -nose.hw * 0.95f, nose.hw * 0.95f, nose.yb, nose.yb + noseH * 0.28f, zf,
+                  chromeBumper ? kChrome : kTrim, 1);
         const float gy0 = nose.yb + noseH * 0.34f, gy1 = nose.yb + noseH * 0.62f;
         const float gw = nose.hw * (design.modelClass == CarModelClass::Unique ? 0.6f : 0.34f);
-        mb.Quad({-gw, gy0, zf}, {gw, gy0, zf}, {gw, gy1, zf}, {-gw, gy1, zf}, kTrim, {0, 0, 1});
+        FacePanel(mb, -gw, gw, gy0, gy1, zf, kTrim, 1);
         const float ly0 = nose.yb + noseH * (lamp == 2 ? 0.7f : 0.56f);
         const float ly1 = nose.yb + noseH * 0.88f;
         for (float side : {-1.0f, 1.0f}) {
@@ -381,30 +384,23 @@ struct BodyBuilder {
                 }
                 mb.Polygon(disc, head, {0, 0, 1}, 1.0f);
             } else {
-                mb.Quad({xc - half, ly0, zf + 0.002f}, {xc + half, ly0, zf + 0.002f},
-                        {xc + half, ly1, zf + 0.002f}, {xc - half, ly1, zf + 0.002f}, head,
-                        {0, 0, 1}, 1.0f);
+                FacePanel(mb, xc - half, xc + half, ly0, ly1, zf + 0.002f, head, 1, 1.0f);
             }
         }
         // Rear: bumper, plate, tail lamps (a full-width bar on some).
-        mb.Quad({-tail.hw * 0.95f, tail.yb, zr}, {tail.hw * 0.95f, tail.yb, zr},
-                {tail.hw * 0.95f, tail.yb + tailH * 0.3f, zr},
-                {-tail.hw * 0.95f, tail.yb + tailH * 0.3f, zr}, kTrim, {0, 0, -1});
+        FacePanel(mb, -tail.hw * 0.95f, tail.hw * 0.95f, tail.yb, tail.yb + tailH * 0.3f, zr, kTrim,
+                  -1);
         const float py0 = tail.yb + tailH * 0.36f, py1 = tail.yb + tailH * 0.58f;
-        mb.Quad({-0.26f, py0, zr}, {0.26f, py0, zr}, {0.26f, py1, zr}, {-0.26f, py1, zr},
-                Color{0.95f, 0.95f, 0.9f}, {0, 0, -1});
+        FacePanel(mb, -0.26f, 0.26f, py0, py1, zr, Color{0.95f, 0.95f, 0.9f}, -1);
         const float ty0 = tail.yb + tailH * 0.62f, ty1 = tail.yb + tailH * 0.86f;
         const bool bar =
             design.modelClass == CarModelClass::Unique || PickOf(design.seed, 3, 3) == 0;
         if (bar)
-            mb.Quad({-tail.hw * 0.9f, ty0 + (ty1 - ty0) * 0.45f, zr - 0.002f},
-                    {tail.hw * 0.9f, ty0 + (ty1 - ty0) * 0.45f, zr - 0.002f},
-                    {tail.hw * 0.9f, ty1, zr - 0.002f}, {-tail.hw * 0.9f, ty1, zr - 0.002f},
-                    kTaillight, {0, 0, -1}, 1.0f);
+            FacePanel(mb, -tail.hw * 0.9f, tail.hw * 0.9f, ty0 + (ty1 - ty0) * 0.45f, ty1,
+                      zr - 0.002f, kTaillight, -1, 1.0f);
         for (float side : {-1.0f, 1.0f}) {
             const float x0 = side * tail.hw * 0.9f, x1 = side * tail.hw * 0.52f;
-            mb.Quad({x0, ty0, zr - 0.003f}, {x1, ty0, zr - 0.003f}, {x1, ty1, zr - 0.003f},
-                    {x0, ty1, zr - 0.003f}, kTaillight, {0, 0, -1}, 1.0f);
+            FacePanel(mb, x0, x1, ty0, ty1, zr - 0.003f, kTaillight, -1, 1.0f);
         }
         // Exhaust tips under the bumper.
         const int pipes = 1 + PickOf(design.seed, 4, 2);

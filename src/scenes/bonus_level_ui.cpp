@@ -12,7 +12,9 @@
 #include "engine/ui/text.h"
 #include "modes/bonus/bonus_level.h"
 #include "modes/bonus/bonus_timer.h"
+#include "presentation/localization/mode_lines.h"
 #include "race/start_countdown.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 
@@ -22,6 +24,7 @@ namespace {
 
 using scene_ui::Fill;
 using scene_ui::Place;
+namespace lines = mode_lines;
 
 constexpr SpriteRecipe kRecipes[] = {
     {"Bonus/Popup", "flat:rounded:#1E8449"},     {"Bonus/Free", "flat:rounded:#F4D03F"},
@@ -36,20 +39,20 @@ void BuildPopup(BonusLevel* bonus, GameObject* canvas) {
     RectTransform* panel = Place("Panel", root->gameObject(), {0.5f, 0.5f}, {0, 0}, {900, 860});
     panel->gameObject()->AddComponent<Image>()->sprite = "Bonus/Popup";
     GameObject* go = panel->gameObject();
-    scene_ui::Label(Place("Caption", go, {0.5f, 1}, {0, -120}, {840, 110}), "BONUS LEVEL", 72,
-                    true);
-    scene_ui::Label(Place("Text", go, {0.5f, 0.5f}, {0, 110}, {820, 100}), "GRAB THE COINS", 50);
-    bonus->HeaderText =
-        scene_ui::Label(Place("Header", go, {0.5f, 0.5f}, {0, 10}, {820, 100}), "", 56, true);
+    LocalizedLabel(Place("Caption", go, {0.5f, 1}, {0, -120}, {840, 110}), lines::kBonusLevel, 72,
+                   true);
+    LocalizedLabel(Place("Text", go, {0.5f, 0.5f}, {0, 110}, {820, 100}), lines::kGrabTheCoins, 50);
+    bonus->HeaderText = scene_ui::FitToRect(
+        scene_ui::Label(Place("Header", go, {0.5f, 0.5f}, {0, 10}, {820, 100}), "", 56, true), 56);
 
-    Button* free = scene_ui::SpriteButton("PlayFree", go, {0.5f, 0}, {0, 170}, {620, 170},
-                                          "Bonus/Free", "PLAY", 60, true);
+    Button* free = LocalizedButton("PlayFree", go, {0.5f, 0}, {0, 170}, {620, 170}, "Bonus/Free",
+                                   lines::kPlay, 60, true);
     free->GetComponentInChildren<Text>()->color = Color::black();
     free->onClick.AddListener("BonusLevel.BonusRewardTrigger",
                               [bonus] { bonus->BonusRewardTrigger(); });
     bonus->PlayFree = free->gameObject();
-    Button* watch = scene_ui::SpriteButton("PlayRw", go, {0.5f, 0}, {0, 170}, {620, 170},
-                                           "Bonus/Watch", "WATCH AD", 56, true);
+    Button* watch = LocalizedButton("PlayRw", go, {0.5f, 0}, {0, 170}, {620, 170}, "Bonus/Watch",
+                                    lines::kWatchAd, 56, true);
     watch->onClick.AddListener("BonusLevel.WatchRw", [bonus] { bonus->WatchRw(); });
     bonus->PlayRw = watch->gameObject();
     Button* close = scene_ui::SpriteButton("Nothank", go, {1, 1}, {-70, -70}, {120, 120},

@@ -1,6 +1,7 @@
 #include "scenes/chase_ui.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "modes/chase/on_the_run.h"
+#include "presentation/localization/mode_lines.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 
@@ -17,6 +20,7 @@ namespace {
 
 using scene_ui::Fill;
 using scene_ui::Place;
+namespace lines = mode_lines;
 
 constexpr SpriteRecipe kRecipes[] = {
     {"OnTheRun/Button", "flat:rounded:#C0392B"},    {"OnTheRun/Lock", "flat:rounded:#5D6D7E"},
@@ -37,16 +41,18 @@ void BuildEntry(OnTheRunControl* control, GameObject* startScreen) {
                                [control] { control->TabOnTheRun(); });
     control->OnTheRunButton = chase->gameObject();
     control->OntheRunBtn = chase;
-    control->OntheRunText = Label(Fill("Text", chase->gameObject()), "ON THE\nRUN", 44, true);
+    control->OntheRunText =
+        LocalizedLabel(Fill("Text", chase->gameObject()), lines::kOnTheRun, 44, true);
 
     RectTransform* lock =
         Place("OnTheRunLockButton", startScreen, {1, 1}, {-160, -960}, {220, 220});
     lock->gameObject()->AddComponent<Image>()->sprite = "OnTheRun/Lock";
-    control->lockText = Label(Fill("Text", lock->gameObject()), "", 32, true);
+    control->lockText =
+        scene_ui::FitToRect(Label(Fill("Text", lock->gameObject()), "", 32, true), 32);
     control->OnTheRunLockButton = lock->gameObject();
 
-    Button* back = scene_ui::SpriteButton("NormalButton", startScreen, {1, 1}, {-160, -960},
-                                          {220, 220}, "OnTheRun/Back", "NORMAL\nLEVELS", 40, true);
+    Button* back = LocalizedButton("NormalButton", startScreen, {1, 1}, {-160, -960}, {220, 220},
+                                   "OnTheRun/Back", lines::kNormalLevels, 40, true);
     back->onClick.AddListener("OnTheRunControl.NormalModePanel",
                               [control] { control->NormalModePanel(); });
     control->NormalButton = back->gameObject();
@@ -60,18 +66,18 @@ void BuildPopup(OnTheRun* run, GameObject* canvas) {
     root->gameObject()->AddComponent<Image>()->color = {0, 0, 0, 0.6f};
     RectTransform* box = Place("Popup", root->gameObject(), {0.5f, 0.5f}, {0, 0}, {900, 900});
     box->gameObject()->AddComponent<Image>()->sprite = "OnTheRun/Popup";
-    Label(Place("Title", box->gameObject(), {0.5f, 1}, {0, -110}, {820, 120}), "ON THE RUN", 84,
-          true);
+    LocalizedLabel(Place("Title", box->gameObject(), {0.5f, 1}, {0, -110}, {820, 120}),
+                   lines::kOnTheRun, 84, true);
     scene_ui::Picture(Place("Car", box->gameObject(), {0.5f, 0.5f}, {0, 120}, {600, 260}),
                       "OntherRunCar/Robber");
-    Label(Place("Text", box->gameObject(), {0.5f, 0.5f}, {0, -60}, {820, 80}),
-          "CATCH HIM BEFORE TIME RUNS OUT", 40);
-    Button* watch = scene_ui::SpriteButton("Watch", box->gameObject(), {0.5f, 0}, {0, 250},
-                                           {600, 150}, "OnTheRun/Watch", "WATCH AD", 56, true);
+    LocalizedLabel(Place("Text", box->gameObject(), {0.5f, 0.5f}, {0, -60}, {820, 80}),
+                   lines::kCatchHim, 40);
+    Button* watch = LocalizedButton("Watch", box->gameObject(), {0.5f, 0}, {0, 250}, {600, 150},
+                                    "OnTheRun/Watch", lines::kWatchAd, 56, true);
     watch->onClick.AddListener("OnTheRun.WatchRewardedOntherun",
                                [run] { run->WatchRewardedOntherun(); });
-    Button* no = scene_ui::SpriteButton("NoThanks", box->gameObject(), {0.5f, 0}, {0, 90},
-                                        {400, 100}, "OnTheRun/NoThanks", "NO THANKS", 40);
+    Button* no = LocalizedButton("NoThanks", box->gameObject(), {0.5f, 0}, {0, 90}, {400, 100},
+                                 "OnTheRun/NoThanks", lines::kNoThanks, 40);
     no->onClick.AddListener("OnTheRun.NoThanksTab", [run] { run->NoThanksTab(); });
     run->popup = root->gameObject();
     run->NoThanks = no->gameObject();
@@ -83,15 +89,15 @@ void BuildClaimPanel(OnTheRun* run, GameObject* canvas) {
     root->gameObject()->AddComponent<Image>()->color = {0, 0, 0, 0.7f};
     RectTransform* box = Place("Panel", root->gameObject(), {0.5f, 0.5f}, {0, 0}, {900, 900});
     box->gameObject()->AddComponent<Image>()->sprite = "OnTheRun/Popup";
-    Label(Place("Title", box->gameObject(), {0.5f, 1}, {0, -110}, {820, 120}),
-          "YOU CAUGHT THEM ALL", 64, true);
+    LocalizedLabel(Place("Title", box->gameObject(), {0.5f, 1}, {0, -110}, {820, 120}),
+                   lines::kCaughtThemAll, 64, true);
     scene_ui::Picture(Place("Car", box->gameObject(), {0.5f, 0.5f}, {0, 20}, {600, 260}),
                       "OntherRunCar/Boss3");
-    Button* claim = scene_ui::SpriteButton("Claim", box->gameObject(), {0.5f, 0}, {0, 160},
-                                           {600, 160}, "OnTheRun/Claim", "CLAIM CAR", 60, true);
+    Button* claim = LocalizedButton("Claim", box->gameObject(), {0.5f, 0}, {0, 160}, {600, 160},
+                                    "OnTheRun/Claim", lines::kClaimCar, 60, true);
     claim->onClick.AddListener("OnTheRun.ClaimCar", [run] { run->ClaimCar(); });
     RectTransform* item = Place("Item", box->gameObject(), {0.5f, 1}, {0, -230}, {820, 80});
-    Label(item, "THE CHASE CAR IS YOURS", 44, true);
+    LocalizedLabel(item, lines::kChaseCarIsYours, 44, true);
     item->gameObject()->SetActive(false);
     run->Item = item->gameObject();
     run->claimPanel = root->gameObject();
@@ -110,6 +116,8 @@ void BuildChaseUi(GameObject* canvas, GameObject* startScreen) {
     auto* run = holder->AddComponent<OnTheRun>();
     auto* control = holder->AddComponent<OnTheRunControl>();
     BuildEntry(control, startScreen);
+    if (Transform* caption = startScreen->transform()->Find("Level/LevelText"))
+        control->levelCaption = caption->gameObject()->GetComponent<Text>();
     BuildCatch(canvas);
     BuildPopup(run, canvas);
     BuildClaimPanel(run, canvas);

@@ -14,6 +14,8 @@
 #include "modes/drag/drag_map.h"
 #include "modes/drag/drag_mode.h"
 #include "modes/drag/drag_mode_popup.h"
+#include "presentation/localization/mode_lines.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 
@@ -23,6 +25,7 @@ namespace {
 
 using scene_ui::Fill;
 using scene_ui::Place;
+namespace lines = mode_lines;
 
 constexpr SpriteRecipe kRecipes[] = {
     {"Drag/Button", "flat:rounded:#C0392B"}, {"Drag/Back", "flat:rounded:#566573"},
@@ -41,19 +44,18 @@ constexpr Vector2 kEntryPosition{-160.0f, -1200.0f};
 constexpr Vector2 kEntrySize{220.0f, 220.0f};
 constexpr int kMarkersPerRow = 5;
 
-Button* EntryButton(const char* name, GameObject* parent, const char* sprite,
-                    const std::string& caption) {
-    return scene_ui::SpriteButton(name, parent, kEntryAnchor, kEntryPosition, kEntrySize, sprite,
-                                  caption, 44, true);
+Button* EntryButton(const char* name, GameObject* parent, const char* sprite, int line) {
+    return LocalizedButton(name, parent, kEntryAnchor, kEntryPosition, kEntrySize, sprite, line, 44,
+                           true);
 }
 
 void BuildEntry(DragMode* drag, GameObject* startScreen) {
-    Button* enter = EntryButton("DragButton", startScreen, "Drag/Button", "DRAG\nRACE");
+    Button* enter = EntryButton("DragButton", startScreen, "Drag/Button", lines::kDragRace);
     enter->onClick.AddListener("DragMode.DragModeActivation",
                                [drag] { drag->DragModeActivation(); });
     drag->DragButton = enter->gameObject();
 
-    Button* back = EntryButton("NormalButton", startScreen, "Drag/Back", "BACK");
+    Button* back = EntryButton("NormalButton", startScreen, "Drag/Back", lines::kBack);
     back->onClick.AddListener("DragMode.NormalModePanel", [drag] { drag->NormalModePanel(); });
     drag->NormalButton = back->gameObject();
 
@@ -61,16 +63,17 @@ void BuildEntry(DragMode* drag, GameObject* startScreen) {
                                             kEntrySize, "Drag/Locked");
     locked->onClick.AddListener("DragMode.LockDragButtonTab",
                                 [drag] { drag->LockDragButtonTab(); });
-    scene_ui::Label(Place("Title", locked->gameObject(), {0.5f, 1}, {0, -60}, {210, 80}), "DRAG",
-                    44, true);
-    drag->DragStartText =
-        scene_ui::Label(Place("Text", locked->gameObject(), {0.5f, 0}, {0, 60}, {210, 70}), "", 36);
+    LocalizedLabel(Place("Title", locked->gameObject(), {0.5f, 1}, {0, -60}, {210, 80}),
+                   lines::kDrag, 44, true);
+    drag->DragStartText = scene_ui::FitToRect(
+        scene_ui::Label(Place("Text", locked->gameObject(), {0.5f, 0}, {0, 60}, {210, 70}), "", 36),
+        36);
     drag->DragStart = locked->gameObject();
 
     RectTransform* done =
         Place("CompletedDrag", startScreen, kEntryAnchor, kEntryPosition, kEntrySize);
     scene_ui::Picture(done, "Drag/Completed");
-    scene_ui::Label(Fill("Caption", done->gameObject()), "DRAG\nDONE", 44, true);
+    LocalizedLabel(Fill("Caption", done->gameObject()), lines::kDragDone, 44, true);
     drag->CompletedDrag = done->gameObject();
     for (GameObject* go :
          {drag->DragButton, drag->NormalButton, drag->DragStart, drag->CompletedDrag})
@@ -82,8 +85,8 @@ void BuildEntry(DragMode* drag, GameObject* startScreen) {
 void BuildMap(DragMode* drag, GameObject* startScreen) {
     RectTransform* map = Place("DragMap", startScreen, {0.5f, 1}, {0, -650}, {960, 480});
     scene_ui::Picture(map, "Drag/Map", Color(1, 1, 1, 0.92f));
-    scene_ui::Label(Place("Title", map->gameObject(), {0.5f, 1}, {0, -55}, {900, 80}), "DRAG RACE",
-                    52, true);
+    LocalizedLabel(Place("Title", map->gameObject(), {0.5f, 1}, {0, -55}, {900, 80}),
+                   lines::kDragRace, 52, true);
     auto* component = map->gameObject()->AddComponent<DragMap>();
     for (int k = 1; k <= DragMode::kDragLevels; ++k) {
         const int row = (k - 1) / kMarkersPerRow, column = (k - 1) % kMarkersPerRow;
@@ -106,11 +109,11 @@ void BuildPopup(DragModePopup* offer, GameObject* canvas) {
     RectTransform* panel = Place("Panel", root->gameObject(), {0.5f, 0.5f}, {0, 0}, {900, 820});
     panel->gameObject()->AddComponent<Image>()->sprite = "Drag/Popup";
     GameObject* go = panel->gameObject();
-    scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -130}, {840, 120}), "DRAG RACE", 72, true);
-    scene_ui::Label(Place("Text", go, {0.5f, 0.5f}, {0, 60}, {820, 200}),
-                    "ONE ON ONE.\nSHIFT IN THE GREEN!", 50);
-    Button* watch = scene_ui::SpriteButton("Watch", go, {0.5f, 0}, {0, 170}, {620, 170},
-                                           "Drag/Watch", "WATCH AD", 56, true);
+    LocalizedLabel(Place("Title", go, {0.5f, 1}, {0, -130}, {840, 120}), lines::kDragRace, 72,
+                   true);
+    LocalizedLabel(Place("Text", go, {0.5f, 0.5f}, {0, 60}, {820, 200}), lines::kDragPitch, 50);
+    Button* watch = LocalizedButton("Watch", go, {0.5f, 0}, {0, 170}, {620, 170}, "Drag/Watch",
+                                    lines::kWatchAd, 56, true);
     watch->onClick.AddListener("DragModePopup.Drag", [offer] { offer->Drag(); });
     Button* close = scene_ui::SpriteButton("Nothank", go, {1, 1}, {-70, -70}, {120, 120},
                                            "Drag/Close", "X", 64);
@@ -144,8 +147,8 @@ void BuildDragModeUi(GameObject* canvas) {
     drag->PlayStartPanel = scene_ui::Picture(dim, "", Color(1, 1, 1, 0));
     dim->transform()->SetSiblingIndex(0);  // behind every start-screen control
     RectTransform* prompt = Fill("TapToPlay", startScreen);
-    scene_ui::Label(Place("Text", prompt->gameObject(), {0.5f, 1}, {0, -430}, {900, 80}),
-                    "WIN THE DRAG RACE", 44, true);
+    LocalizedLabel(Place("Text", prompt->gameObject(), {0.5f, 1}, {0, -430}, {900, 80}),
+                   lines::kWinTheDrag, 44, true);
     drag->TaptoPlayText = prompt;
     prompt->gameObject()->SetActive(false);  // shown while the mode is on
 

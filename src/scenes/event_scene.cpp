@@ -15,9 +15,11 @@
 #include "engine/ui/text.h"
 #include "modes/event/event_screens.h"
 #include "outcome/cash_panel.h"
+#include "presentation/localization/mode_lines.h"
 #include "race/race_content.h"
 #include "scenes/ads_ui.h"
 #include "scenes/gear_gate_ui.h"
+#include "scenes/localized_ui.h"
 #include "scenes/nitro_ui.h"
 #include "scenes/outcome_ui.h"
 #include "scenes/race_art.h"
@@ -31,6 +33,7 @@ namespace {
 
 using scene_ui::Fill;
 using scene_ui::Place;
+namespace lines = mode_lines;
 
 constexpr SpriteRecipe kRecipes[] = {
     {"Event/Backdrop", "flat:rounded:#0B2447"}, {"Event/Stage", "flat:circle:#F4D03F"},
@@ -55,8 +58,10 @@ void BuildStartScreen(GameObject* canvas) {
     panel->background->sprite = "Event/Backdrop";
     panel->background->color = {1, 1, 1, 0.85f};
 
-    panel->endCountdownText = scene_ui::Label(
-        Place("EndCountdown", area->gameObject(), {0.5f, 1}, {0, -330}, {1000, 90}), "", 54, true);
+    panel->endCountdownText = scene_ui::FitToRect(
+        scene_ui::Label(Place("EndCountdown", area->gameObject(), {0.5f, 1}, {0, -330}, {1000, 90}),
+                        "", 54, true),
+        54);
     RectTransform* prize = Place("Prize", area->gameObject(), {0.5f, 0.5f}, {0, 230}, {700, 350});
     panel->prizePicture = scene_ui::Picture(prize, "BossSprites/Boss12");
     panel->prizeAmountText = scene_ui::Label(
@@ -84,14 +89,14 @@ void BuildStartScreen(GameObject* canvas) {
     panel->startButton = start;
     panel->startButtonPicture = scene_ui::Picture(
         Place("Icon", start->gameObject(), {0, 0.5f}, {110, 0}, {140, 140}), "Other/Ads");
-    scene_ui::Label(Place("Text", start->gameObject(), {0.5f, 0.5f}, {60, 0}, {360, 120}), "START",
-                    72, true);
+    LocalizedLabel(Place("Text", start->gameObject(), {0.5f, 0.5f}, {60, 0}, {360, 120}),
+                   lines::kStart, 72, true);
     panel->costText = scene_ui::Label(
         Place("Cost", start->gameObject(), {0.5f, 0}, {0, -45}, {300, 70}), "", 48, true);
     panel->costText->gameObject()->SetActive(false);
 
-    Button* exit = scene_ui::SpriteButton("ExitButton", area->gameObject(), {1, 1}, {-150, -190},
-                                          {220, 110}, "Event/Exit", "BACK", 48, true);
+    Button* exit = LocalizedButton("ExitButton", area->gameObject(), {1, 1}, {-150, -190},
+                                   {220, 110}, "Event/Exit", lines::kBack, 48, true);
     exit->onClick.AddListener("EventScenePanel.ExitButtonHandle",
                               [panel] { panel->ExitButtonHandle(); });
 }
@@ -100,7 +105,8 @@ void BuildUpperPanel(GameObject* canvas) {
     RectTransform* bar = Place("EventUpperPanel", canvas, {0.5f, 1}, {0, -190}, {560, 110});
     auto* upper = bar->gameObject()->AddComponent<EventUpperPanel>();
     scene_ui::Picture(bar, "Event/Upper");
-    upper->t_Level = scene_ui::Label(Fill("t_Level", bar->gameObject()), "", 56, true);
+    upper->t_Level =
+        scene_ui::FitToRect(scene_ui::Label(Fill("t_Level", bar->gameObject()), "", 56, true), 56);
 }
 
 }  // namespace

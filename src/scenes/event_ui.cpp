@@ -6,6 +6,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "modes/event/event_screens.h"
+#include "presentation/localization/mode_lines.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 
@@ -15,6 +17,7 @@ namespace {
 
 using scene_ui::Fill;
 using scene_ui::Place;
+namespace lines = mode_lines;
 
 constexpr SpriteRecipe kRecipes[] = {
     {"Event/Button", "flat:rounded:#1F618D"}, {"Event/Live", "flat:rounded:#E74C3C"},
@@ -34,15 +37,15 @@ void BuildEventPanelUi(GameObject* canvas, GameObject* startScreen) {
     button->onClick.AddListener("EventPanel.EventButtonTapped",
                                 [panel] { panel->EventButtonTapped(); });
     GameObject* go = button->gameObject();
-    scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -38}, {320, 60}), "EVENT", 44, true);
+    LocalizedLabel(Place("Title", go, {0.5f, 1}, {0, -38}, {320, 60}), lines::kEvent, 44, true);
     RectTransform* caption = Place("Caption", go, {0.5f, 0.5f}, {0, 10}, {320, 40});
-    scene_ui::Label(caption, "STARTS IN", 28);
+    LocalizedLabel(caption, lines::kStartsIn, 28);
     panel->countdownCaption = caption->gameObject();
-    panel->countdownText =
-        scene_ui::Label(Place("Countdown", go, {0.5f, 0}, {0, 55}, {320, 80}), "", 28, true);
+    panel->countdownText = scene_ui::FitToRect(
+        scene_ui::Label(Place("Countdown", go, {0.5f, 0}, {0, 55}, {320, 80}), "", 28, true), 28);
     RectTransform* live = Place("Live", go, {0.5f, 0}, {0, 55}, {170, 70});
     live->gameObject()->AddComponent<Image>()->sprite = "Event/Live";
-    scene_ui::Label(Fill("Text", live->gameObject()), "LIVE", 40, true);
+    LocalizedLabel(Fill("Text", live->gameObject()), lines::kLive, 40, true);
     panel->liveBadge = live->gameObject();
     live->gameObject()->SetActive(false);
     panel->eventButton = go;
@@ -53,18 +56,18 @@ void BuildEventPanelUi(GameObject* canvas, GameObject* startScreen) {
     popup->gameObject()->AddComponent<Image>()->color = {0, 0, 0, 0.6f};
     RectTransform* box = Place("Box", popup->gameObject(), {0.5f, 0.5f}, {0, 0}, {900, 900});
     box->gameObject()->AddComponent<Image>()->sprite = "Event/Popup";
-    scene_ui::Label(Place("Title", box->gameObject(), {0.5f, 1}, {0, -110}, {820, 120}),
-                    "WINTER EVENT", 80, true);
+    LocalizedLabel(Place("Title", box->gameObject(), {0.5f, 1}, {0, -110}, {820, 120}),
+                   lines::kWinterEvent, 80, true);
     scene_ui::Picture(Place("Prize", box->gameObject(), {0.5f, 0.5f}, {0, 120}, {600, 260}),
                       "BossSprites/Boss12");
-    scene_ui::Label(Place("Text", box->gameObject(), {0.5f, 0.5f}, {0, -60}, {820, 80}),
-                    "WIN FOUR RACES FOR A NEW CAR", 40);
-    Button* join = scene_ui::SpriteButton("Join", box->gameObject(), {0.5f, 0}, {0, 250},
-                                          {600, 150}, "Event/Join", "JOIN", 64, true);
+    LocalizedLabel(Place("Text", box->gameObject(), {0.5f, 0.5f}, {0, -60}, {820, 80}),
+                   lines::kWinFourRaces, 40);
+    Button* join = LocalizedButton("Join", box->gameObject(), {0.5f, 0}, {0, 250}, {600, 150},
+                                   "Event/Join", lines::kJoin, 64, true);
     join->onClick.AddListener("EventPanel.EventSceneLoader",
                               [panel] { panel->EventSceneLoader(); });
-    Button* close = scene_ui::SpriteButton("Close", box->gameObject(), {0.5f, 0}, {0, 90},
-                                           {400, 100}, "Event/Close", "LATER", 40);
+    Button* close = LocalizedButton("Close", box->gameObject(), {0.5f, 0}, {0, 90}, {400, 100},
+                                    "Event/Close", lines::kLater, 40);
     close->onClick.AddListener("EventPanel.PopupCloser", [panel] { panel->PopupCloser(); });
     panel->popup = popup->gameObject();
     popup->gameObject()->SetActive(false);

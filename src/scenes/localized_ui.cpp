@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "presentation/localization/localization_manager.h"
 #include "presentation/localization/localized_text.h"
+#include "scenes/scene_ui.h"
 
 void BuildLocalization() {
     auto* manager =
@@ -34,4 +35,17 @@ engine::GameObject* Localize(engine::GameObject* holder, int line) {
         engine::Log::Error("LOCALIZATION", "'{}' has no label for line {}", holder->path(), line);
     Localize(label, line);
     return holder;
+}
+
+engine::Text* LocalizedLabel(engine::RectTransform* rt, int line, int fontSize, bool bold) {
+    return Localize(scene_ui::FitToRect(scene_ui::Label(rt, "", fontSize, bold), fontSize), line);
+}
+
+engine::Button* LocalizedButton(const std::string& name, engine::GameObject* parent,
+                                engine::Vector2 anchor, engine::Vector2 position,
+                                engine::Vector2 size, const std::string& sprite, int line,
+                                int fontSize, bool bold) {
+    return Localize(scene_ui::SpriteButton(name, parent, anchor, position, size, sprite,
+                                           LocalizationManager::Line(line), fontSize, bold),
+                    line);
 }

@@ -48,6 +48,15 @@ class BonusLevelTest : public ModesFixture {
         Remote(R"({"bonus_level_on":true,"rate_us_on":false})");
     }
     static bool OfferShown() { return ShownAt("Canvas/BonusLevelPopup"); }
+    const modes_test::OfferUnderTest offer{"Canvas/BonusLevelPopup",
+                                           "Canvas/BonusLevelPopup/Panel/Nothank",
+                                           "BonusLevel.WatchRw",
+                                           "BonusLevel.Normal",
+                                           "rw_BONUS_LEVEL_tapped",
+                                           "rw_bonus_level_completed",
+                                           "bonus_level_nothanks",
+                                           &RaceModes::BonusActivation,
+                                           &content::LevelAssetCreate::BonusRoads};
     static std::string TimerText() { return TextAt("Canvas/BonusTimer/TimerText"); }
     static float TimerAlpha() {
         return At("Canvas/BonusTimer")->GetComponent<engine::CanvasGroup>()->alpha;
@@ -100,25 +109,15 @@ TEST_F(BonusLevelTest, TheOfferTitleAndItsDecline) {
     EXPECT_EQ(TextAt("Canvas/BonusLevelPopup/Panel/Header"), "IN 25 SECONDS");
     EXPECT_TRUE(ShownAt("Canvas/BonusLevelPopup/Panel/PlayFree"));
     EXPECT_FALSE(ShownAt("Canvas/BonusLevelPopup/Panel/PlayRw"));
-    EXPECT_FALSE(ShownAt("Canvas/BonusLevelPopup/Panel/Nothank"));
-    StepSeconds(1.1f);
-    ASSERT_TRUE(Tap("BonusLevel.Normal").ok);
-    EXPECT_FALSE(OfferShown());
-    EXPECT_FALSE(RaceModes::BonusActivation);
-    EXPECT_TRUE(Has(Events(), "bonus_level_nothanks"));
+    ExpectTheDeclineHeldBackThenEndingTheOffer(offer);
 }
 
 // With the ad switch the offer waits for an ad, and only a finished one grants the level, once.
 TEST_F(BonusLevelTest, TheBonusLevelAdGrantsOnlyWhenFinished) {
     Remote(R"({"bonus_level_on":true,"bonus_level_no_ad":false,"rate_us_on":false})");
-    struct Case {
-        BKRewardedAdResult result;
-        bool granted;
-    } cases[] = {{BKRewardedAdResult::Finished, true},
-                 {BKRewardedAdResult::Skipped, false},
-                 {BKRewardedAdResult::Failed, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.result));
+    for (BKRewardedAdResult result :
+         {BKRewardedAdResult::Finished, BKRewardedAdResult::Skipped, BKRewardedAdResult::Failed}) {
+        SCOPED_TRACE(static_cast<int>(result));
         RaceModes::BonusActivation = false;
         LevelManager::gameState = GameState::Victory;
         client.SetFill(false, true, true);
@@ -130,23 +129,7 @@ TEST_F(BonusLevelTest, TheBonusLevelAdGrantsOnlyWhenFinished) {
         ASSERT_TRUE(OfferShown());
         EXPECT_TRUE(ShownAt("Canvas/BonusLevelPopup/Panel/PlayRw"));
         EXPECT_FALSE(ShownAt("Canvas/BonusLevelPopup/Panel/PlayFree"));
-        Orvex::DrainRecorded();
-        ASSERT_TRUE(Tap("BonusLevel.WatchRw").ok);
-        ASSERT_EQ(client.Answer(c.result), "");
-        Step(3);
-        const auto events = Events();
-        EXPECT_TRUE(Has(events, "rw_BONUS_LEVEL_tapped"));
-        EXPECT_EQ(Has(events, "rw_bonus_level_completed"), c.granted);
-        EXPECT_EQ(RaceModes::BonusActivation, c.granted);
-        if (c.granted) {
-            LevelManager& lm = *LevelManager::instance;
-            EXPECT_EQ(lm.goroad, &lm.levelObject->BonusRoads);
-            EXPECT_FALSE(OfferShown());
-            StepSeconds(1.0f);
-            EXPECT_FALSE(Has(Events(), "rw_bonus_level_completed"));
-        } else {
-            EXPECT_TRUE(OfferShown());
-        }
+        ExpectTheOfferAdToGrantOnlyWhenFinished(offer, result);
     }
 }
 

@@ -3,7 +3,6 @@
 // the offer's rewarded ad.
 #include <gtest/gtest.h>
 
-#include "../race/race_fixture.h"
 #include "core/game_manager.h"
 #include "core/remote_config_manager.h"
 #include "engine/core/game_object.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "modes/bonus/bonus_timer.h"
 #include "modes/chase/on_the_run.h"
+#include "modes_fixture.h"
 #include "publisher/bk_advertisement_manager.h"
 #include "publisher/orvex.h"
 #include "race/level_manager.h"
@@ -24,18 +24,11 @@ namespace {
 
 using engine::GameObject;
 
-class ChaseTest : public race_test::RaceFixture {
+class ChaseTest : public modes_test::ModesFixture {
   protected:
     void SetUp() override {
-        RaceFixture::SetUp();
-        client.Reset();
-        client.SetFill(true, true, true);
-        client.SetAwaitAnswers(true);
+        ModesFixture::SetUp();
         Remote(R"({"rate_us_on":false,"santaEventActive":false})");
-    }
-    void TearDown() override {
-        client.Reset();
-        RaceFixture::TearDown();
     }
 
     static Vehicle* VehicleOf(GameObject* car) {
@@ -60,8 +53,6 @@ class ChaseTest : public race_test::RaceFixture {
         for (const OutboxRecord& r : records) n += r.kind == kind && r.level == level;
         return n;
     }
-
-    BKAdvertisementManager& client = BKAdvertisementManager::Instance();
 };
 
 TEST_F(ChaseTest, EachStepHasItsClockSlowDownCarLeadAndPower) {

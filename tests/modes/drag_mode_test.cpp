@@ -209,6 +209,15 @@ class DragOfferTest : public DragModeTest {
                    "new_drag_mode_frequency":5,"rate_us_on":false})");
     }
     static bool OfferShown() { return ShownAt("Canvas/DragModePopup"); }
+    const modes_test::OfferUnderTest offer{"Canvas/DragModePopup",
+                                           "Canvas/DragModePopup/Panel/Nothank",
+                                           "DragModePopup.Drag",
+                                           "DragModePopup.Normal",
+                                           "rw_new_drag_mode_tapped",
+                                           "rw_new_drag_mode_completed",
+                                           "drag_nothanks",
+                                           &RaceModes::DragActivation,
+                                           &content::LevelAssetCreate::DragRoadPrefabs};
 };
 
 TEST_F(DragOfferTest, DueOnFourNineAndFourteenAndNeverRightAfterADragRace) {
@@ -248,15 +257,7 @@ TEST_F(DragOfferTest, DueOnFourNineAndFourteenAndNeverRightAfterADragRace) {
 TEST_F(DragOfferTest, TheDeclineComesASecondLaterAndEndsTheOffer) {
     Load(9);
     Step(2);
-    ASSERT_TRUE(OfferShown());
-    EXPECT_FALSE(ShownAt("Canvas/DragModePopup/Panel/Nothank"));
-    StepSeconds(1.1f);
-    ASSERT_TRUE(ShownAt("Canvas/DragModePopup/Panel/Nothank"));
-    Orvex::DrainRecorded();
-    ASSERT_TRUE(Tap("DragModePopup.Normal").ok);
-    EXPECT_FALSE(OfferShown());
-    EXPECT_FALSE(RaceModes::DragActivation);
-    EXPECT_TRUE(Has(Events(), "drag_nothanks"));
+    ExpectTheDeclineHeldBackThenEndingTheOffer(offer);
 }
 
 // With the gift-box rule (the default) it opens with no ad ready.
@@ -282,39 +283,15 @@ TEST_F(DragOfferTest, WaitingForAnAdItOpensOnceOneIsReady) {
 // The ad of the offer: watched to the end it starts the drag race once;
 // skipped or failed it grants nothing and leaves the offer up.
 TEST_F(DragOfferTest, TheDragModeAdGrantsOnlyWhenFinished) {
-    struct Case {
-        BKRewardedAdResult result;
-        bool granted;
-    } cases[] = {{BKRewardedAdResult::Finished, true},
-                 {BKRewardedAdResult::Skipped, false},
-                 {BKRewardedAdResult::Failed, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.result));
+    for (BKRewardedAdResult result :
+         {BKRewardedAdResult::Finished, BKRewardedAdResult::Skipped, BKRewardedAdResult::Failed}) {
+        SCOPED_TRACE(static_cast<int>(result));
         RaceModes::DragActivation = false;
         CompletePanel::dragPlayed = true;
         LevelManager::gameState = GameState::Victory;
         Load(9);
         Step(2);
-        ASSERT_TRUE(OfferShown());
-        Orvex::DrainRecorded();
-        ASSERT_TRUE(Tap("DragModePopup.Drag").ok);
-        ASSERT_EQ(client.Answer(c.result), "");
-        Step(3);
-        const auto events = Events();
-        EXPECT_TRUE(Has(events, "rw_new_drag_mode_tapped"));
-        EXPECT_EQ(Has(events, "rw_new_drag_mode_completed"), c.granted);
-        EXPECT_EQ(RaceModes::DragActivation, c.granted);
-        if (c.granted) {
-            // The scene came back as the drag race, with no offer over it.
-            LevelManager& lm = *LevelManager::instance;
-            EXPECT_EQ(lm.goroad, &lm.levelObject->DragRoadPrefabs);
-            EXPECT_FALSE(OfferShown());
-            // Granted once: no second grant arrives later.
-            StepSeconds(1.0f);
-            EXPECT_FALSE(Has(Events(), "rw_new_drag_mode_completed"));
-        } else {
-            EXPECT_TRUE(OfferShown());
-        }
+        ExpectTheOfferAdToGrantOnlyWhenFinished(offer, result);
     }
 }
 

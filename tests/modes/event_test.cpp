@@ -14,6 +14,8 @@
 #include "engine/ui/text.h"
 #include "modes/event/event_rules.h"
 #include "modes/event/event_screens.h"
+#include "presentation/localization/arabic_shaper.h"
+#include "presentation/localization/localization_manager.h"
 #include "publisher/bk_advertisement_manager.h"
 #include "publisher/orvex.h"
 #include "race/player.h"
@@ -27,6 +29,16 @@ using engine::GameObject;
 using std::chrono::seconds;
 
 constexpr long long kDay = 86400, kHour = 3600;
+
+// The countdowns' words as the event screens take them: the lines of `language`, unshaped.
+rules::Words WordsOf(const char* language) {
+    return [language](int line) {
+        engine::Device::SetLanguage(language);
+        std::string word = LocalizationManager::Unshaped(line);
+        engine::Device::Reset();
+        return word;
+    };
+}
 
 TEST(EventRules, TheStartCountdownNamesTheTwoLargestUnitsAndKeepsItsTextAtTheEnd) {
     struct Case {
@@ -45,7 +57,7 @@ TEST(EventRules, TheStartCountdownNamesTheTwoLargestUnitsAndKeepsItsTextAtTheEnd
         {0, nullptr},
     };
     for (const Case& c : cases) {
-        const auto text = rules::StartCountdownText(c.left);
+        const auto text = rules::StartCountdownText(c.left, WordsOf("English"));
         if (c.text)
             EXPECT_EQ(text.value_or("<kept>"), c.text) << c.left;
         else
@@ -54,12 +66,30 @@ TEST(EventRules, TheStartCountdownNamesTheTwoLargestUnitsAndKeepsItsTextAtTheEnd
 }
 
 TEST(EventRules, TheEndCountdownCountsDownToNothing) {
-    EXPECT_EQ(rules::EndCountdownText(2 * kDay + 5 * kHour), "ENDS IN 2 DAYS 5 HOURS");
-    EXPECT_EQ(rules::EndCountdownText(3 * kHour + 7 * 60), "ENDS IN 3  HOURS 7 MINUTES");
-    EXPECT_EQ(rules::EndCountdownText(4 * 60 + 9), "ENDS IN 4  MINUTES 9 SECONDS");
-    EXPECT_EQ(rules::EndCountdownText(2), "ENDS IN 2 SECONDS");
-    EXPECT_EQ(rules::EndCountdownText(1), "ENDS IN 0 SECONDS");
-    EXPECT_EQ(rules::EndCountdownText(0), "ENDS IN 0 SECONDS");
+    const rules::Words English = WordsOf("English");
+    EXPECT_EQ(rules::EndCountdownText(2 * kDay + 5 * kHour, English), "ENDS IN 2 DAYS 5 HOURS");
+    EXPECT_EQ(rules::EndCountdownText(3 * kHour + 7 * 60, English), "ENDS IN 3  HOURS 7 MINUTES");
+    EXPECT_EQ(rules::EndCountdownText(4 * 60 + 9, English), "ENDS IN 4  MINUTES 9 SECONDS");
+    EXPECT_EQ(rules::EndCountdownText(2, English), "ENDS IN 2 SECONDS");
+    EXPECT_EQ(rules::EndCountdownText(1, English), "ENDS IN 0 SECONDS");
+    EXPECT_EQ(rules::EndCountdownText(0, English), "ENDS IN 0 SECONDS");
+}
+
+TEST(EventRules, TheCountdownsTakeThePlayersWordsAndArabicIsShapedAsOneLine) {
+    EXPECT_EQ(rules::StartCountdownText(3 * kDay + 4 * kHour, WordsOf("Turkish")), "3 GÜN 4 SAAT");
+    EXPECT_EQ(rules::EndCountdownText(2 * kDay + 5 * kHour, WordsOf("German")),
+              "ENDET IN 2 TAGE 5 STUNDEN");
+    EXPECT_EQ(rules::StartCountdownText(59, WordsOf("Japanese")), "59 秒");
+    // Arabic reads from the right: the whole text is put in order once it is
+    // composed, so the days stand right of the hours, not the other way round.
+    const std::string arabic = *rules::StartCountdownText(3 * kDay + 4 * kHour, WordsOf("Arabic"));
+    EXPECT_EQ(arabic, "3 أيام 4 ساعات");
+    engine::Device::SetLanguage("Arabic");
+    EXPECT_EQ(LocalizationManager::Displayed(arabic), arabic_shaper::Shape(arabic));
+    EXPECT_NE(LocalizationManager::Displayed(arabic),
+              "3 " + LocalizationManager::Line(47) + " 4 " + LocalizationManager::Line(48));
+    engine::Device::Reset();
+    EXPECT_EQ(LocalizationManager::Displayed(arabic), arabic) << "shaped in Arabic only";
 }
 
 TEST(EventRules, JoinRulesPickTheWayInAndTheStartButtonLook) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../race/race_fixture.h"
+#include "content/level_asset_create.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_path.h"
@@ -16,6 +17,21 @@
 #include "race/vehicle.h"
 
 namespace modes_test {
+
+// A between-levels offer as its tests see it: the drag race's and the bonus
+// level's follow the same open, decline and ad rules.
+struct OfferUnderTest {
+    const char* popup;           // "Canvas/DragModePopup"
+    const char* nothank;         // its decline button
+    const char* watchHandler;    // asks for the ad
+    const char* declineHandler;  // no thanks
+    const char* tappedEvent;     // the ad facade's, on asking
+    const char* grantedEvent;    // the offer's, on the reward
+    const char* declinedEvent;
+    bool* modeFlag;  // the mode the reward switches on
+    // The road list the scene reloaded by the reward builds from.
+    std::vector<content::RoadPiece> content::LevelAssetCreate::*roads;
+};
 
 class ModesFixture : public race_test::RaceFixture {
   protected:
@@ -65,25 +81,6 @@ class ModesFixture : public race_test::RaceFixture {
         Step(2);
     }
 
-    // Shifts up near the top of each gear until the race is decided.
-    void DriveToTheFinish(float timeoutSeconds) {
-        for (int frame = 0; frame < static_cast<int>(timeoutSeconds * 60); ++frame) {
-            if (LevelManager::gameState == GameState::Victory ||
-                LevelManager::gameState == GameState::Failed)
-                return;
-            Player* p = Player::instance;
-            ASSERT_NE(p, nullptr);
-            const int gear = p->vehicle->currentGear;
-            if (LevelManager::gameState == GameState::Normal && gear == 0) {
-                ASSERT_EQ(RaceAutomation::Shift(1), "");
-            } else if (LevelManager::gameState == GameState::Normal && gear < Player::TopGear() &&
-                       p->devir > 0.92f) {
-                ASSERT_EQ(RaceAutomation::Shift(gear + 1), "");
-            }
-            Step(1);
-        }
-    }
-
     // As a player drives the gear gate: first gear, then up one slot each
     // time the green zone lights, until the race is decided.
     void DriveInTheGreen(float timeoutSeconds) {
@@ -105,6 +102,46 @@ class ModesFixture : public race_test::RaceFixture {
                 }
             }
             Step(1);
+        }
+    }
+
+    // The offer is up: its decline button comes a second later and ends it.
+    void ExpectTheDeclineHeldBackThenEndingTheOffer(const OfferUnderTest& offer) {
+        ASSERT_TRUE(ShownAt(offer.popup));
+        EXPECT_FALSE(ShownAt(offer.nothank));
+        StepSeconds(1.1f);
+        ASSERT_TRUE(ShownAt(offer.nothank));
+        Orvex::DrainRecorded();
+        ASSERT_TRUE(Tap(offer.declineHandler).ok);
+        EXPECT_FALSE(ShownAt(offer.popup));
+        EXPECT_FALSE(*offer.modeFlag);
+        EXPECT_TRUE(Has(Events(), offer.declinedEvent));
+    }
+
+    // The offer is up: its ad, answered with `result`, starts the mode once
+    // when finished; skipped or failed it grants nothing and leaves the offer up.
+    void ExpectTheOfferAdToGrantOnlyWhenFinished(const OfferUnderTest& offer,
+                                                 BKRewardedAdResult result) {
+        const bool granted = result == BKRewardedAdResult::Finished;
+        ASSERT_TRUE(ShownAt(offer.popup));
+        Orvex::DrainRecorded();
+        ASSERT_TRUE(Tap(offer.watchHandler).ok);
+        ASSERT_EQ(client.Answer(result), "");
+        Step(3);
+        const auto events = Events();
+        EXPECT_TRUE(Has(events, offer.tappedEvent));
+        EXPECT_EQ(Has(events, offer.grantedEvent), granted);
+        EXPECT_EQ(*offer.modeFlag, granted);
+        if (granted) {
+            // The scene came back as the mode's race, with no offer over it.
+            LevelManager& lm = *LevelManager::instance;
+            EXPECT_EQ(lm.goroad, &((*lm.levelObject).*offer.roads));
+            EXPECT_FALSE(ShownAt(offer.popup));
+            // Granted once: no second grant arrives later.
+            StepSeconds(1.0f);
+            EXPECT_FALSE(Has(Events(), offer.grantedEvent));
+        } else {
+            EXPECT_TRUE(ShownAt(offer.popup));
         }
     }
 

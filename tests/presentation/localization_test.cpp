@@ -105,9 +105,9 @@ TEST(LanguageFile, TheShippedFilesPassTheCheckAndCoverTheLanguagesWeTranslated) 
     for (const char* language : {"English", "Turkish", "German", "French", "Spanish", "Portuguese",
                                  "Russian", "Japanese", "Chinese", "Arabic"})
         EXPECT_NE(std::find(shipped.begin(), shipped.end(), language), shipped.end()) << language;
-    // Every line number the code asks for exists (0 to 64, and the settings lines past it).
+    // Every line number the code asks for exists (0 to 64, the settings lines and the modes').
     auto english = engine::Resources::Load<engine::TextAsset>("Localization/English");
-    EXPECT_GE(language_file::SplitLines(english->text).size(), 95u);
+    EXPECT_GE(language_file::SplitLines(english->text).size(), 120u);
 }
 
 // ---- the lines the manager hands out -------------------------------------------
@@ -137,7 +137,12 @@ TEST_F(LocalizationTest, LinesFollowTheDeviceThePlayersChoiceAndChina) {
     EXPECT_EQ(m.CurrentSlot(), 7);
     engine::Device::SetLanguage("Turkish");
     EXPECT_EQ(m.LocalText(25), "SONRAKİ");
-    EXPECT_EQ(m.stringArray.size(), 95u) << "the lines of the file read last";
+    EXPECT_EQ(m.stringArray.size(),
+              language_file::SplitLines(
+                  engine::Resources::Load<engine::TextAsset>("Localization/English")->text)
+                  .size())
+        << "the lines of the file read last";
+    EXPECT_EQ(m.stringArray[25], "SONRAKİ");
     engine::Device::SetLanguage("Klingon");  // not a slot: English
     EXPECT_EQ(m.CurrentSlot(), 7);
     EXPECT_EQ(m.LocalText(1), "MAX");

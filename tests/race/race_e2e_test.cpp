@@ -15,27 +15,7 @@ using race_test::RaceFixture;
 
 namespace {
 
-class RaceEndToEndTest : public RaceFixture {
-  protected:
-    // Shifts up whenever the needle nears the top of the gear, until the race is decided.
-    void DriveToTheFinish(float timeoutSeconds) {
-        for (int frame = 0; frame < static_cast<int>(timeoutSeconds * 60); ++frame) {
-            if (LevelManager::gameState == GameState::Victory ||
-                LevelManager::gameState == GameState::Failed)
-                return;
-            Player* p = Player::instance;
-            ASSERT_NE(p, nullptr);
-            const int gear = p->vehicle->currentGear;
-            if (LevelManager::gameState == GameState::Normal && gear == 0) {
-                ASSERT_EQ(RaceAutomation::Shift(1), "");
-            } else if (LevelManager::gameState == GameState::Normal && gear < Player::TopGear() &&
-                       p->devir > 0.92f) {
-                ASSERT_EQ(RaceAutomation::Shift(gear + 1), "");
-            }
-            Step(1);
-        }
-    }
-};
+using RaceEndToEndTest = RaceFixture;
 
 TEST_F(RaceEndToEndTest, LevelThreeStartedByTheButtonAndDrivenToAWin) {
     LevelManager& lm = Load(3);

@@ -18,6 +18,9 @@
 #include "publisher/orvex.h"
 #include "publisher/remote_config.h"
 #include "race/level_manager.h"
+#include "race/player.h"
+#include "race/race_automation.h"
+#include "race/vehicle.h"
 #include "scenes/race_scene.h"
 
 namespace race_test {
@@ -63,6 +66,25 @@ class RaceFixture : public ::testing::Test {
         engine::UiLookup target = engine::HandlerTargets::Find(handler);
         if (!target) return engine::UiResult::Fail(target.error);
         return engine::EventSystem::Get().Tap(target.object);
+    }
+
+    // Shifts up whenever the needle nears the top of the gear, until the race is decided.
+    void DriveToTheFinish(float timeoutSeconds) {
+        for (int frame = 0; frame < static_cast<int>(timeoutSeconds * 60); ++frame) {
+            if (LevelManager::gameState == GameState::Victory ||
+                LevelManager::gameState == GameState::Failed)
+                return;
+            Player* p = Player::instance;
+            ASSERT_NE(p, nullptr);
+            const int gear = p->vehicle->currentGear;
+            if (LevelManager::gameState == GameState::Normal && gear == 0) {
+                ASSERT_EQ(RaceAutomation::Shift(1), "");
+            } else if (LevelManager::gameState == GameState::Normal && gear < Player::TopGear() &&
+                       p->devir > 0.92f) {
+                ASSERT_EQ(RaceAutomation::Shift(gear + 1), "");
+            }
+            Step(1);
+        }
     }
 
     static std::vector<engine::GameObject*> Lanes(const LevelManager& lm) {

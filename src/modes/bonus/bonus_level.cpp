@@ -7,6 +7,8 @@
 #include "engine/ui/text.h"
 #include "outcome/complete_panel.h"
 #include "outcome/outcome_calls.h"
+#include "presentation/localization/localization_manager.h"
+#include "presentation/localization/mode_lines.h"
 #include "publisher/orvex.h"
 #include "race/level_manager.h"
 #include "race/player.h"
@@ -30,11 +32,11 @@ bool BonusLevel::OfferDue(int level, int start, int frequency) {
 }
 
 std::string BonusLevel::Title(int seconds) {
-    return "IN " + std::to_string(seconds) + " SECONDS";
+    return LocalizationManager::Line(mode_lines::kInSeconds, std::to_string(seconds));
 }
 
 std::string BonusLevel::Caption(int bonusLevel) {
-    return "BONU$ LEVEL " + std::to_string(bonusLevel);
+    return LocalizationManager::Line(mode_lines::kBonusCaption, std::to_string(bonusLevel));
 }
 
 void BonusLevel::Awake() {
@@ -51,7 +53,7 @@ void BonusLevel::OnDestroy() {
 }
 
 void BonusLevel::Start() {
-    Show(popup, false);
+    Close();
     if (RaceModes::BonusActivation) {
         if (levelCaption) levelCaption->text = Caption(GameManager::BonusLevel());
         // The reward pays for the coins of this level: those of earlier races were paid with them.
@@ -74,24 +76,11 @@ void BonusLevel::Start() {
     Show(PlayFree, rc.bonusLevelNoAd);
     Show(PlayRw, !rc.bonusLevelNoAd);
     if (rc.bonusLevelNoAd)
-        Show(popup, true);
+        Open();
     else
-        waitingForAd_ = true;
+        OpenWhenAdReady();
     // 5. The decline button a second later.
-    Show(Nothank, false);
-    StartCoroutine(ShowNothankAfter(1.0f));
-    Orvex::Event("bonus_level_popped", level);
-}
-
-void BonusLevel::Update() {
-    if (!waitingForAd_ || !AdManager::RewardedReadyNow()) return;
-    waitingForAd_ = false;
-    Show(popup, true);
-}
-
-engine::Routine BonusLevel::ShowNothankAfter(float seconds) {
-    co_await engine::WaitForSeconds{seconds};
-    Show(Nothank, true);
+    Made("bonus_level_popped");
 }
 
 void BonusLevel::WatchRw() {
@@ -101,13 +90,11 @@ void BonusLevel::WatchRw() {
 void BonusLevel::BonusRewardTrigger() {
     RaceModes::BonusActivation = true;
     outcome::ReloadCurrentScene();
-    waitingForAd_ = false;
-    Show(popup, false);
+    Close();
     Orvex::Event("rw_bonus_level_completed", GameManager::Level());
 }
 
 void BonusLevel::Normal() {
-    waitingForAd_ = false;
-    Show(popup, false);
+    Close();
     Orvex::Event("bonus_level_nothanks", GameManager::Level());
 }

@@ -8,20 +8,18 @@
 // `RaceModes::BonusActivation`, set before the reload that builds the level.
 #include <string>
 
-#include "engine/core/component.h"
+#include "modes/offer/between_levels_offer.h"
 
 namespace engine {
 class GameObject;
 class Text;
 }  // namespace engine
 
-class BonusLevel : public engine::Behaviour {
+class BonusLevel : public BetweenLevelsOffer {
   public:
     static BonusLevel* instance;
 
-    // ---- scene wiring ----
-    engine::GameObject* popup = nullptr;
-    engine::GameObject* Nothank = nullptr;   // the decline button
+    // ---- scene wiring (and the popup and its decline button) ----
     engine::GameObject* PlayRw = nullptr;    // the watch-ad button
     engine::GameObject* PlayFree = nullptr;  // the free button
     engine::Text* HeaderText = nullptr;      // the popup's title
@@ -29,9 +27,9 @@ class BonusLevel : public engine::Behaviour {
 
     // Whether the offer is due on `level` (start `start`, frequency `frequency`).
     static bool OfferDue(int level, int start, int frequency);
-    // "IN 25 SECONDS".
+    // "IN 25 SECONDS", in the player's language.
     static std::string Title(int seconds);
-    // "BONU$ LEVEL 3".
+    // "BONU$ LEVEL 3", in the player's language.
     static std::string Caption(int bonusLevel);
 
     // ---- bound to buttons ----
@@ -47,10 +45,5 @@ class BonusLevel : public engine::Behaviour {
   protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
-
-  private:
-    engine::Routine ShowNothankAfter(float seconds);
-    bool waitingForAd_ = false;
 };

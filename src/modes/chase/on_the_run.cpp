@@ -18,6 +18,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "presentation/localization/localization_manager.h"
+#include "presentation/localization/mode_lines.h"
 #include "publisher/orvex.h"
 #include "race/car_context.h"
 #include "race/level_manager.h"
@@ -141,7 +143,8 @@ void OnTheRunControl::Start() {
     const bool locked = level < remote.ontheRunStartLevel;
     if (locked) {
         if (lockText)
-            lockText->text = "ON THE RUN LEVEL  " + std::to_string(remote.ontheRunStartLevel);
+            lockText->text = LocalizationManager::Line(mode_lines::kOnTheRunLevel,
+                                                       std::to_string(remote.ontheRunStartLevel));
         RaceModes::OnTheRunActive = false;
     }
     Show(OnTheRunLockButton, locked);
@@ -151,6 +154,7 @@ void OnTheRunControl::Start() {
     if (RaceModes::OnTheRunActive) {
         Show(NormalButton, true);
         Show(OnTheRunButton, false);
+        if (levelCaption) levelCaption->text = LocalizationManager::Line(mode_lines::kOnTheRun);
     }
     // 4. The ladder is done.
     if (GameManager::OnTheRunLevel() > OnTheRun::kChaseSteps) {

@@ -61,6 +61,7 @@ class OnTheRunControl : public engine::Behaviour {
     engine::Text* lockText = nullptr;                  // its label
     engine::GameObject* NormalButton = nullptr;        // back to the normal levels
     engine::GameObject* CompletedButton = nullptr;     // found on initialisation; no behaviour
+    engine::Text* levelCaption = nullptr;  // the start screen's level caption: the mode's name
 
     // Bound to the chase button and the back button.
     void TabOnTheRun();

@@ -13,6 +13,8 @@
 #include "engine/ui/text.h"
 #include "modes/drag/drag_map.h"
 #include "outcome/outcome_calls.h"
+#include "presentation/localization/localization_manager.h"
+#include "presentation/localization/mode_lines.h"
 #include "publisher/orvex.h"
 #include "race/race_modes.h"
 #include "race/race_screens.h"
@@ -45,8 +47,8 @@ void DragMode::OnDestroy() {
 }
 
 std::string DragMode::Caption(int dragLevel) {
-    // Localized line 24 of the level caption; the localization table arrives with its screen.
-    return "LEVEL " + std::to_string(dragLevel);
+    // The word of the normal levels' caption, so the two read alike.
+    return LocalizationManager::Line(mode_lines::kLevel, std::to_string(dragLevel));
 }
 
 void DragMode::Start() {
@@ -65,7 +67,7 @@ void DragMode::Start() {
     // between-levels offer on, a race below that level is one the player has
     // just watched an ad for, and it is played.
     if (level < rc.dragStartLevel) {
-        if (DragStartText) DragStartText->text = "LEVEL " + std::to_string(rc.dragStartLevel);
+        if (DragStartText) DragStartText->text = Caption(rc.dragStartLevel);
         Show(DragStart, true);
         Show(DragButton, false);
         if (!rc.dragbetweenLevelActivation) RaceModes::DragActivation = false;

@@ -49,7 +49,7 @@ class DragMode : public engine::Behaviour, public DragMapView {
     // Dismisses the map overlay: the race starts, the shop or an upgrade is opened.
     void Claim() override;
 
-    // The line the level caption shows while the mode is on ("LEVEL 3").
+    // The level caption while the mode is on, in the player's language ("LEVEL 3").
     static std::string Caption(int dragLevel);
 
     int ExecutionOrder() const override { return -100; }

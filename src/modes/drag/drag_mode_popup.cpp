@@ -19,10 +19,6 @@ namespace {
 
 using Ads = AdManager::RewardedAdsType;
 
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-
 }  // namespace
 
 bool DragModePopup::OfferDue(int level, int start, int frequency) {
@@ -44,7 +40,7 @@ void DragModePopup::OnDestroy() {
 
 void DragModePopup::Start() {
     const RemoteConfigManager& rc = outcome::Remote();
-    Show(popup, false);
+    Close();
     // 1-2. Due by the level, and not after a drag race, nor during one, nor switched off.
     if (!OfferDue(GameManager::Level(), rc.draglevelstart, rc.dragLevelFrequency)) return;
     if (RaceModes::DragActivation || !CompletePanel::dragPlayed || !rc.dragbetweenLevelActivation)
@@ -57,38 +53,23 @@ void DragModePopup::Start() {
     if (rc.dragShowfirsttime) {
         // A gift box that cannot be tapped is made tappable a frame later, the offer with it.
         if (giftBoxButton && !giftBoxButton->interactable) {
-            waiting_ = Wait::GiftBox;
+            waitingForGiftBox_ = true;
             StartCoroutine(OpenAfterGiftBox());
         } else {
             Open();
         }
     } else {
-        waiting_ = Wait::RewardedAd;
+        OpenWhenAdReady();
     }
-    Show(Nothank, false);
-    StartCoroutine(ShowNothankAfter(1.0f));
-    Orvex::Event("drag_popped", GameManager::Level());
+    Made("drag_popped");
 }
 
 engine::Routine DragModePopup::OpenAfterGiftBox() {
     co_await engine::NextFrame{};
-    if (waiting_ != Wait::GiftBox) co_return;
+    if (!waitingForGiftBox_) co_return;
+    waitingForGiftBox_ = false;
     if (giftBoxButton) giftBoxButton->interactable = true;
     Open();
-}
-
-void DragModePopup::Update() {
-    if (waiting_ == Wait::RewardedAd && AdManager::RewardedReadyNow()) Open();
-}
-
-void DragModePopup::Open() {
-    waiting_ = Wait::None;
-    Show(popup, true);
-}
-
-engine::Routine DragModePopup::ShowNothankAfter(float seconds) {
-    co_await engine::WaitForSeconds{seconds};
-    Show(Nothank, true);
 }
 
 void DragModePopup::Drag() {
@@ -104,7 +85,7 @@ void DragModePopup::DragRewardTrigger() {
 
 void DragModePopup::Normal() {
     RaceModes::DragActivation = false;
-    waiting_ = Wait::None;
-    Show(popup, false);
+    waitingForGiftBox_ = false;
+    Close();
     Orvex::Event("drag_nothanks", GameManager::Level());
 }

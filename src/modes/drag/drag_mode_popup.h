@@ -5,20 +5,17 @@
 // behind the start screen once the gift box may be tapped (remote
 // `dragShowfirsttime` on) or once a rewarded ad is ready (off); its decline
 // button comes a second later, so the offer is read first.
-#include "engine/core/component.h"
+#include "modes/offer/between_levels_offer.h"
 
 namespace engine {
 class Button;
-class GameObject;
 }  // namespace engine
 
-class DragModePopup : public engine::Behaviour {
+class DragModePopup : public BetweenLevelsOffer {
   public:
     static DragModePopup* instance;
 
-    // ---- scene wiring ----
-    engine::GameObject* popup = nullptr;
-    engine::GameObject* Nothank = nullptr;    // the decline button
+    // ---- scene wiring (and the popup and its decline button) ----
     engine::Button* giftBoxButton = nullptr;  // the start screen's gift box; may be null
 
     // Whether the offer is due on `level` (start `start`, frequency `frequency`).
@@ -37,13 +34,9 @@ class DragModePopup : public engine::Behaviour {
   protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
   private:
-    enum class Wait { None, GiftBox, RewardedAd };
     engine::Routine OpenAfterGiftBox();
-    engine::Routine ShowNothankAfter(float seconds);
-    void Open();
-    Wait waiting_ = Wait::None;
+    bool waitingForGiftBox_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/device/local_time.h"
+#include "presentation/localization/mode_lines.h"
 
 namespace event_rules {
 
@@ -20,32 +21,6 @@ std::string N(long long v) {
 
 }  // namespace
 
-std::string_view Line(int number) {
-    // English texts of the localized lines these screens use.
-    switch (number) {
-        case 39:
-            return "FINAL STAGE";
-        case 40:
-            return "STAGE 3";
-        case 41:
-            return "STAGE 2";
-        case 47:
-            return "DAYS";
-        case 48:
-            return "HOURS";
-        case 49:
-            return "MINUTES";
-        case 50:
-            return "SECONDS";
-        case 62:
-            return "ENDS IN";
-        case 63:
-            return "STAGE 1";
-        default:
-            return "";
-    }
-}
-
 std::optional<TimePoint> ParseDate(std::string_view text, std::string_view what) {
     std::string error;
     std::optional<TimePoint> t = engine::LocalTime::Parse(text, &error, ' ');
@@ -60,31 +35,40 @@ Phase PhaseAt(TimePoint now, TimePoint announce, TimePoint start, TimePoint end)
     return Phase::Over;
 }
 
-std::optional<std::string> StartCountdownText(long long s) {
+std::optional<std::string> StartCountdownText(long long s, const Words& words) {
+    using namespace mode_lines;
     const long long days = s / 86400, hours = s % 86400 / 3600, minutes = s % 3600 / 60,
                     seconds = s % 60;
     // A space also parts the two amounts, so "3 DAYS 4 HOURS" never runs together.
-    auto two = [](long long a, int la, long long b, int lb) {
-        return N(a) + " " + std::string(Line(la)) + " " + N(b) + " " + std::string(Line(lb));
+    auto two = [&](long long a, int la, long long b, int lb) {
+        return N(a) + " " + words(la) + " " + N(b) + " " + words(lb);
     };
-    if (days >= 1) return two(days, 47, hours, 48);
-    if (hours >= 1) return two(hours, 48, minutes, 49);
-    if (minutes >= 1) return two(minutes, 49, seconds, 50);
-    if (s > 1) return N(seconds) + " " + std::string(Line(50));
+    if (days >= 1) return two(days, kDays, hours, kHours);
+    if (hours >= 1) return two(hours, kHours, minutes, kMinutes);
+    if (minutes >= 1) return two(minutes, kMinutes, seconds, kSeconds);
+    if (s > 1) return N(seconds) + " " + words(kSeconds);
     return std::nullopt;
 }
 
-std::string EndCountdownText(long long s) {
+std::string EndCountdownText(long long s, const Words& words) {
+    using namespace mode_lines;
     const long long days = s / 86400, hours = s % 86400 / 3600, minutes = s % 3600 / 60,
                     seconds = s % 60;
-    const std::string head = std::string(Line(62)) + " ";
-    auto L = [](int n) { return std::string(Line(n)); };
-    if (days >= 1) return head + N(days) + " " + L(47) + " " + N(hours) + " " + L(48);
-    if (hours >= 1) return head + N(hours) + "  " + L(48) + " " + N(minutes) + " " + L(49);
-    if (minutes >= 1) return head + N(minutes) + "  " + L(49) + " " + N(seconds) + " " + L(50);
-    if (s >= 2) return head + N(seconds) + " " + L(50);
+    const std::string head = words(kEndsIn) + " ";
+    if (days >= 1)
+        return head + N(days) + " " + words(kDays) + " " + N(hours) + " " + words(kHours);
+    if (hours >= 1)
+        return head + N(hours) + "  " + words(kHours) + " " + N(minutes) + " " + words(kMinutes);
+    if (minutes >= 1)
+        return head + N(minutes) + "  " + words(kMinutes) + " " + N(seconds) + " " +
+               words(kSeconds);
+    if (s >= 2) return head + N(seconds) + " " + words(kSeconds);
     // The last second and after the end: nothing left, rather than a made-up ten minutes.
-    return head + "0 " + L(50);
+    return head + "0 " + words(kSeconds);
+}
+
+int StageLabelLine(int stage) {
+    return mode_lines::kStageLabels[std::clamp(stage, 1, kStages) - 1];
 }
 
 int ClampJoinMode(int mode) {

@@ -3,6 +3,7 @@
 // the two countdown texts, the join rules with the start button's look, the
 // stage arithmetic and what a won stage gives.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,8 @@ namespace event_rules {
 
 using TimePoint = std::chrono::system_clock::time_point;
 
-// The words of the texts, by their localized line numbers.
-std::string_view Line(int number);
+// The words of the texts: the line of that number in the player's language.
+using Words = std::function<std::string(int line)>;
 
 // "yyyy-MM-dd HH:mm:ss" in the device's local time; nothing (and an error line
 // naming `what`) for a text that does not parse, so the event stays hidden.
@@ -21,11 +22,13 @@ std::optional<TimePoint> ParseDate(std::string_view text, std::string_view what)
 enum class Phase { Hidden, Announced, Live, Over };
 Phase PhaseAt(TimePoint now, TimePoint announce, TimePoint start, TimePoint end);
 
-// The event button's countdown to the start for `secondsLeft`; nothing at 1
-// second or less, where the button keeps its last text.
-std::optional<std::string> StartCountdownText(long long secondsLeft);
-// The event screen's countdown to the end (line 62 first).
-std::string EndCountdownText(long long secondsLeft);
+// The event button's countdown to the start for `secondsLeft` ("3 DAYS 4
+// HOURS"); nothing at 1 second or less, where the button keeps its last text.
+std::optional<std::string> StartCountdownText(long long secondsLeft, const Words& words);
+// The event screen's countdown to the end ("ENDS IN 2 DAYS 5 HOURS").
+std::string EndCountdownText(long long secondsLeft, const Words& words);
+// The stage label's line for stage 1 to 4 of a run.
+int StageLabelLine(int stage);
 
 // Join modes: 0 free, 1 coins (or an ad when short of them), 2 an ad; other
 // values count as the nearest of them.

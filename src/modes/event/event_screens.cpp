@@ -24,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "outcome/cash_panel.h"
+#include "presentation/localization/localization_manager.h"
 #include "publisher/orvex.h"
 #include "race/camera_controller.h"
 #include "race/car_builder.h"
@@ -49,6 +50,11 @@ namespace {
 
 void Show(GameObject* go, bool on) {
     if (go) go->SetActive(on);
+}
+
+// The countdowns' words, unshaped: the whole text is shaped once it is composed.
+rules::Words Words() {
+    return [](int line) { return LocalizationManager::Unshaped(line); };
 }
 
 long long SecondsUntil(rules::TimePoint then) {
@@ -113,8 +119,8 @@ void EventPanel::CountDownForEvent() {
             if (button) button->interactable = false;
             if (countdownText) {
                 Show(countdownText->gameObject(), true);
-                if (auto text = rules::StartCountdownText(SecondsUntil(*startDate)))
-                    countdownText->text = *text;
+                if (auto text = rules::StartCountdownText(SecondsUntil(*startDate), Words()))
+                    countdownText->text = LocalizationManager::Displayed(*text);
             }
             Show(countdownCaption, true);
             Show(liveBadge, false);
@@ -204,9 +210,9 @@ void EventScenePanel::SetValues() {
 }
 
 void EventScenePanel::StageDisplay(int stage) {
-    static constexpr int kLabels[] = {63, 41, 40, 39};
     if (EventUpperPanel::instance && EventUpperPanel::instance->t_Level)
-        EventUpperPanel::instance->t_Level->text = std::string(rules::Line(kLabels[stage - 1]));
+        EventUpperPanel::instance->t_Level->text =
+            LocalizationManager::Line(rules::StageLabelLine(stage));
     for (int i = 0; i < 4; ++i) {
         StageItem& item = items[i];
         const int marker = i + 1;
@@ -329,7 +335,8 @@ engine::Routine EventScenePanel::EverySecond() {
 
 void EventScenePanel::CountDownForEvent() {
     if (!endCountdownText || !endDate) return;
-    endCountdownText->text = rules::EndCountdownText(std::max(0LL, SecondsUntil(*endDate)));
+    endCountdownText->text = LocalizationManager::Displayed(
+        rules::EndCountdownText(std::max(0LL, SecondsUntil(*endDate)), Words()));
 }
 
 // ---- EventLevelManager: the event race ---------------------------------------------------

@@ -96,7 +96,7 @@ std::array<std::string, language_slots::kCount> LocalizationManager::ShippedText
 
 std::string LocalizationManager::Lookup(
     const std::array<std::string, language_slots::kCount>& texts, int slot, int line,
-    std::vector<std::string>* keep) {
+    std::vector<std::string>* keep, bool shape) {
     const std::string& english = texts[language_slots::kEnglish].empty()
                                      ? language_file::ResourcePath("English")
                                      : texts[language_slots::kEnglish];
@@ -130,7 +130,7 @@ std::string LocalizationManager::Lookup(
                             path, lines.size()));
     }
     if (keep) *keep = std::move(lines);
-    return slot == language_slots::kArabic ? arabic_shaper::Shape(text) : text;
+    return shape && slot == language_slots::kArabic ? arabic_shaper::Shape(text) : text;
 }
 
 std::string LocalizationManager::LocalText(int line) {
@@ -143,10 +143,25 @@ std::string LocalizationManager::Line(int line) {
 }
 
 std::string LocalizationManager::Line(int line, std::string_view value) {
-    std::string text = Line(line);
+    // The number goes in before the shaping, so an Arabic line is ordered with it.
+    std::string text = Unshaped(line);
     const size_t at = text.find("{0}");
     if (at != std::string::npos) text.replace(at, 3, value);
-    return text;
+    return Displayed(text);
+}
+
+int LocalizationManager::SlotNow() {
+    return instance ? instance->CurrentSlot() : language_slots::SlotOf(CurrentLanguage());
+}
+
+std::string LocalizationManager::Unshaped(int line) {
+    if (instance) return Lookup(instance->languageTexts, SlotNow(), line, nullptr, false);
+    return Lookup(Shipped(), SlotNow(), line, nullptr, false);
+}
+
+std::string LocalizationManager::Displayed(std::string_view text) {
+    if (SlotNow() == language_slots::kArabic) return arabic_shaper::Shape(text);
+    return std::string(text);
 }
 
 void LocalizationManager::Start() {

@@ -34,6 +34,12 @@ class LocalizationManager : public engine::Behaviour {
     static std::string Line(int line);
     // Line(line) with its "{0}" replaced by `value`.
     static std::string Line(int line, std::string_view value);
+    // Line(line) before the Arabic shaping, for a text composed of several
+    // lines and numbers; Displayed() then shapes the whole of it.
+    static std::string Unshaped(int line);
+    // A composed text as the labels show it: shaped as one line in Arabic,
+    // unchanged in every other language.
+    static std::string Displayed(std::string_view text);
     // The language the lines follow: the player's choice, else the device's.
     static std::string CurrentLanguage();
     // Every slot that has a shipped file, by resource path ("" elsewhere).
@@ -52,5 +58,7 @@ class LocalizationManager : public engine::Behaviour {
 
   private:
     static std::string Lookup(const std::array<std::string, language_slots::kCount>& texts,
-                              int slot, int line, std::vector<std::string>* keep);
+                              int slot, int line, std::vector<std::string>* keep,
+                              bool shape = true);
+    static int SlotNow();
 };
