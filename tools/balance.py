@@ -88,6 +88,84 @@ def single_race(binary, work, strategy, seed, level):
     return strategy, seed, level, data
 
 
+# A new player's first races: a fresh profile moved to the level and nothing
+# else (no coins, no upgrades), nitro held back (`nitroActivateLevel` past the
+# range over the shipped document), so the race is won by the shifts alone.
+# The career reaches these levels with an upgrade bought and level 3's full
+# nitro tank, either of which hides a rival tuned too strong for a newcomer.
+FRESH_LEVELS = range(1, 6)
+FRESH_STRATEGIES = ["green", "early"]
+
+
+def fresh_profile(binary, path, level):
+    """A fresh profile at `level`: the level written through the automation protocol."""
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    if level > 1:
+        commands = (json.dumps({"cmd": "setProfile", "key": "level", "type": "int", "value": level})
+                    + "\n" + json.dumps({"cmd": "quit"}) + "\n")
+        subprocess.run([binary, "--headless", "--automation", "--profile", path], input=commands, text=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    return path
+
+
+def fresh_remote(work):
+    with open(os.path.join(ROOT, "assets", "remote.json")) as f:
+        values = json.load(f)
+    values["nitroActivateLevel"] = 1000
+    out = os.path.join(work, "fresh-remote.json")
+    with open(out, "w") as f:
+        json.dump(values, f)
+    return out
+
+
+def fresh_race(binary, work, remote, strategy, seed, level):
+    name = f"fresh-{strategy}-{seed}-{level}"
+    profile = fresh_profile(binary, os.path.join(work, name), level)
+    data = run_bot(binary, profile, f"{level}-{level}", strategy, seed, os.path.join(work, name + ".json"),
+                   extra=["--remote", remote, "--attempts", "1"])
+    shutil.rmtree(profile, ignore_errors=True)
+    race = next((r for r in data.get("races", []) if r["level"] == level), None)
+    return strategy, seed, level, race
+
+
+def fresh_report(binary, work, seeds, jobs):
+    """fresh[strategy][seed][level] = the race of a fresh profile."""
+    remote = fresh_remote(work)
+    jobs_ = [(st, seed, lv) for st in FRESH_STRATEGIES for seed in seeds for lv in FRESH_LEVELS]
+    with cf.ThreadPoolExecutor(jobs) as pool:
+        done = list(pool.map(lambda j: fresh_race(binary, work, remote, *j), jobs_))
+    fresh = {}
+    for strategy, seed, level, race in done:
+        if race:
+            fresh.setdefault(strategy, {}).setdefault(seed, {})[level] = race
+    return fresh
+
+
+def fresh_lines(fresh, seeds):
+    out = ["## A new player's first races\n",
+           f"Levels {FRESH_LEVELS[0]}–{FRESH_LEVELS[-1]}, each from a fresh profile moved to that level (no coins, "
+           "no upgrades) on seeds " + ", ".join(map(str, seeds)) + ", with the nitro held back "
+           "(`nitroActivateLevel` 1000 over the shipped document), so only the shifting wins them. "
+           "Cells: result and lead on the best rival per seed (a chase has no lead).\n",
+           "| level | " + " | ".join(FRESH_STRATEGIES) + " |", "|---|" + "---|" * len(FRESH_STRATEGIES)]
+    for level in FRESH_LEVELS:
+        cells = []
+        for strategy in FRESH_STRATEGIES:
+            parts = []
+            for seed in seeds:
+                r = fresh.get(strategy, {}).get(seed, {}).get(level)
+                if not r:
+                    parts.append("–")
+                    continue
+                mark = "blown" if r["exploded"] else r["result"]
+                parts.append(f"{mark} {r['marginMetres']:+.1f} m" if to_the_line(r) and r["rivals"] else mark)
+            cells.append(", ".join(parts))
+        out.append(f"| {level} | " + " | ".join(cells) + " |")
+    out.append("")
+    return out
+
+
 def first_attempts(races):
     """The first race of each level, by level."""
     out = {}
@@ -166,7 +244,7 @@ def telemetry_charts(binary, work, seeds, results, out_dir):
     picks = [("green", 7, "a normal level, shifting in the green"),
              ("early", 7, "the same level, shifting at half revs"),
              ("green", 10, "a boss level, shifting in the green"),
-             ("late", 8, "holding the red zone a second in every gear")]
+             ("late", 8, "holding the red line two seconds in every gear")]
     if "--telemetry" not in help_text:
         return ["Charts: this build has no `--telemetry` writer yet, so the three races "
                 "(" + "; ".join(f"{s} on level {lv}" for s, lv, _ in picks) + ") are not drawn."]
@@ -247,6 +325,11 @@ def target_rows(results):
         lambda p, w: p >= 0.9 * w)
     add("`green` wins every race of levels 1–10", share([r for r in green if r["level"] <= 10],
                                                         lambda r: r["result"] == "won"), lambda p, w: p == w)
+    fresh = [r for _, levels in sorted(results.get("fresh", {}).items()) for _, r in sorted(levels.items())]
+    add(f"`green` wins levels {FRESH_LEVELS[0]}–{FRESH_LEVELS[-1]} from a fresh profile by its shifts alone",
+        share(fresh, lambda r: r["result"] == "won"), lambda p, w: p == w,
+        ("least lead " + f"{min(r['marginMetres'] for r in fresh if to_the_line(r) and r['rivals']):+.1f} m")
+        if any(to_the_line(r) and r["rivals"] for r in fresh) else "")
     add("`early` loses at least a third of the races with rivals from level 6 on",
         share([r for r in early if r["level"] >= 6 and r["rivals"] > 0 and to_the_line(r)],
               lambda r: r["result"] != "won"),
@@ -331,9 +414,20 @@ TUNING = {
         "of 8 m. Level 1 has no rival; level 3 is set by hand (see `HAND_SET` in the tool)."),
     "Drag_mode_speedOfGear": (
         1,
-        "Each drag gear covers 1.3 times the speed. With the default 1 the car tops out at 113 km/h against "
-        "the drag rival's 160, so no drag race can be won; at 1.2 the race is close and the bot loses, at "
-        "1.5 it wins by about 67 m (measured on the built-in tuning of the other values)."),
+        "Each drag gear covers twice the speed, with `Drag_mode_kmh` (above). Measured on the drag ladder from "
+        "the level-8 profile of `green` careers (seeds 1 and 3): with the default 1 the car tops out near "
+        "113 km/h; raising the gear speed alone does not win the first drag race (1.3: lost by 52.6 m, 2.1: "
+        "by 25.4 m, 3.0: by 12.7 m), as the rival's own limit of 160 km/h is the wall, and the green-zone "
+        "torque (`Drag_green_area_acceleration` 10, 15 or 25) moved no margin by as much as 0.1 m: the car "
+        "spends most of the short road at its limiter in top gear."),
+    "Drag_mode_kmh": (
+        3.6,
+        "The drag race counts its speeds with 4.3 instead of 3.6, so the rival's limit of 160 (in these "
+        "units) is 37 m/s instead of 44, and the player's gears, read at that speed over `Drag_mode_speedOfGear`, "
+        "stretch with it; the speed read-out of a drag race shows a fifth more. With gear speed 2.0: at 4.0 "
+        "`green` loses the first drag race by 1.0 to 1.5 m; at 4.3 it wins all ten (first by 10.6 m), "
+        "`early` about ties the first (−0.2 m) and `never` blows its engine; at 4.5 `early` wins the first by "
+        "8.1 m as well."),
     "gameplayCameraOffset": (
         "3.5,3,-7",
         "Not balance: the race camera's offset behind, above and to the left of the car (-6, 11, -19), which "
@@ -358,6 +452,8 @@ def tuning_lines():
            "| key | shipped | default | chosen by |", "|---|---|---|---|"]
     for key in sorted(shipped):
         default, why = TUNING[key]
+        if key == "coefficientOfEnemyPower":
+            why += "".join(f" Level {lv}: {power} %, as {reason}." for lv, (power, reason) in sorted(HAND_SET.items()))
         out.append(f"| `{key}` | {cell(json.dumps(shipped[key]))} | {cell(json.dumps(default))} | {why} |")
     out.append("")
     out.append("The cars, roads and rival data in `assets/` are as they were: the tuning lives in the remote "
@@ -421,17 +517,23 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, charts, early_
     late = [r for _, levels in sorted(results.get("late", {}).items()) for _, r in sorted(levels.items())
             if r["level"] >= 3 and r["controls"] == "gearbox"]
     survived = [r for r in late if not r["exploded"]]
-    if survived:
-        reds = [r["redSeconds"] for r in survived]
-        out.append(f"`late` kept its engine in {len(survived)} of {len(late)} races from level 3 on: the overheat "
-                   "timer runs only while the needle stays at 0.75 or above below the top gear, and starts "
-                   "again from 0 when it drops under. Shifting after a second in the red drops the needle of "
-                   "the next gear to about 0.4 to 0.6 of its range, so a car that needs about two seconds a "
-                   "gear never holds 0.75 for the five seconds (plus a quarter second per cooler level) the "
-                   f"engine takes to blow: its longest stretch was {statistics.median(reds):.1f} s in the "
-                   f"median (most {max(reds):.1f} s). Only a car that crosses a gear in well under a second "
-                   "carries the needle over the shift, and such a car is at its top speed a few seconds into "
-                   "the race.\n")
+    if late:
+        line = ("`late` waits for the needle to reach the red line, the end of the dial where it shakes, and "
+                "shifts two seconds later. The overheat timer runs only while the needle stays at 0.75 or "
+                "above below the top gear and starts again from 0 when it drops under; the engine blows after "
+                "five seconds of it (a quarter second more per cooler level). A player who shifts a second "
+                "into the red zone, or a second after the red line, drops the needle under 0.75 in time: "
+                "measured on seed 1's profile copies, levels 3–60, such a `late` blew 1 of 58 engines (a "
+                "second into the red zone, longest stretch at the mark 3.2 s in the median) or 22 of 58 (a "
+                "second at the red line, 4.0 s); a second and a half at the red line blew 28 of 58, two "
+                "seconds 58 of 58.")
+        if survived:
+            reds = [r["redSeconds"] for r in survived]
+            line += (f" In this run {len(survived)} of {len(late)} kept their engine: longest stretch "
+                     f"{statistics.median(reds):.1f} s in the median (most {max(reds):.1f} s).")
+        out.append(line + "\n")
+    if results.get("fresh"):
+        out.extend(fresh_lines({"green": results["fresh"], "early": results.get("fresh-early", {})}, seeds))
     out.extend(tuning_lines())
     resumed = [(seed, r) for seed, data in sorted(green_reports.items()) for r in data.get("resumes", [])]
     if resumed:
@@ -481,7 +583,7 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, charts, early_
 # remote document.
 
 MODE_START_LEVEL = 8  # the drag race unlocks here (remote `Drag_mode_unlocked_level`)
-MODES = ["drag", "bonus", "event"]
+MODES = ["drag", "bonus", "event", "chase"]
 # A device clock inside the shipped event window, so the timed event is offered.
 MODE_CLOCK = "2021-03-01T12:00:00"
 
@@ -539,7 +641,7 @@ def mode_rows(mode_results):
     return rows
 
 
-def append_mode_section(path, rows, seeds):
+def append_mode_section(path, rows, targets, seeds):
     out = ["", "## Side modes\n",
            f"Every strategy from the profile a `green` player reaches level {MODE_START_LEVEL} with "
            f"(seeds {', '.join(map(str, seeds))}), run with `--modes on` over levels "
@@ -547,19 +649,47 @@ def append_mode_section(path, rows, seeds):
            "screen's button and plays its ladder (a drag level lost in all its tries is skipped or "
            "left), takes every bonus level offered (the bonus offer switched on over the "
            "shipped remote values) and one run of the timed event (the device clock at "
-           f"{MODE_CLOCK}, inside its window; a line per stage). The chase is not in this table: "
-           "the drag race the bot enters on these levels hides the chase offer. The shipped drag gear speed (`Drag_mode_speedOfGear` 1.3 in "
-           "`assets/remote.json`; the built-in 1 caps the car near 113 km/h against the drag "
-           "rival's 160) was chosen from these runs.\n",
+           f"{MODE_CLOCK}, inside its window; a line per stage). The drag values of `assets/remote.json` "
+           "(`Drag_mode_speedOfGear`, `Drag_mode_kmh`; Tuning above) were chosen from these runs.\n",
+           "The chase ladder has a pass of its own: the drag race's entry, up from level "
+           f"{MODE_START_LEVEL}, hides the chase offer, so every strategy takes the offer (with its ad) "
+           f"where it first comes, from the profile a `green` player reaches level {CHASE_START_LEVEL} "
+           "with, on the shipped document (the device clock after the event window), and plays the three "
+           "chases until one is lost in two tries. A chase's time is the time to the catch, or the whole "
+           "clock when it ran out; a won chase pays 120 coins.\n",
            "| mode | strategy | races | wins | highest mode level won | race s (min / median / max) | "
            "coins per race (mean, races without upgrades) | coins picked up (mean) |",
            "|---|---|---|---|---|---|---|---|"]
     for r in rows:
         out.append(f"| {r['mode']} | {r['strategy']} | {r['races']} | {r['win']} | {r['levels']} | "
                    f"{r['time']} | {r['coins']} | {r['picked']} |")
+    out += ["", "| target | measured | |", "|---|---|---|"]
+    out += [f"| {what} | {measured} | {verdict} |" for what, measured, verdict in targets]
     out.append("")
     with open(path, "a") as f:
         f.write("\n".join(out))
+
+
+# The chase ladder unlocks on level 4 (remote `ontherun_start_level`) and is
+# offered there with nothing in its way: the drag race, whose entry hides the
+# chase offer, comes only from level 8. A device clock after the shipped event
+# window keeps the event popup out of the chase pass.
+CHASE_START_LEVEL = 4
+CHASE_CLOCK = "2021-05-01T12:00:00"
+
+
+def chase_run(binary, work, strategy, seed, level=CHASE_START_LEVEL):
+    """One strategy's chase ladder (with its ad) from the green profile at `level`, shipped document."""
+    snap = os.path.join(work, f"snap-{seed}", f"level-{level}")
+    if not os.path.isdir(snap):
+        return strategy, seed, None
+    profile = os.path.join(work, f"chase-{strategy}-{seed}")
+    shutil.copytree(snap, profile, dirs_exist_ok=True)
+    report = os.path.join(work, f"chase-{strategy}-{seed}.json")
+    data = run_bot(binary, profile, f"{level}-{level}", strategy, seed, report,
+                   extra=["--modes", "on", "--clock", CHASE_CLOCK])
+    shutil.rmtree(profile, ignore_errors=True)
+    return strategy, seed, data
 
 
 def mode_report(binary, work, seeds, jobs):
@@ -567,18 +697,43 @@ def mode_report(binary, work, seeds, jobs):
     runs = [(st, seed) for st in STRATEGIES for seed in seeds]
     with cf.ThreadPoolExecutor(jobs) as pool:
         done = list(pool.map(lambda j: mode_run(binary, work, remote, *j), runs))
+    with cf.ThreadPoolExecutor(jobs) as pool:
+        chases = list(pool.map(lambda j: chase_run(binary, work, *j), runs))
     results = {}
     for strategy, seed, data in done:
         if data:
-            results.setdefault(strategy, []).extend(data.get("races", []))
-    return mode_rows(results)
+            # A chase the level-8 pass meets after leaving the drag ladder is not
+            # counted: the chase rows come from the chase pass alone.
+            results.setdefault(strategy, []).extend(r for r in data.get("races", []) if r["kind"] != "chase")
+    for strategy, seed, data in chases:
+        if data:
+            results.setdefault(strategy, []).extend(r for r in data.get("races", []) if r["kind"] == "chase")
+    return mode_rows(results), mode_targets(results)
+
+
+def mode_targets(results):
+    """The drag ladder's targets: (what, measured, verdict)."""
+    def drag(strategy):
+        return [r for r in results.get(strategy, []) if r["kind"] == "drag"]
+    rows = []
+    for what, races, ok in [
+            ("`green` wins at least 90 % of the drag races", drag("green"), lambda p, w: p >= 0.9 * w),
+            ("`never` loses every drag race", drag("never"), lambda p, w: p == 0)]:
+        won = sum(r["result"] == "won" for r in races)
+        rows.append((what, f"{won} of {len(races)} won ({pct(won, len(races))})",
+                     "met" if races and ok(won, len(races)) else "missed"))
+    return rows
 
 
 # Levels whose rival power is not the measured one, and why.
 HAND_SET = {
-    3: (180, "the bot fires the full nitro tank of the first nitro level and beats even a 300 % rival; "
-             "a `green` player who keeps it (e2e.career's shifting, on the tuned document) lost at 205 % "
-             "and won at 180 %"),
+    3: (173, "the career reaches level 3 with an upgrade bought and its first, full nitro tank, and the "
+             "bot's `green` won there at 180 % by 81 m (73 m from a fresh profile, nitro fired); a new player "
+             "who only shifts does not. "
+             "Measured on fresh profiles moved to level 3, nitro held back (the section on a new player's "
+             "first races), seeds 1–3: at 180 % `green` lost by 5.0 m; at 172 % `green` led by 9.7 to 10.7 m "
+             "and `early` trailed by 5.2 to 6.4 m; at 174 % +6.5 to +6.9 m and −10.3 to −10.7 m; 173 % puts "
+             "the rival about halfway between the two"),
 }
 
 
@@ -724,6 +879,9 @@ def main():
             if r["level"] == level and r["attempt"] == 1:
                 key = "green-copy" if strategy == "green" else strategy
                 results.setdefault(key, {}).setdefault(seed, {})[level] = r
+    fresh = fresh_report(args.bin, work, seeds, args.jobs)
+    results["fresh"] = fresh.get("green", {})
+    results["fresh-early"] = fresh.get("early", {})
     rows = summarise(results, args.levels)
     curve = coin_curve(green_reports, args.levels)
     per_level = {s: results.get(s, {}).get(seeds[0], {}) for s in STRATEGIES}
@@ -732,8 +890,8 @@ def main():
     # that changes nothing else leaves it as it was.
     write_markdown(args.out, rows, curve, green_reports, seeds, args.levels, charts, per_level, results)
     if args.levels >= MODE_START_LEVEL:
-        modes = mode_report(args.bin, work, seeds, args.jobs)
-        append_mode_section(args.out, modes, seeds)
+        modes, mode_goals = mode_report(args.bin, work, seeds, args.jobs)
+        append_mode_section(args.out, modes, mode_goals, seeds)
         for r in modes:
             print(f"{r['mode']:5} {r['strategy']:6} races {r['races']:>3}  wins {r['win']:>5}  "
                   f"time {r['time']}  coins {r['coins']}  picked {r['picked']}")

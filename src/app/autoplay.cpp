@@ -42,15 +42,19 @@ constexpr double kScreenLimitSeconds = 40.0;  // for an end screen or the next s
 constexpr int kStartScreenFrames = 3;         // frames the start screen is up before it is tapped
 constexpr float kWheelLookAheadMetres =
     6.0f;  // wheels: how far ahead of the car the next stretch is seen
-constexpr double kSettleSeconds = 0.25;       // after a gear tap, before the needle is read again
-constexpr double kLateHoldSeconds = 1.0;      // `late` holds the red zone this long
+constexpr double kSettleSeconds = 0.25;  // after a gear tap, before the needle is read again
+// `late` holds the needle at the red line this long: a player who lets the
+// engine scream. The engine blows after five seconds at the overheat mark
+// (a quarter second more per cooler level); a shift a second into the red
+// zone nearly always comes before that (docs/balance.md has the figures).
+constexpr double kLateHoldSeconds = 2.0;
 constexpr float kFallenBelowMetres = -30.0f;  // the car is under every road: it has fallen off
 constexpr float kHalfRevs = 0.5f;
 constexpr float kIdleRevs = 0.03f;  // the needle at rest: the car has stopped in its gear
 constexpr double kIdleSeconds = 1.0;
-// The rev counter's green zone ends at 296 degrees of needle, an engine-speed
-// fraction of 154/180; above it the dial is red.
-constexpr float kRedZone = 154.0f / 180.0f;
+// The red line, the end of the dial, where the needle shakes between 0.97
+// and 1 (the red zone itself starts at 154/180, past the green zone).
+constexpr float kRedLine = 0.965f;
 constexpr float kOverheatRevs = 0.75f;  // where the engine starts to overheat
 
 // Steps the game one frame.
@@ -61,9 +65,11 @@ void Frame(GameApp& game) {
 // ---- the race's own facts, read as the screen shows them --------------------
 
 std::string KindOfRace() {
+    // The chase first: with its flag set the level controller builds a chase,
+    // whatever other mode is on.
+    if (RaceModes::OnTheRunActive || LevelManager::LevelTwoOnTheRunOn) return "chase";
     if (RaceModes::DragActivation) return "drag";
     if (RaceModes::BonusActivation) return "bonus";
-    if (RaceModes::OnTheRunActive || LevelManager::LevelTwoOnTheRunOn) return "chase";
     if (LevelManager::instance && LevelManager::instance->bossLevel) return "boss";
     return "normal";
 }
@@ -126,9 +132,9 @@ struct GateDriver {
             case ShiftStrategy::Early:
                 return devir >= kHalfRevs ? knob + 1 : knob;
             case ShiftStrategy::Late: {
-                // The hold starts when the needle passes the top of the green zone;
-                // a gear whose needle never gets there is never left.
-                if (devir >= kRedZone) {
+                // The hold starts when the needle reaches the red line; a gear whose
+                // needle never gets there is never left.
+                if (devir >= kRedLine) {
                     if (redSince < 0.0) redSince = now;
                 } else {
                     redSince = -1.0;
@@ -365,6 +371,7 @@ class Bot {
             rec.kind = KindOfRace();
             if (rec.kind == "drag") rec.modeLevel = GameManager::DragLevel();
             if (rec.kind == "bonus") rec.modeLevel = GameManager::BonusLevel();
+            if (RaceModes::OnTheRunActive) rec.modeLevel = GameManager::OnTheRunLevel();
             PlayRace(rec);
             if (rec.kind == "bonus") rec.pickedCoins = Player::bonusMoney;
             std::string why;
@@ -401,6 +408,7 @@ class Bot {
     }
 
     static std::string RaceKey() {
+        if (RaceModes::OnTheRunActive) return fmt::format("chase {}", GameManager::OnTheRunLevel());
         if (RaceModes::DragActivation) return fmt::format("drag {}", GameManager::DragLevel());
         if (RaceModes::BonusActivation) return fmt::format("bonus {}", GameManager::BonusLevel());
         return fmt::format("level {}", GameManager::Level());
@@ -841,9 +849,13 @@ class Bot {
     // ---- the side modes the start screen offers (--modes on) ----
 
     // The chase offer, taken with its ad while the ladder is not done: the
-    // reload brings the chase's start screen.
+    // reload brings the chase's start screen. Not from inside the drag ladder
+    // or a bonus level, whose start screen still shows the chase button: a
+    // player plays one mode at a time.
     void EnterChase() {
-        if (RaceModes::OnTheRunActive || !finger::Shown("OnTheRunControl.TabOnTheRun")) return;
+        if (RaceModes::OnTheRunActive || RaceModes::DragActivation || RaceModes::BonusActivation ||
+            !finger::Shown("OnTheRunControl.TabOnTheRun"))
+            return;
         if (!finger::Tap("OnTheRunControl.TabOnTheRun")) return;
         Frame(game_);
         if (finger::Tap("OnTheRun.WatchRewardedOntherun")) AnswerAd(BKResult::Finished);

@@ -27,7 +27,7 @@ class GameApp;
 enum class ShiftStrategy {
     Green,  // up a gear when the needle enters the green zone
     Early,  // up a gear at half revs
-    Late,   // up a gear after holding the red zone for a second
+    Late,   // up a gear after two seconds with the needle at the red line
     Never,  // first gear, then second, and no further
 };
 enum class AdAnswer {
@@ -62,7 +62,7 @@ struct RaceRecord {
     int level = 0;
     int attempt = 1;           // 1 for the first race on this level
     std::string kind;          // normal, boss, chase, drag, bonus
-    int modeLevel = 0;         // the drag or bonus level of a drag race or bonus level
+    int modeLevel = 0;         // the drag, bonus or chase-ladder level of such a race
     int pickedCoins = 0;       // coins picked up on a bonus level
     std::string controls;      // gearbox, pedals, wheels
     std::string result;        // won, lost, exploded; fell or timeout when the race never ended

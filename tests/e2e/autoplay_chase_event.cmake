@@ -29,6 +29,12 @@ list(LENGTH chases n)
 if(NOT out MATCHES "level +2 +chase +gearbox +won " OR NOT n EQUAL 3)
   message(FATAL_ERROR "the level-2 chase and three chases on level 4 were expected:\n${out}")
 endif()
+# Each chase is named by its step on the ladder, with tries of its own.
+foreach(step 1 2 3)
+  if(NOT out MATCHES "level +4 +chase +gearbox +won [^\n]* chase level ${step}  margin")
+    message(FATAL_ERROR "chase ${step} of the ladder was not won at its first try:\n${out}")
+  endif()
+endforeach()
 # After the claim level 4 is an ordinary race again, in the chase car.
 if(NOT out MATCHES "level +4 +normal +gearbox +won ")
   message(FATAL_ERROR "level 4 was not raced after the claim:\n${out}")

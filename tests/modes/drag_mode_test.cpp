@@ -152,8 +152,8 @@ TEST_F(DragModeTest, WithoutTheMapFlagTheModeShowsNoMap) {
 
 // The whole ladder step a player takes: the drag button, the map, the race won.
 TEST_F(DragModeTest, ADragRaceEnteredFromTheStartScreenAndWon) {
-    // The shipped drag tuning (assets/remote.json): the built-in gear speed of 1
-    // caps the car near 113 km/h, under the rival's 160.
+    // A drag gear speed above the built-in 1, which caps the car near 113 km/h,
+    // under the rival's 160.
     Remote(R"({"Drag_mode_speedOfGear":1.3,"rate_us_on":false})");
     Load(8);
     Orvex::DrainRecorded();
