@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test bench package balance fuzz clean
+.PHONY: deps build play test bench package balance fuzz crashtest soak clean
 
 deps:
 	@tools/install-deps
@@ -44,6 +44,18 @@ fuzz: deps
 	@test -f build-fuzz/build.ninja || cmake --preset fuzz
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	tools/fuzz --build build-fuzz --seconds $(SECONDS) --jobs $(JOBS)
+
+# The profile against crashes: 10,000 SIGKILLs of a writing game, then 1,000
+# power cuts that drop unsynced writes. `make test` runs 220 and 100.
+crashtest: build
+	REVLINE_CRASH_KILLS=10000 $(BUILD_DIR)/bin/engine_tests --gtest_filter='ProfileCrashTest.*'
+	REVLINE_POWER_CUTS=1000 $(BUILD_DIR)/bin/durability_tests --gtest_filter='PowerLossTest.*'
+
+# 1,000 races by the autoplay bot with random ads, restarts and pauses, the
+# books checked after each (tools/soak); `make test` plays a few.
+SOAK_RACES ?= 1000
+soak: build
+	tools/soak --bin $(BUILD_DIR)/bin/revline --races $(SOAK_RACES) --workers 3
 
 clean:
 	rm -rf build build-debug build-asan build-fuzz

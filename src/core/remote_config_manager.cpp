@@ -218,39 +218,118 @@ void RemoteConfigManager::SetRemoteValues() {
 
 // ---- ranges --------------------------------------------------------------------------
 
-namespace {
-
 // Values the race divides by, scales time or speed with: outside these a race
-// never ends, runs backwards or fills with NaN. A value outside its range
-// keeps the default, with one warning naming it.
-struct Range {
-    const char* key;
-    float RemoteConfigManager::*field;
-    float low, high;  // inclusive
-};
-
-const Range kRanges[] = {
-    {"time_scale", &RemoteConfigManager::time_scale, 0.05f, 10.0f},
-    {"nitroMultiplier", &RemoteConfigManager::nitroMultiplier, 0.0f, 100.0f},
-    {"kmh_coefficient", &RemoteConfigManager::kMHcoefficient, 0.01f, 100.0f},
-    {"autoGearSpeedMultiplier", &RemoteConfigManager::autoGearSpeedMultiplier, 0.01f, 100.0f},
-    {"player_speed_of_gear", &RemoteConfigManager::playerspeedOfGear, 0.01f, 100.0f},
-    {"first_player_gearup_speed", &RemoteConfigManager::firstPlayerGearupSpeed, 0.01f, 100.0f},
-    {"mid_player_gearup_speed", &RemoteConfigManager::midPlayerGearupSpeed, 0.01f, 100.0f},
-    {"boss_player_gearup_speed", &RemoteConfigManager::bossPlayerGearupSpeed, 0.01f, 100.0f},
-    {"Drag_mode_speedOfGear", &RemoteConfigManager::dragModespeedOfGear, 0.01f, 100.0f},
-};
-
-}  // namespace
+// never ends, runs backwards or fills with NaN. Levels, counts and prices are
+// not negative, and bounds far above any tuning keep a typing slip (a digit
+// too many, a stray sign) from reaching the game.
+const std::vector<RemoteConfigManager::NumberRange>& RemoteConfigManager::NumberRanges() {
+    using M = RemoteConfigManager;
+    constexpr double kLevels = 100000;    // a start level: 0 is "from the first"
+    constexpr double kCoins = 100000000;  // a price or a reward
+    constexpr double kFrequency = 1000;   // every N levels
+    constexpr double kSeconds = 86400;    // a clock or an interval
+    constexpr double kTorque = 1000;
+    static const std::vector<NumberRange> ranges = {
+        {"time_scale", &M::time_scale, 0.05, 10.0},
+        {"nitroMultiplier", &M::nitroMultiplier, 0.0, 100.0},
+        {"kmh_coefficient", &M::kMHcoefficient, 0.01, 100.0},
+        {"autoGearSpeedMultiplier", &M::autoGearSpeedMultiplier, 0.01, 100.0},
+        {"player_speed_of_gear", &M::playerspeedOfGear, 0.01, 100.0},
+        {"first_player_gearup_speed", &M::firstPlayerGearupSpeed, 0.01, 100.0},
+        {"mid_player_gearup_speed", &M::midPlayerGearupSpeed, 0.01, 100.0},
+        {"boss_player_gearup_speed", &M::bossPlayerGearupSpeed, 0.01, 100.0},
+        {"Drag_mode_speedOfGear", &M::dragModespeedOfGear, 0.01, 100.0},
+        {"Drag_mode_kmh", &M::dragModeKmh, 0.01, 100.0},
+        {"enemy_while_behind_speedofGear", &M::enemywhilebehindSpeedofGear, 0.01, 100.0},
+        {"enemy_while_ahead_speedofGear", &M::enemywhileaheadSpeedofGear, 0.01, 100.0},
+        {"player_engine_torque", &M::playerengineTorque, 0.01, kTorque},
+        {"new_shop_panel_torq", &M::newShopPanelTorq, 0.01, kTorque},
+        {"enemy_while_behind_torque", &M::enemywhilebehindTorq, 0.0, kTorque},
+        {"enemy_while_ahead_torque", &M::enemywhileaheadTorq, 0.0, kTorque},
+        {"green_area_GearUp_acceleration", &M::greenAreaGearUpAcceleration, 0.0, kTorque},
+        {"Drag_green_area_acceleration", &M::dragGreenAreaAcceleration, 0.0, kTorque},
+        {"engineCoolerUpgradeIncreaseAmount", &M::engineCoolerUpgradeIncreaseAmount, 0.0, 100.0},
+        // The tank's size; the refill divides by it.
+        {"nitroTotalValue", &M::nitroTotalValue, 0.1, 1000.0},
+        {"nitroFillMinute", &M::nitroFillMinute, 0, 10080},  // 0: full at once
+        {"Adfree_time", &M::cooldownTime, 0, 10080},
+        {"ad_interval", &M::ad_interval, 0, kSeconds},
+        {"ad_level_interval", &M::ad_level_interval, 0, kLevels},
+        {"ad_level_interval", &M::interstitial_start_level, 0, kLevels},
+        {"Adfree_rw_amount", &M::noAdsRewardedCount, 1, 100},
+        {"trythiscar_Rewarded_Count", &M::trythiscarRewardedCount, 1, 100},
+        {"rate_us_later_count", &M::rateUsLaterCount, 0, 100},
+        {"level_skip_fail_count", &M::levelFailCount, 1, 1000},
+        {"removeAdsOfferPanelStartLevel", &M::removeAdsOfferPanelStartLevel, 0, kLevels},
+        {"bundlePackOfferPanelStartLevel", &M::bundlePackOfferPanelStartLevel, 0, kLevels},
+        {"nitroActivateLevel", &M::nitroActivateLevel, 0, kLevels},
+        {"enterNamePanelOpenLevel", &M::enterNamePanelOpenLevel, 0, kLevels},
+        {"Drag_mode_unlocked_level", &M::dragStartLevel, 0, kLevels},
+        {"new_drag_mode_first_level", &M::draglevelstart, 0, kLevels},
+        {"bonus_start_level", &M::bonuslevelstart, 0, kLevels},
+        {"ontherun_start_level", &M::ontheRunStartLevel, 0, kLevels},
+        {"dynamic_bar_min_level", &M::dynamicRewardStartLevel, 0, kLevels},
+        {"shop_unlock_level", &M::shopUnlockLevel, 0, kLevels},
+        {"trythiscar_Popup_start", &M::trythiscarPopupstart, 0, kLevels},
+        {"set_car_level", &M::trythiscarCompletedLevel, 0, kLevels},
+        {"enviroment_Popup_start", &M::enviromentPopupstart, 0, kLevels},
+        {"rate_us_level", &M::rateUsStartlevel, 0, kLevels},
+        // The boss level is taken modulo this; the other frequencies read 0 as never.
+        {"bossLevelDensity", &M::bossLevelDensity, 1, kFrequency},
+        {"new_drag_mode_frequency", &M::dragLevelFrequency, 0, kFrequency},
+        {"bonus_frequency_level", &M::bonusLevelFrequency, 0, kFrequency},
+        {"dynamic_bar_frequency", &M::DynamicRewardLevelFrequency, 0, kFrequency},
+        // 0 places no key, a negative one a key on every level.
+        {"chest_key_frequency", &M::chestLevelFrequency, -kFrequency, kFrequency},
+        {"enviroment_Popup_Frequency", &M::enviromentPopupFrequency, 0, kFrequency},
+        {"rate_us_later_frequency", &M::rateUsLaterFrequency, 0, kFrequency},
+        {"baseOfSpeedCost", &M::baseOfSpeedCost, 0, kCoins},
+        {"coefficientOfSpeedCost", &M::coefficientOfSpeedCost, 0, kCoins},
+        {"baseOfGearBoxCost", &M::baseOfGearBoxCost, 0, kCoins},
+        {"coefficientOfGearBoxCost", &M::coefficientOfGearBoxCost, 0, kCoins},
+        {"baseOfCoolerUpgradeCost", &M::baseOfCoolerUpgradeCost, 0, kCoins},
+        {"coefficientOfCoolerUpgradeCost", &M::coefficientOfCoolerUpgradeCost, 0, kCoins},
+        {"baseOfBrakeCost", &M::baseOfBrakeCost, 0, kCoins},
+        {"coefficentOfBrakeCost", &M::coefficentOfBrakeCost, 0, kCoins},
+        {"baseOfAccelerationCost", &M::baseOfAccelerationCost, 0, kCoins},
+        {"coefficentOfAccelerationCost", &M::coefficentOfAccelerationCost, 0, kCoins},
+        {"baseOfSpeedOfGearUpgradeCost", &M::baseOfSpeedOfGearUpgradeCost, 0, kCoins},
+        {"coefficientOfSpeedOfGearUpgradeCost", &M::coefficientOfSpeedOfGearUpgradeCost, 0, kCoins},
+        {"baseOfNitroUpgradeCost", &M::baseOfNitroUpgradeCost, 0, kCoins},
+        {"coefficientOfNitroUpgradeCost", &M::coefficientOfNitroUpgradeCost, 0, kCoins},
+        {"eventJoinCost", &M::eventJoinCost, 0, kCoins},
+        {"eventCoinReward", &M::eventCoinReward, 0, kCoins},
+        {"bonus_level_money_factor", &M::bonuslevelMoneyFactor, 0, kCoins},
+        {"level_end_ramp_coin_base", &M::level_end_ramp_coin_base, 0, kCoins},
+        {"level_end_ramp_tap_force", &M::level_end_ramp_tap_force, 0, 1000},
+        {"bonus_level_timer_count", &M::bonuslevelTimerCount, 1, kSeconds},
+        {"leveltwo_challenge_total_time", &M::leveltwochallengetotaltime, 1, kSeconds},
+        {"leveltwo_challenge_speed_decrease_timer", &M::leveltwochallengespeeddecreasetimer, 0,
+         kSeconds},
+        {"leveltwo_challenge_enemy_power", &M::leveltwochallengeenemypower, 0, kTorque},
+    };
+    return ranges;
+}
 
 void RemoteConfigManager::KeepInRange(const RemoteConfigManager& defaults) {
-    for (const Range& r : kRanges) {
-        float& value = this->*r.field;
-        if (value >= r.low && value <= r.high) continue;
-        engine::Log::Warning("REMOTE",
-                             "remote value '{}' = {} is outside {}..{}; the default {} stands",
-                             r.key, value, r.low, r.high, defaults.*r.field);
-        value = defaults.*r.field;
+    std::set<std::string_view> warned;  // a key that feeds two fields is named once
+    for (const NumberRange& r : NumberRanges()) {
+        std::visit(
+            [&](auto field) {
+                auto& value = this->*field;
+                const auto remote = value;
+                using T = std::decay_t<decltype(value)>;
+                // In the field's own type, so a float end (0.01) is inside its range.
+                // NaN fails both comparisons, so it is outside too.
+                if (value >= static_cast<T>(r.low) && value <= static_cast<T>(r.high)) return;
+                value = defaults.*field;
+                if (!warned.insert(r.key).second) return;
+                engine::Log::Warning("REMOTE",
+                                     "remote value '{}' = {} is outside {}..{}; the default {} "
+                                     "stands",
+                                     r.key, remote, r.low, r.high, value);
+            },
+            r.field);
     }
 }
 

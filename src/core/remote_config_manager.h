@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/math/vector3.h"
@@ -374,6 +376,15 @@ class RemoteConfigManager : public engine::Behaviour {
     // the text and what is wrong with it.
     static std::optional<std::chrono::system_clock::time_point> ParseEventDate(
         std::string_view text, std::string* error = nullptr);
+
+    // A number the remote document may set, and the values it may take (both
+    // ends included). Outside them the default stands, with one warning.
+    struct NumberRange {
+        const char* key;
+        std::variant<int RemoteConfigManager::*, float RemoteConfigManager::*> field;
+        double low, high;
+    };
+    static const std::vector<NumberRange>& NumberRanges();
 
   private:
     // Puts each ranged value back to its default (`defaults`) when the remote

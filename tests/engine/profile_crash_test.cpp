@@ -2,11 +2,15 @@
 // moments. After every kill the profile must pass integrity_check and hold
 // every value whose setter had returned (the child reports each one through
 // a pipe after the call returns).
+//
+// REVLINE_CRASH_KILLS sets the number of kills (`make crashtest` runs 10,000).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -35,6 +39,11 @@ StoreValue ValueOf(uint64_t n) {
     }
 }
 
+int Kills() {
+    const char* text = std::getenv("REVLINE_CRASH_KILLS");
+    return text ? std::atoi(text) : 220;
+}
+
 [[noreturn]] void ChildLoop(const fs::path& file, uint64_t first, int reportFd) {
     auto store = ProfileStore::Open(file);
     for (uint64_t n = first;; ++n) {
@@ -51,9 +60,10 @@ TEST(ProfileCrashTest, KilledWritersLoseNothingThatWasSet) {
     std::mt19937 rng(20240611);
     std::map<std::string, StoreValue> expected;
     uint64_t next = 0;
-    constexpr int kKills = 220;
+    const int kills = Kills();
+    int insideWrites = 0;  // kills after the child's first write had returned
 
-    for (int round = 0; round < kKills; ++round) {
+    for (int round = 0; round < kills; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t pid = fork();
@@ -77,6 +87,7 @@ TEST(ProfileCrashTest, KilledWritersLoseNothingThatWasSet) {
             ++reported;
         }
         close(fds[0]);
+        insideWrites += reported > 0;
         const uint64_t inFlight =
             reported ? n + 1 : next;  // the one setter that may have committed unreported
 
@@ -98,6 +109,8 @@ TEST(ProfileCrashTest, KilledWritersLoseNothingThatWasSet) {
             expected[KeyOf(inFlight)] = *stored;
         next = inFlight + 1;
     }
+    std::printf("%d kills, %d of them inside the write loop, %llu writes\n", kills, insideWrites,
+                static_cast<unsigned long long>(next));
     EXPECT_GT(expected.size(), 30u);  // the children got far enough to write most keys
     fs::remove_all(dir);
 }

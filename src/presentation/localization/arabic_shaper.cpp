@@ -4,10 +4,14 @@
 
 #include <vector>
 
+#include "presentation/localization/language_file.h"
+
 namespace arabic_shaper {
 
 std::string Shape(std::string_view utf8Line) {
-    if (utf8Line.empty()) return {};
+    // fribidi's decoder reads a cut-off sequence past the end of the text and
+    // turns stray bytes into letters; a damaged line is shown as it is.
+    if (utf8Line.empty() || !language_file::IsUtf8(utf8Line)) return std::string(utf8Line);
     const auto length = static_cast<FriBidiStrIndex>(utf8Line.size());
     std::vector<FriBidiChar> logical(utf8Line.size() + 1);
     const FriBidiStrIndex count =

@@ -31,6 +31,12 @@ size_t SequenceAt(std::string_view s, size_t i) {
     return n;
 }
 
+bool HasPlaceholder(std::string_view s) {
+    return s.find(kPlaceholder) != std::string_view::npos;
+}
+
+}  // namespace
+
 bool IsUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         size_t n = SequenceAt(s, i);
@@ -39,12 +45,6 @@ bool IsUtf8(std::string_view s) {
     }
     return true;
 }
-
-bool HasPlaceholder(std::string_view s) {
-    return s.find(kPlaceholder) != std::string_view::npos;
-}
-
-}  // namespace
 
 std::string ResourcePath(std::string_view language) {
     return "Localization/" + std::string(language);

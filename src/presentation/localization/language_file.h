@@ -13,6 +13,8 @@ namespace language_file {
 // The resource path of a language's file ("Localization/Turkish").
 std::string ResourcePath(std::string_view language);
 std::vector<std::string> SplitLines(std::string_view text);
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsUtf8(std::string_view text);
 
 // What is wrong with the lines of `name`, one message each, measured against
 // the English lines (pass `english` empty to check English itself): text that
