@@ -415,7 +415,7 @@ TUNING = {
     "Drag_mode_speedOfGear": (
         1,
         "Each drag gear covers twice the speed, with `Drag_mode_kmh` (above). Measured on the drag ladder from "
-        "the level-8 profile of `green` careers (seeds 1 and 3): with the default 1 the car tops out near "
+        "the level-8 profile of `green` careers (seeds 1 and 3, the chase offer switched off): with the default 1 the car tops out near "
         "113 km/h; raising the gear speed alone does not win the first drag race (1.3: lost by 52.6 m, 2.1: "
         "by 25.4 m, 3.0: by 12.7 m), as the rival's own limit of 160 km/h is the wall, and the green-zone "
         "torque (`Drag_green_area_acceleration` 10, 15 or 25) moved no margin by as much as 0.1 m: the car "
@@ -522,8 +522,10 @@ def write_markdown(path, rows, curve, green_reports, seeds, last, charts, early_
                 "shifts two seconds later. The overheat timer runs only while the needle stays at 0.75 or "
                 "above below the top gear and starts again from 0 when it drops under; the engine blows after "
                 "five seconds of it (a quarter second more per cooler level). A player who shifts a second "
-                "into the red zone, or a second after the red line, drops the needle under 0.75 in time: "
-                "measured on seed 1's profile copies, levels 3–60, such a `late` blew 1 of 58 engines (a "
+                "into the red zone mostly drops the needle under 0.75 in time, and one who shifts a second after "
+                "the red line often does: "
+                "measured on seed 1's profile copies, levels 3–60, with the bot's red line and hold "
+                "(`kRedLine`, `kLateHoldSeconds` in src/app/autoplay.cpp) changed, `late` blew 1 of 58 engines (a "
                 "second into the red zone, longest stretch at the mark 3.2 s in the median) or 22 of 58 (a "
                 "second at the red line, 4.0 s); a second and a half at the red line blew 28 of 58, two "
                 "seconds 58 of 58.")
