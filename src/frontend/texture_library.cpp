@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/sprite.h"
+#include "frontend/mip_chain.h"
 #include "frontend/sprite_generator.h"
 #include "frontend/texture_patterns.h"
 #include "frontend/texture_recipe.h"
@@ -26,7 +27,15 @@ GLuint TextureLibrary::Upload(const Bitmap& image, bool repeat, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (!mipmaps) return id;
+    // Made here rather than by glGenerateMipmap: a software driver draws each level.
+    Bitmap level = HalfSize(image);
+    for (GLint i = 1; !level.empty(); ++i) {
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.pixels.data());
+        if (level.width == 1 && level.height == 1) break;
+        level = HalfSize(level);
+    }
     return id;
 }
 
