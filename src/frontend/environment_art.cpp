@@ -77,12 +77,16 @@ void Landmark(Painter& p, float w, float h, int index) {
                                {w * (x + 0.03f), h * 0.85f}},
                               Hex(0x2E9E5B));
             for (int i = 0; i < 6; ++i)
-                p.Ring(w * (0.4f + 0.04f * (i % 3)), h * (0.2f + 0.09f * i), h * 0.025f,
-                       h * 0.008f, Hex(0xDDF7FF, 200));
+                p.Ring(w * (0.4f + 0.04f * (i % 3)), h * (0.2f + 0.09f * i), h * 0.025f, h * 0.008f,
+                       Hex(0xDDF7FF, 200));
             break;
         case 6:  // the lattice tower
-            p.FillPolygon({{w * 0.42f, h * 0.82f}, {w * 0.5f, h * 0.12f}, {w * 0.58f, h * 0.82f},
-                           {w * 0.54f, h * 0.82f}, {w * 0.5f, h * 0.55f}, {w * 0.46f, h * 0.82f}},
+            p.FillPolygon({{w * 0.42f, h * 0.82f},
+                           {w * 0.5f, h * 0.12f},
+                           {w * 0.58f, h * 0.82f},
+                           {w * 0.54f, h * 0.82f},
+                           {w * 0.5f, h * 0.55f},
+                           {w * 0.46f, h * 0.82f}},
                           Hex(0x5A4A3C));
             p.FillRect(w * 0.44f, h * 0.5f, w * 0.56f, h * 0.53f, Hex(0x5A4A3C));
             break;
@@ -104,9 +108,9 @@ void Landmark(Painter& p, float w, float h, int index) {
             break;
         default:  // the level's own: trees by the road
             for (float x : {0.2f, 0.8f})
-                p.FillPolygon({{w * (x - 0.06f), h * 0.72f}, {w * x, h * 0.5f},
-                               {w * (x + 0.06f), h * 0.72f}},
-                              Hex(0x2F6E34));
+                p.FillPolygon(
+                    {{w * (x - 0.06f), h * 0.72f}, {w * x, h * 0.5f}, {w * (x + 0.06f), h * 0.72f}},
+                    Hex(0x2F6E34));
             break;
     }
 }

@@ -69,8 +69,8 @@ Palette PaletteOf(SceneryStyle s) {
             return {"Pattern/Sand", Color{0.55f, 0.9f, 0.95f}, Rgb(0x14506B), Rgb(0x3FC1C9)};
         case SceneryStyle::Moon:
             return {"Pattern/Asphalt", Color{1.7f, 1.6f, 1.9f}, Rgb(0x3A2C5A), Rgb(0x9B59B6)};
-        case SceneryStyle::Boulevard:
-            return {"Pattern/Grass", Color{1.1f, 1.05f, 0.85f}, Rgb(0x8FA7C9), Rgb(0x2C3E50)};
+        case SceneryStyle::Boulevard:  // warm paving stones
+            return {"Pattern/Asphalt", Color{2.4f, 2.15f, 1.8f}, Rgb(0x8FA7C9), Rgb(0x2C3E50)};
         case SceneryStyle::Surf:
             return {"Pattern/Sand", Color{1.1f, 1.08f, 0.9f}, Rgb(0x0E7FB8), Rgb(0xFDE74C)};
     }
@@ -427,12 +427,10 @@ SceneryMeshes BuildScenery(const SceneryLayout& l) {
             const float zz = z + (side > 0 ? 18.0f : 0.0f);
             Lamp(chunks.At(zz), {edge + side * 2.4f, l.ground, zz}, side, night);
         }
-        const bool sea =
-            (l.style == SceneryStyle::Coast && side > 0) || l.style == SceneryStyle::Surf;
+        const bool sea = l.style == SceneryStyle::Coast && side > 0;
         if (sea) {
-            // The sea on this side (the right only, on the coast), out to the horizon.
-            const float xa = std::min(edge + side * 30, edge + side * 700),
-                        xb = std::max(edge + side * 30, edge + side * 700);
+            // The sea on the right, out to the horizon.
+            const float xa = edge + 30, xb = edge + 700;
             far.Quad({xa, l.ground + 0.02f, z0 - 200}, {xb, l.ground + 0.02f, z0 - 200},
                      {xb, l.ground + 0.02f, z1 + 600}, {xa, l.ground + 0.02f, z1 + 600},
                      Rgb(0x2E86C1), {0, 1, 0});
@@ -514,9 +512,10 @@ SceneryMeshes BuildScenery(const SceneryLayout& l) {
                             Building(mb, at + Vector3{side * 8, 0, 0}, index, side, false, 6);
                         break;
                     case SceneryStyle::Surf:
-                        if (pick < 0.6f)
+                        // Palms by the road, a few huts further back.
+                        if (band == 0 && pick < 0.6f)
                             Palm(mb, at, index);
-                        else
+                        else if (band == 0 || pick < 0.5f)
                             Hut(mb, at, index, side);
                         break;
                 }

@@ -104,9 +104,9 @@ void EnviromentPopup::Show(int index) {
     SetShown(Nothank, false);
     StartCoroutine(ShowNothankAfter(kNothankDelaySeconds));
     if (EnviromentIcon)
-        EnviromentIcon->sprite = std::string(outcome::Remote().enviromentrevise ? "CountryRevise/"
-                                                                                : "Country/") +
-                                 std::to_string(index);
+        EnviromentIcon->sprite =
+            std::string(outcome::Remote().enviromentrevise ? "CountryRevise/" : "Country/") +
+            std::to_string(index);
     OtherIconsActivator(false);
     indexEnviroment = index;
     GameManager::SetSelectedCountryIndex(index);

@@ -73,5 +73,6 @@ class EnviromentPopup : public engine::Behaviour, public EnvironmentPopupView {
     engine::Routine ShowNothankAfter(float seconds);
     engine::Routine HideNoticeAfter(float seconds);
     std::vector<uint64_t> hiddenIcons_;
-    bool open_ = false;  // shown and not yet claimed or declined  // instance ids of the icons the popup hid
+    bool open_ =
+        false;  // shown and not yet claimed or declined  // instance ids of the icons the popup hid
 };

@@ -47,11 +47,11 @@ void EnvironmentScene::Unlock(int index) {
 }
 
 const char* EnvironmentScene::SelectionEvent(int index) {
-    static constexpr const char* kEvents[] = {
-        "default_environment", "HalloweenMode_environment", "London_environment",
-        "LA_environment",      "Dystopian_environment",     "UnderWater_environment",
-        "Paris_environment",   "SpaceMode_environment",     "WaveMode_environment",
-        "Christmas_environment"};
+    static constexpr const char* kEvents[] = {"default_environment",   "HalloweenMode_environment",
+                                              "London_environment",    "LA_environment",
+                                              "Dystopian_environment", "UnderWater_environment",
+                                              "Paris_environment",     "SpaceMode_environment",
+                                              "WaveMode_environment",  "Christmas_environment"};
     return index >= 0 && index <= kWinter ? kEvents[index] : "";
 }
 

@@ -14,7 +14,7 @@ class Skybox;
 
 class EnvironmentScene {
   public:
-    static constexpr int kWinter = 9;     // the winter environment
+    static constexpr int kWinter = 9;       // the winter environment
     static constexpr int kSpecialCar = 33;  // the car environment 1 comes with
 
     // Applies environment `index` (0 the level's own, 1..9) to the race on

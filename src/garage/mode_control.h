@@ -15,8 +15,8 @@ class ModeControl : public engine::Behaviour {
   public:
     static ModeControl* instance;
 
-    engine::GameObject* Modes = nullptr;  // the environment screen
-    engine::Button* MainButton = nullptr;  // the entry button
+    engine::GameObject* Modes = nullptr;     // the environment screen
+    engine::Button* MainButton = nullptr;    // the entry button
     engine::GameObject* Chrismas = nullptr;  // the winter tile's decoration
     // The winter tile's effects: the dissolve on the decoration, the shine on its parent.
     engine::GameObject* dissolveEffect = nullptr;

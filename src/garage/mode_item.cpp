@@ -86,10 +86,12 @@ void ModeItem::StartingProperties() {
     GameManager::SetSkyboxUnlocked(0);
     isLocked = !EnvironmentScene::IsUnlocked(index);
     if (button) {
-        button->onClick.AddListener("ModeItem.SelectedMode", [this] { SelectedMode(); }, index);
+        button->onClick.AddListener(
+            "ModeItem.SelectedMode", [this] { SelectedMode(); }, index);
         // Bound once, checked at each press: a tile unlocked in this scene stops asking.
         if (isLocked)
-            button->onClick.AddListener("ModeItem.Reklamlar", [this] { Reklamlar(); }, index);
+            button->onClick.AddListener(
+                "ModeItem.Reklamlar", [this] { Reklamlar(); }, index);
     }
     ShowBadges();
 }

@@ -20,14 +20,16 @@ void ModeWrapperControl::Start() {
     if (rc.chrismasEventactivation && Panel &&
         !EnvironmentScene::IsUnlocked(EnvironmentScene::kWinter)) {
         if (auto* rt = Panel->GetComponent<engine::RectTransform>()) {
-            engine::Tweens::To<float>(
-                [rt] { return rt->anchoredPosition().y; },
-                [rt](float y) { rt->SetAnchoredPosition({rt->anchoredPosition().x, y}); },
-                kWinterPanelY, kWinterSlideSeconds)
+            engine::Tweens::To<float>([rt] { return rt->anchoredPosition().y; },
+                                      [rt](float y) {
+                                          rt->SetAnchoredPosition({rt->anchoredPosition().x, y});
+                                      },
+                                      kWinterPanelY, kWinterSlideSeconds)
                 ->SetTarget(rt);
         }
     }
-    if (Nothanks) Nothanks->onClick.AddListener("ModeWrapperControl.Nothank", [this] { Nothank(); });
+    if (Nothanks)
+        Nothanks->onClick.AddListener("ModeWrapperControl.Nothank", [this] { Nothank(); });
 }
 
 void ModeWrapperControl::Nothank() {

@@ -41,8 +41,9 @@ bool EnvironmentLook::Apply(int index, int level, const Targets& t) {
     const content::MapPoolAssetCreate& pool = *t.mapPool;
     const int entry = content::CountryMaterialIndex(index);
     if (index != 0 && entry >= static_cast<int>(pool.CountryMaterial.size())) {
-        engine::Log::Error("ENVIRONMENT", "environment {} needs CountryMaterial entry {}, the pool has {}",
-                           index, entry, pool.CountryMaterial.size());
+        engine::Log::Error("ENVIRONMENT",
+                           "environment {} needs CountryMaterial entry {}, the pool has {}", index,
+                           entry, pool.CountryMaterial.size());
         return false;
     }
     const int g = content::EnvironmentGroup(level, static_cast<int>(pool.skyboxMaterials.size()));
@@ -71,7 +72,8 @@ bool EnvironmentLook::Apply(int index, int level, const Targets& t) {
     }
     // A country: the camera draws the country's sky over the scene's.
     if (!t.cameraSky) {
-        engine::Log::Error("ENVIRONMENT", "environment {}: the camera has no sky of its own", index);
+        engine::Log::Error("ENVIRONMENT", "environment {}: the camera has no sky of its own",
+                           index);
         return false;
     }
     t.cameraSky->material = SkyMaterialOf(pool.CountryMaterial[entry]);

@@ -24,9 +24,9 @@ struct EnvironmentLook {
     // (a scene without a camera sky, a race with no road built yet).
     struct Targets {
         const content::MapPoolAssetCreate* mapPool = nullptr;
-        engine::Material* road = nullptr;        // shared by every lane
-        engine::Skybox* cameraSky = nullptr;     // the camera's own sky: countries
-        bool chaseSky = false;                   // a chase race keeps its own scene sky
+        engine::Material* road = nullptr;     // shared by every lane
+        engine::Skybox* cameraSky = nullptr;  // the camera's own sky: countries
+        bool chaseSky = false;                // a chase race keeps its own scene sky
     };
 
     // Applies environment `index` for `level`: the sky, fog and road, and

@@ -39,9 +39,9 @@ constexpr SpriteRecipe kRecipes[] = {
 };
 
 // The tiles' captions, by environment index.
-constexpr std::array<const char*, 10> kNames = {
-    "CLASSIC", "HALLOWEEN", "LONDON", "LA", "DYSTOPIAN", "UNDERWATER", "PARIS", "SPACE", "WAVE",
-    "WINTER"};
+constexpr std::array<const char*, 10> kNames = {"CLASSIC",   "HALLOWEEN",  "LONDON", "LA",
+                                                "DYSTOPIAN", "UNDERWATER", "PARIS",  "SPACE",
+                                                "WAVE",      "WINTER"};
 
 // Three columns of environment pictures (512 x 320 art) with room for the caption.
 constexpr Vector2 kCell{320.0f, 236.0f};
@@ -68,8 +68,7 @@ ModeItem* BuildTile(GameObject* parent, int index, Skybox* sky, Vector2 size = k
     item->skybox = sky;
     RectTransform* lock = Place("Lock", go, {1, 1}, {-40, -40}, {68, 68});
     scene_ui::Picture(lock, "Environment/Badge", Color(0.09f, 0.13f, 0.16f, 0.85f));
-    scene_ui::Picture(Place("Icon", lock->gameObject(), {0.5f, 0.5f}, {0, 0}, {40, 40}),
-                      "UI/Lock");
+    scene_ui::Picture(Place("Icon", lock->gameObject(), {0.5f, 0.5f}, {0, 0}, {40, 40}), "UI/Lock");
     scene_ui::Picture(Place("Ad", lock->gameObject(), {0, 0.5f}, {-34, 0}, {56, 56}), "Other/Ads");
     item->lockBadge = lock->gameObject();
     RectTransform* open = Place("Unlocked", go, {1, 1}, {-40, -40}, {68, 68});
@@ -100,7 +99,8 @@ GameObject* BuildScreen(GameObject* canvas, ModeControl* entry, Skybox* sky) {
     grid->childAlignment = TextAnchor::MiddleCenter;
     wrapper->PanelControl = grid;
     wrapper->Panel = panel->gameObject();
-    for (int i = 0; i < 9; ++i) wrapper->ModeItems.push_back(BuildTile(panel->gameObject(), i, sky));
+    for (int i = 0; i < 9; ++i)
+        wrapper->ModeItems.push_back(BuildTile(panel->gameObject(), i, sky));
     // Above the grid where it slides to as well.
     scene_ui::Label(Place("Title", root->gameObject(), {0.5f, 0.5f}, {0, 530}, {900, 90}),
                     "ENVIRONMENTS", 64, true);
@@ -113,7 +113,8 @@ GameObject* BuildScreen(GameObject* canvas, ModeControl* entry, Skybox* sky) {
     wrapper->ChrismasObject = winterRoot->gameObject();
     RectTransform* shine = Fill("Shine", winterRoot->gameObject());
     scene_ui::Picture(shine, "UI/Ring", Color(1, 1, 1, 0.35f));
-    RectTransform* dissolve = Place("Decoration", winter->gameObject(), {0, 1}, {60, -60}, {90, 90});
+    RectTransform* dissolve =
+        Place("Decoration", winter->gameObject(), {0, 1}, {60, -60}, {90, 90});
     scene_ui::Picture(dissolve, "Chrismas/ChrismasIcon");
     entry->Chrismas = dissolve->gameObject();
     entry->dissolveEffect = dissolve->gameObject();
@@ -143,8 +144,7 @@ void BuildPopup(GameObject* startScreen, GameObject* screen, Skybox* sky,
 
     // A low card: its picture on the left, the offer on the right, so it fits the band
     // between the level strip and the upgrade tiles of a landscape window too.
-    RectTransform* root =
-        Place("EnviromentPopup", startScreen, {0.5f, 1}, {0, -690}, {480, 230});
+    RectTransform* root = Place("EnviromentPopup", startScreen, {0.5f, 1}, {0, -690}, {480, 230});
     scene_ui::Picture(root, "Environment/Popup", Color(1, 1, 1, 0.96f));
     popup->popup = root->gameObject();
     popup->secondElement = root->gameObject();
@@ -154,7 +154,8 @@ void BuildPopup(GameObject* startScreen, GameObject* screen, Skybox* sky,
     scene_ui::Label(Place("Title", go, {1, 1}, {-130, -50}, {200, 50}), "NEW WORLD", 32, true);
     Button* watch = scene_ui::SpriteButton("Watch", go, {1, 0}, {-125, 65}, {210, 90},
                                            "Environment/Watch", "GET IT", 36, true);
-    watch->onClick.AddListener("EnviromentPopup.WatchRewarded", [popup] { popup->WatchRewarded(); });
+    watch->onClick.AddListener("EnviromentPopup.WatchRewarded",
+                               [popup] { popup->WatchRewarded(); });
     Button* close = scene_ui::SpriteButton("Nothank", go, {1, 1}, {-14, -14}, {56, 56},
                                            "Environment/Close", "X", 32);
     close->GetComponentInChildren<Text>()->color = Color::black();
@@ -190,9 +191,9 @@ void BuildEnvironmentUi(GameObject* canvas) {
     // The entry: the left column of the start screen, across from the side modes.
     RectTransform* entryRoot =
         Place("EnvironmentEntry", startScreen, {0, 1}, {160, -960}, {220, 220});
-    Button* button = scene_ui::SpriteButton("EnvironmentButton", entryRoot->gameObject(),
-                                            {0.5f, 0.5f}, {0, 0}, {220, 220}, "Country/2",
-                                            "WORLDS", 44, true);
+    Button* button =
+        scene_ui::SpriteButton("EnvironmentButton", entryRoot->gameObject(), {0.5f, 0.5f}, {0, 0},
+                               {220, 220}, "Country/2", "WORLDS", 44, true);
     button->gameObject()->SetActive(false);  // shown while the environment screen is in use
     auto* entry = entryRoot->gameObject()->AddComponent<ModeControl>();
     entry->MainButton = button;

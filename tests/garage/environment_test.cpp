@@ -77,9 +77,7 @@ TEST_F(EnvironmentTest, ThePopupOffersTheHighestLockedEnvironment) {
         {0, false, true, 9},   // all locked, the winter event on: the winter environment
         {0, false, false, 8},  // the event off leaves 9 out
         {8, false, false, 0},  // 1..8 open and no event: nothing to offer
-        {8, false, true, 9},
-        {8, true, true, 0},
-        {5, true, true, 8},
+        {8, false, true, 9},  {8, true, true, 0}, {5, true, true, 8},
     };
     for (const auto& c : cases) {
         engine::Store::Install(engine::ProfileStore::OpenInMemory());
@@ -96,9 +94,9 @@ TEST_F(EnvironmentTest, ThePopupLevelsStartAtTheStartLevelAndFollowTheFrequency)
         int level, start, frequency;
         bool due;
     } cases[] = {
-        {2, 3, 1, false}, {3, 3, 1, true},  {4, 3, 1, true},  {4, 3, 2, false},
-        {5, 3, 2, true},  {1, 3, 2, false},  // below the start, even where the remainder is 0
-        {3, 3, 0, true},  {4, 3, 0, false},  // no frequency: the start level alone, no division
+        {2, 3, 1, false},  {3, 3, 1, true},  {4, 3, 1, true}, {4, 3, 2, false},
+        {5, 3, 2, true},   {1, 3, 2, false},  // below the start, even where the remainder is 0
+        {3, 3, 0, true},   {4, 3, 0, false},  // no frequency: the start level alone, no division
         {6, 3, -1, false},
     };
     for (const auto& c : cases)
