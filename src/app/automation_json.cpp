@@ -61,7 +61,9 @@ Json RaceStateJson(const RaceState& s) {
              {"player", nullptr},
              {"rivals", Json::array()},
              {"finishZ", OrNull(s.finishZ)},
-             {"leaderboard", s.leaderboard}};
+             {"leaderboard", s.leaderboard},
+             {"environment", OrNull(s.environment)},
+             {"sky", OrNull(s.sky)}};
     if (s.player) {
         Json p = CarJson(*s.player);
         p["devir"] = OrNull(s.player->devir);

@@ -174,7 +174,9 @@ void BindCommands(Automation& a, GameApp& game) {
                {"player", nullptr},
                {"rivals", Json::array()},
                {"finishZ", nullptr},
-               {"leaderboard", Json::array()}};
+               {"leaderboard", Json::array()},
+               {"environment", nullptr},
+               {"sky", nullptr}};
         if (game.hooks().state) s.update(game.hooks().state());
         return s;
     });

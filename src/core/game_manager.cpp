@@ -227,3 +227,11 @@ bool GameManager::IsCarOwned(int index) {
 void GameManager::SetCarOwned(int index) {
     engine::Store::SetInt("carLocked_" + std::to_string(index), 1);
 }
+
+bool GameManager::IsSkyboxUnlocked(int index) {
+    return engine::Store::GetInt("skyboxLocked_" + std::to_string(index), 0) == 1;
+}
+
+void GameManager::SetSkyboxUnlocked(int index) {
+    engine::Store::SetInt("skyboxLocked_" + std::to_string(index), 1);
+}

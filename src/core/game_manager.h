@@ -224,6 +224,9 @@ class GameManager : public engine::Behaviour {
     // grants or checks a car goes through these two, so the key is spelled once.
     static bool IsCarOwned(int index);
     static void SetCarOwned(int index);
+    // Unlock flag "skyboxLocked_<index>" of environment `index`, 1 = unlocked.
+    static bool IsSkyboxUnlocked(int index);
+    static void SetSkyboxUnlocked(int index);
     static int MyCarIndex() { return ReadInt("myCarIndex", 0); }
     static void SetMyCarIndex(int v) {
         myCarIndex = v;

@@ -61,6 +61,18 @@ Palette PaletteOf(SceneryStyle s) {
             return {"Pattern/Snow", Color{1, 1, 1}, Rgb(0xC7D6E6), Rgb(0x7F8C99)};
         case SceneryStyle::Coast:
             return {"Pattern/Sand", Color{1.05f, 1.02f, 0.95f}, Rgb(0x6FA8A0), Rgb(0xF4F4F4)};
+        case SceneryStyle::Halloween:
+            return {"Pattern/Dirt", Color{0.55f, 0.42f, 0.6f}, Rgb(0x2B1B36), Rgb(0xFF7A1A)};
+        case SceneryStyle::Ruins:
+            return {"Pattern/Dirt", Color{0.85f, 0.75f, 0.6f}, Rgb(0x4A3C2E), Rgb(0x6E5A40)};
+        case SceneryStyle::Reef:
+            return {"Pattern/Sand", Color{0.55f, 0.9f, 0.95f}, Rgb(0x14506B), Rgb(0x3FC1C9)};
+        case SceneryStyle::Moon:
+            return {"Pattern/Asphalt", Color{1.7f, 1.6f, 1.9f}, Rgb(0x3A2C5A), Rgb(0x9B59B6)};
+        case SceneryStyle::Boulevard:  // warm paving stones
+            return {"Pattern/Asphalt", Color{2.4f, 2.15f, 1.8f}, Rgb(0x8FA7C9), Rgb(0x2C3E50)};
+        case SceneryStyle::Surf:
+            return {"Pattern/Sand", Color{1.1f, 1.08f, 0.9f}, Rgb(0x0E7FB8), Rgb(0xFDE74C)};
     }
     return {"Pattern/Grass", Color{1, 1, 1}, Rgb(0x5E8C55), Rgb(0xB8BEC6)};
 }
@@ -190,6 +202,71 @@ void Rail(MeshBuilder& mb, float x, float ground, float z0, float z1, Color rail
     }
 }
 
+void DeadTree(MeshBuilder& mb, Vector3 at, int i) {
+    const Color bark = Shade(Rgb(0x2A2230), Range(i, 91, 0.8f, 1.2f));
+    const float h = Range(i, 92, 3.5f, 6.0f);
+    mb.Prism(at, 0.28f, 0.12f, h, 5, bark);
+    for (int k = 0; k < 3; ++k) {
+        const Quaternion q =
+            Quaternion::Euler(0, Range(i, 93 + k, 0, 360), Range(i, 96 + k, 35, 60));
+        mb.Box(at + Vector3{0, h * (0.55f + 0.15f * k), 0} + q * Vector3{0, 0.8f, 0},
+               {0.12f, 1.8f, 0.12f}, bark, q);
+    }
+}
+
+void Pumpkin(MeshBuilder& mb, Vector3 at, int i) {
+    const float s = Range(i, 101, 0.6f, 1.1f);
+    mb.Prism(at, 0.75f * s, 0.55f * s, 0.9f * s, 8, Rgb(0xFF7A1A), 0.35f);
+    mb.Prism(at + Vector3{0, 0.9f * s, 0}, 0.08f, 0.06f, 0.3f * s, 4, Rgb(0x3C6E2F));
+}
+
+void Ruin(MeshBuilder& mb, Vector3 at, int i, float side) {
+    const float w = Range(i, 111, 6, 11), d = Range(i, 112, 5, 9), h = Range(i, 113, 4, 12);
+    const Color wall = Shade(Rgb(0x5C4E40), Range(i, 114, 0.7f, 1.05f));
+    const Vector3 c = at + Vector3{side * d * 0.5f, h * 0.5f, 0};
+    mb.Box(c, {d, h, w}, wall, Quaternion::Euler(0, 0, Range(i, 115, -6, 6)), 0, true);
+    // A broken top: a slab fallen against the wall.
+    mb.Box(c + Vector3{0, h * 0.5f, w * 0.2f}, {d * 0.8f, 0.6f, w * 0.5f}, Shade(wall, 0.8f),
+           Quaternion::Euler(Range(i, 116, 10, 30), 0, 0));
+}
+
+void Seaweed(MeshBuilder& mb, Vector3 at, int i) {
+    const Color green = Shade(Rgb(0x2E9E5B), Range(i, 121, 0.7f, 1.1f));
+    const float h = Range(i, 122, 2.5f, 5.0f);
+    for (int k = 0; k < 3; ++k)
+        mb.Prism(at + Vector3{Range(i, 123 + k, -0.6f, 0.6f), 0, Range(i, 126 + k, -0.6f, 0.6f)},
+                 0.22f, 0.05f, h * (0.7f + 0.15f * k), 4, green, 0, k * 0.5f);
+}
+
+void Coral(MeshBuilder& mb, Vector3 at, int i) {
+    const Color tones[] = {Rgb(0xFF6F91), Rgb(0xFFC75F), Rgb(0xC34A9A), Rgb(0xF9F871)};
+    const Color c = tones[static_cast<int>(Hash01(i, 131) * 4) % 4];
+    const float s = Range(i, 132, 0.8f, 1.6f);
+    mb.Prism(at, 0.9f * s, 0.5f * s, 0.9f * s, 6, c, 0.2f);
+    mb.Prism(at + Vector3{0, 0.9f * s, 0}, 0.5f * s, 0.0f, 1.2f * s, 5, Shade(c, 1.1f), 0.2f);
+}
+
+void Crystal(MeshBuilder& mb, Vector3 at, int i) {
+    const Color c = Color::HSVToRGB(Range(i, 141, 0.7f, 0.85f), 0.55f, 1.0f);
+    const float h = Range(i, 142, 2.0f, 5.0f);
+    mb.Prism(at, 0.6f, 0.0f, h, 4, c, 0.8f, Hash01(i, 143));
+    mb.Prism(at + Vector3{0.7f, 0, 0.3f}, 0.35f, 0.0f, h * 0.6f, 4, Shade(c, 0.9f), 0.8f);
+}
+
+void Crater(MeshBuilder& mb, Vector3 at, int i) {
+    const float r = Range(i, 151, 1.5f, 3.5f);
+    mb.Prism(at, r, r * 0.8f, 0.5f, 8, Rgb(0x8E8AA0));
+    mb.Prism(at + Vector3{0, 0.02f, 0}, r * 0.7f, r * 0.7f, 0.52f, 8, Rgb(0x5E5A70));
+}
+
+void Hut(MeshBuilder& mb, Vector3 at, int i, float side) {
+    const Color walls[] = {Rgb(0xFF6B6B), Rgb(0x4ECDC4), Rgb(0xFFE66D), Rgb(0xF7FFF7)};
+    const Vector3 c = at + Vector3{side * 1.5f, 1.2f, 0};
+    mb.Box(c, {3, 2.4f, 3}, walls[static_cast<int>(Hash01(i, 161) * 4) % 4], Quaternion::identity(),
+           0, true);
+    mb.Prism(c + Vector3{0, 1.2f, 0}, 2.4f, 0.0f, 1.2f, 4, Rgb(0xF4F4F4), 0, 0.7853982f);
+}
+
 void Stand(MeshBuilder& stand, MeshBuilder crowd[2], float edge, float side, float ground,
            float finishZ, int salt) {
     const float length = 28.0f;
@@ -244,18 +321,30 @@ SceneryStyle SceneryStyleOf(const std::string& skyName, Color top, Color horizon
         SceneryStyle style;
     };
     static constexpr Rule kRules[] = {
-        {"winter", SceneryStyle::Winter},    {"snow", SceneryStyle::Winter},
-        {"aurora", SceneryStyle::Winter},    {"northern", SceneryStyle::Winter},
-        {"frost", SceneryStyle::Winter},     {"night", SceneryStyle::Night},
-        {"starlit", SceneryStyle::Night},    {"space", SceneryStyle::Night},
-        {"halloween", SceneryStyle::Night},  {"desert", SceneryStyle::Desert},
-        {"dystopian", SceneryStyle::Desert}, {"golden", SceneryStyle::Desert},
-        {"la", SceneryStyle::Coast},         {"wave", SceneryStyle::Coast},
-        {"underwater", SceneryStyle::Coast}, {"dusk", SceneryStyle::Coast},
-        {"coast", SceneryStyle::Coast},      {"london", SceneryStyle::City},
-        {"paris", SceneryStyle::City},       {"storm", SceneryStyle::City},
-        {"noon", SceneryStyle::City},        {"city", SceneryStyle::City},
-        {"haze", SceneryStyle::Meadow},      {"meadow", SceneryStyle::Meadow},
+        {"winter", SceneryStyle::Winter},
+        {"snow", SceneryStyle::Winter},
+        {"aurora", SceneryStyle::Winter},
+        {"northern", SceneryStyle::Winter},
+        {"frost", SceneryStyle::Winter},
+        {"night", SceneryStyle::Night},
+        {"starlit", SceneryStyle::Night},
+        {"space", SceneryStyle::Moon},
+        {"halloween", SceneryStyle::Halloween},
+        {"desert", SceneryStyle::Desert},
+        {"dystopian", SceneryStyle::Ruins},
+        {"golden", SceneryStyle::Desert},
+        {"la", SceneryStyle::Coast},
+        {"wave", SceneryStyle::Surf},
+        {"underwater", SceneryStyle::Reef},
+        {"dusk", SceneryStyle::Coast},
+        {"coast", SceneryStyle::Coast},
+        {"london", SceneryStyle::City},
+        {"paris", SceneryStyle::Boulevard},
+        {"storm", SceneryStyle::City},
+        {"noon", SceneryStyle::City},
+        {"city", SceneryStyle::City},
+        {"haze", SceneryStyle::Meadow},
+        {"meadow", SceneryStyle::Meadow},
     };
     for (const Rule& r : kRules)
         if (HasWord(n, r.word)) return r.style;
@@ -307,7 +396,8 @@ class Chunks {
 SceneryMeshes BuildScenery(const SceneryLayout& l) {
     SceneryMeshes out;
     const Palette pal = PaletteOf(l.style);
-    const bool night = l.style == SceneryStyle::Night;
+    const bool night = l.style == SceneryStyle::Night || l.style == SceneryStyle::Halloween ||
+                       l.style == SceneryStyle::Moon;
     // The ground: one quad to the horizon, its uv in metres / 6 so the pattern keeps its scale.
     {
         const float x0 = l.xMin - 400, x1 = l.xMax + 400, z0 = l.zMin - 200, z1 = l.zMax + 600;
@@ -337,12 +427,13 @@ SceneryMeshes BuildScenery(const SceneryLayout& l) {
             const float zz = z + (side > 0 ? 18.0f : 0.0f);
             Lamp(chunks.At(zz), {edge + side * 2.4f, l.ground, zz}, side, night);
         }
-        if (l.style == SceneryStyle::Coast && side > 0) {
+        const bool sea = l.style == SceneryStyle::Coast && side > 0;
+        if (sea) {
             // The sea on the right, out to the horizon.
-            far.Quad({edge + 30, l.ground + 0.02f, z0 - 200},
-                     {edge + 700, l.ground + 0.02f, z0 - 200},
-                     {edge + 700, l.ground + 0.02f, z1 + 600},
-                     {edge + 30, l.ground + 0.02f, z1 + 600}, Rgb(0x2E86C1), {0, 1, 0});
+            const float xa = edge + 30, xb = edge + 700;
+            far.Quad({xa, l.ground + 0.02f, z0 - 200}, {xb, l.ground + 0.02f, z0 - 200},
+                     {xb, l.ground + 0.02f, z1 + 600}, {xa, l.ground + 0.02f, z1 + 600},
+                     Rgb(0x2E86C1), {0, 1, 0});
         }
         // Two bands of the environment's things; the far band sparser and bigger.
         for (int band = 0; band < 2; ++band) {
@@ -351,7 +442,7 @@ SceneryMeshes BuildScenery(const SceneryLayout& l) {
                 if (std::abs(z - l.finishZ) < 18.0f && band == 0) continue;  // the stands go here
                 const float zz = z + Range(index, 1, -3, 3);
                 const float off = band == 0 ? Range(index, 2, 6, 14) : Range(index, 3, 22, 45);
-                if (l.style == SceneryStyle::Coast && side > 0 && off > 26) continue;
+                if (sea && off > 26) continue;
                 const Vector3 at{edge + side * off, l.ground, zz};
                 const float pick = Hash01(index, 4);
                 MeshBuilder& mb = chunks.At(zz, 12.0f);
@@ -388,12 +479,51 @@ SceneryMeshes BuildScenery(const SceneryLayout& l) {
                         else
                             Rock(mb, at, index);
                         break;
+                    case SceneryStyle::Halloween:
+                        if (band == 0 && pick < 0.45f)
+                            Pumpkin(mb, at, index);
+                        else
+                            DeadTree(mb, at, index);
+                        break;
+                    case SceneryStyle::Ruins:
+                        if (band == 1 || pick < 0.4f)
+                            Ruin(mb, at + Vector3{side * (band == 0 ? 3.0f : 10.0f), 0, 0}, index,
+                                 side);
+                        else
+                            Rock(mb, at, index);
+                        break;
+                    case SceneryStyle::Reef:
+                        if (pick < 0.55f)
+                            Seaweed(mb, at, index);
+                        else
+                            Coral(mb, at, index);
+                        break;
+                    case SceneryStyle::Moon:
+                        if (pick < 0.5f)
+                            Crystal(mb, at, index);
+                        else
+                            Crater(mb, at, index);
+                        break;
+                    case SceneryStyle::Boulevard:
+                        // Clipped trees by the road, cream town houses behind.
+                        if (band == 0)
+                            Tree(mb, at, index);
+                        else
+                            Building(mb, at + Vector3{side * 8, 0, 0}, index, side, false, 6);
+                        break;
+                    case SceneryStyle::Surf:
+                        // Palms by the road, a few huts further back.
+                        if (band == 0 && pick < 0.6f)
+                            Palm(mb, at, index);
+                        else if (band == 0 || pick < 0.5f)
+                            Hut(mb, at, index, side);
+                        break;
                 }
             }
         }
         // Hills far off, faded by the fog into the sky.
         for (int k = 0; k < 9; ++k, ++index) {
-            if (l.style == SceneryStyle::Coast && side > 0) break;
+            if (sea) break;
             const float z = z0 + (z1 + 300 - z0) * k / 8.0f + Range(index, 5, -30, 30);
             const float r = Range(index, 6, 40, 90);
             far.Prism({edge + side * Range(index, 7, 160, 260), l.ground - 1, z}, r, r * 0.15f,

@@ -17,7 +17,22 @@
 
 namespace frontend {
 
-enum class SceneryStyle { Meadow, City, Desert, Night, Winter, Coast };
+// The first six dress the level groups' skies; the rest are the countries' own
+// (pumpkins and bare trees, ruins, a reef, a moonscape, a boulevard, surf).
+enum class SceneryStyle {
+    Meadow,
+    City,
+    Desert,
+    Night,
+    Winter,
+    Coast,
+    Halloween,
+    Ruins,
+    Reef,
+    Moon,
+    Boulevard,
+    Surf
+};
 
 struct SceneryLayout {
     float xMin = -2, xMax = 2;   // the lanes' outer edges, world x
@@ -43,7 +58,7 @@ struct SceneryMeshes {
 bool ChunkInView(float zMin, float zMax, float cameraZ, bool lookingAhead, float range);
 
 // The style a sky suggests: by its name's words first ("desert", "winter",
-// "night", "london"...), else by its colours (a dark sky is night, a warm
+// "night", "london", "halloween"...), else by its colours (a dark sky is night, a warm
 // horizon desert).
 SceneryStyle SceneryStyleOf(const std::string& skyName, engine::Color top, engine::Color horizon);
 

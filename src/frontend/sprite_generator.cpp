@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "frontend/effects_sprites.h"
+#include "frontend/environment_art.h"
 #include "frontend/painter.h"
 #include "frontend/sprite_icons.h"
 
@@ -223,29 +224,13 @@ const Family kFamilies[] = {
          p.Text(std::to_string(i), w * 0.12f, h * 0.16f, h * 0.2f, kWhite);
      }},
     // The environments of the environment screen (9 is the winter one), and their revised art.
-    {"Country/", 1, 9, 512, 320,
+    {"Country/", 0, 9, 512, 320,
+     [](Painter& p, float w, float h, int i) { EnvironmentPicture(p, w, h, i); }},
+    {"CountryRevise/", 0, 9, 512, 320,
      [](Painter& p, float w, float h, int i) {
-         bool winter = i == 9;
-         Rgba8 top = winter ? Hex(0x8FB8E8) : FromHsv(0.55f + i * 0.05f, 0.55f, 0.95f);
-         Rgba8 bottom = winter ? Hex(0xE8F2FF) : FromHsv(0.08f + i * 0.03f, 0.35f, 1.0f);
-         Rgba8 hills = winter ? Hex(0xF4F8FF) : FromHsv(0.22f + i * 0.07f, 0.55f, 0.7f);
-         Landscape(p, w, h, top, bottom, hills, winter);
-         p.FillRoundedRect(w * 0.03f, h * 0.05f, w * 0.2f, h * 0.25f, h * 0.05f,
-                           Hex(0x000000, 110));
-         p.Text(std::to_string(i), w * 0.115f, h * 0.15f, h * 0.14f, kWhite);
-     }},
-    {"CountryRevise/", 1, 9, 512, 320,
-     [](Painter& p, float w, float h, int i) {
-         bool winter = i == 9;
-         Rgba8 top = winter ? Hex(0x6E9BD6) : FromHsv(0.6f + i * 0.05f, 0.65f, 0.85f);
-         Rgba8 bottom = winter ? Hex(0xDDEBFF) : FromHsv(0.95f + i * 0.03f, 0.4f, 1.0f);
-         Rgba8 hills = winter ? Hex(0xFFFFFF) : FromHsv(0.3f + i * 0.07f, 0.6f, 0.6f);
-         Landscape(p, w, h, top, bottom, hills, winter);
+         EnvironmentPicture(p, w, h, i);
          p.FillRoundedRect(w * 0.62f, h * 0.05f, w * 0.97f, h * 0.25f, h * 0.08f, kRed);
          p.Text("NEW", w * 0.795f, h * 0.15f, h * 0.13f, kWhite);
-         p.FillRoundedRect(w * 0.03f, h * 0.05f, w * 0.2f, h * 0.25f, h * 0.05f,
-                           Hex(0x000000, 110));
-         p.Text(std::to_string(i), w * 0.115f, h * 0.15f, h * 0.14f, kWhite);
      }},
 };
 

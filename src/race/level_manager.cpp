@@ -25,6 +25,7 @@
 #include "race/camera_controller.h"
 #include "race/car_builder.h"
 #include "race/car_context.h"
+#include "race/environment_look.h"
 #include "race/level_structure_panel.h"
 #include "race/play_area.h"
 #include "race/prefab.h"
@@ -57,14 +58,6 @@ constexpr float kFinishProbeMetres = 10.0f;
 constexpr float kFinishRaise = 2.0f;
 // Shift of the finish line along x by rival count 0..3, so it spans the lanes.
 constexpr std::array<float, 4> kFinishLineShift = {7.1f, 3.95f, 0.1f, -3.25f};
-
-std::shared_ptr<engine::Material> SkyMaterialOf(const content::SkyMaterial& sky) {
-    auto m = std::make_shared<engine::Material>("Skybox/Gradient");
-    m->name = sky.name;
-    m->SetColor("_Color1", sky.color1);
-    m->SetColor("_Color2", sky.color2);
-    return m;
-}
 
 }  // namespace
 
@@ -222,51 +215,17 @@ void LevelManager::BuildLanes(const content::RoadPiece& piece, int laneCount) {
 }
 
 void LevelManager::ApplySky(const content::SkyMaterial& sky) {
-    engine::RenderSettings::skybox = SkyMaterialOf(sky);
+    engine::RenderSettings::skybox = EnvironmentLook::SkyMaterialOf(sky);
 }
 
 void LevelManager::skyboxUpdate() {
-    if (!mapPool || mapPool->skyboxMaterials.empty()) {
-        engine::Log::Error("RACE", "skyboxUpdate: the map pool has no skies");
-        return;
-    }
-    const int level = GameManager::Level();
-    int g = (level - 1) / 5;
-    const int country = GameManager::selectedCountryIndex;
-    engine::RenderSettings::fog = true;
-    if (country == 9) {
-        if (roadMaterial && !mapPool->SpecialRoadMAT.empty())
-            roadMaterial->SetMainTexture(mapPool->SpecialRoadMAT[0].path);
-        GameManager::SetChrsimasTrailActive(1);
-        engine::RenderSettings::fogColor = mapPool->ChristmasFog;
-    } else {
-        g = content::EnvironmentGroup(level, static_cast<int>(mapPool->skyboxMaterials.size()));
-        const int texture = content::RoadTextureIndex(g, engine::Random::Range(0, 2) == 1);
-        if (roadMaterial && texture < static_cast<int>(mapPool->roadTextures.size()))
-            roadMaterial->SetMainTexture(mapPool->roadTextures[texture].path);
-        GameManager::SetChrsimasTrailActive(0);
-        if (country == 0) {
-            if (RaceModes::OnTheRunActive || LevelTwoOnTheRunOn) {
-                engine::RenderSettings::skybox =
-                    engine::Resources::Load<engine::Material>("Skybox/SkyboxOntheRun");
-            } else {
-                ApplySky(mapPool->skyboxMaterials[g]);
-                if (g < static_cast<int>(mapPool->fogColors.size()))
-                    engine::RenderSettings::fogColor = mapPool->fogColors[g];
-            }
-            return;  // the camera's own sky is left as it is
-        }
-    }
-    // A country environment: the camera draws the country's sky.
-    const int entry = content::CountryMaterialIndex(country);
-    if (!skybox || entry < 0 || entry >= static_cast<int>(mapPool->CountryMaterial.size())) {
-        engine::Log::Error(
-            "RACE", "country {} has no sky (CountryMaterial entry {}) or the camera has no sky",
-            country, entry);
-        return;
-    }
-    skybox->material = SkyMaterialOf(mapPool->CountryMaterial[entry]);
-    skybox->SetEnabled(true);
+    EnvironmentLook::Targets targets;
+    targets.mapPool = mapPool.get();
+    targets.road = roadMaterial.get();
+    // The level's own look leaves the camera's sky to whoever switched it on this frame.
+    targets.cameraSky = GameManager::selectedCountryIndex == 0 ? nullptr : skybox;
+    targets.chaseSky = RaceModes::OnTheRunActive || LevelTwoOnTheRunOn;
+    EnvironmentLook::Apply(GameManager::selectedCountryIndex, GameManager::Level(), targets);
 }
 
 void LevelManager::DebugColorOverride() {

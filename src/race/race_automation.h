@@ -30,6 +30,9 @@ struct RaceState {
     std::vector<RaceRivalState> rivals;    // in spawn order
     std::optional<float> finishZ;          // world z of the finish, once the road is built
     std::vector<std::string> leaderboard;  // car names in finishing order
+    // The environment applied (0 the level's own, 1..9) and the name of the sky drawn.
+    std::optional<int> environment;
+    std::optional<std::string> sky;
 };
 
 class RaceAutomation {

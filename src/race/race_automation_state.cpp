@@ -2,6 +2,8 @@
 // state name. (The `shift` command is in race_automation.cpp.)
 #include "core/game_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "race/level_manager.h"
 #include "race/player.h"
 #include "race/progress_bar_handle.h"
@@ -63,5 +65,8 @@ RaceState RaceAutomation::State() {
     }
     if (level->roadHolder) s.finishZ = level->finishZPos;
     for (engine::GameObject* car : level->leaderboardList) s.leaderboard.push_back(car->name);
+    s.environment = GameManager::selectedCountryIndex;
+    if (const engine::Camera* camera = engine::Camera::main())
+        if (auto sky = camera->skyMaterial()) s.sky = sky->name;
     return s;
 }

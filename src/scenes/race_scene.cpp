@@ -39,6 +39,7 @@
 #include "scenes/bonus_level_ui.h"
 #include "scenes/chase_ui.h"
 #include "scenes/drag_mode_ui.h"
+#include "scenes/environment_ui.h"
 #include "scenes/event_ui.h"
 #include "scenes/explosion_ui.h"
 #include "scenes/gear_gate_ui.h"
@@ -270,6 +271,7 @@ void BuildRaceScene(World& world) {
     BuildBonusLevelUi(canvas->gameObject());
     BuildChaseUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
     BuildEventPanelUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
+    BuildEnvironmentUi(canvas->gameObject());
     BuildSettingsUi(canvas->gameObject());
     // The start screen shows the balance on the one coin counter every screen animates.
     canvas->transform()->Find("PlayArea")->GetComponent<PlayArea>()->coinCounter =

@@ -56,7 +56,7 @@ TEST(AutomationJsonTest, RaceStateIsNullWhereNothingExists) {
     EXPECT_EQ(
         app::RaceStateJson(none).dump(),
         R"({"gameState":null,"level":4,"dragLevel":1,"bonusLevel":1,"onTheRunLevel":1,"eventLevel":1,)"
-        R"("player":null,"rivals":[],"finishZ":null,"leaderboard":[]})");
+        R"("player":null,"rivals":[],"finishZ":null,"leaderboard":[],"environment":null,"sky":null})");
 
     RaceState race;
     race.gameState = "Normal";
@@ -66,13 +66,15 @@ TEST(AutomationJsonTest, RaceStateIsNullWhereNothingExists) {
         RaceRivalState{{"Crate", std::nullopt, std::nullopt, 5.0f, 0.0f, 2.0f}, false});
     race.finishZ = 600.0f;
     race.leaderboard = {"Amara"};
+    race.environment = 7;
+    race.sky = "Space";
     EXPECT_EQ(
         app::RaceStateJson(race).dump(),
         R"({"gameState":"Normal","level":1,"dragLevel":1,"bonusLevel":1,"onTheRunLevel":1,"eventLevel":1,)"
         R"("player":{"name":"You","kmh":26.5,"gear":1,"x":0.0,"y":-0.25,"z":11.5,"devir":0.5},)"
         R"("rivals":[{"name":"Amara","kmh":21.75,"gear":3,"x":-5.0,"y":0.0,"z":13.25,"finished":true},)"
         R"({"name":"Crate","kmh":null,"gear":null,"x":5.0,"y":0.0,"z":2.0,"finished":false}],)"
-        R"("finishZ":600.0,"leaderboard":["Amara"]})");
+        R"("finishZ":600.0,"leaderboard":["Amara"],"environment":7,"sky":"Space"})");
 
     race.player->devir.reset();
     EXPECT_NE(app::RaceStateJson(race).dump().find(R"("z":11.5,"devir":null})"), std::string::npos);

@@ -238,6 +238,34 @@ void AdFreeCount(Game& g, Result r) {
     EXPECT_EQ(g.ProfileInt("AD_"), before + (r == Result::Finished ? 1 : 0));
 }
 
+// A locked tile of the environment screen: London, from its tile.
+void EnvironmentTile(Game& g, Result r) {
+    g.Remote({{"enviroment_popup_on", false}});
+    g.SetInt("level", 4);
+    g.Restart();
+    g.Tap("ModeControl.TabButton");
+    g.Step(2);
+    ASSERT_TRUE(g.Visible("Canvas/EnvironmentScreen/Panel/Mode2/Lock"));
+    g.Tap("ModeItem.SelectedMode", 2);
+    g.AnswerAd(r);
+    EXPECT_EQ(g.ProfileInt("skyboxLocked_2"), r == Result::Finished ? 1 : 0);
+    EXPECT_EQ(g.ProfileInt("selectedCountryIndex"), r == Result::Finished ? 2 : 0);
+    EXPECT_EQ(g.Visible("Canvas/EnvironmentScreen/Panel/Mode2/Lock"), r != Result::Finished);
+}
+
+// The environment popup of level 3 offers the highest locked environment (8 with
+// the winter event off).
+void EnvironmentPopupOffer(Game& g, Result r) {
+    g.SetInt("level", 3);
+    g.Restart();
+    ASSERT_TRUE(g.WaitVisible("Canvas/PlayArea/EnviromentPopup/Watch", 12));
+    g.Tap("EnviromentPopup.WatchRewarded");
+    g.AnswerAd(r);
+    EXPECT_EQ(g.ProfileInt("skyboxLocked_8"), r == Result::Finished ? 1 : 0);
+    // Claimed, the popup closes; otherwise it stays open on its preview until declined.
+    EXPECT_EQ(g.Visible("Canvas/PlayArea/EnviromentPopup"), r != Result::Finished);
+}
+
 // An upgrade tile offers its ad once a purchase in this scene leaves too few
 // coins for the next level: buy once with exactly the price, then tap again.
 // `arg` is the handler's argument where its button passes one (-1: none).
@@ -277,6 +305,8 @@ const std::vector<Placement>& Placements() {
         {"CONTINUE", ContinueRace},
         {"NITRO", NitroRefill},
         {"AD_FREE", AdFreeCount},
+        {"GET_ENVIRONMENT", EnvironmentTile},
+        {"GET_ENVIRONMENT_POPUP", EnvironmentPopupOffer},
         Upgrade("UPGRADE_ENGINE", "EngineUpgrade", "UpgradePanel.HandleEventClickEngineUpgrade", 0,
                 "engineUpgrade0", kClassic),
         Upgrade("UPGRADE_TRANMISSION", "TransmissionUpgrade",

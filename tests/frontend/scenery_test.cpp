@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 
 #include "frontend/roadside_scenery.h"
 #include "frontend/terrain_overlays.h"
@@ -24,6 +26,13 @@ TEST(Scenery, TheSkyPicksTheEnvironment) {
         {"Starlit Night", blue, pale, SceneryStyle::Night},
         {"Winter", blue, pale, SceneryStyle::Winter},
         {"LA", blue, pale, SceneryStyle::Coast},
+        {"Halloween", blue, pale, SceneryStyle::Halloween},
+        {"London", blue, pale, SceneryStyle::City},
+        {"Dystopian", blue, pale, SceneryStyle::Ruins},
+        {"UnderWater", blue, pale, SceneryStyle::Reef},
+        {"Paris", blue, pale, SceneryStyle::Boulevard},
+        {"Space", blue, pale, SceneryStyle::Moon},
+        {"Wave", blue, pale, SceneryStyle::Surf},
         // "la" only as a word: a name that merely contains it is not the coast.
         {"Lava Plains", {0.05f, 0.05f, 0.1f}, pale, SceneryStyle::Night},
         // Unknown names go by the colours.
@@ -36,9 +45,23 @@ TEST(Scenery, TheSkyPicksTheEnvironment) {
         EXPECT_EQ(frontend::SceneryStyleOf(c.sky, c.top, c.horizon), c.expected) << c.sky;
 }
 
+// The nine environments of the environment screen each get a roadside of their own.
+TEST(Scenery, EveryCountryHasItsOwnRoadside) {
+    const char* countries[] = {"Halloween", "London", "LA",   "Dystopian", "UnderWater",
+                               "Paris",     "Space",  "Wave", "Winter"};
+    std::set<SceneryStyle> styles;
+    for (const char* sky : countries)
+        styles.insert(frontend::SceneryStyleOf(sky, {0.3f, 0.55f, 0.95f}, {0.85f, 0.9f, 1.0f}));
+    EXPECT_EQ(styles.size(), std::size(countries));
+}
+
 TEST(Scenery, NothingStandsOnTheLanesAndTheCrowdWatchesTheFinish) {
-    for (SceneryStyle style : {SceneryStyle::Meadow, SceneryStyle::City, SceneryStyle::Desert,
-                               SceneryStyle::Night, SceneryStyle::Winter, SceneryStyle::Coast}) {
+    // The countries' roadsides cost no more to draw than the heaviest of the level skies'.
+    size_t heaviestLevelSky = 0;
+    for (SceneryStyle style :
+         {SceneryStyle::Meadow, SceneryStyle::City, SceneryStyle::Desert, SceneryStyle::Night,
+          SceneryStyle::Winter, SceneryStyle::Coast, SceneryStyle::Halloween, SceneryStyle::Ruins,
+          SceneryStyle::Reef, SceneryStyle::Moon, SceneryStyle::Boulevard, SceneryStyle::Surf}) {
         SceneryLayout l;
         l.xMin = -17.3f;
         l.xMax = 5.3f;
@@ -73,6 +96,10 @@ TEST(Scenery, NothingStandsOnTheLanesAndTheCrowdWatchesTheFinish) {
             again += chunk.geometry.vertices.size();
         EXPECT_EQ(again, vertices);
         EXPECT_EQ(l.Key(), SceneryLayout(l).Key());
+        if (style <= SceneryStyle::Coast)
+            heaviestLevelSky = std::max(heaviestLevelSky, vertices);
+        else
+            EXPECT_LE(vertices, heaviestLevelSky) << "style " << static_cast<int>(style);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -64,6 +66,7 @@ TEST(SpriteGeneratorTest, PathsTheGameLoadsAreInTheCatalogue) {
         "BossSprites/Boss12",
         "BossSprites/Boss34",
         "UniqCarIcon/7",
+        "Country/0",  // the level's own environment's tile
         "Country/3",
         "Country/9",
         "CountryRevise/1",
@@ -78,7 +81,7 @@ TEST(SpriteGeneratorTest, UnknownPathsAreErrorsNamingThePath) {
         "BossSprites/Boss35",   // one past the last car
         "BossSprites/Boss012",  // leading zero: not the path the game builds
         "BossSprites/Boss-1",
-        "Country/0",      // environments count from 1
+        "Country/10",     // one past the winter environment
         "other/nitroon",  // paths match exactly
         "Other/NitroOn ",
     };
@@ -87,6 +90,18 @@ TEST(SpriteGeneratorTest, UnknownPathsAreErrorsNamingThePath) {
         EXPECT_FALSE(SpriteGenerator::Knows(path)) << path;
         EXPECT_FALSE(SpriteGenerator::Generate(path)) << path;
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string("'") + path + "'")) << path;
+    }
+}
+
+// Each environment tile must show its own environment: no two of the ten pictures alike.
+TEST(SpriteGeneratorTest, EnvironmentPicturesDifferByEnvironment) {
+    std::vector<std::vector<uint8_t>> seen;
+    for (int i = 0; i <= 9; ++i) {
+        std::optional<Bitmap> b = SpriteGenerator::Generate("Country/" + std::to_string(i));
+        ASSERT_TRUE(b) << i;
+        for (size_t j = 0; j < seen.size(); ++j)
+            EXPECT_NE(seen[j], b->pixels) << "Country/" << j << " and Country/" << i;
+        seen.push_back(b->pixels);
     }
 }
 

@@ -269,7 +269,9 @@ class EventTest : public race_test::RaceFixture {
 };
 
 TEST_F(EventTest, TheButtonCountsDownToTheStartByTheDeviceClock) {
-    Remote(R"({"rate_us_on":false,"santaEventAnnounceDate":"2021-02-20 00:00:00"})");
+    // The environment offer would hide the start screen's icons, this button among them.
+    Remote(R"({"rate_us_on":false,"enviroment_popup_on":false,
+               "santaEventAnnounceDate":"2021-02-20 00:00:00"})");
     engine::Device::SetClock(Start() - seconds(3 * kDay + 4 * kHour));
     Load(4);
     EventPanel* panel = EventPanel::instance;
@@ -295,6 +297,7 @@ TEST_F(EventTest, TheButtonCountsDownToTheStartByTheDeviceClock) {
 }
 
 TEST_F(EventTest, ThePopupOpensByItselfOncePerStartAndNeverOnLevelOne) {
+    Remote(R"({"enviroment_popup_on":false})");  // it would hide the event button
     engine::Device::SetClock(Start() + seconds(kDay));
     GameManager::SetSessionStart(0);
     Load(1);

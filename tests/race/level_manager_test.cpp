@@ -140,7 +140,8 @@ TEST_F(LevelFlowTest, PedalLevelsAreTheOrdinaryOnesOfACarWithPedals) {
 }
 
 TEST_F(LevelFlowTest, EnvironmentGroupGivesSkyFogAndOneOfItsTwoRoadTextures) {
-    LevelManager& lm = Load(12);  // levels 11 to 15: group 2
+    Remote(R"({"enviroment_popup_on": false})");  // its preview would switch the camera's sky on
+    LevelManager& lm = Load(12);                  // levels 11 to 15: group 2
     const auto& pool = *lm.mapPool;
     ASSERT_NE(engine::RenderSettings::skybox, nullptr);
     EXPECT_EQ(engine::RenderSettings::skybox->GetColor("_Color1"), pool.skyboxMaterials[2].color1);
@@ -152,6 +153,7 @@ TEST_F(LevelFlowTest, EnvironmentGroupGivesSkyFogAndOneOfItsTwoRoadTextures) {
 }
 
 TEST_F(LevelFlowTest, CountryEnvironmentTurnsOnTheCameraSkyAndWinterItsRoadAndFog) {
+    Remote(R"({"enviroment_popup_on": false})");  // its preview would show another sky
     GameManager::selectedCountryIndex = 3;
     LevelManager& lm = Load(4);
     ASSERT_TRUE(lm.skybox->enabled());
@@ -167,8 +169,9 @@ TEST_F(LevelFlowTest, CountryEnvironmentTurnsOnTheCameraSkyAndWinterItsRoadAndFo
 }
 
 TEST_F(LevelFlowTest, AfterARestartTheFirstRaceShowsTheLevelsOwnEnvironment) {
-    GameManager::SetSelectedCountryIndex(3);  // chosen in the last run, and stored
-    engine::AppStatics::ResetAll();           // what an application restart resets
+    GameManager::SetSelectedCountryIndex(3);      // chosen in the last run, and stored
+    engine::AppStatics::ResetAll();               // what an application restart resets
+    Remote(R"({"enviroment_popup_on": false})");  // its preview would show another sky
     LevelManager& lm = Load(4);
     EXPECT_FALSE(lm.skybox->enabled());
     EXPECT_EQ(engine::RenderSettings::skybox->GetColor("_Color1"),
