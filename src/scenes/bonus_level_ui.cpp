@@ -39,7 +39,8 @@ void BuildPopup(BonusLevel* bonus, GameObject* canvas) {
     RectTransform* panel = Place("Panel", root->gameObject(), {0.5f, 0.5f}, {0, 0}, {900, 860});
     panel->gameObject()->AddComponent<Image>()->sprite = "Bonus/Popup";
     GameObject* go = panel->gameObject();
-    LocalizedLabel(Place("Caption", go, {0.5f, 1}, {0, -120}, {840, 110}), lines::kBonusLevel, 72,
+    // Clear of the close button in the corner, however long the title runs.
+    LocalizedLabel(Place("Caption", go, {0.5f, 1}, {0, -120}, {600, 110}), lines::kBonusLevel, 72,
                    true);
     LocalizedLabel(Place("Text", go, {0.5f, 0.5f}, {0, 110}, {820, 100}), lines::kGrabTheCoins, 50);
     bonus->HeaderText = scene_ui::FitToRect(

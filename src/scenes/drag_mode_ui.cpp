@@ -83,7 +83,7 @@ void BuildEntry(DragMode* drag, GameObject* startScreen) {
 // Ten markers in two rows, each with its number under it; the map marks the
 // next race and those won each time it is shown.
 void BuildMap(DragMode* drag, GameObject* startScreen) {
-    RectTransform* map = Place("DragMap", startScreen, {0.5f, 1}, {0, -650}, {960, 480});
+    RectTransform* map = Place("DragMap", startScreen, {0.5f, 1}, {0, -610}, {960, 480});
     scene_ui::Picture(map, "Drag/Map", Color(1, 1, 1, 0.92f));
     LocalizedLabel(Place("Title", map->gameObject(), {0.5f, 1}, {0, -55}, {900, 80}),
                    lines::kDragRace, 52, true);
@@ -109,7 +109,8 @@ void BuildPopup(DragModePopup* offer, GameObject* canvas) {
     RectTransform* panel = Place("Panel", root->gameObject(), {0.5f, 0.5f}, {0, 0}, {900, 820});
     panel->gameObject()->AddComponent<Image>()->sprite = "Drag/Popup";
     GameObject* go = panel->gameObject();
-    LocalizedLabel(Place("Title", go, {0.5f, 1}, {0, -130}, {840, 120}), lines::kDragRace, 72,
+    // Clear of the close button in the corner, however long the title runs.
+    LocalizedLabel(Place("Title", go, {0.5f, 1}, {0, -130}, {600, 120}), lines::kDragRace, 72,
                    true);
     LocalizedLabel(Place("Text", go, {0.5f, 0.5f}, {0, 60}, {820, 200}), lines::kDragPitch, 50);
     Button* watch = LocalizedButton("Watch", go, {0.5f, 0}, {0, 170}, {620, 170}, "Drag/Watch",

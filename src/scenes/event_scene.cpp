@@ -130,8 +130,11 @@ void BuildEventScene(World& world) {
     Canvas* canvas = Canvas::Create("Canvas");
     const float aspect = static_cast<float>(engine::Device::screenHeight()) /
                          static_cast<float>(std::max(1, engine::Device::screenWidth()));
-    canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution(
-        ReferenceFor(aspect));
+    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+    scaler->SetReferenceResolution(ReferenceFor(aspect));
+    // The whole reference rectangle on screen, as in the race scene: a window
+    // wider than the phones keeps the layout whole instead of cutting its height.
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
     GameObject* root = canvas->gameObject();
     race_scene_parts::ProgressPanel(root);
     BuildGearGateUi(root);

@@ -1,7 +1,8 @@
-// Every screen of the race scene, as a player reaches it, measured at a tall
-// phone's 540x1170, an 800x600 window, a 1920x1080 landscape window and a
-// large phone's 1080x2340, in every language the game
-// ships a file for (English alone while there are none): each shown label
+// Every screen of the race scene, the side modes' offers and the event scene,
+// as a player reaches it, measured at a tall phone's 540x1170, an 800x600
+// window, a 1920x1080 landscape window and a large phone's 1080x2340, in
+// every language the game ships a file for (English alone while there are
+// none): each shown label
 // must fit its rectangle, no label may be covered by or run over a picture,
 // no two controls may overlap, nothing may be cut off by the screen's edge
 // or lie under the banner's strip. The check is the game's own `layout`
@@ -55,6 +56,8 @@ std::vector<json> Then(std::vector<json> a, const std::vector<json>& b) {
 }
 
 const json kTapStart = {{"cmd", "tap"}, {"handler", "PlayArea.LevelStarter"}};
+// Inside the shipped event's window: the event popup opens by itself, the scene can be joined.
+const json kEventClock = {{"cmd", "clock"}, {"set", "2021-03-25T09:30:00"}};
 const json kRunning = {{"cmd", "waitFor"}, {"state", "Normal"}, {"timeout", 8}};
 
 json Wait(double s) {
@@ -123,6 +126,18 @@ std::vector<Screen> Screens() {
          Then(Start(4, {{"removeAdsActive", true}, {"removeAdsOfferPanelStartLevel", 2}}),
               {{{"cmd", "tap"}, {"handler", "StoreOfferButtons.RemoveAdsButtonHandleEvent"}},
                Wait(0.2)})},
+        {"drag offer", Then(Start(9, {{"new_drag_mode_on", true}}), {Wait(1.5)})},
+        {"drag map", Then(Start(8), {{{"cmd", "tap"}, {"handler", "DragMode.DragModeActivation"}},
+                                     {{"cmd", "step"}, {"frames", 3}},
+                                     Wait(0.3)})},
+        {"bonus offer", Then(Start(3, {{"bonus_level_on", true}}), {Wait(1.5)})},
+        {"chase offer",
+         Then(Start(5), {{{"cmd", "tap"}, {"handler", "OnTheRunControl.TabOnTheRun"}}, Wait(1.5)})},
+        {"event popup", Then({kEventClock}, Then(Start(8), {Wait(0.5)}))},
+        {"event scene",
+         Then({kEventClock},
+              Then(Start(8),
+                   {{{"cmd", "tap"}, {"handler", "EventPanel.EventSceneLoader"}}, Wait(1.5)}))},
         {"rate prompt",
          Then(Start(3, {{"rate_us_on", true}}),
               {{{"cmd", "waitFor"}, {"path", "Canvas/RateUs/Prompt"}, {"timeout", 3}}, Wait(0.3)})},
