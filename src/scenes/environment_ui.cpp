@@ -151,7 +151,7 @@ void BuildPopup(GameObject* startScreen, GameObject* screen, Skybox* sky,
     GameObject* go = root->gameObject();
     RectTransform* icon = Place("Icon", go, {0, 0.5f}, {125, 0}, {220, 138});
     popup->EnviromentIcon = scene_ui::Picture(icon, "Country/1");
-    scene_ui::Label(Place("Title", go, {1, 1}, {-130, -50}, {200, 50}), "NEW WORLD", 32, true);
+    scene_ui::Label(Place("Title", go, {1, 1}, {-142, -50}, {176, 50}), "NEW WORLD", 26, true);
     Button* watch = scene_ui::SpriteButton("Watch", go, {1, 0}, {-125, 65}, {210, 90},
                                            "Environment/Watch", "GET IT", 36, true);
     watch->onClick.AddListener("EnviromentPopup.WatchRewarded",
