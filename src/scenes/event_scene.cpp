@@ -17,6 +17,7 @@
 #include "outcome/cash_panel.h"
 #include "race/race_content.h"
 #include "scenes/ads_ui.h"
+#include "scenes/car_offers_ui.h"
 #include "scenes/gear_gate_ui.h"
 #include "scenes/nitro_ui.h"
 #include "scenes/outcome_ui.h"
@@ -135,4 +136,5 @@ void BuildEventScene(World& world) {
     BuildAdsUi(root);
     BuildNitroUi(root);
     BuildOutcomeUi(root);
+    BuildNewCarPanelUi(root, true);
 }

@@ -37,6 +37,7 @@
 #include "scenes/ad_free_zone_ui.h"
 #include "scenes/ads_ui.h"
 #include "scenes/bonus_level_ui.h"
+#include "scenes/car_offers_ui.h"
 #include "scenes/chase_ui.h"
 #include "scenes/drag_mode_ui.h"
 #include "scenes/event_ui.h"
@@ -270,6 +271,9 @@ void BuildRaceScene(World& world) {
     BuildBonusLevelUi(canvas->gameObject());
     BuildChaseUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
     BuildEventPanelUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
+    BuildTryThisCarUi(canvas->gameObject());
+    BuildSpecialCarUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
+    BuildNewCarPanelUi(canvas->gameObject(), false);
     BuildSettingsUi(canvas->gameObject());
     // The start screen shows the balance on the one coin counter every screen animates.
     canvas->transform()->Find("PlayArea")->GetComponent<PlayArea>()->coinCounter =

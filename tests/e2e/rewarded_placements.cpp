@@ -48,6 +48,7 @@ class Game {
         Do({{"cmd", "remote"},
             {"values",
              {{"rate_us_on", false},
+              {"trythiscar_popup_on", false},
               {"ontherun_open_level_two", false},
               {"Adfree_active", false},
               {"ad_interval", 100000}}}});
