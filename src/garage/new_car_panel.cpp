@@ -314,7 +314,8 @@ void NewCarPanel::RewardMoneyPanelOpener(int coin) {
     Activator(true, 1);
     if (b_gainIcon) b_gainIcon->sprite = "CashSprite";
     if (b_gainText) {
-        if (auto* localized = b_gainText->GetComponent<LocalizedText>()) localized->SetEnabled(false);
+        if (auto* localized = b_gainText->GetComponent<LocalizedText>())
+            localized->SetEnabled(false);
         b_gainText->text = std::to_string(coin);
     }
     if (b_gain) b_gain->interactable = false;  // the coins are paid already

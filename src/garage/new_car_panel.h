@@ -26,21 +26,22 @@ class NewCarPanel : public engine::Behaviour, public NewCarOffer {
     static constexpr int kClaimCost = 800;  // coins, when ads are off
 
     // ---- scene wiring ----
-    engine::GameObject* panel = nullptr;      // the whole panel
-    engine::Text* t_newCar = nullptr;         // the title
-    engine::Text* t_newCarCon = nullptr;      // the congratulation label
-    engine::Button* b_gain = nullptr;         // the claim button
-    engine::Text* b_gainText = nullptr;       // its label
-    engine::Image* b_gainIcon = nullptr;      // its price icon (ad, cash)
-    engine::GameObject* noThanks = nullptr;   // the no-thanks group
-    engine::Image* carSpriteHolder = nullptr; // the car picture
+    engine::GameObject* panel = nullptr;       // the whole panel
+    engine::Text* t_newCar = nullptr;          // the title
+    engine::Text* t_newCarCon = nullptr;       // the congratulation label
+    engine::Button* b_gain = nullptr;          // the claim button
+    engine::Text* b_gainText = nullptr;        // its label
+    engine::Image* b_gainIcon = nullptr;       // its price icon (ad, cash)
+    engine::GameObject* noThanks = nullptr;    // the no-thanks group
+    engine::Image* carSpriteHolder = nullptr;  // the car picture
     engine::GameObject* b_CloserAfterClaim = nullptr;
     engine::GameObject* backdrop = nullptr;
     std::array<engine::GameObject*, 2> decorations{};
 
     // ---- state ----
     bool adsActive = true;  // copy of the remote switch taken on the first frame
-    // The car on offer; its scene value (0) is also what the level strip's boss pictures count from.
+    // The car on offer; its scene value (0) is also what the level strip's boss pictures count
+    // from.
     int newCarIndex = 0;
     bool isOtherPanelOnComplete = false;  // the victory screen waits until this panel closes
     bool moneyReward = false;             // the panel shows the event's coin reward
@@ -71,8 +72,8 @@ class NewCarPanel : public engine::Behaviour, public NewCarOffer {
     // `bossLevelDensity` is 0 or 3.
     static bool VictoryAtOnce(int level, int bossLevelDensity);
     struct ClaimQuery {
-        int level = 1;               // L, after the win
-        int bossLevelDensity = 5;    // d
+        int level = 1;             // L, after the win
+        int bossLevelDensity = 5;  // d
         bool dragMode = false;
         bool gasBreakSystemBalance = false;
         bool wheelTransformSystem = false;

@@ -35,4 +35,3 @@ void SpecialCar::Update() {
     if (SpecialButton) SpecialButton->interactable = ready;
     if (SpecialText) SpecialText->gameObject()->SetActive(ready);
 }
-

@@ -1,7 +1,8 @@
 #pragma once
 // The special event's button group on the start screen: shown while the
 // event is switched on remotely (and the environment screen is off), its
-// button usable, and its label shown, only while a rewarded ad is ready. One per scene (`instance`).
+// button usable, and its label shown, only while a rewarded ad is ready. One per scene
+// (`instance`).
 #include "engine/core/component.h"
 
 namespace engine {

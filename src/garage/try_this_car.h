@@ -30,11 +30,11 @@ class TryThisCar : public engine::Behaviour {
     engine::Text* currenttext = nullptr;  // ads watched
     engine::Text* totaltext = nullptr;    // ads needed
     engine::GameObject* ClaimRwType = nullptr;
-    engine::GameObject* oneAdButton = nullptr;      // one of ClaimRwType's two alternatives
-    engine::GameObject* severalAdsButton = nullptr; // the other, with the counter
-    engine::GameObject* TakeCar = nullptr;          // keep this car
-    engine::GameObject* Text1 = nullptr;            // the try offer's text
-    engine::GameObject* Text2 = nullptr;            // the keep offer's text
+    engine::GameObject* oneAdButton = nullptr;       // one of ClaimRwType's two alternatives
+    engine::GameObject* severalAdsButton = nullptr;  // the other, with the counter
+    engine::GameObject* TakeCar = nullptr;           // keep this car
+    engine::GameObject* Text1 = nullptr;             // the try offer's text
+    engine::GameObject* Text2 = nullptr;             // the keep offer's text
 
     int currentcar = 0;  // the car selected before the trial; 0 in the keep offer's scene
 

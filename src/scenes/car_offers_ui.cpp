@@ -59,9 +59,9 @@ Button* PillButton(const char* name, GameObject* parent, Vector2 anchor, Vector2
             "Other/Ads");
         side = side * 0.6f + s + 16.0f;
     }
-    Text* t = scene_ui::Label(Place("Text", rt->gameObject(), {0.5f, 0.5f}, {0, 0},
-                                    {size.x - 2 * side, size.y}),
-                              caption, 52, true);
+    Text* t = scene_ui::Label(
+        Place("Text", rt->gameObject(), {0.5f, 0.5f}, {0, 0}, {size.x - 2 * side, size.y}), caption,
+        52, true);
     scene_ui::FitToRect(t, 52);
     if (label) *label = t;
     return rt->gameObject()->AddComponent<Button>();
@@ -91,15 +91,15 @@ void BuildNewCarPanelUi(GameObject* canvas, bool eventScene) {
 
     for (int i = 0; i < 2; ++i) {
         const float size = i == 0 ? 980.0f : 760.0f;
-        RectTransform* glow = Place("Glow" + std::to_string(i + 1), go, {0.5f, 0.5f}, {0, 170},
-                                    {size, size});
+        RectTransform* glow =
+            Place("Glow" + std::to_string(i + 1), go, {0.5f, 0.5f}, {0, 170}, {size, size});
         scene_ui::Picture(glow, "Offers/Glow", Color(1, 1, 1, i == 0 ? 0.35f : 0.6f));
         panel->decorations[static_cast<size_t>(i)] = glow->gameObject();
     }
     // The front end draws models only in the 3D scene under the interface, so
     // the panel shows the generated picture of the car.
-    panel->carSpriteHolder = scene_ui::Picture(
-        Place("Car", go, {0.5f, 0.5f}, {0, 170}, {900, 450}), "BossSprites/Boss6");
+    panel->carSpriteHolder = scene_ui::Picture(Place("Car", go, {0.5f, 0.5f}, {0, 170}, {900, 450}),
+                                               "BossSprites/Boss6");
 
     Button* claim = PillButton("ClaimButton", go, {0.5f, 0.5f}, {0, -330}, {620, 170},
                                "Offers/Claim", "CLAIM", &panel->b_gainIcon, &panel->b_gainText);
@@ -165,9 +165,9 @@ void BuildTryThisCarUi(GameObject* canvas) {
     several->onClick.AddListener("TryThisCar.WatchRWOpenCar", [offer] { offer->WatchRWOpenCar(); });
     several->gameObject()->AddComponent<RewardedAdGate>();
     GameObject* counter = several->gameObject();
-    offer->currenttext = scene_ui::Label(
-        Place("Current", counter, {0.5f, 0.5f}, {10, 0}, {120, 120}), "0", 60, true,
-        TextAnchor::MiddleRight);
+    offer->currenttext =
+        scene_ui::Label(Place("Current", counter, {0.5f, 0.5f}, {10, 0}, {120, 120}), "0", 60, true,
+                        TextAnchor::MiddleRight);
     scene_ui::Label(Place("Slash", counter, {0.5f, 0.5f}, {60, 0}, {40, 120}), "/", 60, true);
     offer->totaltext = scene_ui::Label(Place("Total", counter, {0.5f, 0.5f}, {110, 0}, {120, 120}),
                                        "2", 60, true, TextAnchor::MiddleLeft);
@@ -197,11 +197,11 @@ void BuildSpecialCarUi(GameObject* canvas, GameObject* startScreen) {
     Button* button = scene_ui::SpriteButton("SpecialButton", groupRt->gameObject(), {0.5f, 0.5f},
                                             {0, 0}, {220, 220}, "Offers/Special");
     special->SpecialButton = button;
-    special->SpecialText = scene_ui::Label(Fill("Text", button->gameObject()), "SPECIAL\nCAR", 44,
-                                           true);
-    Button* after = scene_ui::SpriteButton("AfterSpecial", groupRt->gameObject(), {0.5f, 0.5f},
-                                           {0, 0}, {220, 220}, "Offers/Special", "YOUR\nCAR", 44,
-                                           true);
+    special->SpecialText =
+        scene_ui::Label(Fill("Text", button->gameObject()), "SPECIAL\nCAR", 44, true);
+    Button* after =
+        scene_ui::SpriteButton("AfterSpecial", groupRt->gameObject(), {0.5f, 0.5f}, {0, 0},
+                               {220, 220}, "Offers/Special", "YOUR\nCAR", 44, true);
     after->interactable = false;  // opens the shop on the car's tile once the shop is built
     special->secondElement = Hidden(after->gameObject());
     Hidden(groupRt->gameObject());  // the group's first frame decides
@@ -262,15 +262,14 @@ GameObject* BuildUnicControlTile(GameObject* parent) {
     unic->firstcolor = material->GetColor("_Color");
     unic->border = scene_ui::Picture(Fill("Border", tile), "Offers/Tile");
     unic->border->raycastTarget = true;  // the press lands on the tile's frame
-    unic->inside = scene_ui::Picture(Place("Inside", tile, {0.5f, 0.5f}, {0, 0}, {270, 330}),
-                                     "Offers/Popup");
-    unic->itemIcon = scene_ui::Picture(Place("Icon", tile, {0.5f, 0.5f}, {0, 40}, {240, 240}),
-                                       "UniqCarIcon/29");
+    unic->inside =
+        scene_ui::Picture(Place("Inside", tile, {0.5f, 0.5f}, {0, 0}, {270, 330}), "Offers/Popup");
+    unic->itemIcon =
+        scene_ui::Picture(Place("Icon", tile, {0.5f, 0.5f}, {0, 40}, {240, 240}), "UniqCarIcon/29");
     RectTransform* counter = Place("UniqText", tile, {0.5f, 0}, {0, 50}, {240, 70});
     unic->uniqtext = counter->gameObject();
-    unic->Uniqcount = scene_ui::Label(Place("Count", counter->gameObject(), {0, 0.5f}, {60, 0},
-                                            {100, 70}),
-                                      "0", 44, true);
+    unic->Uniqcount = scene_ui::Label(
+        Place("Count", counter->gameObject(), {0, 0.5f}, {60, 0}, {100, 70}), "0", 44, true);
     scene_ui::Label(Place("Total", counter->gameObject(), {1, 0.5f}, {-60, 0}, {100, 70}), "/3", 44,
                     true);
     return tile;

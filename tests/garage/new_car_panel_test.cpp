@@ -6,13 +6,13 @@
 
 #include "car_offers_fixture.h"
 #include "core/game_manager.h"
+#include "engine/core/transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "outcome/cash_panel.h"
 #include "outcome/complete_panel.h"
-#include "engine/core/transform.h"
-#include "engine/ui/horizontal_layout_group.h"
 #include "race/level_structure_panel.h"
 #include "race/player.h"
 #include "race/race_modes.h"
@@ -68,10 +68,12 @@ TEST(NewCarRules, WhichCarAWinOffers) {
         {"another boss density", {.level = 5, .bossLevelDensity = 4}, {}, 0, 6},
         {"pedal balance: car 20", {.level = 11, .gasBreakSystemBalance = true}, {}, 0, 20},
         {"pedal balance, car 20 owned", {.level = 11, .gasBreakSystemBalance = true}, {20}, 0, 0},
-        {"wheel variant before a boss: car 20", {.level = 9, .wheelTransformSystem = true}, {}, 0,
+        {"wheel variant before a boss: car 20",
+         {.level = 9, .wheelTransformSystem = true},
+         {},
+         0,
          20},
-        {"wheel variant on a boss: car 19", {.level = 11, .wheelTransformSystem = true}, {}, 0,
-         19},
+        {"wheel variant on a boss: car 19", {.level = 11, .wheelTransformSystem = true}, {}, 0, 19},
         {"wheel variant, car 19 owned", {.level = 11, .wheelTransformSystem = true}, {19}, 0, 0},
         {"a level with no offer", {8}, {}, 0, 0},
     };
@@ -87,9 +89,9 @@ TEST(NewCarRules, TheEventsRunEndsWithACarThenCoins) {
     struct Case {
         int e;
         S step;
-    } cases[] = {{4, S::Car},       {8, S::Car},       {12, S::Car},     {1, S::Victory},
-                 {7, S::Victory},   {15, S::Victory},  {16, S::Coins},   {17, S::Victory},
-                 {20, S::Coins},    {22, S::Victory}};
+    } cases[] = {{4, S::Car},     {8, S::Car},      {12, S::Car},   {1, S::Victory},
+                 {7, S::Victory}, {15, S::Victory}, {16, S::Coins}, {17, S::Victory},
+                 {20, S::Coins},  {22, S::Victory}};
     for (const Case& c : cases) EXPECT_EQ(NewCarPanel::EventStepFor(c.e), c.step) << c.e;
 }
 
