@@ -166,10 +166,10 @@ void BuildTryThisCarUi(GameObject* canvas) {
     several->gameObject()->AddComponent<RewardedAdGate>();
     GameObject* counter = several->gameObject();
     offer->currenttext =
-        scene_ui::Label(Place("Current", counter, {0.5f, 0.5f}, {10, 0}, {120, 120}), "0", 60, true,
-                        TextAnchor::MiddleRight);
+        scene_ui::Label(Place("Current", counter, {0.5f, 0.5f}, {-10, 0}, {100, 120}), "0", 60,
+                        true, TextAnchor::MiddleRight);
     scene_ui::Label(Place("Slash", counter, {0.5f, 0.5f}, {60, 0}, {40, 120}), "/", 60, true);
-    offer->totaltext = scene_ui::Label(Place("Total", counter, {0.5f, 0.5f}, {110, 0}, {120, 120}),
+    offer->totaltext = scene_ui::Label(Place("Total", counter, {0.5f, 0.5f}, {130, 0}, {100, 120}),
                                        "2", 60, true, TextAnchor::MiddleLeft);
     offer->severalAdsButton = counter;
 
