@@ -348,6 +348,7 @@ class Bot {
                 level = now;
                 if (!s_.snapshotDir.empty()) Snapshot(level);
             }
+            DeclineTryThisCar();
             if (s_.modes) {
                 if (PlayEventRun(lines, report)) continue;
                 EnterChase();
@@ -402,7 +403,8 @@ class Bot {
 
     static bool OfferUp() {
         for (const char* offer :
-             {"BonusLevel.BonusRewardTrigger", "BonusLevel.WatchRw", "DragModePopup.Drag"})
+             {"BonusLevel.BonusRewardTrigger", "BonusLevel.WatchRw", "DragModePopup.Drag",
+              "TryThisCar.WatchRWOpenCar", "TryThisCar.WatchRWSetCar"})
             if (finger::Shown(offer)) return true;
         return false;
     }
@@ -412,6 +414,16 @@ class Bot {
         if (RaceModes::DragActivation) return fmt::format("drag {}", GameManager::DragLevel());
         if (RaceModes::BonusActivation) return fmt::format("bonus {}", GameManager::BonusLevel());
         return fmt::format("level {}", GameManager::Level());
+    }
+
+    // The try-this-car popup covers the start screen; the bot keeps to its own car.
+    void DeclineTryThisCar() {
+        if (!finger::Shown("TryThisCar.WatchRWOpenCar") &&
+            !finger::Shown("TryThisCar.WatchRWSetCar"))
+            return;
+        for (int i = 0; i < 2 * kFramesPerSecond && !finger::Shown("TryThisCar.CloseWrapper"); ++i)
+            Frame(game_);
+        finger::Tap("TryThisCar.CloseWrapper");
     }
 
     // The offers of the start screen: taken with the modes on, declined with
@@ -431,6 +443,9 @@ class Bot {
             } else if (finger::Shown("BonusLevel.WatchRw")) {
                 tap = s_.modes ? "BonusLevel.WatchRw" : "BonusLevel.Normal";
                 ad = s_.modes;
+            } else if (finger::Shown("TryThisCar.WatchRWOpenCar") ||
+                       finger::Shown("TryThisCar.WatchRWSetCar")) {
+                tap = "TryThisCar.CloseWrapper";  // the bot keeps to its own car
             } else if (finger::Shown("DragModePopup.Drag")) {
                 tap = s_.modes ? "DragModePopup.Drag" : "DragModePopup.Normal";
                 ad = s_.modes;
@@ -745,6 +760,7 @@ class Bot {
         bool adTried = false;
         for (int i = 0; i < kScreenLimitSeconds * kFramesPerSecond; ++i) {
             finger::CloseInterstitial();
+            AnswerCarOffer();
             std::optional<EndChoice> choice = ShownChoice(rec, lastTry, adTried);
             if (choice && choice->stop) {
                 why = fmt::format("level {}: {} after {} {}, and no skip is offered", rec.level,
@@ -806,6 +822,15 @@ class Bot {
             Frame(game_);
         }
         return true;
+    }
+
+    // A car offered after a win is declined (the bot keeps its car); the
+    // event's prize, already the player's, is closed. Either opens the victory screen.
+    static void AnswerCarOffer() {
+        for (const char* close :
+             {"NewCarPanel.NewCarPanelNoThanks", "NewCarPanel.NewCarPanelCloser",
+              "NewCarPanel.EventNewCarPanelCloser"})
+            if (finger::Shown(close)) finger::Tap(close);
     }
 
     static bool EndChoiceShown() {

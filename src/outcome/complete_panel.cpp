@@ -25,8 +25,6 @@
 #include "race/play_area.h"
 #include "race/player.h"
 #include "race/race_modes.h"
-#include "race/race_screens.h"
-#include "race/vehicle.h"
 #include "services/ad_manager.h"
 
 using engine::Log;
@@ -100,12 +98,6 @@ bool CompletePanel::IsMultiplierBarLevel(bool dynamicrewarded, int level, int st
     // C++ truncates toward zero like the rule wants; only the divisor 0 needs a word.
     const int remainder = frequency == 0 ? dividend : dividend % frequency;
     return remainder == 0;
-}
-
-bool CompletePanel::VictoryAtOnce(int level, int bossLevelDensity) {
-    if (bossLevelDensity <= 0) return true;
-    const int r = (level - 1) % bossLevelDensity;
-    return r != 0 && r != 3;
 }
 
 std::string CompletePanel::TimeText(size_t place, float seconds, float winnerSeconds) {
@@ -460,28 +452,4 @@ void CompletePanel::SpritMode() {
     dragPlayed = false;
     bonusPlayed = false;
     outcome::ReloadCurrentScene();
-}
-
-// ---- the post-race sequence ----------------------------------------------------
-
-void CompletePanel::VictoryAfterStop() {
-    StartCoroutine(VictoryAfterStopRoutine());
-}
-
-engine::Routine CompletePanel::VictoryAfterStopRoutine() {
-    auto hideNameLabel = [] {
-        if (Player::instance && Player::instance->vehicle && Player::instance->vehicle->nameCanvas)
-            Player::instance->vehicle->nameCanvas->SetActive(false);
-    };
-    // Only where a car offer may come first does the screen wait for it.
-    if (VictoryAtOnce(Level(), outcome::Remote().bossLevelDensity)) {
-        hideNameLabel();
-        CompleteWith(true, 0.5f);
-        co_return;
-    }
-    co_await engine::WaitForSeconds{1.75f};
-    hideNameLabel();
-    if (!outcome::Remote().interstitialAdAfterReward) outcome::AskInterstitial();
-    CompleteWith(true, 0.5f);
-    RaceScreens::Haptic().Vibrate(50);
 }

@@ -68,10 +68,6 @@ class CompletePanel : public engine::Behaviour, public LevelEnd {
     // s + 1 and wherever (level - s - 1) leaves no remainder by q, the
     // remainder truncated toward zero; q = 0 leaves the dividend itself.
     static bool IsMultiplierBarLevel(bool dynamicrewarded, int level, int start, int frequency);
-    // The post-race sequence opens the victory screen at once after a win of
-    // level `level` - 1 (the level already advanced), unless a car offer may
-    // come first: (level - 1) mod `bossLevelDensity` is 0 or 3.
-    static bool VictoryAtOnce(int level, int bossLevelDensity);
 
     // The board's time column for the racer in `place` (0 the winner): the
     // winner's time, "12.34 s", and everyone else's gap to it, "+1.52 s".
@@ -127,11 +123,6 @@ class CompletePanel : public engine::Behaviour, public LevelEnd {
     // Rewards of the finished ads: true for CLAIMX3, false for SPEED_UP_AGAIN.
     void CompleteRewardTrigger(bool isVictory);
     void SkipLevelRewardTrigger();
-    // The post-race sequence's last steps: the victory screen as soon as the
-    // winner came to rest, or 1.75 s later where a car offer may come first.
-    void VictoryAfterStop();
-    // Until the car offers exist, the sequence after a win is the victory screen.
-    void NewCarCheck() override { VictoryAfterStop(); }
     // Leaving a race through this screen ends a between-levels drag race or a
     // bonus level, and records which was left for the offers.
     static void UpdateModeFlags();
@@ -144,7 +135,6 @@ class CompletePanel : public engine::Behaviour, public LevelEnd {
     engine::Routine OpenAfter(bool isVictory, float duration);
     engine::Routine ReloadAfter(float seconds, bool interstitial);
     engine::Routine RewardReloadAfter(float seconds);
-    engine::Routine VictoryAfterStopRoutine();
     void Open(bool isVictory);
     void FillBoard(bool isVictory);
     void ShowReward();

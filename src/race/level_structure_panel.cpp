@@ -15,20 +15,25 @@
 #include "race/car_context.h"
 #include "race/prefab.h"
 #include "race/race_modes.h"
+#include "race/race_screens.h"
 
 LevelStructurePanel* LevelStructurePanel::instance = nullptr;
 
 namespace {
 
 constexpr float kBossCircleSize = 160.0f;
+constexpr int kFirstBossCar = 6;
 
 // The boss pictures of the boss circles: the chase target in the chase mode,
-// else the car the new-car panel offers next plus `index`. That panel is not
-// part of this build, so outside the chase there is no number to show yet.
+// else the car the new-car panel counts from plus `index`; none where the
+// scene built no new-car panel.
 std::optional<int> BossPictureNumber(int index) {
     if (RaceModes::OnTheRunActive) return 25;
-    (void)index;
-    return std::nullopt;
+    const std::optional<int> base = RaceScreens::NewCar().BossPictureBase();
+    if (!base) return std::nullopt;
+    // Below the first threshold the offset is 0, yet the first boss offers the
+    // first epic car: its picture, not the starting car's.
+    return *base + (index > 0 ? index : kFirstBossCar);
 }
 
 }  // namespace
@@ -83,8 +88,6 @@ void LevelStructurePanel::BuildCircles() {
 
     const bool showCar = CarRemote().levelStructerShowCar;
     std::optional<int> bossNumber = showCar ? BossPictureNumber(index) : std::nullopt;
-    if (showCar && !bossNumber)
-        engine::Log::Debug("RACE", "level strip: no new-car panel yet to pick the boss picture");
 
     engine::GameObject* holder = structureLayout->gameObject();
     float firstWidth = 0.0f, lastWidth = 0.0f;

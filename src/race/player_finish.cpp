@@ -185,12 +185,13 @@ void Player::LastStop() {
         if (w) w->SetBrakeTorque(10000.0f);
     StartCoroutine(LastStopRoutine());
     GameManager::SetLevelStatus(1);
-    if (!RaceModes::OnTheRunActive) RaceScreens::End().NewCarCheck();
     if (CameraController::instance) CameraController::instance->SetCameraDamping(1.0f, 1.0f, 1.0f);
     const RemoteConfigManager& rc = CarRemote();
     CreditLevelReward(FinishCoins(rc.ramp_cash_fonction, rc.level_end_ramp_coin_base, finishSpeed,
                                   finishFactor, RaceModes::BonusActivation,
                                   RaceModes::OnTheRunActive, rc.bonuslevelMoneyFactor, bonusMoney));
+    // After the credit: the offers and the victory screen show the level's coins.
+    if (!RaceModes::OnTheRunActive) RaceScreens::NewCar().Delay(true);
     if (!gasBreakSystemActive || InEventScene()) {
         hintFingerGear = 0;
         RaceScreens::Gate().ParmakKiller(0.0f);

@@ -12,6 +12,7 @@ struct NoScreen final : GearGate,
                         NitroGauge,
                         NitroFinish,
                         LevelEnd,
+                        NewCarOffer,
                         ExplosionSmoke,
                         CoinCounter,
                         SoundPlayer,
@@ -38,7 +39,9 @@ struct NoScreen final : GearGate,
     void NitroStartProperties(float) override {}
     void NitroSlowMotion() override {}
     void CompleteWith(bool, float) override {}
-    void NewCarCheck() override {}
+    // With no offer built the win still ends on the victory screen.
+    void Delay(bool) override { RaceScreens::End().CompleteWith(true, 0.5f); }
+    std::optional<int> BossPictureBase() const override { return std::nullopt; }
     void DestroyExplodeSmoke() override {}
     void CreditLevelReward(int) override {}
     void Play(std::string_view) override {}
@@ -96,6 +99,9 @@ NitroFinish& RaceScreens::NitroFinishing() {
 }
 LevelEnd& RaceScreens::End() {
     return Or(links().levelEnd);
+}
+NewCarOffer& RaceScreens::NewCar() {
+    return Or(links().newCarOffer);
 }
 ExplosionSmoke& RaceScreens::Smoke() {
     return Or(links().explosionSmoke);

@@ -13,6 +13,7 @@
 #include "race/screens/gear_gate.h"
 #include "race/screens/gear_shift_observer.h"
 #include "race/screens/level_end.h"
+#include "race/screens/new_car_offer.h"
 #include "race/screens/nitro_gauge.h"
 #include "race/screens/race_dressing.h"
 #include "race/screens/race_panel.h"
@@ -28,6 +29,7 @@ class RaceScreens {
     ScreenLink<NitroGauge> nitroGauge;
     ScreenLink<NitroFinish> nitroFinish;
     ScreenLink<LevelEnd> levelEnd;
+    ScreenLink<NewCarOffer> newCarOffer;
     ScreenLink<ExplosionSmoke> explosionSmoke;
     ScreenLink<CoinCounter> coinCounter;
     ScreenLink<SoundPlayer> sound;
@@ -57,6 +59,7 @@ class RaceScreens {
     static NitroGauge& Nitro();
     static NitroFinish& NitroFinishing();
     static LevelEnd& End();
+    static NewCarOffer& NewCar();
     static ExplosionSmoke& Smoke();
     static CoinCounter& Coins();
     static SoundPlayer& Sound();

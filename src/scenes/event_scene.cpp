@@ -18,6 +18,7 @@
 #include "presentation/localization/mode_lines.h"
 #include "race/race_content.h"
 #include "scenes/ads_ui.h"
+#include "scenes/car_offers_ui.h"
 #include "scenes/gear_gate_ui.h"
 #include "scenes/localized_ui.h"
 #include "scenes/nitro_ui.h"
@@ -144,4 +145,5 @@ void BuildEventScene(World& world) {
     BuildAdsUi(root);
     BuildNitroUi(root);
     BuildOutcomeUi(root);
+    BuildNewCarPanelUi(root, true);
 }

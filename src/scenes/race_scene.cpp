@@ -37,6 +37,7 @@
 #include "scenes/ad_free_zone_ui.h"
 #include "scenes/ads_ui.h"
 #include "scenes/bonus_level_ui.h"
+#include "scenes/car_offers_ui.h"
 #include "scenes/chase_ui.h"
 #include "scenes/drag_mode_ui.h"
 #include "scenes/environment_ui.h"
@@ -272,6 +273,9 @@ void BuildRaceScene(World& world) {
     BuildChaseUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
     BuildEventPanelUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
     BuildEnvironmentUi(canvas->gameObject());
+    BuildTryThisCarUi(canvas->gameObject());
+    BuildSpecialCarUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
+    BuildNewCarPanelUi(canvas->gameObject(), false);
     BuildSettingsUi(canvas->gameObject());
     // The start screen shows the balance on the one coin counter every screen animates.
     canvas->transform()->Find("PlayArea")->GetComponent<PlayArea>()->coinCounter =

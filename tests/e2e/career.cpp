@@ -266,6 +266,7 @@ class Player {
     // The start button and a race shifted on green (level 1 has no countdown:
     // its first gear tap starts it); the game state the race ended in.
     std::string RaceOnGreen(int level) {
+        DeclineTryThisCar();
         MustTap("PlayArea.LevelStarter");
         if (level > 1) WaitForState("Normal", 10);
         MustTap("ShiftSlot", 1);
@@ -274,6 +275,26 @@ class Player {
         Json end = State();
         std::printf("  at the line: %s\n", end["player"].dump().c_str());
         return end["gameState"];
+    }
+
+    // The try-this-car offer (level 4, again after a decline): declined, so the
+    // career keeps to its own car.
+    void DeclineTryThisCar() {
+        if (!Shown("Canvas/TryThisCar/Wrapper")) return;
+        WaitForShown("Canvas/TryThisCar/Wrapper/Popup/Nothank", 2);
+        MustTap("TryThisCar.CloseWrapper");
+    }
+
+    // The car offered after a boss or a rare-car level: declined, which opens the victory screen.
+    // The car stops some seconds after the line; then either comes first.
+    void DeclineCarOffer() {
+        for (int i = 0; i < 120 && !Shown(kNextButton); ++i) {
+            if (Shown("Canvas/NewCarPanel/Panel/NoThanks")) {
+                MustTap("NewCarPanel.NewCarPanelNoThanks");
+                return;
+            }
+            Wait(0.25);
+        }
     }
 
     // Off the throttle in neutral until the rivals are long gone, then to the line.
@@ -345,6 +366,7 @@ void Play(Player& p, const std::vector<CatalogueRow>& catalogue) {
                   {"active", false},
                   {"timeout", 3}});
         }
+        p.DeclineTryThisCar();
         if (int cost = p.BuyCheapestUpgrade()) {
             ledger.Add(-cost, "upgrade", level);
             ++upgrades;
@@ -401,6 +423,7 @@ void Play(Player& p, const std::vector<CatalogueRow>& catalogue) {
         }
         Check(outcome == "Victory",
               "level " + std::to_string(level) + " shifted on green is won, got " + outcome);
+        p.DeclineCarOffer();
         if (!p.Send({{"cmd", "waitFor"}, {"path", kNextButton}, {"timeout", 30}})
                  .value("ok", false))
             throw Failure("no victory screen on level " + std::to_string(level) + ": " +

@@ -48,6 +48,7 @@ class Game {
         Do({{"cmd", "remote"},
             {"values",
              {{"rate_us_on", false},
+              {"trythiscar_popup_on", false},
               {"ontherun_open_level_two", false},
               {"Adfree_active", false},
               {"ad_interval", 100000}}}});
@@ -142,6 +143,8 @@ struct Placement {
     // Brings the game to the button, taps it (the ad goes on screen), answers
     // the ad with the result, and checks what the profile and screen show.
     std::function<void(Game&, Result)> play;
+    // The test's name where the placement's has letters a test name cannot (the dotted İ).
+    const char* testName = nullptr;
 };
 
 // Wins level 3 in top gear; the victory screen offers the triple.
@@ -293,6 +296,71 @@ Placement Upgrade(const char* name, const char* tile, const char* handler, int a
             }};
 }
 
+// The offers this sweep keeps out of the way, with `more` on top.
+Json Quiet(Json more) {
+    Json values = {{"rate_us_on", false},
+                   {"trythiscar_popup_on", false},
+                   {"ontherun_open_level_two", false},
+                   {"Adfree_active", false},
+                   {"ad_interval", 100000}};
+    values.update(more);
+    return values;
+}
+
+// The boss of level 5, tuned down to be quick, is won; the panel offers epic car 6.
+void ClaimBossCar(Game& g, Result r) {
+    g.Remote(Quiet({{"coefficientOfEnemyPower", "100|100|100|100|40"}}));
+    g.SetInt("level", 5);
+    g.Restart();
+    ASSERT_EQ(g.Race(99), "Victory");
+    ASSERT_TRUE(g.WaitVisible("Canvas/NewCarPanel/Panel/ClaimButton"));
+    g.Tap("NewCarPanel.NewCarClaimHandleEvent");
+    g.AnswerAd(r);
+    EXPECT_EQ(g.ProfileInt("carLocked_6"), r == Result::Finished ? 1 : 0);
+    // Unclaimed, the offer stays up and can still be declined.
+    EXPECT_EQ(g.Visible("Canvas/NewCarPanel/Panel/ClaimButton"), r != Result::Finished);
+}
+
+// Level 4's try offer, one ad: the trial car is driven once it is watched.
+void TryTheCar(Game& g, Result r) {
+    g.Remote(Quiet({{"trythiscar_popup_on", true}}));
+    g.SetInt("level", 4);
+    g.Restart();
+    ASSERT_TRUE(g.WaitVisible("Canvas/TryThisCar/Wrapper/Popup/ClaimRwType/OneAd", 12));
+    const int trial = g.ProfileInt("selectedcar");
+    ASSERT_GE(trial, 27);
+    g.Tap("TryThisCar.WatchRWOpenCar");
+    g.AnswerAd(r);
+    EXPECT_EQ(g.ProfileInt("selectedCarIndex"), r == Result::Finished ? trial : 0);
+    EXPECT_EQ(g.ProfileInt("carLocked_" + std::to_string(trial)), 0) << "a trial, not a gift";
+}
+
+// Level 5's keep offer for car 28, tried before.
+void KeepTheCar(Game& g, Result r) {
+    g.Remote(Quiet({{"trythiscar_popup_on", true}}));
+    g.SetInt("level", 5);
+    g.SetInt("trythiscar", 1);
+    g.SetInt("selectedcar", 28);
+    g.Restart();
+    ASSERT_TRUE(g.WaitVisible("Canvas/TryThisCar/Wrapper/Popup/TakeCar", 12));
+    g.Tap("TryThisCar.WatchRWSetCar");
+    g.AnswerAd(r);
+    EXPECT_EQ(g.ProfileInt("carLocked_28"), r == Result::Finished ? 1 : 0);
+    EXPECT_EQ(g.ProfileInt("trythiscar"), r == Result::Finished ? 2 : 1);
+}
+
+// The special event's button on the start screen, and car 33 for an ad.
+void ClaimSpecialCar(Game& g, Result r) {
+    g.Remote(Quiet({{"enviroment_active", false}, {"special_event_on", true}}));
+    g.SetInt("level", 3);
+    g.Restart();
+    ASSERT_TRUE(g.WaitVisible("Canvas/PlayArea/SpecialCar/SpecialButton", 12));
+    g.Tap("SpecialNewCar.SpecialCarActivator");
+    g.Tap("SpecialNewCar.NewCarClaimHandleEvent");
+    g.AnswerAd(r);
+    EXPECT_EQ(g.ProfileInt("carLocked_33"), r == Result::Finished ? 1 : 0);
+}
+
 const Json kClassic = {{"gasBreakSystemActive", false}, {"new_upgrade_panel", false}};
 const Json kPedals = {{"gasBreakSystemActive", true}, {"new_upgrade_panel", false}};
 const Json kNewPanel = {{"gasBreakSystemActive", false}, {"new_upgrade_panel", true}};
@@ -307,6 +375,10 @@ const std::vector<Placement>& Placements() {
         {"AD_FREE", AdFreeCount},
         {"GET_ENVIRONMENT", EnvironmentTile},
         {"GET_ENVIRONMENT_POPUP", EnvironmentPopupOffer},
+        {"GET_CAR", ClaimBossCar},
+        {"TRY_TH\u0130S_CAR", TryTheCar, "TRY_THIS_CAR"},
+        {"SET_TH\u0130S_CAR", KeepTheCar, "SET_THIS_CAR"},
+        {"GET_SPECIAL_CAR", ClaimSpecialCar},
         Upgrade("UPGRADE_ENGINE", "EngineUpgrade", "UpgradePanel.HandleEventClickEngineUpgrade", 0,
                 "engineUpgrade0", kClassic),
         Upgrade("UPGRADE_TRANMISSION", "TransmissionUpgrade",
@@ -350,7 +422,8 @@ INSTANTIATE_TEST_SUITE_P(EveryBuiltScreen, RewardedPlacement,
                                           testing::Values(Result::Finished, Result::Skipped,
                                                           Result::Failed)),
                          [](const testing::TestParamInfo<RewardedPlacement::ParamType>& info) {
-                             return std::string(Placements()[std::get<0>(info.param)].name) + "_" +
+                             const Placement& p = Placements()[std::get<0>(info.param)];
+                             return std::string(p.testName ? p.testName : p.name) + "_" +
                                     Name(std::get<1>(info.param));
                          });
 

@@ -45,6 +45,8 @@ std::vector<json> Start(int level, json remote = json::object()) {
     std::vector<json> c;
     if (!remote.empty()) c.push_back({{"cmd", "remote"}, {"values", remote}});
     c.push_back({{"cmd", "setProfile"}, {"key", "level"}, {"type", "int"}, {"value", level}});
+    // The try-this-car popup of level 4 is behind this profile: these are the screens under it.
+    c.push_back({{"cmd", "setProfile"}, {"key", "trythiscar"}, {"type", "int"}, {"value", 2}});
     c.push_back({{"cmd", "restart"}});
     c.push_back({{"cmd", "step"}, {"frames", 3}});
     return c;

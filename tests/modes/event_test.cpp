@@ -218,24 +218,12 @@ TEST(EventRules, JoinRulesPickTheWayInAndTheStartButtonLook) {
     EXPECT_EQ(rules::ClampJoinMode(-3), 0);
 }
 
-TEST(EventRules, StagesRunsAndTheirPrizes) {
+TEST(EventRules, StagesAndRuns) {
     const int stages[] = {1, 2, 3, 4, 1, 4};
     const int levels[] = {1, 2, 3, 4, 5, 16};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(rules::StageOf(levels[i]), stages[i]) << levels[i];
     EXPECT_EQ(rules::RunOf(4), 0);
     EXPECT_EQ(rules::RunOf(5), 1);
-    struct Case {
-        int stage;
-        bool ends;
-        int car, coins;
-    } cases[] = {{3, false, -1, 0},  {4, true, 12, 0},     {8, true, 13, 0},    {12, true, 14, 0},
-                 {15, false, -1, 0}, {16, true, -1, 1000}, {20, true, -1, 1000}};
-    for (const Case& c : cases) {
-        const rules::StagePrize p = rules::PrizeAfter(c.stage, 1000);
-        EXPECT_EQ(p.endsRun, c.ends) << c.stage;
-        EXPECT_EQ(p.car, c.car) << c.stage;
-        EXPECT_EQ(p.coins, c.coins) << c.stage;
-    }
 }
 
 class EventTest : public race_test::RaceFixture {

@@ -274,24 +274,6 @@ TEST_F(CompletePanelTest, HandlersRefuseArgumentsOtherThan0And1) {
     EXPECT_TRUE(Shown(E::RetryButtons));
 }
 
-// Only after the wins a car offer may follow does the screen wait for it:
-// the level shown is the one after the win.
-TEST(CompletePanelRules, TheVictoryScreenWaitsOnlyWhereACarOfferMayComeFirst) {
-    struct Case {
-        int level, density;
-        bool atOnce;
-    } cases[] = {
-        {2, 5, true},  {3, 5, true},  {4, 5, false},  // level 3 won: the rare-car level
-        {6, 5, false},                                // level 5 won: the boss's car
-        {7, 5, true},  {9, 5, false}, {11, 5, false},
-        {12, 5, true}, {5, 4, false},  // another boss density moves them
-        {6, 0, true},                  // no boss levels at all
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CompletePanel::VictoryAtOnce(c.level, c.density), c.atOnce)
-            << "level " << c.level << ", density " << c.density;
-}
-
 TEST(CompletePanelRules, TheBoardsTimesAndTheReasonOfALoss) {
     EXPECT_EQ(CompletePanel::TimeText(0, 14.256f, 14.256f), "14.26 s");
     EXPECT_EQ(CompletePanel::TimeText(1, 15.5f, 14.25f), "+1.25 s");

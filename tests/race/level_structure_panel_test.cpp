@@ -45,7 +45,7 @@ TEST_F(LevelStripTest, LevelSevenIsTheSecondOfItsFiveWithTheBossAhead) {
     EXPECT_TRUE(c[1].pulsing);
     EXPECT_EQ(c[2].sprite, Sprites()[4]);
     EXPECT_EQ(c[3].sprite, Sprites()[4]);
-    EXPECT_EQ(c[4].sprite, Sprites()[3]);  // the upcoming boss
+    EXPECT_EQ(c[4].sprite, "BossSprites/Boss7");  // the upcoming boss: the car it offers
     EXPECT_FLOAT_EQ(c[4].size, 160.0f);
     for (int i : {0, 2, 3, 4}) EXPECT_FALSE(c[i].pulsing) << i;
     EXPECT_TRUE(
@@ -58,7 +58,7 @@ TEST_F(LevelStripTest, LevelTenIsOnTheBossCircle) {
     std::vector<Circle> c = Circles();
     ASSERT_EQ(c.size(), 5u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(c[i].sprite, Sprites()[2]) << i;
-    EXPECT_EQ(c[4].sprite, Sprites()[0]);
+    EXPECT_EQ(c[4].sprite, "BossSprites/Boss7");
     EXPECT_TRUE(c[4].pulsing);
     EXPECT_FLOAT_EQ(c[4].size, 160.0f);
 }

@@ -31,6 +31,9 @@ class RaceFixture : public ::testing::Test {
         engine::AppStatics::ResetAll();
         engine::Store::Install(engine::ProfileStore::OpenInMemory());
         GameManager::ResetStatics();
+        // The try-this-car popup of level 4 is behind this profile: it would
+        // cover the start screen of tests that are not about it.
+        GameManager::SetTryThisCar(2);
         RemoteConfig::GetInstance().Reset();
         Orvex::Start(OrvexOptions{});
         Orvex::DrainRecorded();

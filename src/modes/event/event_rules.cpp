@@ -12,8 +12,6 @@ namespace event_rules {
 namespace {
 
 constexpr int kStages = 4;
-constexpr int kFirstPrizeCar = 12;  // the cars of runs 0, 1 and 2
-constexpr int kPrizeCars = 3;
 
 std::string N(long long v) {
     return std::to_string(v);
@@ -115,18 +113,6 @@ int StageOf(int eventLevel) {
 
 int RunOf(int eventLevel) {
     return (eventLevel - 1) / kStages;
-}
-
-StagePrize PrizeAfter(int completedStage, int coinReward) {
-    StagePrize prize;
-    if (completedStage <= 0 || completedStage % kStages != 0) return prize;
-    prize.endsRun = true;
-    const int run = RunOf(completedStage);
-    if (run < kPrizeCars)
-        prize.car = kFirstPrizeCar + run;
-    else
-        prize.coins = coinReward;
-    return prize;
 }
 
 }  // namespace event_rules

@@ -72,12 +72,4 @@ int StageOf(int eventLevel);
 // The run, counting from 0.
 int RunOf(int eventLevel);
 
-// What winning `completedStage` gives.
-struct StagePrize {
-    bool endsRun = false;
-    int car = -1;   // the car unlocked, or -1
-    int coins = 0;  // coins credited
-};
-StagePrize PrizeAfter(int completedStage, int coinReward);
-
 }  // namespace event_rules

@@ -432,26 +432,3 @@ void EventLevelManager::EventEnemyTuning(GameObject* car) {
     v->_vehicleTorque.numberOfGears = d.eventNumberOfGear[row];
     v->_vehicleTorque.maxVelocityKMh = 130;
 }
-
-void EventLevelManager::Update() {
-    if (gameState == GameState::Victory && !prizeGiven_) {
-        prizeGiven_ = true;
-        StageWon();
-    }
-}
-
-// The stage just won (the finish has raised EventLevel): a fourth stage ends the run.
-void EventLevelManager::StageWon() {
-    const int completed = GameManager::EventLevel() - 1;
-    const rules::StagePrize prize = rules::PrizeAfter(completed, CarRemote().eventCoinReward);
-    if (!prize.endsRun) return;
-    GameManager::SetInEvent(0);
-    if (prize.car >= 0) {
-        GameManager::SetCarOwned(prize.car);
-        Log::Info("EVENT", "run won: car {} unlocked", prize.car);
-    } else if (prize.coins > 0) {
-        const int total = GameManager::TotalCoin() + prize.coins;
-        GameManager::SetTotalCoin(total);
-        Orvex::Transaction("coin", GameManager::Level(), prize.coins, total, "event_reward");
-    }
-}

@@ -128,12 +128,9 @@ class EventLevelManager : public LevelManager {
   protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
   private:
     void BuildEventRoad();
     void SpawnEventRival();
-    void StageWon();
-    bool prizeGiven_ = false;
 };

@@ -5,8 +5,6 @@ class LevelEnd {
     virtual ~LevelEnd() = default;
     // The victory or failure screen, after `delaySeconds`.
     virtual void CompleteWith(bool victory, float delaySeconds) = 0;
-    // A winner has rolled to a stop: the car-offer sequence that leads to the victory screen.
-    virtual void NewCarCheck() = 0;
 };
 
 // The smoke an engine explosion left on the car, cleared at the finish.

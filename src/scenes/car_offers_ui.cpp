@@ -1,0 +1,276 @@
+#include "scenes/car_offers_ui.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/math/color.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "garage/new_car_panel.h"
+#include "garage/special_car.h"
+#include "garage/special_new_car.h"
+#include "garage/try_this_car.h"
+#include "garage/unic_control.h"
+#include "race/race_screens.h"
+#include "scenes/localized_ui.h"
+#include "scenes/race_art.h"
+#include "scenes/scene_ui.h"
+#include "services/rewarded_ad_gate.h"
+
+using namespace engine;
+using scene_ui::Fill;
+using scene_ui::Place;
+
+namespace {
+
+constexpr SpriteRecipe kRecipes[] = {
+    {"Offers/Popup", "flat:rounded:#1B2631"},   {"Offers/Claim", "flat:pill:#27AE60"},
+    {"Offers/Plain", "flat:pill:#7F8C8D"},      {"Offers/Glow", "flat:ring:#F5B041"},
+    {"Offers/Special", "flat:rounded:#D35400"}, {"Offers/Keep", "flat:pill:#2E86C1"},
+    {"Offers/Tile", "flat:rounded:#FFFFFF"},
+};
+
+const Color kDim{0.0f, 0.0f, 0.0f, 0.8f};
+
+GameObject* Hidden(GameObject* go) {
+    go->SetActive(false);
+    return go;
+}
+
+// A pill button whose caption shrinks to fit; `icon` puts a picture at its left.
+Button* PillButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
+                   Vector2 size, const char* sprite, const std::string& caption, Image** icon,
+                   Text** label) {
+    RectTransform* rt = Place(name, parent, anchor, position, size);
+    Image* back = rt->gameObject()->AddComponent<Image>();
+    back->sprite = sprite;
+    back->type = Image::Type::Sliced;
+    back->sliceScale = size.y / 128.0f;
+    float side = size.y * 0.45f;
+    if (icon) {
+        const float s = size.y * 0.55f;
+        *icon = scene_ui::Picture(
+            Place("Icon", rt->gameObject(), {0, 0.5f}, {side * 0.6f + s / 2, 0}, {s, s}),
+            "Other/Ads");
+        side = side * 0.6f + s + 16.0f;
+    }
+    Text* t = scene_ui::Label(
+        Place("Text", rt->gameObject(), {0.5f, 0.5f}, {0, 0}, {size.x - 2 * side, size.y}), caption,
+        52, true);
+    scene_ui::FitToRect(t, 52);
+    if (label) *label = t;
+    return rt->gameObject()->AddComponent<Button>();
+}
+
+}  // namespace
+
+void BuildNewCarPanelUi(GameObject* canvas, bool eventScene) {
+    RegisterSpriteRecipes(kRecipes);
+    // The component stays awake on the root; the panel it shows is the child.
+    RectTransform* root = Fill("NewCarPanel", canvas);
+    auto* panel = root->gameObject()->AddComponent<NewCarPanel>();
+    RaceScreens::links().newCarOffer.Set(panel);
+    GameObject* go = Fill("Panel", root->gameObject())->gameObject();
+    panel->panel = go;
+
+    RectTransform* backdrop = Fill("Backdrop", go);
+    scene_ui::Picture(backdrop, "", kDim)->raycastTarget = true;  // nothing under it is tapped
+    panel->backdrop = backdrop->gameObject();
+
+    panel->t_newCar = Localize(
+        scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -330}, {960, 130}), "NEW CAR!", 96, true),
+        0);
+    panel->t_newCarCon = scene_ui::Label(
+        Place("Congratulation", go, {0.5f, 1}, {0, -480}, {960, 130}), "NEW CAR!", 88, true);
+    panel->t_newCarCon->color = Color(1.0f, 0.84f, 0.2f, 1.0f);
+
+    for (int i = 0; i < 2; ++i) {
+        const float size = i == 0 ? 980.0f : 760.0f;
+        RectTransform* glow =
+            Place("Glow" + std::to_string(i + 1), go, {0.5f, 0.5f}, {0, 170}, {size, size});
+        scene_ui::Picture(glow, "Offers/Glow", Color(1, 1, 1, i == 0 ? 0.35f : 0.6f));
+        panel->decorations[static_cast<size_t>(i)] = glow->gameObject();
+    }
+    // The front end draws models only in the 3D scene under the interface, so
+    // the panel shows the generated picture of the car.
+    panel->carSpriteHolder = scene_ui::Picture(Place("Car", go, {0.5f, 0.5f}, {0, 170}, {900, 450}),
+                                               "BossSprites/Boss6");
+
+    Button* claim = PillButton("ClaimButton", go, {0.5f, 0.5f}, {0, -330}, {620, 170},
+                               "Offers/Claim", "CLAIM", &panel->b_gainIcon, &panel->b_gainText);
+    claim->onClick.AddListener("NewCarPanel.NewCarClaimHandleEvent",
+                               [panel] { panel->NewCarClaimHandleEvent(); });
+    // Usable while an ad is ready, or at once where the claim asks for none.
+    claim->gameObject()->AddComponent<RewardedAdGate>()->asksForAd = [panel] {
+        return panel->adsActive && !panel->freeClaim() && !panel->moneyReward;
+    };
+    panel->b_gain = claim;
+
+    Button* no = PillButton("NoThanks", go, {0.5f, 0.5f}, {0, -560}, {480, 120}, "Offers/Plain",
+                            "NO THANKS", nullptr, nullptr);
+    no->onClick.AddListener("NewCarPanel.NewCarPanelNoThanks",
+                            [panel] { panel->NewCarPanelNoThanks(); });
+    panel->noThanks = no->gameObject();
+
+    Button* close = PillButton("CloseButton", go, {0.5f, 0.5f}, {0, -330}, {620, 170},
+                               "Offers/Claim", "CONTINUE", nullptr, nullptr);
+    if (eventScene)
+        close->onClick.AddListener("NewCarPanel.EventNewCarPanelCloser",
+                                   [panel] { panel->EventNewCarPanelCloser(); });
+    else
+        close->onClick.AddListener("NewCarPanel.NewCarPanelCloser",
+                                   [panel] { panel->NewCarPanelCloser(); });
+    panel->b_CloserAfterClaim = close->gameObject();
+    Hidden(go);
+}
+
+// ---- try this car ----------------------------------------------------------------
+
+void BuildTryThisCarUi(GameObject* canvas) {
+    RegisterSpriteRecipes(kRecipes);
+    RectTransform* root = Fill("TryThisCar", canvas);
+    auto* offer = root->gameObject()->AddComponent<TryThisCar>();
+    RectTransform* wrapper = Fill("Wrapper", root->gameObject());
+    scene_ui::Picture(wrapper, "", kDim)->raycastTarget = true;
+    offer->Wrapper = Hidden(wrapper->gameObject());  // the first frame decides
+    RectTransform* box = Place("Popup", wrapper->gameObject(), {0.5f, 0.5f}, {0, 0}, {920, 1100});
+    scene_ui::Picture(box, "Offers/Popup");
+    GameObject* go = box->gameObject();
+    offer->Icon =
+        scene_ui::Picture(Place("Icon", go, {0.5f, 0.5f}, {0, 170}, {460, 460}), "UniqCarIcon/27");
+    offer->Text1 = scene_ui::Label(Place("Text1", go, {0.5f, 1}, {0, -110}, {840, 120}),
+                                   "TRY THIS CAR!", 80, true)
+                       ->gameObject();
+    offer->Text2 = scene_ui::Label(Place("Text2", go, {0.5f, 1}, {0, -110}, {840, 120}),
+                                   "KEEP THIS CAR!", 80, true)
+                       ->gameObject();
+    scene_ui::FitToRect(offer->Text1->GetComponent<Text>(), 80);
+    scene_ui::FitToRect(offer->Text2->GetComponent<Text>(), 80);
+
+    RectTransform* kinds = Place("ClaimRwType", go, {0.5f, 0}, {0, 300}, {620, 170});
+    offer->ClaimRwType = kinds->gameObject();
+    Image* icon = nullptr;
+    Button* one = PillButton("OneAd", kinds->gameObject(), {0.5f, 0.5f}, {0, 0}, {620, 170},
+                             "Offers/Claim", "TRY IT", &icon, nullptr);
+    one->onClick.AddListener("TryThisCar.WatchRWOpenCar", [offer] { offer->WatchRWOpenCar(); });
+    one->gameObject()->AddComponent<RewardedAdGate>();
+    offer->oneAdButton = one->gameObject();
+    Button* several = PillButton("SeveralAds", kinds->gameObject(), {0.5f, 0.5f}, {0, 0},
+                                 {620, 170}, "Offers/Claim", "", &icon, nullptr);
+    several->onClick.AddListener("TryThisCar.WatchRWOpenCar", [offer] { offer->WatchRWOpenCar(); });
+    several->gameObject()->AddComponent<RewardedAdGate>();
+    GameObject* counter = several->gameObject();
+    offer->currenttext =
+        scene_ui::Label(Place("Current", counter, {0.5f, 0.5f}, {-10, 0}, {100, 120}), "0", 60,
+                        true, TextAnchor::MiddleRight);
+    scene_ui::Label(Place("Slash", counter, {0.5f, 0.5f}, {60, 0}, {40, 120}), "/", 60, true);
+    offer->totaltext = scene_ui::Label(Place("Total", counter, {0.5f, 0.5f}, {130, 0}, {100, 120}),
+                                       "2", 60, true, TextAnchor::MiddleLeft);
+    offer->severalAdsButton = counter;
+
+    Button* keep = PillButton("TakeCar", go, {0.5f, 0}, {0, 300}, {620, 170}, "Offers/Keep",
+                              "KEEP IT", &icon, nullptr);
+    keep->onClick.AddListener("TryThisCar.WatchRWSetCar", [offer] { offer->WatchRWSetCar(); });
+    keep->gameObject()->AddComponent<RewardedAdGate>();
+    offer->TakeCar = keep->gameObject();
+
+    Button* no = PillButton("Nothank", go, {0.5f, 0}, {0, 120}, {480, 120}, "Offers/Plain",
+                            "NO THANKS", nullptr, nullptr);
+    no->onClick.AddListener("TryThisCar.CloseWrapper", [offer] { offer->CloseWrapper(); });
+    offer->Nothank = no->gameObject();
+}
+
+// ---- the special car ---------------------------------------------------------------
+
+void BuildSpecialCarUi(GameObject* canvas, GameObject* startScreen) {
+    RegisterSpriteRecipes(kRecipes);
+    // The button group, in the start screen's left column above the nitro panel.
+    RectTransform* groupRt = Place("SpecialCar", startScreen, {0, 1}, {160, -960}, {220, 220});
+    // Awake while its group is hidden: the group's first frame is the component's.
+    auto* special = GameObject::Create("SpecialCar")->AddComponent<SpecialCar>();
+    special->group = groupRt->gameObject();
+    Button* button = scene_ui::SpriteButton("SpecialButton", groupRt->gameObject(), {0.5f, 0.5f},
+                                            {0, 0}, {220, 220}, "Offers/Special");
+    special->SpecialButton = button;
+    special->SpecialText =
+        scene_ui::Label(Fill("Text", button->gameObject()), "SPECIAL\nCAR", 44, true);
+    Button* after =
+        scene_ui::SpriteButton("AfterSpecial", groupRt->gameObject(), {0.5f, 0.5f}, {0, 0},
+                               {220, 220}, "Offers/Special", "YOUR\nCAR", 44, true);
+    after->interactable = false;  // opens the shop on the car's tile once the shop is built
+    special->secondElement = Hidden(after->gameObject());
+    Hidden(groupRt->gameObject());  // the group's first frame decides
+
+    RectTransform* root = Fill("SpecialCarPopup", canvas);
+    auto* offer = root->gameObject()->AddComponent<SpecialNewCar>();
+    RectTransform* wrapper = Fill("Wrapper", root->gameObject());
+    scene_ui::Picture(wrapper, "", kDim)->raycastTarget = true;
+    offer->Wrapper = wrapper->gameObject();
+    offer->SpecialButton = button;
+    offer->AfterSpecial = after;
+    offer->SpecialText = special->SpecialText;
+    button->onClick.AddListener("SpecialNewCar.SpecialCarActivator",
+                                [offer] { offer->SpecialCarActivator(); });
+    RectTransform* box = Place("Popup", wrapper->gameObject(), {0.5f, 0.5f}, {0, 0}, {920, 1000});
+    scene_ui::Picture(box, "Offers/Popup");
+    GameObject* go = box->gameObject();
+    scene_ui::FitToRect(scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -110}, {840, 120}),
+                                        "SPECIAL CAR!", 80, true),
+                        80);
+    scene_ui::Picture(Place("Car", go, {0.5f, 0.5f}, {0, 120}, {800, 400}), "BossSprites/Boss33");
+    Image* icon = nullptr;
+    Button* claim = PillButton("Claim", go, {0.5f, 0}, {0, 290}, {620, 170}, "Offers/Claim",
+                               "CLAIM", &icon, nullptr);
+    claim->onClick.AddListener("SpecialNewCar.NewCarClaimHandleEvent",
+                               [offer] { offer->NewCarClaimHandleEvent(); });
+    claim->gameObject()->AddComponent<RewardedAdGate>();
+    offer->Claim = claim;
+    Button* no = PillButton("NoThanks", go, {0.5f, 0}, {0, 110}, {480, 120}, "Offers/Plain",
+                            "NO THANKS", nullptr, nullptr);
+    no->onClick.AddListener("SpecialNewCar.Nothanks", [offer] { offer->Nothanks(); });
+    offer->NoThanks = no;
+    auto* confetti = GameObject::Create("Confetti")->AddComponent<ParticleSystem>();
+    confetti->gameObject()->transform()->SetParent(root->transform(), false);
+    offer->confetti = confetti;
+    Hidden(wrapper->gameObject());
+}
+
+// ---- the car-29 tile ---------------------------------------------------------------
+
+GameObject* BuildUnicControlTile(GameObject* parent) {
+    RegisterSpriteRecipes(kRecipes);
+    RectTransform* rt = Place("UnicControl", parent, {0.5f, 0.5f}, {0, 0}, {300, 360});
+    GameObject* tile = rt->gameObject();
+    // The model first: the component reads its colour as it wakes.
+    GameObject* model = GameObject::Create("Model");
+    model->transform()->SetParent(tile->transform(), false);
+    auto* renderer = model->AddComponent<MeshRenderer>();
+    auto material = std::make_shared<Material>("Standard");
+    material->SetColor("_Color", Color::white());
+    renderer->SetSharedMaterial(material);
+    model->SetActive(false);
+
+    auto* unic = tile->AddComponent<UnicControl>();
+    unic->carMesh = model;
+    unic->carMeshRenderer = renderer;
+    unic->carMat = material;
+    unic->firstcolor = material->GetColor("_Color");
+    unic->border = scene_ui::Picture(Fill("Border", tile), "Offers/Tile");
+    unic->border->raycastTarget = true;  // the press lands on the tile's frame
+    unic->inside =
+        scene_ui::Picture(Place("Inside", tile, {0.5f, 0.5f}, {0, 0}, {270, 330}), "Offers/Popup");
+    unic->itemIcon =
+        scene_ui::Picture(Place("Icon", tile, {0.5f, 0.5f}, {0, 40}, {240, 240}), "UniqCarIcon/29");
+    RectTransform* counter = Place("UniqText", tile, {0.5f, 0}, {0, 50}, {240, 70});
+    unic->uniqtext = counter->gameObject();
+    unic->Uniqcount = scene_ui::Label(
+        Place("Count", counter->gameObject(), {0, 0.5f}, {60, 0}, {100, 70}), "0", 44, true);
+    scene_ui::Label(Place("Total", counter->gameObject(), {1, 0.5f}, {-60, 0}, {100, 70}), "/3", 44,
+                    true);
+    return tile;
+}
