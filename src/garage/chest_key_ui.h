@@ -29,8 +29,8 @@ class ChestKeyUI : public engine::Behaviour, public ChestKeyView {
     bool isTakeKey = false;
 
     // ---- scene wiring ----
-    engine::GameObject* allKeys = nullptr;          // the row of slots
-    std::array<engine::Image*, kSlots> fills{};     // each slot's fill, alpha 0 until lit
+    engine::GameObject* allKeys = nullptr;           // the row of slots
+    std::array<engine::Image*, kSlots> fills{};      // each slot's fill, alpha 0 until lit
     engine::RectTransform* rectTransform = nullptr;  // the row's transform
     engine::CanvasGroup* canvasGroup = nullptr;      // the row's alpha
     engine::Vector2 initialPos{};                    // the row's resting place

@@ -331,6 +331,5 @@ void KeyPanelController::Leave() {
         MainCashPanel->text = CashPanel->text;
     // The coins the chests paid, not the whole gain since the race started
     // (the level reward has its own report).
-    Orvex::Transaction("coin", GameManager::Level(), CoinsWon(), GameManager::TotalCoin(),
-                       "chest");
+    Orvex::Transaction("coin", GameManager::Level(), CoinsWon(), GameManager::TotalCoin(), "chest");
 }

@@ -21,19 +21,20 @@ class Text;
 class ChestButton : public engine::Behaviour {
   public:
     // ---- scene wiring ----
-    engine::Button* button = nullptr;            // the press area
-    engine::GameObject* chestGo = nullptr;       // the chest; its own picture is the opened chest
-    engine::GameObject* closedPicture = nullptr;  // chestGo's first element: the pulsing closed chest
-    engine::GameObject* cashAreaGo = nullptr;    // the coin prize display
-    engine::GameObject* imagefade = nullptr;     // its cover while the prizes are peeked at
-    engine::Text* CashCountText = nullptr;       // the coin amount
-    engine::GameObject* BestPrize = nullptr;     // the car badge
-    engine::Image* BestPrizeImage = nullptr;     // its picture of the car
+    engine::Button* button = nullptr;       // the press area
+    engine::GameObject* chestGo = nullptr;  // the chest; its own picture is the opened chest
+    engine::GameObject* closedPicture =
+        nullptr;                               // chestGo's first element: the pulsing closed chest
+    engine::GameObject* cashAreaGo = nullptr;  // the coin prize display
+    engine::GameObject* imagefade = nullptr;   // its cover while the prizes are peeked at
+    engine::Text* CashCountText = nullptr;     // the coin amount
+    engine::GameObject* BestPrize = nullptr;   // the car badge
+    engine::Image* BestPrizeImage = nullptr;   // its picture of the car
     // The room's parts every chest acts on.
-    engine::GameObject* KeyBase = nullptr;   // the three key icons
+    engine::GameObject* KeyBase = nullptr;    // the three key icons
     engine::GameObject* OpenAllRw = nullptr;  // open-all (ad), continue, no thanks, in that order
-    engine::Button* OpenRWButton = nullptr;  // the open-all button
-    engine::Image* BestPrizeIcon = nullptr;  // the room's picture of the car to be won
+    engine::Button* OpenRWButton = nullptr;   // the open-all button
+    engine::Image* BestPrizeIcon = nullptr;   // the room's picture of the car to be won
 
     bool isOpen = false;
     bool isBestPrize = false;

@@ -28,7 +28,8 @@ constexpr int kLevelLine = 3;
 std::string UpperPanel::Caption() {
     if (RaceModes::DragActivation)
         return LocalizationManager::Line(kLevelLine, std::to_string(GameManager::DragLevel()));
-    if (RaceModes::BonusActivation) return "BONU$ LEVEL " + std::to_string(GameManager::BonusLevel());
+    if (RaceModes::BonusActivation)
+        return "BONU$ LEVEL " + std::to_string(GameManager::BonusLevel());
     if (RaceModes::OnTheRunActive) return "ON THE RUN";
     return LocalizationManager::Line(kLevelLine, std::to_string(GameManager::Level()));
 }

@@ -28,18 +28,16 @@ using scene_ui::Fill;
 using scene_ui::Place;
 
 constexpr SpriteRecipe kRecipes[] = {
-    {"Chest/Open", "flat:rounded:#5D3A1A"},
-    {"Chest/OpenAll", "flat:rounded:#F39C12"},
-    {"Chest/Continue", "flat:rounded:#27AE60"},
-    {"Chest/NoThanks", "flat:rounded:#566573"},
-    {"Chest/Cover", "flat:rounded:#1B2631"},
-    {"Chest/Slot", "flat:circle:#1B2631"},
+    {"Chest/Open", "flat:rounded:#5D3A1A"},     {"Chest/OpenAll", "flat:rounded:#F39C12"},
+    {"Chest/Continue", "flat:rounded:#27AE60"}, {"Chest/NoThanks", "flat:rounded:#566573"},
+    {"Chest/Cover", "flat:rounded:#1B2631"},    {"Chest/Slot", "flat:circle:#1B2631"},
     {"Chest/Card", "flat:rounded:#17212E"},
 };
 
 constexpr int kChests = 9;
-constexpr float kChestSize = 250.0f;
-constexpr float kChestStep = 290.0f;
+// Sized so the room fits the shortest canvas (1920 units) between its title and buttons.
+constexpr float kChestSize = 230.0f;
+constexpr float kChestStep = 265.0f;
 const Color kDim{0.02f, 0.03f, 0.06f, 0.95f};
 const Color kKeyDark{0.35f, 0.35f, 0.38f, 1.0f};
 
@@ -81,9 +79,9 @@ void BuildKeyRow(GameObject* canvas) {
         scene_ui::Picture(slot, "Chest/Slot", Color(1, 1, 1, 0.8f));
         scene_ui::Picture(Place("Empty", slot->gameObject(), {0.5f, 0.5f}, {0, 0}, {100, 100}),
                           "UI/Key", kKeyDark);
-        keys->fills[i] = scene_ui::Picture(
-            Place("Fill", slot->gameObject(), {0.5f, 0.5f}, {0, 0}, {100, 100}), "UI/Key",
-            Color(1, 1, 1, 0));
+        keys->fills[i] =
+            scene_ui::Picture(Place("Fill", slot->gameObject(), {0.5f, 0.5f}, {0, 0}, {100, 100}),
+                              "UI/Key", Color(1, 1, 1, 0));
     }
 }
 
@@ -122,22 +120,22 @@ ChestButton* BuildChest(int index, GameObject* grid, KeyPanelController* room) {
     RectTransform* picture = Fill("Chest", go);
     scene_ui::Picture(picture, "Chest/Open");
     chest->chestGo = picture->gameObject();
-    chest->closedPicture = scene_ui::Picture(Fill("Closed", picture->gameObject()), "UI/Chest")
-                               ->gameObject();
+    chest->closedPicture =
+        scene_ui::Picture(Fill("Closed", picture->gameObject()), "UI/Chest")->gameObject();
 
     RectTransform* cash = Fill("Cash", go);
     chest->cashAreaGo = Hidden(cash->gameObject());
-    scene_ui::Picture(Place("Coin", cash->gameObject(), {0.5f, 0.5f}, {0, 40}, {140, 140}),
+    scene_ui::Picture(Place("Coin", cash->gameObject(), {0.5f, 0.5f}, {0, 45}, {130, 130}),
                       "UI/Coin");
-    chest->CashCountText =
-        scene_ui::Label(Place("Amount", cash->gameObject(), {0.5f, 0}, {0, 45}, {240, 80}), "", 60,
-                        true);
+    chest->CashCountText = scene_ui::Label(
+        Place("Amount", cash->gameObject(), {0.5f, 0}, {0, 45}, {240, 80}), "", 60, true);
     chest->CashCountText->gameObject()->tag = "Money";
     chest->imagefade = Hidden(
         scene_ui::Picture(Fill("Cover", cash->gameObject()), "Chest/Cover", Color(1, 1, 1, 0.55f))
             ->gameObject());
 
-    RectTransform* best = Place("BestPrize", go, {0.5f, 0.5f}, {0, 0}, {kChestSize, kChestSize / 2});
+    RectTransform* best =
+        Place("BestPrize", go, {0.5f, 0.5f}, {0, 0}, {kChestSize, kChestSize / 2});
     chest->BestPrize = Hidden(best->gameObject());
     chest->BestPrizeImage = scene_ui::Picture(best, "");
     chest->BestPrizeImage->preserveAspect = true;
@@ -153,22 +151,22 @@ void BuildFinalButtons(KeyPanelController* room, GameObject* parent) {
     group->SetPivot({0.5f, 0});
     room->FinalButton = Hidden(group->gameObject());
     const float base = scene_ui::kBannerHeight;
-    Button* openAll = scene_ui::SpriteButton("OpenAll", group->gameObject(), {0.5f, 0},
-                                             {0, base + 200}, {640, 140}, "Chest/OpenAll",
-                                             "3 MORE KEYS", 56, true);
+    Button* openAll =
+        scene_ui::SpriteButton("OpenAll", group->gameObject(), {0.5f, 0}, {0, base + 200},
+                               {640, 140}, "Chest/OpenAll", "3 MORE KEYS", 56, true);
     scene_ui::Picture(Place("Ads", openAll->gameObject(), {0, 0.5f}, {70, 0}, {80, 80}),
                       "Other/Ads");
     openAll->onClick.AddListener("KeyPanelController.WatchForChest",
                                  [room] { room->WatchForChest(); });
-    Button* cont = Localize(scene_ui::SpriteButton("Continue", group->gameObject(), {0.5f, 0},
-                                                   {0, base + 200}, {520, 140}, "Chest/Continue",
-                                                   "CONTINUE", 56, true),
-                            31);
+    Button* cont =
+        Localize(scene_ui::SpriteButton("Continue", group->gameObject(), {0.5f, 0}, {0, base + 200},
+                                        {520, 140}, "Chest/Continue", "CONTINUE", 56, true),
+                 31);
     cont->onClick.AddListener("KeyPanelController.Continue", [room] { room->Continue(); });
-    Button* noThanks = Localize(scene_ui::SpriteButton("NoThanks", group->gameObject(), {0.5f, 0},
-                                                       {0, base + 65}, {400, 96}, "Chest/NoThanks",
-                                                       "NO THANKS", 44),
-                                32);
+    Button* noThanks =
+        Localize(scene_ui::SpriteButton("NoThanks", group->gameObject(), {0.5f, 0}, {0, base + 65},
+                                        {400, 96}, "Chest/NoThanks", "NO THANKS", 44),
+                 32);
     noThanks->onClick.AddListener("KeyPanelController.NoThanks", [room] { room->NoThanks(); });
     cont->gameObject()->SetActive(false);
     noThanks->gameObject()->SetActive(false);
@@ -182,22 +180,24 @@ void BuildRoom(GameObject* canvas) {
     GameObject* go = shown->gameObject();
     room->room = go;
 
-    Text* title = scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -230}, {900, 100}),
+    Text* title = scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -200}, {900, 100}),
                                   "OPEN THE CHESTS", 64, true);
     room->ChestAnim = BuildAnimator(go, title->transform());
-    RectTransform* prize = Place("Prize", go, {0.5f, 1}, {0, -420}, {440, 220});
+    RectTransform* prize = Place("Prize", go, {0.5f, 1}, {0, -355}, {400, 170});
     room->BestPrizeIcon = scene_ui::Picture(prize, "BossSprites/Boss0");
     room->BestPrizeIcon->preserveAspect = true;
-    scene_ui::Label(Place("Caption", prize->gameObject(), {0.5f, 0}, {0, -10}, {600, 60}),
-                    "ONE CHEST HOLDS THIS CAR", 38);
+    scene_ui::Label(Place("Caption", prize->gameObject(), {0.5f, 0}, {0, -30}, {640, 50}),
+                    "ONE CHEST HOLDS THIS CAR", 36);
 
-    room->keyBase = KeyRow("KeyBase", go, {0.5f, 0}, {0, 470}, 110, 150)->gameObject();
+    room->keyBase = KeyRow("KeyBase", go, {0.5f, 0}, {0, 460}, 110, 150)->gameObject();
     BuildFinalButtons(room, go);
 
     // The chests on a card of their own, clear of the screen behind the room.
-    scene_ui::Picture(Place("Card", go, {0.5f, 0.5f}, {0, -40}, {3 * kChestStep + 60, 3 * kChestStep + 60}),
-                      "Chest/Card");
-    RectTransform* grid = Place("Chests", go, {0.5f, 0.5f}, {0, -40}, {3 * kChestStep, 3 * kChestStep});
+    scene_ui::Picture(
+        Place("Card", go, {0.5f, 0.5f}, {0, 20}, {3 * kChestStep + 60, 3 * kChestStep + 60}),
+        "Chest/Card");
+    RectTransform* grid =
+        Place("Chests", go, {0.5f, 0.5f}, {0, 20}, {3 * kChestStep, 3 * kChestStep});
     for (int i = 0; i < kChests; ++i)
         room->chestButtons.push_back(BuildChest(i, grid->gameObject(), room));
 

@@ -29,9 +29,9 @@ constexpr SpriteRecipe kRecipes[] = {
 
 // The start-screen entries the popup hides while it is open.
 constexpr const char* kOtherIcons[] = {
-    "PlayArea/DragButton",      "PlayArea/OnTheRunButton", "PlayArea/EventButton",
-    "PlayArea/AdFreeZone",      "PlayArea/RemoveAdsButton", "PlayArea/BundleButton",
-    "PlayArea/SettingsButton", "PlayArea/DragStart",      "PlayArea/CompletedDrag",
+    "PlayArea/DragButton",         "PlayArea/OnTheRunButton",  "PlayArea/EventButton",
+    "PlayArea/AdFreeZone",         "PlayArea/RemoveAdsButton", "PlayArea/BundleButton",
+    "PlayArea/SettingsButton",     "PlayArea/DragStart",       "PlayArea/CompletedDrag",
     "PlayArea/OnTheRunLockButton",
 };
 
@@ -73,15 +73,14 @@ void BuildGiftBoxUi(GameObject* canvas) {
     RectTransform* amount = Place("Amount", go, {0.5f, 0.5f}, {0, 40}, {600, 200});
     scene_ui::Picture(Place("Coin", amount->gameObject(), {0, 0.5f}, {90, 0}, {150, 150}),
                       "UI/Coin");
-    gift->watchAdGainCashText =
-        scene_ui::Label(Place("Text", amount->gameObject(), {0.5f, 0.5f}, {80, 0}, {400, 180}),
-                        "+0", 110, true);
+    gift->watchAdGainCashText = scene_ui::Label(
+        Place("Text", amount->gameObject(), {0.5f, 0.5f}, {80, 0}, {400, 180}), "+0", 110, true);
     gift->watchAdGainCashText->gameObject()->tag = "Money";
     gift->amountElement = amount->gameObject();
-    Button* collect = Localize(scene_ui::SpriteButton("Collect", go, {0.5f, 0}, {0, 130},
-                                                      {520, 150}, "GiftBox/Collect", "COLLECT", 60,
-                                                      true),
-                               28);
+    Button* collect =
+        Localize(scene_ui::SpriteButton("Collect", go, {0.5f, 0}, {0, 130}, {520, 150},
+                                        "GiftBox/Collect", "COLLECT", 60, true),
+                 28);
     collect->onClick.AddListener("GiftBox.PopUp", [gift] { gift->PopUp(); });
     bg->gameObject()->SetActive(false);
     popup->gameObject()->SetActive(false);
@@ -91,7 +90,8 @@ void LinkGiftBoxIcons(GameObject* canvas) {
     GiftBox* gift = Gift(canvas);
     if (!gift) return;
     for (const char* path : kOtherIcons)
-        if (Transform* t = canvas->transform()->Find(path)) gift->OtherIcons.push_back(t->gameObject());
+        if (Transform* t = canvas->transform()->Find(path))
+            gift->OtherIcons.push_back(t->gameObject());
 }
 
 void BuildUpperPanelUi(GameObject* canvas) {
@@ -108,10 +108,10 @@ void BuildUpperPanelUi(GameObject* canvas) {
     upper->levelText = scene_ui::Label(
         Place("LevelText", race->gameObject(), {0.5f, 0.5f}, {40, 0}, {320, 100}), "", 46, true);
     scene_ui::FitToRect(upper->levelText, 46);
-    Button* retry = Localize(scene_ui::SpriteButton("RetryButton", race->gameObject(), {1, 0.5f},
-                                                    {-125, 0}, {210, 90}, "Upper/Retry", "RETRY",
-                                                    40, true),
-                             27);
+    Button* retry =
+        Localize(scene_ui::SpriteButton("RetryButton", race->gameObject(), {1, 0.5f}, {-125, 0},
+                                        {210, 90}, "Upper/Retry", "RETRY", 40, true),
+                 27);
     retry->onClick.AddListener("UpperPanel.RetryButtonHandleEvent",
                                [upper] { upper->RetryButtonHandleEvent(); });
     race->gameObject()->SetActive(false);

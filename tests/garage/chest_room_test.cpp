@@ -3,6 +3,8 @@
 // always among the chests still closed and always found after two ad
 // batches, a skipped or failed ad grants nothing, and leaving the room clears
 // every key counter. A profile left with three or more keys gets its room.
+#include "garage/chest_room.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,11 +14,10 @@
 #include "engine/store/profile_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "garage/chest_key_ui.h"
-#include "garage/chest_room.h"
 #include "race/race_screens.h"
 
 namespace {

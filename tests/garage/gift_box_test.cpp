@@ -1,6 +1,8 @@
 // The gift box on the start screen: pressable only with an ad ready, a
 // watched ad offers 80..149 coins, collecting pays them once and brings the
 // box back; a skipped or failed ad grants nothing and the box stays.
+#include "garage/gift_box.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "engine/math/random.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "garage/gift_box.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The race screen's top bar: the caption of each kind of race, the retry
 // button shown while the race runs, and what the retry gives up.
+#include "garage/upper_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "../outcome/outcome_fixture.h"
 #include "engine/ui/text.h"
-#include "garage/upper_panel.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ TEST_F(UpperPanelTest, RetryGivesTheLevelUpAndStartsItAgain) {
     EXPECT_EQ(GameManager::Level(), 3);
     EXPECT_EQ(LevelManager::gameState, GameState::BeforeStart);
     bool failed = false;
-    for (const auto& r : outcome_test::Drain()) failed = failed || r.value("kind", "") == "levelFailed";
+    for (const auto& r : outcome_test::Drain())
+        failed = failed || r.value("kind", "") == "levelFailed";
     EXPECT_TRUE(failed);
 }
 
