@@ -101,7 +101,7 @@ class CompletePanel : public engine::Behaviour, public LevelEnd {
     DynamicRewarded* dynamicrewarded = nullptr;
     engine::Image* chasePicture = nullptr;
     engine::Image* robberPicture = nullptr;
-    engine::GameObject* Chest = nullptr;  // the chest offer; none until that screen exists
+    engine::GameObject* Chest = nullptr;  // the chest room (none in the event scene)
 
     engine::GameObject* element(Element e) const { return elements[static_cast<int>(e)]; }
     // The set opened last (none before the race ended).

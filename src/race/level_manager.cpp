@@ -105,10 +105,8 @@ void LevelManager::Start() {
     else
         LevelDesigner(true);
 
-    if (Rateus)
-        Rateus->SetActive(remote.rateUsActivation);
-    else
-        engine::Log::Debug("RACE", "no rate prompt entry yet to show or hide");
+    // The event scene has no rate prompt.
+    if (Rateus) Rateus->SetActive(remote.rateUsActivation);
 }
 
 void LevelManager::LevelDesigner(bool levelon) {

@@ -46,7 +46,7 @@ class LevelManager : public engine::Behaviour {
 
     // ---- scene wiring (set by the scene builder before the object wakes) ----
     engine::Skybox* skybox = nullptr;      // the camera's own sky, for country environments
-    engine::GameObject* Rateus = nullptr;  // rate-prompt entry; null until that screen exists
+    engine::GameObject* Rateus = nullptr;  // the rate prompt's root; null in the event scene
 
     // ---- per race ----
     std::shared_ptr<content::LevelAssetCreate> levelObject;  // "Scriptables/LevelData"

@@ -39,11 +39,13 @@
 #include "scenes/bonus_level_ui.h"
 #include "scenes/car_offers_ui.h"
 #include "scenes/chase_ui.h"
+#include "scenes/chest_room_ui.h"
 #include "scenes/drag_mode_ui.h"
 #include "scenes/environment_ui.h"
 #include "scenes/event_ui.h"
 #include "scenes/explosion_ui.h"
 #include "scenes/gear_gate_ui.h"
+#include "scenes/gift_box_ui.h"
 #include "scenes/hazards_ui.h"
 #include "scenes/localized_ui.h"
 #include "scenes/nitro_ui.h"
@@ -256,6 +258,7 @@ void BuildRaceScene(World& world) {
     BuildShiftFeedbackUi(canvas->gameObject());
     BuildGearGateUi(canvas->gameObject());
     BuildStartScreen(canvas->gameObject());
+    BuildUpperPanelUi(canvas->gameObject());
     BuildCountdown(canvas->gameObject());
     BuildHazards(canvas->gameObject());
     BuildAdsUi(canvas->gameObject());
@@ -266,8 +269,10 @@ void BuildRaceScene(World& world) {
     BuildPedalsUi(canvas->gameObject());
     BuildOutcomeUi(canvas->gameObject());
     BuildExplosionUi(canvas->gameObject());
+    BuildChestRoomUi(canvas->gameObject());
     BuildAdFreeZoneUi(canvas->gameObject());
     BuildRateUsUi(canvas->gameObject(), level);
+    BuildGiftBoxUi(canvas->gameObject());
     BuildDragModeUi(canvas->gameObject());
     BuildBonusLevelUi(canvas->gameObject());
     BuildChaseUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
@@ -277,6 +282,7 @@ void BuildRaceScene(World& world) {
     BuildSpecialCarUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
     BuildNewCarPanelUi(canvas->gameObject(), false);
     BuildSettingsUi(canvas->gameObject());
+    LinkGiftBoxIcons(canvas->gameObject());
     // The start screen shows the balance on the one coin counter every screen animates.
     canvas->transform()->Find("PlayArea")->GetComponent<PlayArea>()->coinCounter =
         canvas->transform()->Find("CashPanel")->GetComponent<CashPanel>()->cashText;

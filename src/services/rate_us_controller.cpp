@@ -71,6 +71,9 @@ void RateUSController::OnDestroy() {
 }
 
 void RateUSController::Start() {
+    // The level manager switched the prompt off (remote rate_us_on) in this
+    // same first frame: nothing is due.
+    if (!gameObject()->activeInHierarchy()) return;
     const RemoteConfigManager* remote = RemoteConfigManager::instance;
     if (!remote) return;
     if (!DueOn(GameManager::Level(), remote->rateUsStartlevel, remote->rateUsLaterFrequency,

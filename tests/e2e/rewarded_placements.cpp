@@ -267,6 +267,52 @@ void EnvironmentPopupOffer(Game& g, Result r) {
     EXPECT_EQ(g.ProfileInt("skyboxLocked_8"), r == Result::Finished ? 1 : 0);
     // Claimed, the popup closes; otherwise it stays open on its preview until declined.
     EXPECT_EQ(g.Visible("Canvas/PlayArea/EnviromentPopup"), r != Result::Finished);
+// A race won with a key picked up banks the third key and opens the chest
+// room; its three free keys spent, the open-all button asks for the ad.
+void ChestKeys(Game& g, Result r) {
+    g.Remote({{"chest_on", true}, {"chest_key_frequency", 1}});
+    g.SetInt("chestKey", 2);
+    g.SetInt("level", 3);
+    g.Restart();
+    ASSERT_EQ(g.Race(99), "Victory");
+    ASSERT_TRUE(g.WaitVisible("Canvas/ChestRoom/Room"));
+    EXPECT_EQ(g.ProfileInt("chestKey"), 3);
+    for (int i = 1; i <= 3; ++i)
+        g.Do({{"cmd", "tap"}, {"path", "Canvas/ChestRoom/Room/Chests/Chest" + std::to_string(i)}});
+    ASSERT_TRUE(g.WaitVisible("Canvas/ChestRoom/Room/OpenAllRw/OpenAll"));
+    g.Tap("KeyPanelController.WatchForChest");
+    g.AnswerAd(r);
+    const bool granted = r == Result::Finished;
+    EXPECT_EQ(g.ProfileInt("openAllChest"), granted ? 1 : 0);
+    EXPECT_EQ(g.Visible("Canvas/ChestRoom/Room/KeyBase"), granted);
+    // A granted key opens a fourth chest; without one the press does nothing.
+    g.Do({{"cmd", "tap"}, {"path", "Canvas/ChestRoom/Room/Chests/Chest4"}});
+    EXPECT_EQ(g.ProfileInt("chestPrizeKey"), granted ? 2 : 3);
+}
+
+// The gift box on the start screen; the popup's collect pays what it shows.
+void GiftBoxMoney(Game& g, Result r) {
+    g.SetInt("level", 2);
+    g.Restart();
+    const int before = g.ProfileInt("totalCoin");
+    g.Tap("GiftBox.WatchAdHandleEvent");
+    g.AnswerAd(r);
+    if (r != Result::Finished) {
+        EXPECT_FALSE(g.Visible("Canvas/GiftBoxPopup/Popup"));
+        EXPECT_TRUE(g.Visible("Canvas/PlayArea/GiftBox"));
+        EXPECT_EQ(g.ProfileInt("totalCoin"), before);
+        return;
+    }
+    ASSERT_TRUE(g.Visible("Canvas/GiftBoxPopup/Popup"));
+    const std::string shown =
+        g.Ui("Canvas/GiftBoxPopup/Popup/Amount/Text")["text"].get<std::string>();
+    ASSERT_EQ(shown.front(), '+');
+    const int amount = std::stoi(shown.substr(1));
+    EXPECT_GE(amount, 80);
+    EXPECT_LE(amount, 149);
+    g.Tap("GiftBox.PopUp");
+    EXPECT_EQ(g.ProfileInt("totalCoin"), before + amount);
+    EXPECT_TRUE(g.Visible("Canvas/PlayArea/GiftBox"));
 }
 
 // An upgrade tile offers its ad once a purchase in this scene leaves too few
@@ -379,6 +425,8 @@ const std::vector<Placement>& Placements() {
         {"TRY_TH\u0130S_CAR", TryTheCar, "TRY_THIS_CAR"},
         {"SET_TH\u0130S_CAR", KeepTheCar, "SET_THIS_CAR"},
         {"GET_SPECIAL_CAR", ClaimSpecialCar},
+        {"CHEST", ChestKeys},
+        {"GIFTBOX_MONEY", GiftBoxMoney},
         Upgrade("UPGRADE_ENGINE", "EngineUpgrade", "UpgradePanel.HandleEventClickEngineUpgrade", 0,
                 "engineUpgrade0", kClassic),
         Upgrade("UPGRADE_TRANMISSION", "TransmissionUpgrade",
@@ -415,6 +463,51 @@ TEST_P(RewardedPlacement, GrantsOnceWhenFinishedAndNothingOtherwise) {
     bool seen = false;
     for (const Json& e : events) seen = seen || e.value("name", "") == expected;
     EXPECT_TRUE(seen) << "no " << expected << " event";
+}
+
+// Three keys banked over three wins open the chest room; the free keys and two
+// watched batches open all nine chests, so the car is found; leaving clears
+// every key counter, and the next level is raced in the car won.
+TEST(ChestRoomJourney, ThreeWinsWithKeysOpenTheRoomAndTheCarWonDrivesTheNextRace) {
+    Game g("chest-journey");
+    ASSERT_TRUE(g.started());
+    g.Remote({{"chest_on", true}, {"chest_key_frequency", 1}});
+    for (int win = 1; win <= 3; ++win) {
+        SCOPED_TRACE(win);
+        g.SetInt("level", 3);
+        g.Restart();
+        ASSERT_EQ(g.Race(99), "Victory");
+        ASSERT_TRUE(g.WaitVisible("Canvas/CompletePanel/NextButton"));
+        EXPECT_EQ(g.ProfileInt("chestKey"), win);
+        EXPECT_GE(g.ProfileInt("Key"), win);  // every pickup counts, some roads carry two keys
+        EXPECT_EQ(g.Visible("Canvas/ChestRoom/Room"), win == 3);
+    }
+    const auto chest = [&](int i) {
+        g.Do({{"cmd", "tap"}, {"path", "Canvas/ChestRoom/Room/Chests/Chest" + std::to_string(i)}});
+    };
+    for (int i = 1; i <= 3; ++i) chest(i);
+    for (int batch = 0; batch < 2; ++batch) {
+        ASSERT_TRUE(g.WaitVisible("Canvas/ChestRoom/Room/OpenAllRw/OpenAll"));
+        g.Tap("KeyPanelController.WatchForChest");
+        g.AnswerAd(Result::Finished);
+        for (int i = 4 + 3 * batch; i < 7 + 3 * batch; ++i) chest(i);
+    }
+    ASSERT_TRUE(g.WaitVisible("Canvas/ChestRoom/Room/OpenAllRw/Continue"));
+    const int car = g.ProfileInt("selectedCarIndex");
+    EXPECT_TRUE(car <= 5 || car == 15) << car;
+    EXPECT_EQ(g.ProfileInt("carLocked_" + std::to_string(car)), 1);
+    g.Tap("KeyPanelController.Continue");
+    for (const char* key : {"chestKey", "chestKeyinUI", "chestPrizeKey", "openAllChest"})
+        EXPECT_TRUE(g.Profile(key).is_null()) << key;
+    EXPECT_EQ(g.ProfileInt("Key"), 0);
+    EXPECT_FALSE(g.Visible("Canvas/ChestRoom/Room"));
+    // The victory screen's next: level 4, in the car won.
+    g.Tap("CompletePanel.LevelPassVictoryHandleEvent", 0);
+    ASSERT_TRUE(g.WaitVisible("Canvas/PlayArea/StartButton"));
+    EXPECT_EQ(g.Do({{"cmd", "state"}}).value("level", 0), 4);
+    EXPECT_EQ(g.ProfileInt("selectedCarIndex"), car);
+    const std::string end = g.Race(99);
+    EXPECT_TRUE(end == "Victory" || end == "Failed") << end;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBuiltScreen, RewardedPlacement,

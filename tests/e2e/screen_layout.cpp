@@ -143,6 +143,18 @@ std::vector<Screen> Screens() {
         {"rate prompt",
          Then(Start(3, {{"rate_us_on", true}}),
               {{{"cmd", "waitFor"}, {"path", "Canvas/RateUs/Prompt"}, {"timeout", 3}}, Wait(0.3)})},
+        // A profile left with three banked keys opens the room; the free keys spent.
+        {"chest room",
+         Then({{{"cmd", "setProfile"}, {"key", "chestKey"}, {"type", "int"}, {"value", 3}}},
+              Then(Start(4), {{{"cmd", "tap"}, {"path", "Canvas/ChestRoom/Room/Chests/Chest1"}},
+                              {{"cmd", "tap"}, {"path", "Canvas/ChestRoom/Room/Chests/Chest5"}},
+                              {{"cmd", "tap"}, {"path", "Canvas/ChestRoom/Room/Chests/Chest9"}},
+                              Wait(2.5)}))},
+        {"gift box popup",
+         Then(Start(4), {{{"cmd", "tap"}, {"handler", "GiftBox.WatchAdHandleEvent"}},
+                         Wait(0.1),
+                         {{"cmd", "ad"}, {"result", "finished"}},
+                         Wait(0.3)})},
     };
 }
 

@@ -107,6 +107,16 @@ TEST_F(RateUsTest, FourOrFiveStarsOpenTheStorePageAndAnyRatingEndsThePrompts) {
     }
 }
 
+// The level manager shows the prompt's root only with the remote switch on.
+TEST_F(RateUsTest, TheRemoteSwitchShowsOrHidesThePromptsRoot) {
+    for (bool on : {false, true}) {
+        Remote(on ? R"({"rate_us_on": true})" : R"({"rate_us_on": false})");
+        EXPECT_EQ(PromptOn(3), on) << on;
+        EXPECT_EQ(ShownAt("Canvas/RateUs"), on) << on;
+        EXPECT_EQ(LevelManager::instance->Rateus, engine::UiPath::Resolve("Canvas/RateUs").object);
+    }
+}
+
 TEST_F(RateUsTest, AStartedRaceIsNotCoveredByThePrompt) {
     Load(3);
     ASSERT_TRUE(Tap("PlayArea.LevelStarter").ok);
