@@ -267,6 +267,8 @@ void EnvironmentPopupOffer(Game& g, Result r) {
     EXPECT_EQ(g.ProfileInt("skyboxLocked_8"), r == Result::Finished ? 1 : 0);
     // Claimed, the popup closes; otherwise it stays open on its preview until declined.
     EXPECT_EQ(g.Visible("Canvas/PlayArea/EnviromentPopup"), r != Result::Finished);
+}
+
 // A race won with a key picked up banks the third key and opens the chest
 // room; its three free keys spent, the open-all button asks for the ad.
 void ChestKeys(Game& g, Result r) {
