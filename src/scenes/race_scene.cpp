@@ -55,6 +55,7 @@
 #include "scenes/scene_ui.h"
 #include "scenes/settings_ui.h"
 #include "scenes/shift_feedback_ui.h"
+#include "scenes/shop_ui.h"
 #include "scenes/store_ui.h"
 #include "scenes/upgrade_ui.h"
 #include "scenes/wheel_selector_ui.h"
@@ -271,6 +272,7 @@ void BuildRaceScene(World& world) {
     BuildChaseUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
     BuildEventPanelUi(canvas->gameObject(), canvas->transform()->Find("PlayArea")->gameObject());
     BuildSettingsUi(canvas->gameObject());
+    BuildShopUi(canvas->gameObject());
     // The start screen shows the balance on the one coin counter every screen animates.
     canvas->transform()->Find("PlayArea")->GetComponent<PlayArea>()->coinCounter =
         canvas->transform()->Find("CashPanel")->GetComponent<CashPanel>()->cashText;
