@@ -67,6 +67,7 @@ Json RaceStateJson(const RaceState& s) {
     if (s.player) {
         Json p = CarJson(*s.player);
         p["devir"] = OrNull(s.player->devir);
+        p["car"] = OrNull(s.player->car);
         out["player"] = std::move(p);
     }
     for (const RaceRivalState& rival : s.rivals) {

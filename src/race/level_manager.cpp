@@ -324,6 +324,7 @@ void LevelManager::PlayerSpawner() {
     if (player) {
         engine::World::instance().Destroy(player);
         player = nullptr;
+        playerCarIndex = -1;
     }
     const int index = GameManager::SelectedCarIndex();
     if (index < 0 || index >= static_cast<int>(levelObject->playerPrefabs.size())) {
@@ -334,6 +335,7 @@ void LevelManager::PlayerSpawner() {
     AttachPlayer(CarBuilder::Build(levelObject->playerPrefabs[index], CarRole::Player,
                                    CarLook::OfPlayerCar(index)));
     if (!player) return;
+    playerCarIndex = index;
     if (specialbuildcartransform) {
         if (engine::Transform* wheels = player->transform()->Find("Wheels/Normal")) {
             wheels->SetLocalRotation(wheels->localRotation() *

@@ -54,9 +54,10 @@ class LevelManager : public engine::Behaviour {
     std::shared_ptr<content::EnemyAssetCreate> enemyData;    // "Scriptables/EnemyData"
     int levelIndex = 0;      // road piece past the end of the list; also the rival-data row
     bool bossLevel = false;  // Level is a multiple of 5 (the constant, not bossLevelDensity)
-    engine::GameObject* player = nullptr;        // the spawned player car
-    float finishZPos = 0.0f;                     // world z of the road's end: the finish
-    std::vector<engine::GameObject*> enemyList;  // spawned rivals, in spawn order
+    engine::GameObject* player = nullptr;  // the spawned player car
+    int playerCarIndex = -1;               // the player car list entry `player` was built from
+    float finishZPos = 0.0f;               // world z of the road's end: the finish
+    std::vector<engine::GameObject*> enemyList;               // spawned rivals, in spawn order
     std::vector<const content::CarRecord*> enemiesTempList;   // rival prototypes not yet used
     std::vector<ProgressBarHandle*> enemyProgressBars;        // bars of the rivals still racing
     std::vector<engine::GameObject*> leaderboardList;         // cars in finishing order

@@ -93,6 +93,7 @@ void LevelManager::OnTheRunPlayerSpawn() {
     }
     AttachPlayer(CarBuilder::Build(levelObject->playerPrefabs[kChaseCarIndex], CarRole::Player,
                                    CarLook::OfPlayerCar(kChaseCarIndex)));
+    if (player) playerCarIndex = kChaseCarIndex;
 }
 
 void LevelManager::OnTheRunEnemySpawner() {

@@ -52,6 +52,9 @@ void PlayArea::OnDestroy() {
 void PlayArea::Start() {
     nitroActivateLevelLocal = CarRemote().nitroActivateLevel;
     if (coinCounter) coinCounter->text = std::to_string(GameManager::TotalCoin());
+    // A unique car's ad reloaded the scene from the shop: the shop opens again on its unique page.
+    if (ShopScreen* view = shopView.get(); view && view->ReopenRequested())
+        OpenShop(shopObject ? shopObject : ShopforBalance, view, 2, false);
     engine::Log::Debug("RACE",
                        "start screen: the bundle, remove-ads and cross-promotion entries arrive "
                        "with their offers");
@@ -112,32 +115,24 @@ void PlayArea::LevelStarter() {
 
 void PlayArea::ShopButtonHandleEvent() {
     const RemoteConfigManager& remote = CarRemote();
-    engine::GameObject* screen = nullptr;
-    const char* which = "shop";
-    if (remote.gasBreakSystemBalance || remote.wheelTransformSystem) {
-        screen = ShopforBalance;
-        which = "ShopforBalance";
-    } else if (remote.newShopPanel) {
-        screen = Garage;
-        which = "Garage";
-    } else {
-        screen = shopObject;
-    }
-    if (!screen) {
-        engine::Log::Info("RACE", "shop button: the {} screen is not part of this build yet",
-                          which);
-        return;
-    }
-    screen->SetActive(true);
-    if (remote.newShopPanel && CamActivation) CamActivation->SetActive(false);
-    Orvex::Event("user_joinedShop", GameManager::Level());
-    RaceScreens::DragMap().Claim();
+    if (remote.gasBreakSystemBalance || remote.wheelTransformSystem)
+        OpenShop(ShopforBalance, shopView.get(), GameManager::selectedCategoryPage, false);
+    else if (remote.newShopPanel)
+        OpenShop(Garage, garageView.get(), GameManager::SelectedCategoryPage(), true);
+    else
+        OpenShop(shopObject, shopView.get(), GameManager::SelectedCategoryPage(), false);
 }
 
 void PlayArea::GarageButtonHandleEvent() {
-    if (!Garage) {
-        engine::Log::Info("RACE", "garage button: the garage screen is not part of this build yet");
-        return;
-    }
-    Garage->SetActive(true);
+    OpenShop(Garage, garageView.get(), GameManager::SelectedCategoryPage(), true);
+}
+
+void PlayArea::OpenShop(engine::GameObject* screen, ShopScreen* view, int page, bool hideCamera) {
+    // A scene built without the shop (the event scene) has nothing to open.
+    if (!screen) return;
+    screen->SetActive(true);
+    if (hideCamera && CamActivation) CamActivation->SetActive(false);
+    if (view) view->OpenedOnPage(page);
+    Orvex::Event("user_joinedShop", GameManager::Level());
+    RaceScreens::DragMap().Claim();
 }

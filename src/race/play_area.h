@@ -4,6 +4,8 @@
 // control scheme of the level, hides the start screen, reports the start and
 // starts the countdown.
 #include "engine/core/component.h"
+#include "race/screens/screen_link.h"
+#include "race/screens/shop_screen.h"
 
 namespace engine {
 class GameObject;
@@ -38,6 +40,9 @@ class PlayArea : public engine::Behaviour {
     engine::GameObject* ShopforBalance = nullptr;
     engine::GameObject* Garage = nullptr;
     engine::GameObject* CamActivation = nullptr;
+    // The shop screens' own side: the classic grid (shopObject, ShopforBalance) and the garage.
+    ScreenLink<ShopScreen> shopView;
+    ScreenLink<ShopScreen> garageView;
 
     // The start button.
     void LevelStarter();
@@ -57,6 +62,8 @@ class PlayArea : public engine::Behaviour {
   private:
     // Shows the panels of the level's control scheme and hides the others.
     static void ShowControls(ControlScheme scheme);
+    // Shows `screen` on category page `page` and reports the visit.
+    void OpenShop(engine::GameObject* screen, ShopScreen* view, int page, bool hideCamera);
     static void ResetStatics();
     static bool staticsRegistered_;
 };

@@ -16,6 +16,7 @@ struct RaceCarState {
 
 struct RacePlayerState : RaceCarState {
     std::optional<float> devir;  // the rev gauge, 0..1; missing without a Player
+    std::optional<int> car;      // the player car list entry the car was built from
 };
 
 struct RaceRivalState : RaceCarState {

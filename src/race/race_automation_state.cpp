@@ -55,6 +55,7 @@ RaceState RaceAutomation::State() {
     if (level->player) {
         RacePlayerState p = CarFields<RacePlayerState>(level->player);
         if (auto* pl = level->player->GetComponent<Player>()) p.devir = pl->devir;
+        if (level->playerCarIndex >= 0) p.car = level->playerCarIndex;
         s.player = std::move(p);
     }
     for (engine::GameObject* rival : level->enemyList) {

@@ -59,6 +59,7 @@
 #include "scenes/scene_ui.h"
 #include "scenes/settings_ui.h"
 #include "scenes/shift_feedback_ui.h"
+#include "scenes/shop_ui.h"
 #include "scenes/store_ui.h"
 #include "scenes/upgrade_ui.h"
 #include "scenes/wheel_selector_ui.h"
@@ -283,6 +284,7 @@ void BuildRaceScene(World& world) {
     BuildNewCarPanelUi(canvas->gameObject(), false);
     BuildSettingsUi(canvas->gameObject());
     LinkGiftBoxIcons(canvas->gameObject());
+    BuildShopUi(canvas->gameObject());
     // The start screen shows the balance on the one coin counter every screen animates.
     canvas->transform()->Find("PlayArea")->GetComponent<PlayArea>()->coinCounter =
         canvas->transform()->Find("CashPanel")->GetComponent<CashPanel>()->cashText;

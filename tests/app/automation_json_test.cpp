@@ -71,13 +71,15 @@ TEST(AutomationJsonTest, RaceStateIsNullWhereNothingExists) {
     EXPECT_EQ(
         app::RaceStateJson(race).dump(),
         R"({"gameState":"Normal","level":1,"dragLevel":1,"bonusLevel":1,"onTheRunLevel":1,"eventLevel":1,)"
-        R"("player":{"name":"You","kmh":26.5,"gear":1,"x":0.0,"y":-0.25,"z":11.5,"devir":0.5},)"
+        R"("player":{"name":"You","kmh":26.5,"gear":1,"x":0.0,"y":-0.25,"z":11.5,"devir":0.5,"car":null},)"
         R"("rivals":[{"name":"Amara","kmh":21.75,"gear":3,"x":-5.0,"y":0.0,"z":13.25,"finished":true},)"
         R"({"name":"Crate","kmh":null,"gear":null,"x":5.0,"y":0.0,"z":2.0,"finished":false}],)"
         R"("finishZ":600.0,"leaderboard":["Amara"],"environment":7,"sky":"Space"})");
 
     race.player->devir.reset();
-    EXPECT_NE(app::RaceStateJson(race).dump().find(R"("z":11.5,"devir":null})"), std::string::npos);
+    race.player->car = 23;
+    EXPECT_NE(app::RaceStateJson(race).dump().find(R"("z":11.5,"devir":null,"car":23})"),
+              std::string::npos);
 }
 
 }  // namespace

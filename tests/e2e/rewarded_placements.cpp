@@ -407,6 +407,49 @@ void ClaimSpecialCar(Game& g, Result r) {
     g.Tap("SpecialNewCar.NewCarClaimHandleEvent");
     g.AnswerAd(r);
     EXPECT_EQ(g.ProfileInt("carLocked_33"), r == Result::Finished ? 1 : 0);
+// The car shop, opened from the start screen of `level` in its classic layout.
+void OpenShop(Game& g, int level) {
+    g.SetInt("level", level);
+    g.Restart();
+    g.Tap("PlayArea.ShopButtonHandleEvent");
+    g.Step(3);
+    ASSERT_TRUE(g.Visible("ShopCanvas/Shop/TopBar/WatchAdsButton"));
+}
+
+void ShopMoney(Game& g, Result r) {
+    OpenShop(g, 2);
+    if (testing::Test::HasFatalFailure()) return;
+    const int before = g.ProfileInt("totalCoin");
+    g.Tap("ShopHUD.WatchAdHandleEvent");
+    g.AnswerAd(r);
+    EXPECT_EQ(g.ProfileInt("totalCoin"), before + (r == Result::Finished ? 100 : 0));
+}
+
+// Level 6 makes epic car 6 claimable; a tap on its tile asks for the ad.
+void EpicClaim(Game& g, Result r) {
+    OpenShop(g, 6);
+    if (testing::Test::HasFatalFailure()) return;
+    g.Tap("ShopHUD.SelectCategory", 1);
+    g.Tap("ShopItem.SelectTheItem", 6);
+    g.AnswerAd(r);
+    EXPECT_EQ(g.ProfileInt("carLocked_6"), r == Result::Finished ? 1 : 0);
+    EXPECT_EQ(g.ProfileInt("selectedCarIndex"), r == Result::Finished ? 6 : 0);
+}
+
+// One ad of the three a unique car takes; the shop comes back on the unique page.
+Placement Unique(const char* name, int car, const char* counter) {
+    return {name, [=](Game& g, Result r) {
+                OpenShop(g, 2);
+                if (testing::Test::HasFatalFailure()) return;
+                g.Tap("ShopHUD.SelectCategory", 2);
+                g.Tap("ShopItem.SelectTheItem", car);
+                g.AnswerAd(r);
+                g.Step(3);
+                EXPECT_EQ(g.ProfileInt(counter), r == Result::Finished ? 1 : 0);
+                EXPECT_EQ(g.ProfileInt("carLocked_" + std::to_string(car)), 0);
+                if (r == Result::Finished)
+                    EXPECT_TRUE(g.Visible("ShopCanvas/Shop/Pages/UniquePage"));
+            }};
 }
 
 const Json kClassic = {{"gasBreakSystemActive", false}, {"new_upgrade_panel", false}};
@@ -446,6 +489,17 @@ const std::vector<Placement>& Placements() {
                 kNewPanel),
         Upgrade("UPGRADE_NITRO", "NitroUpgrade", "UpgradePanel.HandleEventClickNitroUpgrade", 0,
                 "nitroUpgrade0", kNewPanel, 3),
+        {"SHOP_MONEY", ShopMoney},
+        {"GET_CAR_ON_SHOP", EpicClaim},
+        Unique("GET_UNIQCAR", 29, "uniq1"),
+        Unique("GET_UNIQCAR2", 27, "uniq2"),
+        Unique("GET_UNIQCAR3", 28, "uniq3"),
+        Unique("GET_UNIQCAR4", 15, "uniq4"),
+        Unique("GET_UNIQCAR5", 16, "uniq5"),
+        Unique("GET_UNIQCAR6", 17, "uniq6"),
+        Unique("GET_UNIQCAR7", 30, "uniq7"),
+        Unique("GET_UNIQCAR8", 31, "uniq8"),
+        Unique("GET_UNIQCAR9", 32, "uniq9"),
     };
     return all;
 }

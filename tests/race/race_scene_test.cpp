@@ -35,9 +35,12 @@ TEST_F(RaceSceneTest, DocumentedPathsAndHandlersExist) {
         engine::UiLookup found = engine::HandlerTargets::Find(handler);
         EXPECT_TRUE(found) << found.error;
     }
-    // The shop and garage screens come later: their buttons say so and change nothing.
+    // The shop and garage buttons open their screens over the start screen.
     EXPECT_TRUE(Tap("PlayArea.ShopButtonHandleEvent").ok);
+    EXPECT_TRUE(engine::UiPath::Resolve("ShopCanvas/Shop").object->activeInHierarchy());
+    EXPECT_TRUE(Tap("ShopHUD.ShopPanelCloserHandleEvent").ok);
     EXPECT_TRUE(Tap("PlayArea.GarageButtonHandleEvent").ok);
+    EXPECT_TRUE(engine::UiPath::Resolve("ShopCanvas/Garage").object->activeInHierarchy());
     EXPECT_TRUE(engine::UiPath::Resolve("Canvas/PlayArea").object->activeSelf());
 }
 
