@@ -86,8 +86,8 @@ TEST_F(ModeTextsTest, TheStartScreenEntriesAndOffersAreInThePlayersLanguage) {
     ASSERT_TRUE(ShownAt("Canvas/DragModePopup"));
     EXPECT_EQ(TextAt("Canvas/DragModePopup/Panel/Title"), "ДРЭГ-ГОНКА");
     EXPECT_EQ(TextAt("Canvas/PlayArea/DragButton"), "ДРЭГ-ГОНКА");
-    ExpectNoEnglish({"Canvas/DragModePopup", "Canvas/PlayArea/DragButton",
-                     "Canvas/PlayArea/OnTheRunButton"});
+    ExpectNoEnglish(
+        {"Canvas/DragModePopup", "Canvas/PlayArea/DragButton", "Canvas/PlayArea/OnTheRunButton"});
 }
 
 TEST_F(ModeTextsTest, TheLevelCaptionNamesTheModeInThePlayersLanguage) {

@@ -4,10 +4,10 @@
 // number through LocalizationManager::Line(line, value).
 namespace mode_lines {
 
-inline constexpr int kLevel = 3;          // "LEVEL {0}": the drag caption and lock badge
-inline constexpr int kNoThanks = 32;      // "NO THANKS"
-inline constexpr int kWatchAd = 44;       // "WATCH AD"
-inline constexpr int kLater = 61;         // "LATER"
+inline constexpr int kLevel = 3;      // "LEVEL {0}": the drag caption and lock badge
+inline constexpr int kNoThanks = 32;  // "NO THANKS"
+inline constexpr int kWatchAd = 44;   // "WATCH AD"
+inline constexpr int kLater = 61;     // "LATER"
 
 // The event: the stage label by stage (1 to 4), the unit words and the end caption.
 inline constexpr int kStageLabels[] = {63, 41, 40, 39};
@@ -16,13 +16,13 @@ inline constexpr int kEndsIn = 62;
 
 inline constexpr int kDragRace = 95;
 inline constexpr int kBack = 96;
-inline constexpr int kDrag = 97;           // the locked badge's title
+inline constexpr int kDrag = 97;  // the locked badge's title
 inline constexpr int kDragDone = 98;
-inline constexpr int kDragPitch = 99;      // the offer's text
-inline constexpr int kWinTheDrag = 100;    // the prompt under the map
+inline constexpr int kDragPitch = 99;    // the offer's text
+inline constexpr int kWinTheDrag = 100;  // the prompt under the map
 inline constexpr int kBonusLevel = 101;
 inline constexpr int kGrabTheCoins = 102;
-inline constexpr int kInSeconds = 103;     // "IN {0} SECONDS"
+inline constexpr int kInSeconds = 103;  // "IN {0} SECONDS"
 inline constexpr int kPlay = 104;
 inline constexpr int kBonusCaption = 105;  // "BONU$ LEVEL {0}"
 inline constexpr int kOnTheRun = 106;
