@@ -85,6 +85,28 @@ void BM_LayoutPass(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutPass);
 
+// A race progress bar moving every frame: its fill's anchor is set, which keeps
+// the mirrored positions of the fill and what sits on it current at once.
+void BM_ProgressBarMoves(benchmark::State& state) {
+    Screen s;
+    GameObject* parent = s.canvas->gameObject();
+    for (int depth = 0; depth < 6; ++depth) {
+        RectTransform* panel = s.Element("Panel", parent);
+        panel->SetAnchors({0, 0}, {1, 1});
+        panel->SetSizeDelta({-8, -8});
+        parent = panel->gameObject();
+    }
+    RectTransform* fill = s.Element("Fill", parent);
+    fill->SetAnchors({0, 0}, {0, 1});
+    for (int i = 0; i < 3; ++i) s.Element("Mark", fill->gameObject())->SetAnchors({1, 0}, {1, 1});
+    float progress = 0.0f;
+    for (auto _ : state) {
+        progress = progress >= 1.0f ? 0.0f : progress + 0.001f;
+        fill->SetAnchorMax({progress, 1});
+    }
+}
+BENCHMARK(BM_ProgressBarMoves);
+
 void BM_Raycast(benchmark::State& state) {
     Screen s;
     float x = 0.0f;

@@ -10,18 +10,10 @@
 
 #include "engine/core/log.h"
 #include "frontend/fonts.h"
+#include "frontend/ui_fonts.h"
 #include "frontend/window.h"
 
 namespace frontend {
-
-namespace {
-
-// Latin with the Turkish letters (ı, İ, ş, ğ) and common punctuation.
-const ImWchar kLatinRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0x20AC, 0x20AC, 0};
-// Arabic letters and the presentation forms that shaped text is written in.
-const ImWchar kArabicRanges[] = {0x0600, 0x06FF, 0xFB50, 0xFBFF, 0xFE70, 0xFEFF, 0};
-
-}  // namespace
 
 ImGuiLayer::~ImGuiLayer() {
     if (!initialised_) return;
@@ -52,27 +44,12 @@ bool ImGuiLayer::Init(Window& window, std::string* error) {
     window.DrawableSize(dw, dh);
     pixelScale_ = lw > 0 ? static_cast<float>(dw) / static_cast<float>(lw) : 1.0f;
 
-    // The UI font is large and drawn scaled down; one sample per pixel keeps the atlas small.
-    ImFontConfig ui;
-    ui.OversampleH = ui.OversampleV = 1;
-    ui.PixelSnapH = false;
-    uiFont_ = io.Fonts->AddFontFromFileTTF(kFontRegular, kUiFontPixels, &ui, kLatinRanges);
-    ImFontConfig arabic = ui;
-    arabic.MergeMode = true;
-    io.Fonts->AddFontFromFileTTF(kFontArabic, kUiFontPixels, &arabic, kArabicRanges);
-    uiBoldFont_ = io.Fonts->AddFontFromFileTTF(kFontBold, kUiFontPixels, &ui, kLatinRanges);
-    io.Fonts->AddFontFromFileTTF(kFontArabicBold, kUiFontPixels, &arabic, kArabicRanges);
-    ImFontConfig latin = arabic;  // merged into the Arabic-first fonts below
-    arabicFont_ = io.Fonts->AddFontFromFileTTF(kFontArabic, kUiFontPixels, &ui, kArabicRanges);
-    io.Fonts->AddFontFromFileTTF(kFontRegular, kUiFontPixels, &latin, kLatinRanges);
-    arabicBoldFont_ =
-        io.Fonts->AddFontFromFileTTF(kFontArabicBold, kUiFontPixels, &ui, kArabicRanges);
-    io.Fonts->AddFontFromFileTTF(kFontBold, kUiFontPixels, &latin, kLatinRanges);
-
-    ImFontConfig dbg;
-    dbg.OversampleH = 2;
-    debugFont_ = io.Fonts->AddFontFromFileTTF(kFontRegular, kDebugFontPixels * pixelScale_, &dbg,
-                                              kLatinRanges);
+    UiFonts fonts = BuildUiFonts(*io.Fonts, kUiFontPixels, kDebugFontPixels * pixelScale_);
+    uiFont_ = fonts.ui;
+    uiBoldFont_ = fonts.uiBold;
+    arabicFont_ = fonts.arabic;
+    arabicBoldFont_ = fonts.arabicBold;
+    debugFont_ = fonts.debug;
     if (!uiFont_ || !uiBoldFont_ || !debugFont_) {
         if (error) *error = "the UI fonts did not load";
         ImGui::DestroyContext();

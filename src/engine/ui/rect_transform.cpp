@@ -54,12 +54,66 @@ RectFrame FrameOfObject(const GameObject* go, Vector2 canvasSize) {
     return f;
 }
 
-void SyncTree(const GameObject* go, const RectFrame& frame) {
+// The pivot of `rt` in the local space of a parent of that size and pivot.
+Vector2 PlacedIn(const RectTransform& rt, Vector2 ps, Vector2 parentPivot) {
+    Vector2 anchorMin = rt.anchorMin(), anchorMax = rt.anchorMax();
+    Vector2 anchorPoint = anchorMin + Vector2::Scale(anchorMax - anchorMin, rt.pivot());
+    return Vector2::Scale(-parentPivot, ps) + Vector2::Scale(ps, anchorPoint) +
+           rt.anchoredPosition();
+}
+
+// What the mirrored Transforms need of a frame: the local position, and the
+// size and pivot children are placed against. Rotation and scale never move a
+// pivot within its parent, so keeping the mirrors current after a setter skips
+// the maps to canvas space that a whole frame carries.
+struct Placement {
+    Vector2 size;
+    Vector2 pivot;
+    Vector2 localPosition;
+};
+
+Placement PlacementIn(const GameObject* go, const Placement& parent) {
+    Placement p;
+    if (const RectTransform* rt = UiParts::RectOf(go)) {
+        p.size = Vector2::Scale(parent.size, rt->anchorMax() - rt->anchorMin()) + rt->sizeDelta();
+        p.pivot = rt->pivot();
+        p.localPosition = PlacedIn(*rt, parent.size, parent.pivot);
+    } else {
+        Vector3 lp = go->transform()->localPosition();
+        p.localPosition = {lp.x, lp.y};
+    }
+    return p;
+}
+
+// As FrameOfObject: canvas space begins at the topmost Canvas, found walking
+// down from the root. `underCanvas` tells whether one was met at or above `go`.
+Placement PlacementOfObject(const GameObject* go, Vector2 canvasSize, bool& underCanvas) {
+    Placement parent;
+    underCanvas = false;
+    if (const Transform* p = go->transform()->parent())
+        parent = PlacementOfObject(p->gameObject(), canvasSize, underCanvas);
+    if (!underCanvas && UiParts::Of(go).canvas) {
+        underCanvas = true;
+        Placement c;
+        c.size = canvasSize;
+        return c;
+    }
+    return PlacementIn(go, parent);
+}
+
+// StoreMirror reads only the local position of a frame.
+RectFrame MirrorOf(const Placement& p) {
+    RectFrame f;
+    f.localPosition = p.localPosition;
+    return f;
+}
+
+void SyncTree(const GameObject* go, const Placement& placement) {
     for (Transform* child : go->transform()->children()) {
         const GameObject* c = child->gameObject();
-        RectFrame cf = FrameOf(c, frame);
-        if (RectTransform* rt = UiParts::RectOf(c)) rt->StoreMirror(cf);
-        SyncTree(c, cf);
+        Placement cp = PlacementIn(c, placement);
+        if (RectTransform* rt = UiParts::RectOf(c)) rt->StoreMirror(MirrorOf(cp));
+        SyncTree(c, cp);
     }
 }
 
@@ -165,9 +219,7 @@ RectFrame RectTransform::ChildFrame(const RectFrame& parent) const {
     Vector2 ps = parent.size;
     f.size = Vector2::Scale(ps, anchorMax_ - anchorMin_) + sizeDelta_;
     f.pivot = pivot_;
-    Vector2 anchorPoint = anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_);
-    f.localPosition =
-        Vector2::Scale(-parent.pivot, ps) + Vector2::Scale(ps, anchorPoint) + anchoredPosition_;
+    f.localPosition = PlacedIn(*this, ps, parent.pivot);
     f.toCanvas = parent.toCanvas * LocalMap(f.localPosition, transform());
     return f;
 }
@@ -269,18 +321,23 @@ void RectTransform::StoreMirror(const RectFrame& f) {
     if (!(current == wanted)) t->SetLocalPosition(wanted);
 }
 
+// Only this element and the ones below it can have moved within their parents.
 void RectTransform::SyncTransforms() {
-    RectFrame f = frame();
-    StoreMirror(f);
-    SyncTree(gameObject(), f);
+    bool underCanvas = false;
+    Placement p = PlacementOfObject(gameObject(), CanvasSizeOf(gameObject()), underCanvas);
+    StoreMirror(MirrorOf(p));
+    SyncTree(gameObject(), p);
 }
 
 void RectTransform::Changed(bool sizeChanged) {
     if (!gameObject()) return;
-    if (sizeChanged)
+    if (sizeChanged) {
         SyncTransforms();
-    else
-        StoreMirror(frame());
+    } else {
+        bool underCanvas = false;
+        StoreMirror(
+            MirrorOf(PlacementOfObject(gameObject(), CanvasSizeOf(gameObject()), underCanvas)));
+    }
 }
 
 }  // namespace engine
