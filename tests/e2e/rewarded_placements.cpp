@@ -407,6 +407,8 @@ void ClaimSpecialCar(Game& g, Result r) {
     g.Tap("SpecialNewCar.NewCarClaimHandleEvent");
     g.AnswerAd(r);
     EXPECT_EQ(g.ProfileInt("carLocked_33"), r == Result::Finished ? 1 : 0);
+}
+
 // The car shop, opened from the start screen of `level` in its classic layout.
 void OpenShop(Game& g, int level) {
     g.SetInt("level", level);

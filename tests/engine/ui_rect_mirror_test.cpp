@@ -58,20 +58,45 @@ TEST_F(RectMirrorTest, EverySetterKeepsTheSubtreeMirrored) {
     };
     const std::vector<Case> cases = {
         {"the bar grows, its stretched fill and the knob on it follow",
-         [&] { bar->SetSizeDelta({900, 60}); }},
-        {"the bar moves", [&] { bar->SetAnchoredPosition({300, 700}); }},
-        {"the bar turns about a new pivot", [&] { bar->SetPivot({0, 1}); }},
-        {"a progress fill widens by its anchor", [&] { fill->SetAnchorMax({0.9f, 1}); }},
-        {"the fill's edges move", [&] { fill->SetOffsetMax({-2, 8}); }},
-        {"the fill's lower edge moves", [&] { fill->SetOffsetMin({4, 1}); }},
+         [&] {
+             bar->SetSizeDelta({900, 60});
+         }},
+        {"the bar moves",
+         [&] {
+             bar->SetAnchoredPosition({300, 700});
+         }},
+        {"the bar turns about a new pivot",
+         [&] {
+             bar->SetPivot({0, 1});
+         }},
+        {"a progress fill widens by its anchor",
+         [&] {
+             fill->SetAnchorMax({0.9f, 1});
+         }},
+        {"the fill's edges move",
+         [&] {
+             fill->SetOffsetMax({-2, 8});
+         }},
+        {"the fill's lower edge moves",
+         [&] {
+             fill->SetOffsetMin({4, 1});
+         }},
         {"the knob is laid out from an edge",
          [&] { knob->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Right, 5, 12); }},
         {"the knob keeps its anchors and resizes",
          [&] { knob->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 18); }},
         {"a label under an object without a rectangle",
-         [&] { label->SetAnchors({0, 0}, {1, 1}); }},
-        {"a nested canvas resizes", [&] { inner->SetAnchorMin({0.2f, 0}); }},
-        {"the badge moves to a canvas point", [&] { badge->SetPosition({300, 400}); }},
+         [&] {
+             label->SetAnchors({0, 0}, {1, 1});
+         }},
+        {"a nested canvas resizes",
+         [&] {
+             inner->SetAnchorMin({0.2f, 0});
+         }},
+        {"the badge moves to a canvas point",
+         [&] {
+             badge->SetPosition({300, 400});
+         }},
     };
     ExpectMirrorsCurrent("as built");
     for (const Case& c : cases) {
