@@ -1,7 +1,9 @@
 #include "services/time_debug.h"
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <string_view>
 
 #include "core/controller_time.h"
 #include "core/game_manager.h"
@@ -29,6 +31,15 @@ std::string TwoDigits(long long n) {
 
 int CooldownMinutes() {
     return RemoteConfigManager::instance ? RemoteConfigManager::instance->cooldownTime : 1;
+}
+
+// The longest zone the remote values can ask for; a stored end further ahead
+// than that was set on a clock that lied.
+std::chrono::minutes LongestZone() {
+    for (const auto& r : RemoteConfigManager::NumberRanges())
+        if (std::string_view(r.key) == "Adfree_time")
+            return std::chrono::minutes(static_cast<int>(r.high));
+    return std::chrono::minutes(10080);
 }
 
 bool StartCountdownPlaying() {
@@ -132,6 +143,16 @@ bool TimeDebug::SetUpWith(TrustedTime time) {
         if (endMoment_ < now) {
             EndZone();
             return false;
+        }
+        // An end years ahead (a time service or device clock that once lied) would keep
+        // the zone for good; the player keeps a zone of today's length from now instead.
+        if (endMoment_ - now > LongestZone()) {
+            engine::Log::Warning(kModule,
+                                 "the zone's stored end {} is past any zone's length; "
+                                 "it runs {} minutes from now",
+                                 FormatMoment(endMoment_), minutes);
+            endMoment_ = now + std::chrono::minutes(minutes);
+            engine::Store::SetString(key, FormatMoment(endMoment_));
         }
         StartCountdown(std::chrono::duration<double>(endMoment_ - now).count());
         return true;

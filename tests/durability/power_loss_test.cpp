@@ -47,6 +47,7 @@ struct Machine {
     bool armed = false;  // counting down to the cut
     bool dead = false;
     long opsLeft = 0;
+    int syncs = 0;  // since the machine was last reset
     std::map<std::string, Tracked> files;
 
     // One more write, truncate, sync or delete: false once the power is gone.
@@ -119,6 +120,7 @@ int Sync(sqlite3_file* f, int flags) {
         Tracked& t = machine.files[*s->path];
         for (const Pending& op : t.pending) Apply(t.synced, op);
         t.pending.clear();
+        ++machine.syncs;
     }
     return rc;
 }
@@ -290,7 +292,7 @@ TEST(PowerLossTest, ReopenedProfileIsIntactAndHoldsAPrefixOfTheWrites) {
     std::mt19937 rng(20241226);
     State base;  // what the profile held after the last run
     uint64_t next = 0;
-    int cuts = 0, lostWrites = 0, writesMade = 0, runsWithCheckpoint = 0;
+    int cuts = 0, cutsAfterSync = 0, lostWrites = 0, writesMade = 0, runsWithCheckpoint = 0;
     const int runs = Runs();
 
     for (int run = 0; run < runs; ++run) {
@@ -309,6 +311,7 @@ TEST(PowerLossTest, ReopenedProfileIsIntactAndHoldsAPrefixOfTheWrites) {
         }  // closing checkpoints the log into the file, unless the power is already gone
         const bool cut = machine.dead;
         if (!cut) runsWithCheckpoint++;
+        if (cut) cutsAfterSync += machine.syncs > 0;  // after the open's recovery or a checkpoint
         if (cut) CutPower(rng, run % 2 == 1);
         machine.files.clear();
         machine = Machine{machine.real};
@@ -333,10 +336,15 @@ TEST(PowerLossTest, ReopenedProfileIsIntactAndHoldsAPrefixOfTheWrites) {
         lostWrites += static_cast<int>(prefixes.size() - 1 - *kept);
         base = now;
     }
-    std::printf("%d runs, %d power cuts, %d writes, %d lost to the cuts, %d clean closes\n", runs,
-                cuts, writesMade, lostWrites, runsWithCheckpoint);
-    EXPECT_GT(cuts, runs / 2);  // most runs end in a cut, not a clean close
-    EXPECT_GT(lostWrites, 0);   // the cuts did reach unsynced writes
+    std::printf(
+        "%d runs, %d power cuts (%d after a sync), %d writes, %d lost to the cuts, %d "
+        "clean closes\n",
+        runs, cuts, cutsAfterSync, writesMade, lostWrites, runsWithCheckpoint);
+    // Both kinds of run happen, and the cuts reach unsynced writes and checkpoints.
+    EXPECT_GT(cuts, runs / 4);
+    EXPECT_GT(runsWithCheckpoint, runs / 4);
+    EXPECT_GT(lostWrites, 0);
+    EXPECT_GT(cutsAfterSync, 0);
     fs::remove_all(dir);
 }
 

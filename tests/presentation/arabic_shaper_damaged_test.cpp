@@ -1,6 +1,7 @@
 // A damaged line in the Arabic file (a sequence cut off at the end, an
-// overlong form, a surrogate) reaches the shaper as it is: the decoder read
-// past the end of a cut-off sequence (found by the language-file fuzz target).
+// overlong form, a surrogate) reaches the shaper as it is. Through fribidi's
+// decoder a lone "\xD8" came back as "\xD8\x80": it read past the end of
+// the text, and stray bytes turned into letters.
 #include <gtest/gtest.h>
 
 #include <string>

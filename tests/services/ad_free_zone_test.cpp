@@ -151,6 +151,8 @@ TEST_F(AdFreeZoneTest, ARunningZoneResumesFromItsStoredEndOrEndsWhenThatHasPasse
     const Row rows[] = {
         {"2021-03-01T12:00:45Z", true, "00:45"},
         {"2021-03-01T15:02:05Z", true, "3:02:05"},
+        // Set on a clock that lied, decades ahead: a zone of today's length from now.
+        {"2090-03-01T12:00:00Z", true, "01:00"},
         {"2021-03-01T11:59:00Z", false, ""},  // passed while the game was closed
         {"3/1/2021 12:05:00 PM", false, ""},  // not the stored form: the minimum date
         {"", false, ""},
