@@ -30,6 +30,9 @@ class ChestRoomTest : public OutcomeFixture {
     // (level 3 would ask for a rating over it).
     void WinWithKey(int banked) {
         GameManager::SetChestKey(banked);
+        // Level 4's try-this-car popup would sit over the room: this test wins
+        // without racing, so the start screen's popup is still up.
+        GameManager::SetTryThisCar(2);
         Load(4);
         ASSERT_NE(Player::instance, nullptr);
         Player::instance->TakeKey = true;
