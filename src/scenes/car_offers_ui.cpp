@@ -190,7 +190,7 @@ void BuildTryThisCarUi(GameObject* canvas) {
 void BuildSpecialCarUi(GameObject* canvas, GameObject* startScreen) {
     RegisterSpriteRecipes(kRecipes);
     // The button group, in the start screen's left column above the nitro panel.
-    RectTransform* groupRt = Place("SpecialCar", startScreen, {0, 1}, {160, -960}, {220, 220});
+    RectTransform* groupRt = Place("SpecialCar", startScreen, {0, 0}, {160, 1440}, {220, 220});
     // Awake while its group is hidden: the group's first frame is the component's.
     auto* special = GameObject::Create("SpecialCar")->AddComponent<SpecialCar>();
     special->group = groupRt->gameObject();

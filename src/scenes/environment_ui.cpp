@@ -188,9 +188,10 @@ void BuildEnvironmentUi(GameObject* canvas) {
         Log::Error("SCENE", "the environments need the start screen and the camera built first");
         return;
     }
-    // The entry: the left column of the start screen, across from the side modes.
+    // The entry: the left column of the start screen, right above the nitro panel
+    // (anchored to the same bottom edge, so a short landscape window keeps them apart).
     RectTransform* entryRoot =
-        Place("EnvironmentEntry", startScreen, {0, 1}, {160, -960}, {220, 220});
+        Place("EnvironmentEntry", startScreen, {0, 0}, {160, 1440}, {220, 220});
     Button* button =
         scene_ui::SpriteButton("EnvironmentButton", entryRoot->gameObject(), {0.5f, 0.5f}, {0, 0},
                                {220, 220}, "Country/2", "WORLDS", 44, true);
