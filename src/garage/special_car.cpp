@@ -4,7 +4,10 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "garage/shop_item.h"
+#include "garage/shop_rules.h"
 #include "outcome/outcome_calls.h"
+#include "race/play_area.h"
 #include "services/ad_manager.h"
 
 SpecialCar* SpecialCar::instance = nullptr;
@@ -34,4 +37,10 @@ void SpecialCar::Update() {
     const bool ready = AdManager::RewardedReadyNow();
     if (SpecialButton) SpecialButton->interactable = ready;
     if (SpecialText) SpecialText->gameObject()->SetActive(ready);
+}
+
+void SpecialCar::OpenShop() {
+    // The tile can only be selected on an open shop: open it from the start screen first.
+    if (PlayArea::instance) PlayArea::instance->ShopButtonHandleEvent();
+    ShopItem::SelectCarTile(shop_rules::kSpecialCar);
 }

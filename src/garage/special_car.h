@@ -24,6 +24,9 @@ class SpecialCar : public engine::Behaviour {
     engine::Button* SpecialButton = nullptr;
     engine::Text* SpecialText = nullptr;
 
+    // Opens the car shop on car 33's tile, in whichever layout the shop uses.
+    static void OpenShop();
+
   protected:
     void Awake() override;
     void Start() override;

@@ -202,7 +202,7 @@ void BuildSpecialCarUi(GameObject* canvas, GameObject* startScreen) {
     Button* after =
         scene_ui::SpriteButton("AfterSpecial", groupRt->gameObject(), {0.5f, 0.5f}, {0, 0},
                                {220, 220}, "Offers/Special", "YOUR\nCAR", 44, true);
-    after->interactable = false;  // opens the shop on the car's tile once the shop is built
+    after->onClick.AddListener("SpecialCar.OpenShop", [] { SpecialCar::OpenShop(); });
     special->secondElement = Hidden(after->gameObject());
     Hidden(groupRt->gameObject());  // the group's first frame decides
 

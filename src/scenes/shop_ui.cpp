@@ -26,6 +26,8 @@
 #include "garage/shop_item.h"
 #include "garage/shop_platform_rotater.h"
 #include "garage/shop_rules.h"
+#include "garage/special_car.h"
+#include "garage/special_new_car.h"
 #include "garage/upgrade_panel.h"
 #include "presentation/debug/debug_options.h"
 #include "race/play_area.h"
@@ -401,8 +403,9 @@ ShopItem* Tile(const TileContext& ctx, GameObject* list, const content::CarRecor
     return item;
 }
 
-void BuildScreen(GameObject* canvas, const Layout& L, const std::vector<content::CarRecord>& cars,
-                 UpgradePanel* panel, PlayArea* play, GameObject* raceCamera, Canvas* mainCanvas) {
+ShopHUD* BuildScreen(GameObject* canvas, const Layout& L,
+                     const std::vector<content::CarRecord>& cars, UpgradePanel* panel,
+                     PlayArea* play, GameObject* raceCamera, Canvas* mainCanvas) {
     RectTransform* rootRt = Fill(L.name, canvas);
     GameObject* root = rootRt->gameObject();
     auto* hud = root->AddComponent<ShopHUD>();
@@ -530,6 +533,28 @@ void BuildScreen(GameObject* canvas, const Layout& L, const std::vector<content:
     }
     showroom->SetActive(false);
     root->SetActive(false);
+    return hud;
+}
+
+// The special car's offers show car 33's hidden tiles once the car is won.
+void LinkSpecialCarTiles(ShopHUD* classic, ShopHUD* garage) {
+    auto tileObject = [](ShopHUD* hud) -> GameObject* {
+        ShopItem* tile = hud ? hud->TileOf(shop_rules::kSpecialCar) : nullptr;
+        return tile ? tile->gameObject() : nullptr;
+    };
+    GameObject* onOld = tileObject(classic);
+    GameObject* onNew = tileObject(garage);
+    // Found by path: the components wake after the scene is built.
+    GameObject* popup = GameObject::Find("Canvas/SpecialCarPopup");
+    if (auto* offer = popup ? popup->GetComponent<SpecialNewCar>() : nullptr) {
+        offer->ItemOnOldShop = onOld;
+        offer->ItemOnShop = onNew;
+    }
+    GameObject* group = GameObject::Find("/SpecialCar");
+    if (auto* special = group ? group->GetComponent<SpecialCar>() : nullptr) {
+        special->ItemOnOldShop = onOld;
+        special->ItemOnShop = onNew;
+    }
 }
 
 }  // namespace
@@ -553,8 +578,9 @@ void BuildShopUi(GameObject* canvas) {
     Canvas* shopCanvas = Canvas::Create("ShopCanvas", kShopSortingOrder);
     scene_ui::AddScaler(shopCanvas);
     Canvas* mainCanvas = canvas->GetComponent<Canvas>();
-    BuildScreen(shopCanvas->gameObject(), kClassic, level->playerPrefabs, panel, play, raceCamera,
-                mainCanvas);
-    BuildScreen(shopCanvas->gameObject(), kGarage, level->playerPrefabs, panel, play, raceCamera,
-                mainCanvas);
+    ShopHUD* classic = BuildScreen(shopCanvas->gameObject(), kClassic, level->playerPrefabs, panel,
+                                   play, raceCamera, mainCanvas);
+    ShopHUD* garage = BuildScreen(shopCanvas->gameObject(), kGarage, level->playerPrefabs, panel,
+                                  play, raceCamera, mainCanvas);
+    LinkSpecialCarTiles(classic, garage);
 }

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "garage/shop_hud.h"
 #include "garage/special_new_car.h"
 
 namespace {
@@ -48,6 +49,17 @@ TEST_F(SpecialCarTest, TheSpecialEventOffersCarThirtyThreeForAnAd) {
     EXPECT_FALSE(Offer().SpecialButton->gameObject()->activeSelf());
     EXPECT_TRUE(Offer().AfterSpecial->gameObject()->activeSelf());
     EXPECT_NE(Find(Events(), "special_car"), nullptr);
+    // The won car's tiles come out of hiding, and the badge opens the shop on the car.
+    ASSERT_NE(Offer().ItemOnOldShop, nullptr);
+    ASSERT_NE(Offer().ItemOnShop, nullptr);
+    EXPECT_TRUE(Offer().ItemOnOldShop->activeSelf());
+    EXPECT_TRUE(Offer().ItemOnShop->activeSelf());
+    GameManager::SetSelectedCarIndex(0);
+    ASSERT_TRUE(Tap("SpecialCar.OpenShop").ok);
+    Step(1);
+    ASSERT_NE(ShopHUD::instance, nullptr);
+    EXPECT_TRUE(ShopHUD::instance->IsOpen());
+    EXPECT_EQ(GameManager::SelectedCarIndex(), 33) << "the car's tile was selected";
 
     // Owned on a later start: the badge, not the offer.
     LoadSpecial(kEventOn);
