@@ -23,7 +23,9 @@
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "engine/physics/box_collider.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "garage/chest_room.h"
 #include "race/level_manager.h"
 #include "race/player.h"
 #include "race/race_modes.h"
@@ -486,6 +488,7 @@ class Bot {
                 finger::Tap("EventPanel.PopupCloser");
             }
             finger::CloseInterstitial();
+            AnswerChestRoom();
             Frame(game_);
         }
         return false;
@@ -543,6 +546,7 @@ class Bot {
                         !finger::Shown(startHandler_);
              ++i) {
             finger::DismissRatePrompt();
+            AnswerChestRoom();
             Frame(game_);
         }
         if (!finger::Tap(startHandler_)) {
@@ -761,6 +765,7 @@ class Bot {
         for (int i = 0; i < kScreenLimitSeconds * kFramesPerSecond; ++i) {
             finger::CloseInterstitial();
             AnswerCarOffer();
+            AnswerChestRoom();
             std::optional<EndChoice> choice = ShownChoice(rec, lastTry, adTried);
             if (choice && choice->stop) {
                 why = fmt::format("level {}: {} after {} {}, and no skip is offered", rec.level,
@@ -831,6 +836,23 @@ class Bot {
              {"NewCarPanel.NewCarPanelNoThanks", "NewCarPanel.NewCarPanelCloser",
               "NewCarPanel.EventNewCarPanelCloser"})
             if (finger::Shown(close)) finger::Tap(close);
+    }
+
+    // The chest room a third key opens (over the victory screen, or over the start
+    // screen for a profile left with its keys banked): the free keys go on the closed
+    // chests and the room is left without its ad, so the career keeps its car.
+    static void AnswerChestRoom() {
+        KeyPanelController* room = KeyPanelController::instance;
+        if (!room || !room->room || !room->room->activeInHierarchy()) return;
+        if (finger::Tap("KeyPanelController.NoThanks") ||
+            finger::Tap("KeyPanelController.Continue"))
+            return;
+        if (GameManager::ChestKeyinUI() <= 0) return;
+        for (ChestButton* chest : room->chestButtons)
+            if (!chest->isOpen && chest->button) {
+                finger::TapObject(chest->button->gameObject());
+                return;
+            }
     }
 
     static bool EndChoiceShown() {
