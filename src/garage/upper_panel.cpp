@@ -9,6 +9,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/text.h"
 #include "outcome/outcome_calls.h"
+#include "presentation/localization/garage_lines.h"
 #include "presentation/localization/localization_manager.h"
 #include "publisher/orvex.h"
 #include "race/race_modes.h"
@@ -29,8 +30,9 @@ std::string UpperPanel::Caption() {
     if (RaceModes::DragActivation)
         return LocalizationManager::Line(kLevelLine, std::to_string(GameManager::DragLevel()));
     if (RaceModes::BonusActivation)
-        return "BONU$ LEVEL " + std::to_string(GameManager::BonusLevel());
-    if (RaceModes::OnTheRunActive) return "ON THE RUN";
+        return LocalizationManager::Line(garage_lines::kBonusCaption,
+                                         std::to_string(GameManager::BonusLevel()));
+    if (RaceModes::OnTheRunActive) return LocalizationManager::Line(garage_lines::kOnTheRun);
     return LocalizationManager::Line(kLevelLine, std::to_string(GameManager::Level()));
 }
 

@@ -16,6 +16,7 @@
 #include "garage/special_new_car.h"
 #include "garage/try_this_car.h"
 #include "garage/unic_control.h"
+#include "presentation/localization/garage_lines.h"
 #include "race/race_screens.h"
 #include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
@@ -44,8 +45,7 @@ GameObject* Hidden(GameObject* go) {
 
 // A pill button whose caption shrinks to fit; `icon` puts a picture at its left.
 Button* PillButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 position,
-                   Vector2 size, const char* sprite, const std::string& caption, Image** icon,
-                   Text** label) {
+                   Vector2 size, const char* sprite, int line, Image** icon, Text** label) {
     RectTransform* rt = Place(name, parent, anchor, position, size);
     Image* back = rt->gameObject()->AddComponent<Image>();
     back->sprite = sprite;
@@ -60,9 +60,10 @@ Button* PillButton(const char* name, GameObject* parent, Vector2 anchor, Vector2
         side = side * 0.6f + s + 16.0f;
     }
     Text* t = scene_ui::Label(
-        Place("Text", rt->gameObject(), {0.5f, 0.5f}, {0, 0}, {size.x - 2 * side, size.y}), caption,
-        52, true);
+        Place("Text", rt->gameObject(), {0.5f, 0.5f}, {0, 0}, {size.x - 2 * side, size.y}), "", 52,
+        true);
     scene_ui::FitToRect(t, 52);
+    if (line >= 0) Localize(t, line);
     if (label) *label = t;
     return rt->gameObject()->AddComponent<Button>();
 }
@@ -85,8 +86,9 @@ void BuildNewCarPanelUi(GameObject* canvas, bool eventScene) {
     panel->t_newCar = Localize(
         scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -330}, {960, 130}), "NEW CAR!", 96, true),
         0);
-    panel->t_newCarCon = scene_ui::Label(
-        Place("Congratulation", go, {0.5f, 1}, {0, -480}, {960, 130}), "NEW CAR!", 88, true);
+    panel->t_newCarCon =
+        LocalizedLabel(Place("Congratulation", go, {0.5f, 1}, {0, -480}, {960, 130}),
+                       garage_lines::kNewCar, 88, true);
     panel->t_newCarCon->color = Color(1.0f, 0.84f, 0.2f, 1.0f);
 
     for (int i = 0; i < 2; ++i) {
@@ -101,8 +103,9 @@ void BuildNewCarPanelUi(GameObject* canvas, bool eventScene) {
     panel->carSpriteHolder = scene_ui::Picture(Place("Car", go, {0.5f, 0.5f}, {0, 170}, {900, 450}),
                                                "BossSprites/Boss6");
 
-    Button* claim = PillButton("ClaimButton", go, {0.5f, 0.5f}, {0, -330}, {620, 170},
-                               "Offers/Claim", "CLAIM", &panel->b_gainIcon, &panel->b_gainText);
+    Button* claim =
+        PillButton("ClaimButton", go, {0.5f, 0.5f}, {0, -330}, {620, 170}, "Offers/Claim",
+                   garage_lines::kClaim, &panel->b_gainIcon, &panel->b_gainText);
     claim->onClick.AddListener("NewCarPanel.NewCarClaimHandleEvent",
                                [panel] { panel->NewCarClaimHandleEvent(); });
     // Usable while an ad is ready, or at once where the claim asks for none.
@@ -112,13 +115,13 @@ void BuildNewCarPanelUi(GameObject* canvas, bool eventScene) {
     panel->b_gain = claim;
 
     Button* no = PillButton("NoThanks", go, {0.5f, 0.5f}, {0, -560}, {480, 120}, "Offers/Plain",
-                            "NO THANKS", nullptr, nullptr);
+                            garage_lines::kNoThanks, nullptr, nullptr);
     no->onClick.AddListener("NewCarPanel.NewCarPanelNoThanks",
                             [panel] { panel->NewCarPanelNoThanks(); });
     panel->noThanks = no->gameObject();
 
     Button* close = PillButton("CloseButton", go, {0.5f, 0.5f}, {0, -330}, {620, 170},
-                               "Offers/Claim", "CONTINUE", nullptr, nullptr);
+                               "Offers/Claim", garage_lines::kContinue, nullptr, nullptr);
     if (eventScene)
         close->onClick.AddListener("NewCarPanel.EventNewCarPanelCloser",
                                    [panel] { panel->EventNewCarPanelCloser(); });
@@ -143,25 +146,23 @@ void BuildTryThisCarUi(GameObject* canvas) {
     GameObject* go = box->gameObject();
     offer->Icon =
         scene_ui::Picture(Place("Icon", go, {0.5f, 0.5f}, {0, 170}, {460, 460}), "UniqCarIcon/27");
-    offer->Text1 = scene_ui::Label(Place("Text1", go, {0.5f, 1}, {0, -110}, {840, 120}),
-                                   "TRY THIS CAR!", 80, true)
+    offer->Text1 = LocalizedLabel(Place("Text1", go, {0.5f, 1}, {0, -110}, {840, 120}),
+                                  garage_lines::kTryThisCar, 80, true)
                        ->gameObject();
-    offer->Text2 = scene_ui::Label(Place("Text2", go, {0.5f, 1}, {0, -110}, {840, 120}),
-                                   "KEEP THIS CAR!", 80, true)
+    offer->Text2 = LocalizedLabel(Place("Text2", go, {0.5f, 1}, {0, -110}, {840, 120}),
+                                  garage_lines::kKeepThisCar, 80, true)
                        ->gameObject();
-    scene_ui::FitToRect(offer->Text1->GetComponent<Text>(), 80);
-    scene_ui::FitToRect(offer->Text2->GetComponent<Text>(), 80);
 
     RectTransform* kinds = Place("ClaimRwType", go, {0.5f, 0}, {0, 300}, {620, 170});
     offer->ClaimRwType = kinds->gameObject();
     Image* icon = nullptr;
     Button* one = PillButton("OneAd", kinds->gameObject(), {0.5f, 0.5f}, {0, 0}, {620, 170},
-                             "Offers/Claim", "TRY IT", &icon, nullptr);
+                             "Offers/Claim", garage_lines::kTryIt, &icon, nullptr);
     one->onClick.AddListener("TryThisCar.WatchRWOpenCar", [offer] { offer->WatchRWOpenCar(); });
     one->gameObject()->AddComponent<RewardedAdGate>();
     offer->oneAdButton = one->gameObject();
     Button* several = PillButton("SeveralAds", kinds->gameObject(), {0.5f, 0.5f}, {0, 0},
-                                 {620, 170}, "Offers/Claim", "", &icon, nullptr);
+                                 {620, 170}, "Offers/Claim", -1, &icon, nullptr);
     several->onClick.AddListener("TryThisCar.WatchRWOpenCar", [offer] { offer->WatchRWOpenCar(); });
     several->gameObject()->AddComponent<RewardedAdGate>();
     GameObject* counter = several->gameObject();
@@ -174,13 +175,13 @@ void BuildTryThisCarUi(GameObject* canvas) {
     offer->severalAdsButton = counter;
 
     Button* keep = PillButton("TakeCar", go, {0.5f, 0}, {0, 300}, {620, 170}, "Offers/Keep",
-                              "KEEP IT", &icon, nullptr);
+                              garage_lines::kKeepIt, &icon, nullptr);
     keep->onClick.AddListener("TryThisCar.WatchRWSetCar", [offer] { offer->WatchRWSetCar(); });
     keep->gameObject()->AddComponent<RewardedAdGate>();
     offer->TakeCar = keep->gameObject();
 
     Button* no = PillButton("Nothank", go, {0.5f, 0}, {0, 120}, {480, 120}, "Offers/Plain",
-                            "NO THANKS", nullptr, nullptr);
+                            garage_lines::kNoThanks, nullptr, nullptr);
     no->onClick.AddListener("TryThisCar.CloseWrapper", [offer] { offer->CloseWrapper(); });
     offer->Nothank = no->gameObject();
 }
@@ -198,10 +199,9 @@ void BuildSpecialCarUi(GameObject* canvas, GameObject* startScreen) {
                                             {0, 0}, {220, 220}, "Offers/Special");
     special->SpecialButton = button;
     special->SpecialText =
-        scene_ui::Label(Fill("Text", button->gameObject()), "SPECIAL\nCAR", 44, true);
-    Button* after =
-        scene_ui::SpriteButton("AfterSpecial", groupRt->gameObject(), {0.5f, 0.5f}, {0, 0},
-                               {220, 220}, "Offers/Special", "YOUR\nCAR", 44, true);
+        LocalizedLabel(Fill("Text", button->gameObject()), garage_lines::kSpecialCar, 44, true);
+    Button* after = LocalizedButton("AfterSpecial", groupRt->gameObject(), {0.5f, 0.5f}, {0, 0},
+                                    {220, 220}, "Offers/Special", garage_lines::kYourCar, 44, true);
     after->onClick.AddListener("SpecialCar.OpenShop", [] { SpecialCar::OpenShop(); });
     special->secondElement = Hidden(after->gameObject());
     Hidden(groupRt->gameObject());  // the group's first frame decides
@@ -219,19 +219,18 @@ void BuildSpecialCarUi(GameObject* canvas, GameObject* startScreen) {
     RectTransform* box = Place("Popup", wrapper->gameObject(), {0.5f, 0.5f}, {0, 0}, {920, 1000});
     scene_ui::Picture(box, "Offers/Popup");
     GameObject* go = box->gameObject();
-    scene_ui::FitToRect(scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -110}, {840, 120}),
-                                        "SPECIAL CAR!", 80, true),
-                        80);
+    LocalizedLabel(Place("Title", go, {0.5f, 1}, {0, -110}, {840, 120}),
+                   garage_lines::kSpecialCarTitle, 80, true);
     scene_ui::Picture(Place("Car", go, {0.5f, 0.5f}, {0, 120}, {800, 400}), "BossSprites/Boss33");
     Image* icon = nullptr;
     Button* claim = PillButton("Claim", go, {0.5f, 0}, {0, 290}, {620, 170}, "Offers/Claim",
-                               "CLAIM", &icon, nullptr);
+                               garage_lines::kClaim, &icon, nullptr);
     claim->onClick.AddListener("SpecialNewCar.NewCarClaimHandleEvent",
                                [offer] { offer->NewCarClaimHandleEvent(); });
     claim->gameObject()->AddComponent<RewardedAdGate>();
     offer->Claim = claim;
     Button* no = PillButton("NoThanks", go, {0.5f, 0}, {0, 110}, {480, 120}, "Offers/Plain",
-                            "NO THANKS", nullptr, nullptr);
+                            garage_lines::kNoThanks, nullptr, nullptr);
     no->onClick.AddListener("SpecialNewCar.Nothanks", [offer] { offer->Nothanks(); });
     offer->NoThanks = no;
     auto* confetti = GameObject::Create("Confetti")->AddComponent<ParticleSystem>();

@@ -16,6 +16,7 @@
 #include "garage/chest_room.h"
 #include "outcome/cash_panel.h"
 #include "outcome/complete_panel.h"
+#include "presentation/localization/garage_lines.h"
 #include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
@@ -152,10 +153,16 @@ void BuildFinalButtons(KeyPanelController* room, GameObject* parent) {
     room->FinalButton = Hidden(group->gameObject());
     const float base = scene_ui::kBannerHeight;
     Button* openAll =
-        scene_ui::SpriteButton("OpenAll", group->gameObject(), {0.5f, 0}, {0, base + 200},
-                               {640, 140}, "Chest/OpenAll", "3 MORE KEYS", 56, true);
+        LocalizedButton("OpenAll", group->gameObject(), {0.5f, 0}, {0, base + 200}, {640, 140},
+                        "Chest/OpenAll", garage_lines::kThreeMoreKeys, 56, true);
     scene_ui::Picture(Place("Ads", openAll->gameObject(), {0, 0.5f}, {70, 0}, {80, 80}),
                       "Other/Ads");
+    // The caption keeps to the right of the ad icon: the line runs longer in some languages.
+    if (Transform* caption = openAll->transform()->Find("Caption")) {
+        auto* rt = caption->gameObject()->GetComponent<RectTransform>();
+        rt->SetAnchoredPosition({60, 0});
+        rt->SetSizeDelta({-200, 0});
+    }
     openAll->onClick.AddListener("KeyPanelController.WatchForChest",
                                  [room] { room->WatchForChest(); });
     Button* cont =
@@ -180,14 +187,14 @@ void BuildRoom(GameObject* canvas) {
     GameObject* go = shown->gameObject();
     room->room = go;
 
-    Text* title = scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -200}, {900, 100}),
-                                  "OPEN THE CHESTS", 64, true);
+    Text* title = LocalizedLabel(Place("Title", go, {0.5f, 1}, {0, -200}, {900, 100}),
+                                 garage_lines::kOpenTheChests, 64, true);
     room->ChestAnim = BuildAnimator(go, title->transform());
     RectTransform* prize = Place("Prize", go, {0.5f, 1}, {0, -355}, {400, 170});
     room->BestPrizeIcon = scene_ui::Picture(prize, "BossSprites/Boss0");
     room->BestPrizeIcon->preserveAspect = true;
-    scene_ui::Label(Place("Caption", prize->gameObject(), {0.5f, 0}, {0, -30}, {640, 50}),
-                    "ONE CHEST HOLDS THIS CAR", 36);
+    LocalizedLabel(Place("Caption", prize->gameObject(), {0.5f, 0}, {0, -30}, {640, 50}),
+                   garage_lines::kOneChestHoldsThisCar, 36);
 
     room->keyBase = KeyRow("KeyBase", go, {0.5f, 0}, {0, 460}, 110, 150)->gameObject();
     BuildFinalButtons(room, go);

@@ -1,6 +1,5 @@
 #include "scenes/environment_ui.h"
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,8 @@
 #include "garage/mode_wrapper_control.h"
 #include "garage/snow_trail_activation.h"
 #include "garage/special_skybox.h"
+#include "presentation/localization/garage_lines.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 
@@ -37,11 +38,6 @@ constexpr SpriteRecipe kRecipes[] = {
     {"Environment/Badge", "flat:circle:#17202A"},   {"Environment/Caption", "flat:rect:#000000"},
     {"Environment/Notice", "flat:rounded:#922B21"},
 };
-
-// The tiles' captions, by environment index.
-constexpr std::array<const char*, 10> kNames = {"CLASSIC",   "HALLOWEEN",  "LONDON", "LA",
-                                                "DYSTOPIAN", "UNDERWATER", "PARIS",  "SPACE",
-                                                "WAVE",      "WINTER"};
 
 // Three columns of environment pictures (512 x 320 art) with room for the caption.
 constexpr Vector2 kCell{320.0f, 236.0f};
@@ -61,7 +57,8 @@ ModeItem* BuildTile(GameObject* parent, int index, Skybox* sky, Vector2 size = k
     go->AddComponent<Button>();
     RectTransform* strip = Place("Caption", go, {0.5f, 0}, {0, 28}, {size.x, 56});
     scene_ui::Picture(strip, "Environment/Caption", Color(0, 0, 0, 0.55f));
-    scene_ui::Label(Fill("Text", strip->gameObject()), kNames[index], 34, true);
+    LocalizedLabel(Fill("Text", strip->gameObject()), garage_lines::kEnvironmentNames[index], 34,
+                   true);
 
     auto* item = go->AddComponent<ModeItem>();
     item->index = index;
@@ -76,7 +73,7 @@ ModeItem* BuildTile(GameObject* parent, int index, Skybox* sky, Vector2 size = k
     item->unlockBadge = open->gameObject();
     RectTransform* revise = Place("Revised", go, {0, 1}, {60, -30}, {110, 44});
     scene_ui::Picture(revise, "Environment/Notice");
-    scene_ui::Label(Fill("Text", revise->gameObject()), "NEW", 28, true);
+    LocalizedLabel(Fill("Text", revise->gameObject()), garage_lines::kNewBadge, 28, true);
     item->reviseBadge = revise->gameObject();
     revise->gameObject()->SetActive(false);
     return item;
@@ -102,8 +99,8 @@ GameObject* BuildScreen(GameObject* canvas, ModeControl* entry, Skybox* sky) {
     for (int i = 0; i < 9; ++i)
         wrapper->ModeItems.push_back(BuildTile(panel->gameObject(), i, sky));
     // Above the grid where it slides to as well.
-    scene_ui::Label(Place("Title", root->gameObject(), {0.5f, 0.5f}, {0, 530}, {900, 90}),
-                    "ENVIRONMENTS", 64, true);
+    LocalizedLabel(Place("Title", root->gameObject(), {0.5f, 0.5f}, {0, 530}, {900, 90}),
+                   garage_lines::kEnvironments, 64, true);
 
     // The winter tile under the grid, wider, with its decoration and effects.
     RectTransform* winterRoot =
@@ -151,9 +148,10 @@ void BuildPopup(GameObject* startScreen, GameObject* screen, Skybox* sky,
     GameObject* go = root->gameObject();
     RectTransform* icon = Place("Icon", go, {0, 0.5f}, {125, 0}, {220, 138});
     popup->EnviromentIcon = scene_ui::Picture(icon, "Country/1");
-    scene_ui::Label(Place("Title", go, {1, 1}, {-142, -50}, {176, 50}), "NEW WORLD", 26, true);
-    Button* watch = scene_ui::SpriteButton("Watch", go, {1, 0}, {-125, 65}, {210, 90},
-                                           "Environment/Watch", "GET IT", 36, true);
+    LocalizedLabel(Place("Title", go, {1, 1}, {-142, -50}, {176, 50}), garage_lines::kNewWorld, 26,
+                   true);
+    Button* watch = LocalizedButton("Watch", go, {1, 0}, {-125, 65}, {210, 90}, "Environment/Watch",
+                                    garage_lines::kGetIt, 36, true);
     watch->onClick.AddListener("EnviromentPopup.WatchRewarded",
                                [popup] { popup->WatchRewarded(); });
     Button* close = scene_ui::SpriteButton("Nothank", go, {1, 1}, {-14, -14}, {56, 56},
@@ -163,7 +161,7 @@ void BuildPopup(GameObject* startScreen, GameObject* screen, Skybox* sky,
     popup->Nothank = close->gameObject();
     RectTransform* notice = Place("Adisnotready", go, {1, 0}, {-125, 65}, {220, 90});
     scene_ui::Picture(notice, "Environment/Notice");
-    scene_ui::Label(Fill("Text", notice->gameObject()), "NO AD READY", 28, true);
+    LocalizedLabel(Fill("Text", notice->gameObject()), garage_lines::kNoAdReady, 28, true);
     popup->Adisnotready = notice->gameObject();
     notice->gameObject()->SetActive(false);
     root->gameObject()->SetActive(false);
@@ -193,8 +191,8 @@ void BuildEnvironmentUi(GameObject* canvas) {
     RectTransform* entryRoot =
         Place("EnvironmentEntry", startScreen, {0, 0}, {160, 1440}, {220, 220});
     Button* button =
-        scene_ui::SpriteButton("EnvironmentButton", entryRoot->gameObject(), {0.5f, 0.5f}, {0, 0},
-                               {220, 220}, "Country/2", "WORLDS", 44, true);
+        LocalizedButton("EnvironmentButton", entryRoot->gameObject(), {0.5f, 0.5f}, {0, 0},
+                        {220, 220}, "Country/2", garage_lines::kWorlds, 44, true);
     button->gameObject()->SetActive(false);  // shown while the environment screen is in use
     auto* entry = entryRoot->gameObject()->AddComponent<ModeControl>();
     entry->MainButton = button;

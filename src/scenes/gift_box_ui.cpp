@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "garage/gift_box.h"
 #include "garage/upper_panel.h"
+#include "presentation/localization/garage_lines.h"
 #include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
@@ -69,7 +70,8 @@ void BuildGiftBoxUi(GameObject* canvas) {
     box->onClick.AddListener("GiftBox.WatchAdHandleEvent", [gift] { gift->WatchAdHandleEvent(); });
 
     GameObject* go = popup->gameObject();
-    scene_ui::Label(Place("Title", go, {0.5f, 1}, {0, -110}, {800, 100}), "FREE COINS", 64, true);
+    LocalizedLabel(Place("Title", go, {0.5f, 1}, {0, -110}, {800, 100}), garage_lines::kFreeCoins,
+                   64, true);
     RectTransform* amount = Place("Amount", go, {0.5f, 0.5f}, {0, 40}, {600, 200});
     scene_ui::Picture(Place("Coin", amount->gameObject(), {0, 0.5f}, {90, 0}, {150, 150}),
                       "UI/Coin");

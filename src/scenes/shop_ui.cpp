@@ -30,8 +30,10 @@
 #include "garage/special_new_car.h"
 #include "garage/upgrade_panel.h"
 #include "presentation/debug/debug_options.h"
+#include "presentation/localization/garage_lines.h"
 #include "race/play_area.h"
 #include "race/race_content.h"
+#include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
 #include "services/rewarded_ad_gate.h"
@@ -62,7 +64,6 @@ constexpr float kBottomY = scene_ui::kBannerHeight + 85.0f;  // the claim row, a
 
 constexpr const char* kPageNames[3] = {"RarePage", "EpicPage", "UniquePage"};
 constexpr const char* kTabNames[3] = {"RareTab", "EpicTab", "UniqueTab"};
-constexpr const char* kTabCaptions[3] = {"RARE", "EPIC", "UNIQUE"};
 
 // Where the showrooms stand: far to the side of the road, out of the race camera's view.
 constexpr Vector3 kClassicShowroom{-400.0f, 0.0f, 0.0f};
@@ -140,13 +141,14 @@ void AddMesh(GameObject* go, Mesh mesh, Color color) {
 
 // ---- the screen ---------------------------------------------------------------
 
-ShopUpgradeRow StatRow(GameObject* stats, const char* name, const char* title, float y,
-                       float maxValue, UpgradePanel* panel, UpgradeKind kind) {
+ShopUpgradeRow StatRow(GameObject* stats, const char* name, int title, float y, float maxValue,
+                       UpgradePanel* panel, UpgradeKind kind) {
     ShopUpgradeRow row;
     RectTransform* rt = Place(name, stats, {0.5f, 1.0f}, {0.0f, y}, {1040.0f, 96.0f});
     row.highlight = Picture(rt, "Other/ShopRow");
-    Caption(rt->gameObject(), "Title", {0.0f, 0.5f}, {120.0f, 0.0f}, {220.0f, 80.0f}, title, 40,
-            true);
+    Localize(Caption(rt->gameObject(), "Title", {0.0f, 0.5f}, {120.0f, 0.0f}, {220.0f, 80.0f}, "",
+                     40, true),
+             title);
     RectTransform* bars =
         Place("Bars", rt->gameObject(), {0.5f, 0.5f}, {-40.0f, 0.0f}, {480.0f, 40.0f});
     row.topBar = Bar(bars->gameObject(), "Top", "Other/ShopStatTop", maxValue, true);
@@ -173,11 +175,13 @@ ShopUpgradeRow StatRow(GameObject* stats, const char* name, const char* title, f
     RectTransform* maxPanel = Fill("MaxPanel", b);
     Picture(maxPanel, "Other/ShopBar");
     row.maxPanel = maxPanel->gameObject();
-    row.maxReachedBadge = Caption(maxPanel->gameObject(), "MaxReached", {0.5f, 0.5f}, {0, 0},
-                                  {240, 70}, "MAX", 40, true)
+    row.maxReachedBadge = Localize(Caption(maxPanel->gameObject(), "MaxReached", {0.5f, 0.5f},
+                                           {0, 0}, {240, 70}, "MAX", 40, true),
+                                   garage_lines::kMax)
                               ->gameObject();
-    row.availableLaterBadge = Caption(maxPanel->gameObject(), "AvailableLater", {0.5f, 0.5f},
-                                      {0, 0}, {240, 70}, "LATER", 40, true)
+    row.availableLaterBadge = Localize(Caption(maxPanel->gameObject(), "AvailableLater",
+                                               {0.5f, 0.5f}, {0, 0}, {240, 70}, "LATER", 40, true),
+                                       garage_lines::kLater)
                                   ->gameObject();
     row.maxPanel->SetActive(false);
 
@@ -212,8 +216,8 @@ void TopBar(ShopHUD* hud, GameObject* root) {
         Place("TopBar", root, {0.5f, 1.0f}, {0.0f, -kTopBarHeight / 2}, {1080.0f, kTopBarHeight});
     Picture(bar, "Other/ShopBar");
     Button* close =
-        scene_ui::SpriteButton("CloseButton", bar->gameObject(), {0.0f, 0.5f}, {110.0f, 0.0f},
-                               {170.0f, 110.0f}, "Other/ShopClose", "BACK", 40, true);
+        LocalizedButton("CloseButton", bar->gameObject(), {0.0f, 0.5f}, {110.0f, 0.0f},
+                        {170.0f, 110.0f}, "Other/ShopClose", garage_lines::kBack, 40, true);
     close->onClick.AddListener("ShopHUD.ShopPanelCloserHandleEvent",
                                [hud] { hud->ShopPanelCloserHandleEvent(); });
 
@@ -241,9 +245,10 @@ void Tabs(ShopHUD* hud, GameObject* root, float y) {
         Button* tab =
             scene_ui::SpriteButton(kTabNames[c], root, {0.5f, 0.0f}, {-345.0f + 345.0f * c, y},
                                    {320.0f, 100.0f}, "Other/ShopTab");
-        scene_ui::FitToRect(scene_ui::Label(Fill("Caption", tab->gameObject()), kTabCaptions[c], 44,
-                                            true, TextAnchor::MiddleCenter),
-                            44)
+        Localize(scene_ui::FitToRect(scene_ui::Label(Fill("Caption", tab->gameObject()), "", 44,
+                                                     true, TextAnchor::MiddleCenter),
+                                     44),
+                 garage_lines::kTabs[c])
             ->color = Color{0.08f, 0.1f, 0.16f, 1.0f};
         tab->onClick.AddListener(
             "ShopHUD.SelectCategory", [hud, c] { hud->TabHandleEvent(c); }, c);
@@ -255,9 +260,9 @@ void Tabs(ShopHUD* hud, GameObject* root, float y) {
 }
 
 // A claim button of the bottom row; `group` becomes its parent object.
-Button* ClaimButton(GameObject* parent, const char* name, const char* caption, const char* sprite) {
-    return scene_ui::SpriteButton(name, parent, {0.5f, 0.0f}, {0.0f, kBottomY}, {640.0f, 130.0f},
-                                  sprite, caption, 52, true);
+Button* ClaimButton(GameObject* parent, const char* name, int caption, const char* sprite) {
+    return LocalizedButton(name, parent, {0.5f, 0.0f}, {0.0f, kBottomY}, {640.0f, 130.0f}, sprite,
+                           caption, 52, true);
 }
 
 // The random purchase on `parent`, whose bottom edge is `parentBottom` above the screen's.
@@ -266,8 +271,9 @@ void RandomBuy(ShopHUD* hud, GameObject* parent, float parentBottom) {
         scene_ui::SpriteButton("RandomBuyButton", parent, {0.5f, 0.0f},
                                {0.0f, kBottomY - parentBottom}, {640.0f, 130.0f}, "Other/ShopBuy");
     buy->onClick.AddListener("ShopHUD.RandomItemUnlocker", [hud] { hud->RandomItemUnlocker(); });
-    Caption(buy->gameObject(), "Caption", {0.0f, 0.5f}, {200.0f, 0.0f}, {330.0f, 100.0f},
-            "RANDOM CAR", 46, true);
+    Localize(Caption(buy->gameObject(), "Caption", {0.0f, 0.5f}, {200.0f, 0.0f}, {330.0f, 100.0f},
+                     "RANDOM CAR", 46, true),
+             garage_lines::kRandomCar);
     Picture(Place("Icon", buy->gameObject(), {1.0f, 0.5f}, {-220.0f, 0.0f}, {70.0f, 70.0f}),
             "Other/Cash");
     hud->rareCostText = Caption(buy->gameObject(), "Price", {1.0f, 0.5f}, {-105.0f, 0.0f},
@@ -330,9 +336,9 @@ ShopItem* Tile(const TileContext& ctx, GameObject* list, const content::CarRecor
         Picture(lock, "Other/ShopLock");
         item->Lock = lock->gameObject();
         if (L.garage) {
-            Button* claim =
-                scene_ui::SpriteButton("Reward", rt->gameObject(), {0.5f, 0.0f}, {0.0f, 24.0f},
-                                       {150.0f, 44.0f}, "Other/ShopAdButton", "CLAIM", 28, true);
+            Button* claim = LocalizedButton("Reward", rt->gameObject(), {0.5f, 0.0f}, {0.0f, 24.0f},
+                                            {150.0f, 44.0f}, "Other/ShopAdButton",
+                                            garage_lines::kClaim, 28, true);
             claim->onClick.AddListener(
                 "ShopItem.WatchReward", [item] { item->WatchReward(); }, car);
             claim->gameObject()->AddComponent<RewardedAdGate>();
@@ -352,9 +358,9 @@ ShopItem* Tile(const TileContext& ctx, GameObject* list, const content::CarRecor
                 "Other/Ads");
         (L.garage ? item->rewardedcount : item->UniqText) = count;
         if (L.garage) {
-            Button* watch =
-                scene_ui::SpriteButton("UniqButton", rt->gameObject(), {0.5f, 1.0f}, {0.0f, -26.0f},
-                                       {150.0f, 44.0f}, "Other/ShopAdButton", "WATCH", 28, true);
+            Button* watch = LocalizedButton("UniqButton", rt->gameObject(), {0.5f, 1.0f},
+                                            {0.0f, -26.0f}, {150.0f, 44.0f}, "Other/ShopAdButton",
+                                            garage_lines::kWatch, 28, true);
             ShopHUD* hud = ctx.hud;
             watch->onClick.AddListener(
                 "ShopItem.NewwatchUniq", [hud] { hud->UniqRewardHandleEvent(); }, car);
@@ -456,12 +462,12 @@ ShopHUD* BuildScreen(GameObject* canvas, const Layout& L,
             Largest(cars, [](const content::CarStats& s) { return s.MaxSpeedOfGear; });
         const float nitroMax =
             Largest(cars, [](const content::CarStats& s) { return s.TopNitroTime; });
-        bars.speed = StatRow(stats->gameObject(), "SpeedRow", "SPEED", -55.0f, speedMax, panel,
-                             UpgradeKind::Engine);
-        bars.gear = StatRow(stats->gameObject(), "GearRow", "GEAR", -165.0f, gearMax, panel,
-                            UpgradeKind::SpeedOfGear);
-        bars.nitro = StatRow(stats->gameObject(), "NitroRow", "NITRO", -275.0f, nitroMax, panel,
-                             UpgradeKind::Nitro);
+        bars.speed = StatRow(stats->gameObject(), "SpeedRow", garage_lines::kSpeed, -55.0f,
+                             speedMax, panel, UpgradeKind::Engine);
+        bars.gear = StatRow(stats->gameObject(), "GearRow", garage_lines::kGear, -165.0f, gearMax,
+                            panel, UpgradeKind::SpeedOfGear);
+        bars.nitro = StatRow(stats->gameObject(), "NitroRow", garage_lines::kNitro, -275.0f,
+                             nitroMax, panel, UpgradeKind::Nitro);
         if (panel) {
             panel->MaxSpeed = bars.speed;
             panel->SpeedOfGear = bars.gear;
@@ -506,13 +512,15 @@ ShopHUD* BuildScreen(GameObject* canvas, const Layout& L,
         RandomBuy(hud, buy->gameObject(), 0.0f);
         hud->ShopButton = buy->gameObject();
         RectTransform* epic = Fill("EpicRewardButton", root);
-        Button* claim = ClaimButton(epic->gameObject(), "Claim", "CLAIM CAR", "Other/ShopAdButton");
+        Button* claim =
+            ClaimButton(epic->gameObject(), "Claim", garage_lines::kClaimCar, "Other/ShopAdButton");
         claim->onClick.AddListener("ShopHUD.EpicRewardHandleEvent",
                                    [hud] { hud->EpicRewardHandleEvent(); });
         claim->gameObject()->AddComponent<RewardedAdGate>();
         hud->EpicRewardButton = epic->gameObject();
         RectTransform* uniq = Fill("UniqRewardButton", root);
-        Button* watch = ClaimButton(uniq->gameObject(), "Watch", "WATCH AD", "Other/ShopAdButton");
+        Button* watch =
+            ClaimButton(uniq->gameObject(), "Watch", garage_lines::kWatchAd, "Other/ShopAdButton");
         watch->onClick.AddListener("ShopHUD.UniqRewardHandleEvent",
                                    [hud] { hud->UniqRewardHandleEvent(); });
         watch->gameObject()->AddComponent<RewardedAdGate>();
