@@ -274,19 +274,8 @@ void ShopHUD::WatchAdRewardTrigger() {
 
 void ShopHUD::CashTextAnimate() {
     if (!cashText) return;
-    engine::Transform* t = cashText->transform();
-    Tweens::Kill(t);
-    engine::Sequence* pulse = Tweens::NewSequence();
-    pulse->Append(engine::tweens::Scale(t, 1.25f, 0.25f));
-    pulse->Append(engine::tweens::Scale(t, 1.0f, 0.3f));
-    pulse->SetTarget(t);
-    Tweens::Kill(kCountId);
-    engine::Text* label = cashText;
-    const int shown = engine::NumberIn(label->text);
-    Tweens::To<int>([shown] { return shown; }, [label](int v) { label->text = std::to_string(v); },
-                    GameManager::TotalCoin(), 0.25f)
-        ->SetId(kCountId)
-        ->SetTarget(label);
+    PulseCoinLabel(cashText, engine::NumberIn(cashText->text), GameManager::TotalCoin(), 0.25f,
+                   kCountId);
 }
 
 // ---- garage claim buttons ---------------------------------------------------

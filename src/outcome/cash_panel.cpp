@@ -34,6 +34,14 @@ constexpr int kMaxReward = 2999;
 
 // The count-up's own tag, so a restart ends the one before without touching the pulse.
 constexpr const char* kCountId = "CashPanel.count";
+
+void CountLabel(engine::Text* label, int from, int to, float duration, const char* countId) {
+    Tweens::Kill(countId);
+    Tweens::To<int>([from] { return from; }, [label](int v) { label->text = std::to_string(v); },
+                    to, duration)
+        ->SetId(countId)
+        ->SetTarget(label);
+}
 }  // namespace
 
 void CashPanel::Awake() {
@@ -81,24 +89,23 @@ int CashPanel::ShownCoins() const {
 
 void CashPanel::CountTo(int coins, float duration) {
     if (!cashText) return;
-    Tweens::Kill(kCountId);
-    engine::Text* label = cashText;
-    int shown = ShownCoins();
-    Tweens::To<int>([shown] { return shown; }, [label](int v) { label->text = std::to_string(v); },
-                    coins, duration)
-        ->SetId(kCountId)
-        ->SetTarget(label);
+    CountLabel(cashText, ShownCoins(), coins, duration, kCountId);
 }
 
 void CashPanel::CashTextAnimate(float duration) {
     if (!cashText) return;
-    engine::Transform* t = cashText->transform();
+    PulseCoinLabel(cashText, ShownCoins(), GameManager::TotalCoin(), duration, kCountId);
+}
+
+void PulseCoinLabel(engine::Text* label, int from, int to, float duration, const char* countId) {
+    if (!label) return;
+    engine::Transform* t = label->transform();
     Tweens::Kill(t);
     engine::Sequence* pulse = Tweens::NewSequence();
     pulse->Append(engine::tweens::Scale(t, 1.25f, 0.25f));
     pulse->Append(engine::tweens::Scale(t, 1.0f, 0.3f));
     pulse->SetTarget(t);
-    CountTo(GameManager::TotalCoin(), duration);
+    CountLabel(label, from, to, duration, countId);
 }
 
 void CashPanel::SendImage(Vector2 startPos, int count) {

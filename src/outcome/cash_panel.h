@@ -49,3 +49,8 @@ class CashPanel : public engine::Behaviour, public CoinCounter {
   private:
     void CountTo(int coins, float duration);
 };
+
+// The coin counter's pulse (up to 1.25 over 0.25 s, back over 0.3 s) while its
+// number counts from `from` to `to` over `duration`: the start screen's counter and
+// the shop's share it. `countId` names the count, so a new count replaces the last.
+void PulseCoinLabel(engine::Text* label, int from, int to, float duration, const char* countId);
