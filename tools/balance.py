@@ -411,7 +411,12 @@ TUNING = {
         "rivals' 160), the strongest power that leaves `green` 10 m. Last, the levels on which a `make balance` "
         "career's `green` still led by under 6 m on some seed (12, 15, 16, 18, 23, 26, 27, 29, 30: its "
         "start screens do not always buy what a profile copy's do) were lowered by 1 % for each metre short "
-        "of 8 m. Level 1 has no rival; level 3 is set by hand (see `HAND_SET` in the tool)."),
+        "of 8 m. Then the garage's chest coins and car offers changed what the careers reach levels 30 on "
+        "with, and they lost on 32–44: levels 30–39 and 43 were measured again the same way "
+        "(`--tune-only 30-45`, `39-60`, `43-49`, in turn, each on the list before), and 40 and 41, which no "
+        "seed's career reached while that ran, were lowered by hand about 3 % (190 to 184, 188 to 182) as "
+        "the careers lost there by 4 to 5 m. "
+        "Level 1 has no rival; level 3 is set by hand (see `HAND_SET` in the tool)."),
     "Drag_mode_speedOfGear": (
         1,
         "Each drag gear covers twice the speed, with `Drag_mode_kmh` (above). Measured on the drag ladder from "
