@@ -1,4 +1,4 @@
-#include "garage/special_car.h"
+#include "garage/car33_button.h"
 
 #include "core/remote_config_manager.h"
 #include "engine/core/game_object.h"

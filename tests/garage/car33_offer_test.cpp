@@ -1,4 +1,4 @@
-#include "garage/special_car.h"
+#include "garage/car33_offer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include "core/game_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "garage/car33_button.h"
 #include "garage/shop_hud.h"
-#include "garage/special_new_car.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "garage/special_skybox.h"
+#include "garage/car33_sky.h"
 
 #include "content/map_pool_asset_create.h"
 #include "core/game_manager.h"

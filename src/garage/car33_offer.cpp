@@ -1,4 +1,4 @@
-#include "garage/special_new_car.h"
+#include "garage/car33_offer.h"
 
 #include "core/game_manager.h"
 #include "core/remote_config_manager.h"
@@ -17,9 +17,7 @@ namespace {
 
 using Ads = AdManager::RewardedAdsType;
 
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
+using engine::Show;
 
 void Show(engine::Button* b, bool shown) {
     if (b) b->gameObject()->SetActive(shown);
