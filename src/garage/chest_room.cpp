@@ -54,9 +54,7 @@ constexpr int kFirstCarsCount = 6;
 // The group's children: open-all (ad), continue, no thanks.
 enum FinalChild { kOpenAll = 0, kContinue = 1, kNoThanks = 2 };
 
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
+using engine::Show;
 
 engine::GameObject* Child(engine::GameObject* parent, int index) {
     if (!parent || index >= parent->transform()->childCount()) return nullptr;

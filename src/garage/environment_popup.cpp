@@ -29,10 +29,6 @@ const bool kStaticsRegistered = engine::AppStatics::Register([] {
     EnviromentPopup::showcount = 0;
 });
 
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-
 }  // namespace
 
 void EnviromentPopup::Awake() {
@@ -86,8 +82,8 @@ bool EnviromentPopup::Due() const {
 }
 
 void EnviromentPopup::Start() {
-    SetShown(popup, false);
-    SetShown(Adisnotready, false);
+    engine::Show(popup, false);
+    engine::Show(Adisnotready, false);
     if (Due()) Show(EnviromentClaimCheck());
 }
 
@@ -100,8 +96,8 @@ void EnviromentPopup::Update() {
 void EnviromentPopup::Show(int index) {
     showcount = 1;
     open_ = true;
-    SetShown(popup, true);
-    SetShown(Nothank, false);
+    engine::Show(popup, true);
+    engine::Show(Nothank, false);
     StartCoroutine(ShowNothankAfter(kNothankDelaySeconds));
     if (EnviromentIcon)
         EnviromentIcon->sprite =
@@ -115,12 +111,12 @@ void EnviromentPopup::Show(int index) {
 
 engine::Routine EnviromentPopup::ShowNothankAfter(float seconds) {
     co_await engine::WaitForSeconds{seconds};
-    SetShown(Nothank, true);
+    engine::Show(Nothank, true);
 }
 
 engine::Routine EnviromentPopup::HideNoticeAfter(float seconds) {
     co_await engine::WaitForSeconds{seconds};
-    SetShown(Adisnotready, false);
+    engine::Show(Adisnotready, false);
 }
 
 void EnviromentPopup::WatchRewarded() {
@@ -128,7 +124,7 @@ void EnviromentPopup::WatchRewarded() {
         outcome::AskRewarded(Ads::GET_ENVIRONMENT_POPUP);
         return;
     }
-    SetShown(Adisnotready, true);
+    engine::Show(Adisnotready, true);
     StartCoroutine(HideNoticeAfter(kNoAdNoticeSeconds));
 }
 
@@ -170,12 +166,12 @@ void EnviromentPopup::Decline() {
 }
 
 void EnviromentPopup::EnviromentMainIcon() {
-    SetShown(secondElement, false);
-    SetShown(EnviromentPanel, true);
+    engine::Show(secondElement, false);
+    engine::Show(EnviromentPanel, true);
 }
 
 void EnviromentPopup::CloseWrapper() {
-    SetShown(secondElement, false);
+    engine::Show(secondElement, false);
 }
 
 void EnviromentPopup::OtherIconsActivator(bool status) {
@@ -197,5 +193,5 @@ void EnviromentPopup::OtherIconsActivator(bool status) {
 
 void EnviromentPopup::Close() {
     open_ = false;
-    SetShown(popup, false);
+    engine::Show(popup, false);
 }

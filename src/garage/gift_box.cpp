@@ -25,9 +25,7 @@ const bool staticsRegistered = engine::AppStatics::Register([] { GiftBox::instan
 using Ads = AdManager::RewardedAdsType;
 constexpr int kFlyingCoins = 12;
 
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
+using engine::Show;
 
 }  // namespace
 

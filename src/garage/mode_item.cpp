@@ -36,9 +36,7 @@ const bool kStaticsRegistered = engine::AppStatics::Register([] {
 
 const engine::Color kSelectedTint{0.3f, 0.85f, 0.4f};
 
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
+using engine::Show;
 
 }  // namespace
 

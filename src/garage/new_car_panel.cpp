@@ -40,9 +40,7 @@ constexpr float kOfferAfterSeconds = 0.5f;
 constexpr float kOfferHoldSeconds = 1.75f;
 constexpr float kNoThanksAfterSeconds = 1.25f;
 
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
+using engine::Show;
 
 void ShowButton(engine::Button* b, bool shown) {
     if (b) b->gameObject()->SetActive(shown);

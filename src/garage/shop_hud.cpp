@@ -43,9 +43,7 @@ constexpr int kRoulettePasses = 3;
 constexpr int kPopMilliseconds = 50;
 constexpr const char* kCountId = "ShopHUD.cash";
 
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
+using engine::Show;
 
 void SetInteractable(engine::Image* image, bool interactable) {
     if (!image) return;

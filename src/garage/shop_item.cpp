@@ -50,9 +50,7 @@ const bool kStaticsRegistered = engine::AppStatics::Register([] {
 constexpr float kGlideSeconds = 1.5f;
 constexpr float kOutline = 0.001f;
 
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
+using engine::Show;
 
 void RespawnPlayer() {
     if (LevelManager::instance) LevelManager::instance->PlayerSpawner();

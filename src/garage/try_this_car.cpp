@@ -25,9 +25,7 @@ namespace {
 
 using Ads = AdManager::RewardedAdsType;
 
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
+using engine::Show;
 
 const bool registered = engine::AppStatics::Register([] {
     TryThisCar::instance = nullptr;

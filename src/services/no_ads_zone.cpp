@@ -38,9 +38,7 @@ void SetText(engine::Text* label, const std::string& text) {
     if (label) label->text = text;
 }
 
-void Show(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+using engine::Show;
 
 }  // namespace
 

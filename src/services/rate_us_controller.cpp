@@ -23,9 +23,7 @@ namespace {
 constexpr const char* kUserRateKey = "PrefKeyUserRate";
 constexpr const char* kSessionCounterKey = "PrefKeySessionCounter";
 
-void Show(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+using engine::Show;
 
 void Clickable(engine::Button* button, bool clickable) {
     if (button) button->interactable = clickable;

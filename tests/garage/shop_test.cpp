@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../race/race_fixture.h"
 #include "content/level_asset_create.h"
 #include "content/map_pool_asset_create.h"
 #include "engine/core/time.h"
@@ -28,23 +27,16 @@
 #include "publisher/outbox_json.h"
 #include "race/play_area.h"
 #include "services/ad_manager.h"
+#include "upgrade_fixture.h"
 
 namespace {
 
 using engine::Color;
 using Ads = AdManager::RewardedAdsType;
 
-class ShopTest : public race_test::RaceFixture {
+// The upgrade fixture's race scene and ad facade: the shop is opened from its start screen.
+class ShopTest : public garage_test::UpgradeFixture {
   protected:
-    void SetUp() override {
-        RaceFixture::SetUp();
-        BKAdvertisementManager::Instance().Reset();
-    }
-    void TearDown() override {
-        BKAdvertisementManager::Instance().Reset();
-        RaceFixture::TearDown();
-    }
-
     // Loads `level` with `coins` and opens the shop from the start screen.
     ShopHUD& Open(int level, int coins = 0, const char* remote = "{}") {
         Remote(remote);

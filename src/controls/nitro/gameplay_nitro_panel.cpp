@@ -43,9 +43,7 @@ std::string TwoDigits(int value) {
     return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
-void Show(engine::GameObject* go, bool active) {
-    if (go) go->SetActive(active);
-}
+using engine::Show;
 
 }  // namespace
 

@@ -23,9 +23,7 @@ Vehicle* PlayerVehicle() {
     return Player::instance ? Player::instance->vehicle : nullptr;
 }
 
-void Show(engine::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
+using engine::Show;
 
 void Press(engine::GameObject* pedal, engine::Image* image, float opacity, engine::Vector3 scale) {
     if (image) image->color.a = opacity;

@@ -8,9 +8,7 @@
 #include "race/vehicle.h"
 
 namespace {
-void Show(engine::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
+using engine::Show;
 }  // namespace
 
 void gearbreaktutorial::Awake() {

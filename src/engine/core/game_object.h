@@ -143,4 +143,9 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
 
+// Shows or hides a scene link that a scene may leave unset: an unset one is skipped.
+inline void Show(GameObject* go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+
 }  // namespace engine

@@ -21,9 +21,7 @@ namespace {
 
 using Ads = AdManager::RewardedAdsType;
 
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
+using engine::Show;
 
 }  // namespace
 

@@ -39,9 +39,7 @@ OnTheRunCatch* OnTheRunCatch::instance = nullptr;
 
 namespace {
 
-void Show(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
+using engine::Show;
 
 void ReloadCurrentScene() {
     engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);

@@ -28,9 +28,7 @@ const engine::Color kMapDimming(10.0f / 255.0f, 8.0f / 255.0f, 8.0f / 255.0f, 17
 const engine::Color kNoDimming(1.0f, 1.0f, 1.0f, 0.0f);
 constexpr engine::Vector2 kPromptUnderMap{0.0f, 200.0f};
 
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
+using engine::Show;
 
 using outcome::ReloadCurrentScene;
 using outcome::Remote;

@@ -48,9 +48,7 @@ EventLevelManager* EventLevelManager::instance = nullptr;
 
 namespace {
 
-void Show(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
+using engine::Show;
 
 // The countdowns' words, unshaped: the whole text is shaped once it is composed.
 rules::Words Words() {

@@ -8,9 +8,7 @@
 
 namespace {
 
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
+using engine::Show;
 
 }  // namespace
 
