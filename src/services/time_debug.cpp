@@ -144,15 +144,11 @@ bool TimeDebug::SetUpWith(TrustedTime time) {
             EndZone();
             return false;
         }
-        // An end years ahead (a time service or device clock that once lied) would keep
-        // the zone for good; the player keeps a zone of today's length from now instead.
-        if (endMoment_ - now > LongestZone()) {
-            engine::Log::Warning(kModule,
-                                 "the zone's stored end {} is past any zone's length; "
-                                 "it runs {} minutes from now",
-                                 FormatMoment(endMoment_), minutes);
-            endMoment_ = now + std::chrono::minutes(minutes);
-            engine::Store::SetString(key, FormatMoment(endMoment_));
+        if (endMoment_ - now <= LongestZone()) {
+            // A reading that agrees with the stored end: any bound set on a wrong clock is done.
+            engine::Store::DeleteKey(kBoundedEndKey);
+        } else if (!ResumeBoundedZone(now, minutes)) {
+            return false;
         }
         StartCountdown(std::chrono::duration<double>(endMoment_ - now).count());
         return true;
@@ -162,12 +158,38 @@ bool TimeDebug::SetUpWith(TrustedTime time) {
         now < ParseMoment(engine::Store::GetString(kCooldownKey)))
         return false;
     // 4. A new zone.
+    engine::Store::DeleteKey(kBoundedEndKey);
     endMoment_ = now + std::chrono::minutes(minutes);
     engine::Store::SetString(key, FormatMoment(endMoment_));
     if (minutes > 0)
         engine::Store::SetString(kCooldownKey,
                                  FormatMoment(endMoment_ + std::chrono::minutes(minutes)));
     StartCountdown(std::chrono::duration<double>(endMoment_ - now).count());
+    return true;
+}
+
+// An end years ahead is either set on a clock that ran ahead, which would keep the zone
+// for good, or read on a clock that runs behind, with the earned end still honest. One
+// reading cannot tell which, so the stored end stays as it is for a later reading that
+// agrees with it, and the zone runs at most today's length from the first wrong reading.
+bool TimeDebug::ResumeBoundedZone(TimePoint now, int minutes) {
+    const TimePoint bound = engine::Store::HasKey(kBoundedEndKey)
+                                ? ParseMoment(engine::Store::GetString(kBoundedEndKey))
+                                : TimePoint::min();
+    if (bound == TimePoint::min() || bound - now > LongestZone()) {
+        engine::Log::Warning(kModule,
+                             "the zone's stored end {} is past any zone's length; "
+                             "it runs {} minutes from now",
+                             FormatMoment(endMoment_), minutes);
+        endMoment_ = now + std::chrono::minutes(minutes);
+        engine::Store::SetString(kBoundedEndKey, FormatMoment(endMoment_));
+        return true;
+    }
+    if (bound < now) {
+        EndZone();
+        return false;
+    }
+    endMoment_ = bound;
     return true;
 }
 
@@ -261,5 +283,6 @@ void TimeDebug::EndZone() {
     engine::Store::DeleteKey("AD_");
     engine::Store::DeleteKey(DateTimeKey());
     engine::Store::DeleteKey(kCooldownKey);
+    engine::Store::DeleteKey(kBoundedEndKey);
     engine::Log::Info(kModule, "the ad-free zone has ended");
 }

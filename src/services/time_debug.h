@@ -47,6 +47,9 @@ class TimeDebug : public engine::Behaviour {
     // "PrefLimitedTimeOffer" + SaveToken + "HasDateTime": the zone's end moment.
     std::string DateTimeKey() const;
     static constexpr std::string_view kCooldownKey = "PrefLimitedTimeOfferHasCooldown";
+    // A stored end further ahead than any zone lasts meets a clock that is wrong one way
+    // or the other; the zone then runs to this end instead, and the stored end waits.
+    static constexpr std::string_view kBoundedEndKey = "PrefLimitedTimeOfferHasBoundedEnd";
 
     // "mm:ss" under an hour ("05:09"), "h:mm:ss" from an hour on ("3:02:05").
     static std::string FormatTimeLeft(double seconds);
@@ -62,6 +65,7 @@ class TimeDebug : public engine::Behaviour {
   private:
     // The set-up with trusted time T; true when a countdown runs.
     bool SetUpWith(TrustedTime time);
+    bool ResumeBoundedZone(TimePoint now, int minutes);
     void StartCountdown(double seconds);
     engine::Routine StartCountdownAfter(double seconds);
     void Tick();

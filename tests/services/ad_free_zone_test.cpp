@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../race/race_fixture.h"
 #include "../support/local_server.h"
@@ -169,6 +170,65 @@ TEST_F(AdFreeZoneTest, ARunningZoneResumesFromItsStoredEndOrEndsWhenThatHasPasse
         EXPECT_EQ(TimeDebug::Instance->HasActiveSpecialOfferBundle, row.running);
         if (row.running) EXPECT_EQ(TimerText(), row.shown);
         EXPECT_EQ(ShownAt("Canvas/PlayArea/AdFreeZone"), !row.running);
+    }
+}
+
+// A clock wrong by years, either way: the zone that reading starts lasts at
+// most today's length, and the stored end waits for a reading that agrees
+// with it, so an earned zone survives a clock set back and a zone set on a
+// clock set ahead still ends.
+TEST_F(AdFreeZoneTest, AClockWrongByYearsNeitherEndsAnEarnedZoneNorKeepsOneForGood) {
+    const std::string boundKey(TimeDebug::kBoundedEndKey);
+    struct Visit {
+        Clock::time_point clock;
+        bool running;
+        const char* shown;
+        bool bounded;  // a bound is kept beside the stored end
+    };
+    struct Row {
+        const char* name;
+        const char* stored;
+        std::vector<Visit> visits;
+    };
+    const Row rows[] = {
+        {"clock set back, then right again",
+         "2021-03-01T12:30:00Z",
+         {{kNoon - std::chrono::hours(24 * 365 * 3), true, "01:00", true},
+          {kNoon + std::chrono::minutes(5), true, "25:00", false}}},
+        {"clock set back twice, then right again",
+         "2021-03-01T12:30:00Z",
+         {{kNoon - std::chrono::hours(24 * 365 * 3), true, "01:00", true},
+          {kNoon - std::chrono::hours(24 * 365 * 3) + std::chrono::seconds(20), true, "00:40",
+           true},
+          {kNoon + std::chrono::minutes(10), true, "20:00", false}}},
+        {"end set on a clock ahead, read right twice",
+         "2090-03-01T12:00:00Z",
+         {{kNoon, true, "01:00", true},
+          {kNoon + std::chrono::seconds(30), true, "00:30", true},
+          {kNoon + std::chrono::minutes(2), false, "", false}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::Store::DeleteKey(boundKey);
+        GameManager::SetNoAdsPurchased(1);
+        engine::Store::SetInt("AD_", 6);
+        engine::Store::SetString(kEndKey, row.stored);
+        for (const Visit& visit : row.visits) {
+            SCOPED_TRACE(TimeDebug::FormatMoment(visit.clock));
+            DeviceClock::Set(visit.clock);
+            Load(5);
+            StepSeconds(0.2f);
+            EXPECT_EQ(TimeDebug::Instance->HasActiveSpecialOfferBundle, visit.running);
+            EXPECT_EQ(GameManager::NoAdsPurchased(), visit.running ? 1 : 0);
+            if (visit.running) {
+                EXPECT_EQ(TimerText(), visit.shown);
+                EXPECT_EQ(engine::Store::GetString(kEndKey), row.stored)
+                    << "the stored end waits for a reading that agrees with it";
+            } else {
+                EXPECT_FALSE(engine::Store::HasKey(kEndKey));
+            }
+            EXPECT_EQ(engine::Store::HasKey(boundKey), visit.bounded);
+        }
     }
 }
 
