@@ -32,6 +32,17 @@ float CarShape(int index) {
     return std::fmod(index * 0.37f + 0.15f, 1.0f);
 }
 
+constexpr int kCarSideWidth = 512, kCarSideHeight = 256, kCarFrontSize = 256;
+
+void CarSideView(Painter& p, float w, float h, int index, Rgba8 body) {
+    CarSide(p, w * 0.04f, h * 0.12f, w * 0.96f, h * 0.94f, body, CarShape(index), false);
+}
+// No plate behind it: the screens that show it sit it on their own, and a
+// locked car's tint then leaves a clean silhouette.
+void CarFrontView(Painter& p, float w, float h, Rgba8 body) {
+    CarFront(p, w / 2, h * 0.56f, w * 0.95f, body);
+}
+
 using Draw = void (*)(Painter&, float w, float h);
 using DrawIndexed = void (*)(Painter&, float w, float h, int index);
 
@@ -207,15 +218,10 @@ const Family kFamilies[] = {
     {"Special_Build_Gears/Special_Build_", 5, 8, 384, 384,
      [](Painter& p, float w, float h, int i) { GearGate(p, w, h, i, true); }},
     // The cars' pictures, one per car of the garage.
-    {"BossSprites/Boss", 0, 34, 512, 256,
-     [](Painter& p, float w, float h, int i) {
-         CarSide(p, w * 0.04f, h * 0.12f, w * 0.96f, h * 0.94f, CarColour(i), CarShape(i), false);
-     }},
-    {"UniqCarIcon/", 0, 34, 256, 256,
-     [](Painter& p, float w, float h, int i) {
-         Disc(p, w / 2, h / 2, w * 0.47f, Hex(0x2A3142));
-         CarFront(p, w / 2, h * 0.56f, w * 0.8f, CarColour(i));
-     }},
+    {"BossSprites/Boss", 0, 34, kCarSideWidth, kCarSideHeight,
+     [](Painter& p, float w, float h, int i) { CarSideView(p, w, h, i, CarColour(i)); }},
+    {"UniqCarIcon/", 0, 34, kCarFrontSize, kCarFrontSize,
+     [](Painter& p, float w, float h, int i) { CarFrontView(p, w, h, CarColour(i)); }},
     // The chase ladder's cars: the caught car of each step.
     {"OntherRunCar/Boss", 1, 4, 512, 256,
      [](Painter& p, float w, float h, int i) {
@@ -283,6 +289,20 @@ std::vector<std::string> SpriteGenerator::KnownPaths() {
         for (int i = f.first; i <= f.last; ++i) out.push_back(f.prefix + std::to_string(i));
     for (std::string& path : effects::SpritePaths()) out.push_back(std::move(path));
     return out;
+}
+
+Bitmap SpriteGenerator::CarSidePicture(int index, Rgba8 body) {
+    Bitmap img(kCarSideWidth, kCarSideHeight);
+    Painter p(img);
+    CarSideView(p, static_cast<float>(img.width), static_cast<float>(img.height), index, body);
+    return img;
+}
+
+Bitmap SpriteGenerator::CarFrontPicture(Rgba8 body) {
+    Bitmap img(kCarFrontSize, kCarFrontSize);
+    Painter p(img);
+    CarFrontView(p, static_cast<float>(img.width), static_cast<float>(img.height), body);
+    return img;
 }
 
 std::optional<Bitmap> SpriteGenerator::Generate(std::string_view path) {

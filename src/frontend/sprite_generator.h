@@ -22,6 +22,13 @@ class SpriteGenerator {
     static bool Size(std::string_view path, int& width, int& height);
     // Draws the picture; nullopt and one error line naming the path when it is unknown.
     static std::optional<Bitmap> Generate(std::string_view path);
+
+    // A car's pictures in the paint `body`: the side view of
+    // "BossSprites/Boss<index>" (512 x 256, its proportions by `index`) and the
+    // front view of "UniqCarIcon/<index>" (256 x 256). The catalogue's own pictures give
+    // each car a colour of its own; the game draws its cars' in their paint.
+    static Bitmap CarSidePicture(int index, Rgba8 body);
+    static Bitmap CarFrontPicture(Rgba8 body);
 };
 
 }  // namespace frontend

@@ -306,7 +306,9 @@ void CarSide(Painter& p, float x0, float y0, float x1, float y1, Rgba8 body, flo
                    {nose - w * 0.2f, bodyTop + h * 0.02f},
                    {nose, bodyTop + h * 0.14f},
                    {nose, sill}},
-                  Paint(Shade(body, 1.15f), Shade(body, 0.8f)));
+                  body);
+    // The panels in the car's own paint, a darker sill under them.
+    p.FillRect(tail, sill - h * 0.05f, nose, sill, Shade(body, 0.8f));
     float cabin0 = tail + w * (0.22f - 0.04f * shape), cabin1 = nose - w * (0.36f - 0.06f * shape);
     p.FillPolygon({{cabin0 - w * 0.06f, bodyTop + 1},
                    {cabin0 + w * 0.04f, roof},
@@ -347,8 +349,7 @@ void CarFront(Painter& p, float cx, float cy, float s, Rgba8 body) {
                       Shade(body, 0.95f));
     p.FillRoundedRect(cx - w * 0.28f, top - h * 0.34f, cx + w * 0.28f, top + h * 0.04f, s * 0.05f,
                       Hex(0x9FD8FF));
-    p.FillRoundedRect(cx - w / 2, top, cx + w / 2, top + h * 0.62f, s * 0.1f,
-                      Paint(Shade(body, 1.15f), Shade(body, 0.85f)));
+    p.FillRoundedRect(cx - w / 2, top, cx + w / 2, top + h * 0.62f, s * 0.1f, body);
     p.FillRoundedRect(cx - w * 0.46f, top + h * 0.55f, cx - w * 0.3f, top + h * 0.85f, s * 0.03f,
                       kInk);
     p.FillRoundedRect(cx + w * 0.3f, top + h * 0.55f, cx + w * 0.46f, top + h * 0.85f, s * 0.03f,

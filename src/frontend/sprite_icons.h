@@ -37,9 +37,11 @@ void GearGate(Painter& p, float w, float h, int gears, bool special);
 
 // A car seen from the side, nose to the right, in box (x0, y0)-(x1, y1).
 // `shape` in [0, 1) varies the proportions (low sports car to tall body).
+// The panels are `body` itself, unshaded, so the picture's main colour is the
+// paint a model of the same car is given.
 void CarSide(Painter& p, float x0, float y0, float x1, float y1, Rgba8 body, float shape,
              bool siren);
-// A car seen from the front, for round icons.
+// A car seen from the front, for round icons; its panels `body`, as CarSide's.
 void CarFront(Painter& p, float cx, float cy, float s, Rgba8 body);
 // A landscape picture filling the image: sky, hills, road; `winter` adds snow.
 void Landscape(Painter& p, float w, float h, Rgba8 skyTop, Rgba8 skyBottom, Rgba8 hills,

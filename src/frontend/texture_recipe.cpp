@@ -1,5 +1,6 @@
 #include "frontend/texture_recipe.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -142,6 +143,20 @@ std::optional<Bitmap> GenerateFromRecipe(std::string_view generator, std::string
             return fail("shape must be circle, rect, rounded, pill or ring");
         return img;
     }
+    if (kind == "car") {
+        auto parts = Split(rest, ':');
+        Rgba8 body;
+        if (parts.size() == 2 && parts[0] == "front" && ParseHex(parts[1], body))
+            return SpriteGenerator::CarFrontPicture(body);
+        int index = -1;
+        if (parts.size() == 3 && parts[0] == "side" && ParseHex(parts[2], body)) {
+            auto [end, ec] =
+                std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), index);
+            if (ec == std::errc() && end == parts[1].data() + parts[1].size() && index >= 0)
+                return SpriteGenerator::CarSidePicture(index, body);
+        }
+        return fail("expected car:side:<index>:#RRGGBB or car:front:#RRGGBB");
+    }
     if (kind == "text") {
         if (rest.empty()) return fail("empty label");
         Bitmap img(256, 96);
@@ -149,7 +164,7 @@ std::optional<Bitmap> GenerateFromRecipe(std::string_view generator, std::string
         p.Text(rest, 128, 48, 56, Hex(0xFFFFFF), 240);
         return img;
     }
-    return fail("unknown kind '" + std::string(kind) + "' (art, pattern, road, flat or text)");
+    return fail("unknown kind '" + std::string(kind) + "' (art, pattern, road, flat, car or text)");
 }
 
 }  // namespace frontend

@@ -8,6 +8,9 @@
 //                                             colours; u runs across the road, v along it
 //   "flat:<circle|rect|rounded|pill|ring>[:#RRGGBB]"  a plain shape, white unless coloured
 //                                             (rounded and pill nine-slice: see RecipeSliceBorder)
+//   "car:side:<index>:#RRGGBB"                a car from the side in its paint, shaped by its
+//                                             index (512 x 256, as "BossSprites/Boss<index>")
+//   "car:front:#RRGGBB"                       a car from the front in its paint (256 x 256)
 //   "text:<label>"                            a short label on a clear background
 #include <optional>
 #include <string_view>

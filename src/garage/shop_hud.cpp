@@ -1,18 +1,23 @@
 #include "garage/shop_hud.h"
 
+#include <algorithm>
 #include <string>
 
+#include "core/canvas_reference.h"
 #include "core/game_manager.h"
 #include "core/remote_config_manager.h"
 #include "engine/core/app_statics.h"
 #include "engine/core/game_object.h"
+#include "engine/device/device.h"
 #include "engine/render/particle_system.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween_shortcuts.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "garage/shop_item.h"
 #include "garage/shop_rules.h"
@@ -91,6 +96,10 @@ void ClearRewards() {
 
 void ShopHUD::Awake() {
     instance = this;
+    if (!canvasScaler) canvasScaler = GetComponentInParent<engine::CanvasScaler>();
+    if (canvasScaler)
+        canvasScaler->SetReferenceResolution(canvas_reference::ForScreen(
+            engine::Device::screenWidth(), engine::Device::screenHeight(), referenceResolution));
     RegisterRewards();
     if (garageLayout && UpgradePanel::instance)
         UpgradePanel::instance->shopCashTextAnimate = [] {
@@ -105,11 +114,27 @@ void ShopHUD::OnDestroy() {
 }
 
 void ShopHUD::OnEnable() {
+    FitDesignFrame();
     // The shop draws its cars with its own camera; the race camera waits behind.
     instance = this;
     Show(CamActivation, false);
     Show(showroom, true);
     if (mainCanvas) mainCanvas->SetEnabled(false);
+}
+
+void ShopHUD::FitDesignFrame() {
+    auto* rt = gameObject()->GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (!canvas || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return;
+    const engine::Vector2 size = canvas->size();
+    if (size.x <= 0.0f || size.y <= 0.0f) return;
+    // The layout is drawn for the editor value's rectangle: scaled up until
+    // it meets the canvas's sides, and grown along the other axis to fill it.
+    const float scale = std::min(size.x / referenceResolution.x, size.y / referenceResolution.y);
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetAnchoredPosition({0.0f, 0.0f});
+    rt->SetSizeDelta(size / scale);
+    transform()->SetLocalScale({scale, scale, 1.0f});
 }
 
 void ShopHUD::Start() {

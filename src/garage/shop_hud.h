@@ -2,17 +2,20 @@
 // The car shop's screen: three category pages of car tiles (ShopItem), the
 // random purchase of a rare car with its roulette, coins for a rewarded ad,
 // the shop's coin counter and its close button. One per layout in the race
-// scene; the open one registers itself as `instance` when it wakes.
+// scene; the open one registers itself as `instance` when it wakes, and sets
+// its canvas's reference resolution by the screen's shape.
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/math/color.h"
+#include "engine/math/vector2.h"
 #include "race/screens/shop_screen.h"
 
 namespace engine {
 class Button;
 class Canvas;
+class CanvasScaler;
 class GameObject;
 class Image;
 class ParticleSystem;
@@ -21,6 +24,7 @@ class Text;
 }  // namespace engine
 
 class ShopItem;
+class UnicControl;
 
 class ShopHUD : public engine::Behaviour, public ShopScreen {
   public:
@@ -46,10 +50,17 @@ class ShopHUD : public engine::Behaviour, public ShopScreen {
     engine::Text* watchAdGainCashText = nullptr;
     engine::Text* cashText = nullptr;
     std::vector<ShopItem*> shopItems;  // every tile
+    UnicControl* unicControl =
+        nullptr;  // the classic layout's car-29 tile, in place of its ShopItem
     std::vector<engine::ParticleSystem*> confettis;
     engine::GameObject* CamActivation = nullptr;  // the race camera, shown again on closing
     engine::Canvas* mainCanvas = nullptr;    // the race's interface, hidden while the shop is open
     engine::GameObject* showroom = nullptr;  // the 3-D side of this layout
+    // The shop canvas's scaler (found among the parents when unset) and its
+    // editor value, which the canvas keeps on a screen whose shape has no band
+    // and for whose rectangle the screen is laid out.
+    engine::CanvasScaler* canvasScaler = nullptr;
+    engine::Vector2 referenceResolution{1080.0f, 1920.0f};
     // Each page's tile list, and where it rests (PanelButton glides it there).
     engine::RectTransform* tileList[3] = {nullptr, nullptr, nullptr};
     float tileListY[3] = {0.0f, 0.0f, 0.0f};
@@ -90,6 +101,8 @@ class ShopHUD : public engine::Behaviour, public ShopScreen {
     void OnDestroy() override;
 
   private:
+    // Fits the screen's rectangle, laid out for `referenceResolution`, to its canvas.
+    void FitDesignFrame();
     engine::Routine Roulette(std::vector<ShopItem*> order);
     void SetRandomBuyInteractable(bool interactable);
 };

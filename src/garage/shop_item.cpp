@@ -20,6 +20,7 @@
 #include "garage/shop_hud.h"
 #include "garage/shop_road_dressing.h"
 #include "garage/shop_rules.h"
+#include "garage/unic_control.h"
 #include "garage/upgrade_panel.h"
 #include "garage/upgrade_rules.h"
 #include "outcome/outcome_calls.h"
@@ -206,6 +207,7 @@ void ShopItem::OpenAllCars() {
         Show(t.carMesh, false);
         t.SetFrame(t.passiveColor, Color::white());
     });
+    if (UnicControl* unic = hud ? hud->unicControl : nullptr) unic->HideModel();
     Show(carMesh, true);
     Repaint(firstcolor);
     SetFrame(Color::white(), Color::white());
@@ -242,11 +244,14 @@ void ShopItem::Repaint(Color paint) {
 }
 
 void ShopItem::ShowOnlyThisModel() {
-    ForEachTile(hud, [](ShopItem& t) {
-        Show(t.carMesh, false);
-        t.StartingProperties();
-    });
+    ForEachTile(hud, [](ShopItem& t) { t.HideModel(); });
+    if (UnicControl* unic = hud ? hud->unicControl : nullptr) unic->HideModel();
     Show(carMesh, true);
+}
+
+void ShopItem::HideModel() {
+    Show(carMesh, false);
+    StartingProperties();
 }
 
 void ShopItem::SetFrame(Color frame, Color icon) {
@@ -373,9 +378,13 @@ void ShopItem::Uniqlevel() {
 }
 
 void ShopItem::watchUnic() {
-    selectunicindex = index;
-    const shop_rules::UniqueCar* u = shop_rules::UniqueOf(index);
-    if (u && !GameManager::IsCarOwned(index)) outcome::AskRewarded(u->ad);
+    StartUniqueAd(index);
+}
+
+void ShopItem::StartUniqueAd(int carIndex) {
+    selectunicindex = carIndex;
+    const shop_rules::UniqueCar* u = shop_rules::UniqueOf(carIndex);
+    if (u && !GameManager::IsCarOwned(carIndex)) outcome::AskRewarded(u->ad);
 }
 
 void ShopItem::NewwatchUniq() {

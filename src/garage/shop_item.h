@@ -44,6 +44,9 @@ class ShopItem : public engine::Behaviour {
     // Selects the tile of car `carIndex` in the shop that is open, whichever
     // layout it has; does nothing while no shop is open or it has no such tile.
     static void SelectCarTile(int carIndex);
+    // A unique car's ad (classic layout): records `carIndex` as the car the
+    // reward counts for and, when it is a unique car not owned, asks for its ad.
+    static void StartUniqueAd(int carIndex);
 
     // ---- editor data (the shop builder sets it) ----
     ShopHUD* hud = nullptr;
@@ -118,6 +121,8 @@ class ShopItem : public engine::Behaviour {
     void OpenAllCars();
 
     bool IsSelectedCar() const;
+    // Another model is shown: this tile's hides and the tile takes its normal look.
+    void HideModel();
 
   protected:
     void Awake() override;

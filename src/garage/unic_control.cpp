@@ -9,13 +9,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "outcome/outcome_calls.h"
-#include "services/ad_manager.h"
+#include "garage/shop_hud.h"
+#include "garage/shop_item.h"
 
 UnicControl* UnicControl::Instance = nullptr;
 
 namespace {
 constexpr int kAdsToUnlock = 3;
+constexpr float kOutline = 0.001f;
 }  // namespace
 
 void UnicControl::Awake() {
@@ -31,7 +32,10 @@ void UnicControl::Start() {
     isLocked = !GameManager::IsCarOwned(index);
     if (Uniqcount) Uniqcount->text = std::to_string(GameManager::Uniq1());
     // The selected car's model is the one the shop shows.
-    if (carMesh) carMesh->SetActive(GameManager::SelectedCarIndex() == index && !isLocked);
+    if (GameManager::SelectedCarIndex() == index && !isLocked)
+        ShowOnlyThisModel();
+    else
+        engine::Show(carMesh, false);
     btnItem = gameObject()->AddComponent<engine::Button>();
     btnItem->onClick.AddListener("UnicControl.watchUnic", [this] {
         ReadyCar();
@@ -52,15 +56,14 @@ void UnicControl::ReadyCar() {
     if (isLocked) return;
     GameManager::SetSelectedCarIndex(index);
     GameManager::SetMyCarIndex(index);
+    ShowOnlyThisModel();
     if (border) border->color = engine::Color::white();
     if (itemIcon) itemIcon->color = engine::Color::white();
-    if (!carMesh) return;
-    carMesh->SetActive(true);
     if (carMeshRenderer && carMat) {
-        auto fresh = std::make_shared<engine::Material>(carMat->shader());
-        fresh->SetMainTexture(carMat->mainTexture());
+        // A copy of the model's own material keeps the look the race describes on it.
+        auto fresh = std::make_shared<engine::Material>(*carMat);
         fresh->SetColor("_Color", firstcolor);
-        fresh->SetFloat("_Outline", 0.001f);
+        fresh->SetFloat("_Outline", kOutline);
         carMeshRenderer->SetSharedMaterial(fresh);
     }
 }
@@ -70,5 +73,18 @@ void UnicControl::watchUnic() {
         ReadyCar();
         return;
     }
-    outcome::AskRewarded(AdManager::RewardedAdsType::GET_UNIQCAR);
+    // The shop's unique-car ad: its reward counts towards this car.
+    ShopItem::StartUniqueAd(index);
+}
+
+void UnicControl::HideModel() {
+    engine::Show(carMesh, false);
+    Starting();
+}
+
+void UnicControl::ShowOnlyThisModel() {
+    if (hud)
+        for (ShopItem* tile : hud->shopItems)
+            if (tile) tile->HideModel();
+    engine::Show(carMesh, true);
 }

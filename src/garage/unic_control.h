@@ -1,7 +1,9 @@
 #pragma once
 // The stand-alone tile of unique car 29 in the classic shop layout: a press
 // takes the car when it is owned, and otherwise asks for the ad that counts
-// towards it (GET_UNIQCAR; the shop counts the reward). One per scene (`Instance`).
+// towards it (GET_UNIQCAR), through the shop's own unique-car ad, whose reward
+// the shop counts. Its model is one of the showroom's: showing it hides the
+// shop tiles' models, and theirs hide it. One per scene (`Instance`).
 #include <memory>
 
 #include "engine/core/component.h"
@@ -16,11 +18,15 @@ class MeshRenderer;
 class Text;
 }  // namespace engine
 
+class ShopHUD;
+
 class UnicControl : public engine::Behaviour {
   public:
     static UnicControl* Instance;
+    static constexpr int kCar = 29;  // the car the tile stands for
 
-    int index = 29;
+    ShopHUD* hud = nullptr;  // the classic shop it stands in
+    int index = kCar;
     bool isLocked = true;
     engine::Image* border = nullptr;
     engine::Image* inside = nullptr;
@@ -38,9 +44,14 @@ class UnicControl : public engine::Behaviour {
     void watchUnic();
     // The tile's look: frame and icon by ownership and selection.
     void Starting();
+    // Another car's model is shown: this one hides and the tile takes its look.
+    void HideModel();
 
   protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+  private:
+    void ShowOnlyThisModel();
 };

@@ -13,6 +13,7 @@
 #include "engine/resources/sprite.h"
 #include "engine/resources/text_asset.h"
 #include "race/car_builder.h"
+#include "race/car_pictures.h"
 
 namespace {
 
@@ -51,7 +52,10 @@ std::shared_ptr<content::ContentLoad> SharedLoad() {
         std::make_shared<content::ContentLoad>(content::LoadContent(engine::Resources::root()));
     ++loadGeneration;
     sharedLoad = load;
-    if (load->ok()) RegisterTextures(load->content.mapPool);
+    if (load->ok()) {
+        RegisterTextures(load->content.mapPool);
+        RegisterCarPictures(load->content.levelData.playerPrefabs);
+    }
     return load;
 }
 

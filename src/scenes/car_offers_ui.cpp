@@ -33,7 +33,6 @@ constexpr SpriteRecipe kRecipes[] = {
     {"Offers/Popup", "flat:rounded:#1B2631"},   {"Offers/Claim", "flat:pill:#27AE60"},
     {"Offers/Plain", "flat:pill:#7F8C8D"},      {"Offers/Glow", "flat:ring:#F5B041"},
     {"Offers/Special", "flat:rounded:#D35400"}, {"Offers/Keep", "flat:pill:#2E86C1"},
-    {"Offers/Tile", "flat:rounded:#FFFFFF"},
 };
 
 const Color kDim{0.0f, 0.0f, 0.0f, 0.8f};
@@ -241,35 +240,32 @@ void BuildSpecialCarUi(GameObject* canvas, GameObject* startScreen) {
 
 // ---- the car-29 tile ---------------------------------------------------------------
 
-GameObject* BuildUnicControlTile(GameObject* parent) {
-    RegisterSpriteRecipes(kRecipes);
-    RectTransform* rt = Place("UnicControl", parent, {0.5f, 0.5f}, {0, 0}, {300, 360});
+UnicControl* BuildUnicControlTile(GameObject* parent, ShopHUD* hud, Vector2 position, Vector2 size,
+                                  const UnicControlModel& model) {
+    RectTransform* rt = Place("UnicControl", parent, {0.5f, 1.0f}, position, size);
     GameObject* tile = rt->gameObject();
-    // The model first: the component reads its colour as it wakes.
-    GameObject* model = GameObject::Create("Model");
-    model->transform()->SetParent(tile->transform(), false);
-    auto* renderer = model->AddComponent<MeshRenderer>();
-    auto material = std::make_shared<Material>("Standard");
-    material->SetColor("_Color", Color::white());
-    renderer->SetSharedMaterial(material);
-    model->SetActive(false);
-
     auto* unic = tile->AddComponent<UnicControl>();
-    unic->carMesh = model;
-    unic->carMeshRenderer = renderer;
-    unic->carMat = material;
-    unic->firstcolor = material->GetColor("_Color");
-    unic->border = scene_ui::Picture(Fill("Border", tile), "Offers/Tile");
+    unic->hud = hud;
+    unic->carMesh = model.holder;
+    unic->carMeshRenderer = model.body;
+    unic->carMat = model.body ? model.body->sharedMaterial() : nullptr;
+    if (unic->carMat) unic->firstcolor = unic->carMat->GetColor("_Color");
+    // As the shop's own tiles: a white frame (its colour is the tile's state), a dark plate.
+    unic->border = scene_ui::Picture(Fill("Border", tile), "Other/ShopTile");
+    unic->border->type = Image::Type::Sliced;
     unic->border->raycastTarget = true;  // the press lands on the tile's frame
-    unic->inside =
-        scene_ui::Picture(Place("Inside", tile, {0.5f, 0.5f}, {0, 0}, {270, 330}), "Offers/Popup");
-    unic->itemIcon =
-        scene_ui::Picture(Place("Icon", tile, {0.5f, 0.5f}, {0, 40}, {240, 240}), "UniqCarIcon/29");
-    RectTransform* counter = Place("UniqText", tile, {0.5f, 0}, {0, 50}, {240, 70});
+    unic->inside = scene_ui::Picture(
+        Place("Inside", tile, {0.5f, 0.5f}, {0, 0}, size - Vector2{14, 14}), "Other/ShopPanel");
+    unic->inside->type = Image::Type::Sliced;
+    const float icon = size.y * 0.58f;
+    unic->itemIcon = scene_ui::Picture(
+        Place("Icon", tile, {0.5f, 0.5f}, {0, size.y * 0.08f}, {icon, icon}), "UniqCarIcon/29");
+    RectTransform* counter = Place("UniqText", tile, {0.5f, 0}, {0, 26}, {size.x - 40, 40});
     unic->uniqtext = counter->gameObject();
-    unic->Uniqcount = scene_ui::Label(
-        Place("Count", counter->gameObject(), {0, 0.5f}, {60, 0}, {100, 70}), "0", 44, true);
-    scene_ui::Label(Place("Total", counter->gameObject(), {1, 0.5f}, {-60, 0}, {100, 70}), "/3", 44,
-                    true);
-    return tile;
+    unic->Uniqcount =
+        scene_ui::Label(Place("Count", counter->gameObject(), {0.5f, 0.5f}, {-25, 0}, {50, 40}),
+                        "0", 30, true, TextAnchor::MiddleRight);
+    scene_ui::Label(Place("Total", counter->gameObject(), {0.5f, 0.5f}, {25, 0}, {50, 40}), "/3",
+                    30, true, TextAnchor::MiddleLeft);
+    return unic;
 }

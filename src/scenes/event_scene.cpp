@@ -1,9 +1,9 @@
 #include "scenes/event_scene.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/canvas_reference.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
@@ -42,15 +42,6 @@ constexpr SpriteRecipe kRecipes[] = {
     {"Event/Exit", "flat:rounded:#7F8C8D"},     {"Event/Upper", "flat:rounded:#1B2631"},
 };
 
-// The canvas's reference resolution by the screen's aspect (height / width).
-Vector2 ReferenceFor(float aspect) {
-    if (aspect < 1.35f) return {2048, 2732};
-    if (aspect < 1.62f) return {1920, 3072};
-    if (aspect < 1.8f) return {1404, 2496};
-    if (aspect < 2.2f) return {1242, 2688};
-    return {1080, 1920};
-}
-
 void BuildStartScreen(GameObject* canvas) {
     RectTransform* area = Fill("EventScenePanel", canvas);
     auto* panel = area->gameObject()->AddComponent<EventScenePanel>();
@@ -63,7 +54,9 @@ void BuildStartScreen(GameObject* canvas) {
         scene_ui::Label(Place("EndCountdown", area->gameObject(), {0.5f, 1}, {0, -330}, {1000, 90}),
                         "", 54, true),
         54);
-    RectTransform* prize = Place("Prize", area->gameObject(), {0.5f, 0.5f}, {0, 230}, {700, 350});
+    // A little above the middle: between the stages and the start button from
+    // a landscape window's 1920 units of height to a tablet's 2732.
+    RectTransform* prize = Place("Prize", area->gameObject(), {0.5f, 0.55f}, {0, 0}, {700, 350});
     panel->prizePicture = scene_ui::Picture(prize, "BossSprites/Boss12");
     panel->prizeAmountText = scene_ui::Label(
         Place("Amount", prize->gameObject(), {0.5f, 0}, {0, -40}, {600, 90}), "", 64, true);
@@ -129,10 +122,9 @@ void BuildEventScene(World& world) {
     level->skybox = race_scene_parts::Camera();
 
     Canvas* canvas = Canvas::Create("Canvas");
-    const float aspect = static_cast<float>(engine::Device::screenHeight()) /
-                         static_cast<float>(std::max(1, engine::Device::screenWidth()));
     auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
-    scaler->SetReferenceResolution(ReferenceFor(aspect));
+    scaler->SetReferenceResolution(canvas_reference::ForScreen(
+        engine::Device::screenWidth(), engine::Device::screenHeight(), {1080, 1920}));
     // The whole reference rectangle on screen, as in the race scene: a window
     // wider than the phones keeps the layout whole instead of cutting its height.
     scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);

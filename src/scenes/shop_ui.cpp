@@ -28,11 +28,13 @@
 #include "garage/shop_item.h"
 #include "garage/shop_platform_rotater.h"
 #include "garage/shop_rules.h"
+#include "garage/unic_control.h"
 #include "garage/upgrade_panel.h"
 #include "presentation/debug/debug_options.h"
 #include "presentation/localization/garage_lines.h"
 #include "race/play_area.h"
 #include "race/race_content.h"
+#include "scenes/car_offers_ui.h"
 #include "scenes/localized_ui.h"
 #include "scenes/race_art.h"
 #include "scenes/scene_ui.h"
@@ -160,6 +162,10 @@ ShopUpgradeRow StatRow(GameObject* stats, const char* name, int title, float y, 
     row.button = button;
     GameObject* b = button->gameObject();
     row.face = b->GetComponent<Image>();
+    // The dimming of a button that cannot sell darkens its face, under its price.
+    RectTransform* overlay = Fill("Overlay", b);
+    Picture(overlay, "Other/ShopDim", Color{1, 1, 1, 0.55f});
+    row.overlay = overlay->gameObject();
     Picture(Place("Icon", b, {0.0f, 0.5f}, {40.0f, 0.0f}, {52.0f, 52.0f}), "Other/Cash");
     row.priceLabel =
         Caption(b, "Price", {0.5f, 0.5f}, {25.0f, 0.0f}, {170.0f, 70.0f}, "", 40, true);
@@ -169,9 +175,6 @@ ShopUpgradeRow StatRow(GameObject* stats, const char* name, int title, float y, 
                        Picture(Place("Mark1", b, {1.0f, 1.0f}, {-14.0f, -14.0f}, {24.0f, 24.0f}),
                                "UI/Circle", Color{1, 1, 0.3f, 1})
                            ->gameObject()};
-    RectTransform* overlay = Fill("Overlay", b);
-    Picture(overlay, "Other/ShopDim", Color{1, 1, 1, 0.55f});
-    row.overlay = overlay->gameObject();
     RectTransform* maxPanel = Fill("MaxPanel", b);
     Picture(maxPanel, "Other/ShopBar");
     row.maxPanel = maxPanel->gameObject();
@@ -212,8 +215,10 @@ ShopUpgradeRow StatRow(GameObject* stats, const char* name, int title, float y, 
 }
 
 void TopBar(ShopHUD* hud, GameObject* root) {
+    // Across the whole screen, however wide: its buttons keep to its ends and middle.
     RectTransform* bar =
-        Place("TopBar", root, {0.5f, 1.0f}, {0.0f, -kTopBarHeight / 2}, {1080.0f, kTopBarHeight});
+        Place("TopBar", root, {0.5f, 1.0f}, {0.0f, -kTopBarHeight / 2}, {0.0f, kTopBarHeight});
+    bar->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     Picture(bar, "Other/ShopBar");
     Button* close =
         LocalizedButton("CloseButton", bar->gameObject(), {0.0f, 0.5f}, {110.0f, 0.0f},
@@ -294,12 +299,33 @@ struct TileContext {
     const SharedBars* bars;  // garage only
 };
 
+// Where grid slot `slot` of a page's list lies, four tiles a row from the top.
+Vector2 TilePosition(const Layout& L, int slot) {
+    const int column = slot % 4, row = slot / 4;
+    return {-382.5f + 255.0f * column, -L.tile.y / 2 - 8.0f - (L.tile.y + 12.0f) * row};
+}
+
+// A classic car's turning platform in the showroom with the car's model on
+// it, hidden: the classic layout shows one model at a time.
+GameObject* ClassicPlatform(GameObject* showroom, const content::CarRecord& record, int car,
+                            ShopDisplayCar& model) {
+    GameObject* holder = GameObject::Create("Platform" + std::to_string(car), showroom);
+    holder->transform()->SetLocalEulerAngles({0.0f, 215.0f, 0.0f});
+    auto* rotater = holder->AddComponent<ShopPlatformRotater>();
+    rotater->axis = {0.0f, 1.0f, 0.0f};
+    GameObject* disc = GameObject::Create("Disc", holder);
+    disc->transform()->SetLocalPosition({0.0f, -0.1f, 0.0f});
+    AddMesh(disc, Mesh::Cylinder(3.0f, 0.2f, 40), Color{0.3f, 0.32f, 0.38f, 1.0f});
+    model = BuildShopDisplayCar(holder, record, car);
+    holder->SetActive(false);
+    return holder;
+}
+
 ShopItem* Tile(const TileContext& ctx, GameObject* list, const content::CarRecord& record, int car,
                int category, int slot, int bay) {
     const Layout& L = ctx.layout;
-    const int column = slot % 4, row = slot / 4;
-    const Vector2 pos{-382.5f + 255.0f * column, -L.tile.y / 2 - 8.0f - (L.tile.y + 12.0f) * row};
-    RectTransform* rt = Place("Car" + std::to_string(car), list, {0.5f, 1.0f}, pos, L.tile);
+    RectTransform* rt =
+        Place("Car" + std::to_string(car), list, {0.5f, 1.0f}, TilePosition(L, slot), L.tile);
     Image* frame = rt->gameObject()->AddComponent<Image>();
     frame->sprite = "Other/ShopTile";
     frame->type = Image::Type::Sliced;
@@ -319,9 +345,10 @@ ShopItem* Tile(const TileContext& ctx, GameObject* list, const content::CarRecor
     RectTransform* plate = Place("Plate", rt->gameObject(), {0.5f, 0.5f}, {0, 0},
                                  {L.tile.x - 14.0f, L.tile.y - 14.0f});
     Picture(plate, "Other/ShopPanel")->type = Image::Type::Sliced;
-    const float iconH = L.tile.y * 0.55f;
+    // The picture is 2:1; it keeps inside the plate with a margin.
+    const float iconW = std::min(L.tile.y * 1.1f, L.tile.x - 40.0f);
     item->itemIcon =
-        Picture(Place("Icon", rt->gameObject(), {0.5f, 0.5f}, {0.0f, 8.0f}, {iconH * 2.0f, iconH}),
+        Picture(Place("Icon", rt->gameObject(), {0.5f, 0.5f}, {0.0f, 8.0f}, {iconW, iconW / 2}),
                 "BossSprites/Boss" + std::to_string(car));
     if (L.garage)
         item->GearCounttext = Caption(rt->gameObject(), "GearCount", {0.0f, 0.0f}, {40.0f, 26.0f},
@@ -372,6 +399,7 @@ ShopItem* Tile(const TileContext& ctx, GameObject* list, const content::CarRecor
 
     // The car's model: on its own turning platform (classic), in its bay (garage).
     GameObject* holder = nullptr;
+    ShopDisplayCar model;
     if (L.garage) {
         holder = GameObject::Create("Bay" + std::to_string(car), ctx.showroom);
         holder->transform()->SetLocalPosition({0.0f, kBayHeight * static_cast<float>(bay), 0.0f});
@@ -391,22 +419,23 @@ ShopItem* Tile(const TileContext& ctx, GameObject* list, const content::CarRecor
             item->NitroNextFill = b->nitro.nextBar;
             item->NitroMaxFill = b->nitro.topBar;
         }
+        model = BuildShopDisplayCar(holder, record, car);
     } else {
-        holder = GameObject::Create("Platform" + std::to_string(car), ctx.showroom);
-        holder->transform()->SetLocalEulerAngles({0.0f, 215.0f, 0.0f});
-        auto* rotater = holder->AddComponent<ShopPlatformRotater>();
-        rotater->axis = {0.0f, 1.0f, 0.0f};
-        GameObject* disc = GameObject::Create("Disc", holder);
-        disc->transform()->SetLocalPosition({0.0f, -0.1f, 0.0f});
-        AddMesh(disc, Mesh::Cylinder(3.0f, 0.2f, 40), Color{0.3f, 0.32f, 0.38f, 1.0f});
+        holder = ClassicPlatform(ctx.showroom, record, car, model);
     }
-    ShopDisplayCar model = BuildShopDisplayCar(holder, record, car);
     item->carMesh = holder;
     item->carMat = model.body;
     item->carMeshRenderer = model.bodyRenderer;
-    // The classic layout shows one model at a time; the garage shows every bay.
-    if (!L.garage) holder->SetActive(false);
     return item;
+}
+
+// The car-29 tile of the classic layout, in the grid slot its ShopItem would take.
+UnicControl* UnicTile(const TileContext& ctx, GameObject* list, const content::CarRecord& record,
+                      int slot) {
+    ShopDisplayCar model;
+    GameObject* holder = ClassicPlatform(ctx.showroom, record, UnicControl::kCar, model);
+    return BuildUnicControlTile(list, ctx.hud, TilePosition(ctx.layout, slot), ctx.layout.tile,
+                                {holder, model.bodyRenderer});
 }
 
 ShopHUD* BuildScreen(GameObject* canvas, const Layout& L,
@@ -420,8 +449,9 @@ ShopHUD* BuildScreen(GameObject* canvas, const Layout& L,
     hud->mainCanvas = mainCanvas;
 
     // The lower part hides the race behind the shop; the window above shows the showroom.
-    RectTransform* back = Place("Background", root, {0.5f, 0.0f}, {0.0f, L.windowBottom / 2},
-                                {1080.0f, L.windowBottom});
+    RectTransform* back =
+        Place("Background", root, {0.5f, 0.0f}, {0.0f, L.windowBottom / 2}, {0.0f, L.windowBottom});
+    back->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     Picture(back, "Other/ShopBar");
     back->gameObject()->GetComponent<Image>()->raycastTarget = true;  // taps stop at the shop
 
@@ -501,6 +531,11 @@ ShopHUD* BuildScreen(GameObject* canvas, const Layout& L,
             car == shop_rules::kSpecialCar ? shop_rules::kUnique : shop_rules::CategoryOf(car);
         if (c < 0) continue;
         GameObject* list = hud->tileList[c]->gameObject();
+        if (!L.garage && car == UnicControl::kCar) {
+            hud->unicControl = UnicTile(ctx, list, cars[car], slots[c]++);
+            ++bay;
+            continue;
+        }
         ShopItem* item = Tile(ctx, list, cars[car], car, c, slots[c]++, bay++);
         if (car == shop_rules::kSpecialCar) item->gameObject()->SetActive(false);
         hud->shopItems.push_back(item);

@@ -444,7 +444,13 @@ Placement Unique(const char* name, int car, const char* counter) {
                 OpenShop(g, 2);
                 if (testing::Test::HasFatalFailure()) return;
                 g.Tap("ShopHUD.SelectCategory", 2);
-                g.Tap("ShopItem.SelectTheItem", car);
+                // Car 29's tile in the classic shop is the car-29 tile (UnicControl),
+                // whose button is added on its first frame.
+                g.Step(1);
+                if (car == 29)
+                    g.Tap("UnicControl.watchUnic");
+                else
+                    g.Tap("ShopItem.SelectTheItem", car);
                 g.AnswerAd(r);
                 g.Step(3);
                 EXPECT_EQ(g.ProfileInt(counter), r == Result::Finished ? 1 : 0);

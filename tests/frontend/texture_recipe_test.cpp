@@ -37,9 +37,9 @@ TEST(TextureSpecTest, RoadStylesPaintTheirMarkings) {
 }
 
 TEST(TextureSpecTest, OtherKindsAndBadDesigns) {
-    for (const char* good :
-         {"art:Other/Cash", "pattern:Grass", "flat:circle", "flat:ring:#FF0000", "text:GO",
-          "road:checker:#000000:#FFFFFF", "road:snow:#3B3B40:#FFFFFF"}) {
+    for (const char* good : {"art:Other/Cash", "pattern:Grass", "flat:circle", "flat:ring:#FF0000",
+                             "text:GO", "road:checker:#000000:#FFFFFF", "road:snow:#3B3B40:#FFFFFF",
+                             "car:side:29:#FCA311", "car:front:#FCA311"}) {
         std::string error;
         auto img = GenerateFromRecipe(good, &error);
         EXPECT_TRUE(img && !img->empty()) << good << ": " << error;
@@ -58,6 +58,11 @@ TEST(TextureSpecTest, OtherKindsAndBadDesigns) {
         {"flat:circle:#12", "flat:<shape>"},
         {"text:", "empty label"},
         {"photo:car.jpg", "unknown kind 'photo'"},
+        {"car:side:#FCA311", "car:side:<index>:#RRGGBB"},     // no index
+        {"car:side:-1:#FCA311", "car:side:<index>:#RRGGBB"},  // a negative index
+        {"car:side:2x:#FCA311", "car:side:<index>:#RRGGBB"},
+        {"car:top:#FCA311", "car:front:#RRGGBB"},
+        {"car:front:orange", "car:front:#RRGGBB"},
     };
     for (const Bad& b : bad) {
         std::string error;

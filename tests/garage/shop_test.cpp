@@ -5,18 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "content/level_asset_create.h"
 #include "content/map_pool_asset_create.h"
 #include "engine/core/time.h"
+#include "engine/device/device.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "garage/shop_hud.h"
@@ -125,6 +130,45 @@ TEST_F(ShopTest, TheStartScreenOpensTheLayoutTheRemoteSwitchChoosesAndClosingBri
         EXPECT_TRUE(raceCamera->activeSelf());
         EXPECT_EQ(PlayerCar(), 0);
     }
+}
+
+TEST_F(ShopTest, BothLayoutsSetTheShopCanvasReferenceResolutionByTheScreensShape) {
+    struct Case {
+        int w, h;
+        engine::Vector2 expected;
+    } cases[] = {
+        {1536, 2048, {2048, 2732}},  // a tablet
+        {1080, 2340, {1242, 2688}},  // a tall phone
+        {1440, 3200, {1080, 1920}},  // taller than every band: the editor value
+        {1920, 1080, {1080, 1920}},  // a landscape window
+    };
+    const int w0 = engine::Device::screenWidth(), h0 = engine::Device::screenHeight();
+    const float dpi0 = engine::Device::dpi();
+    for (const char* remote : {"{}", R"({"new_shop_panel":true})"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(remote) + " " + std::to_string(c.w) + "x" +
+                         std::to_string(c.h));
+            engine::Device::SetScreen(c.w, c.h, 400.0f);
+            Open(3, 0, remote);
+            auto* scaler =
+                engine::GameObject::Find("ShopCanvas")->GetComponent<engine::CanvasScaler>();
+            EXPECT_EQ(scaler->referenceResolution().x, c.expected.x);
+            EXPECT_EQ(scaler->referenceResolution().y, c.expected.y);
+            // Whatever the band, the screen covers the canvas, laid out in a
+            // rectangle at least as large as the one it was drawn for.
+            auto* rt = ShopHUD::instance->GetComponent<engine::RectTransform>();
+            const engine::Vector2 canvas = rt->canvas()->size();
+            const auto corners = rt->GetWorldCorners();
+            EXPECT_NEAR(corners[0].x, 0.0f, 0.5f);
+            EXPECT_NEAR(corners[0].y, 0.0f, 0.5f);
+            EXPECT_NEAR(corners[2].x, canvas.x, 0.5f);
+            EXPECT_NEAR(corners[2].y, canvas.y, 0.5f);
+            EXPECT_GE(rt->size().x, 1080.0f - 0.5f);
+            EXPECT_GE(rt->size().y, 1920.0f - 0.5f);
+            EXPECT_TRUE(std::abs(rt->size().x - 1080.0f) < 0.5f ||
+                        std::abs(rt->size().y - 1920.0f) < 0.5f);
+        }
+    engine::Device::SetScreen(w0, h0, dpi0);
 }
 
 // ---- selection ------------------------------------------------------------------
@@ -370,30 +414,31 @@ TEST_F(ShopTest, GarageEpicClaimAtLevel61GivesCarTwenty) {
     EXPECT_FALSE(Tile(20).Reward->activeSelf());
 }
 
-TEST_F(ShopTest, UniqueCar29TakesThreeAdsAndTheClassicShopReopensOnItsPageAfterEach) {
+// Car 29's tile is the car-29 tile (unic_control_test.cpp); the other unique cars' are ShopItems.
+TEST_F(ShopTest, AClassicUniqueCarTakesThreeAdsAndTheShopReopensOnItsPageAfterEach) {
     Open(4);
     for (int ad = 1; ad <= 3; ++ad) {
         SCOPED_TRACE(ad);
         ShopHUD::instance->SelectCategory(2);
         Step(1);
-        Tile(29).Pressed();
-        EXPECT_EQ(ShopItem::selectunicindex, 29);
+        Tile(28).Pressed();
+        EXPECT_EQ(ShopItem::selectunicindex, 28);
         Answer(BKRewardedAdResult::Finished);
-        EXPECT_EQ(GameManager::Uniq1(), ad);
-        EXPECT_EQ(GameManager::IsCarOwned(29), ad == 3);
+        EXPECT_EQ(GameManager::Uniq3(), ad);
+        EXPECT_EQ(GameManager::IsCarOwned(28), ad == 3);
         StepThroughReload();
         // A fresh scene, the shop open again on the unique page.
         ASSERT_NE(ShopHUD::instance, nullptr);
         EXPECT_TRUE(ShopHUD::instance->IsOpen());
         EXPECT_TRUE(ShopHUD::instance->uniqPanel->activeSelf());
         EXPECT_FALSE(ShopHUD::instance->rarePanel->activeSelf());
-        EXPECT_EQ(Tile(29).UniqText->text, std::to_string(ad));
+        EXPECT_EQ(Tile(28).UniqText->text, std::to_string(ad));
     }
-    EXPECT_EQ(GameManager::SelectedCarIndex(), 29);
-    EXPECT_EQ(PlayerCar(), 29);
+    EXPECT_EQ(GameManager::SelectedCarIndex(), 28);
+    EXPECT_EQ(PlayerCar(), 28);
     // Owned: another reward changes nothing.
-    ShopItem::Instance->Unicready29();
-    EXPECT_EQ(GameManager::Uniq1(), 3);
+    ShopItem::Instance->Unicready28();
+    EXPECT_EQ(GameManager::Uniq3(), 3);
     ShopHUD::instance->ShopPanelCloserHandleEvent();
     EXPECT_FALSE(ShopItem::shopOpen);
 }

@@ -1,5 +1,6 @@
 #include "controls/hazards/ui_scaler.h"
 
+#include "core/canvas_reference.h"
 #include "engine/core/app_statics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -12,20 +13,6 @@ namespace {
 const bool registered = engine::AppStatics::Register([] { UIScaler::instance = nullptr; });
 }  // namespace
 
-engine::Vector2 UIScaler::ReferenceResolutionFor(int widthPixels, int heightPixels,
-                                                 engine::Vector2 sceneValue) {
-    if (widthPixels <= 0 || heightPixels <= 0) return sceneValue;
-    const float a = static_cast<float>(heightPixels) / static_cast<float>(widthPixels);
-    // The bands are portrait screens'; a landscape window keeps the scene's
-    // layout, which the canvas scaler then fits to its height.
-    if (a < 1.0f) return sceneValue;
-    if (a < 1.35f) return {2048.0f, 2732.0f};
-    if (a < 1.62f) return {1920.0f, 3072.0f};
-    if (a < 1.8f) return {1404.0f, 2496.0f};
-    if (a < 2.2f) return {1242.0f, 2688.0f};
-    return sceneValue;
-}
-
 void UIScaler::Awake() {
     instance = this;
     if (!canvasScaler) canvasScaler = GetComponent<engine::CanvasScaler>();
@@ -37,7 +24,7 @@ void UIScaler::Awake() {
     const int w = engine::Device::screenWidth();
     const int h = engine::Device::screenHeight();
     canvasScaler->SetReferenceResolution(
-        ReferenceResolutionFor(w, h, canvasScaler->referenceResolution()));
+        canvas_reference::ForScreen(w, h, canvasScaler->referenceResolution()));
 }
 
 void UIScaler::OnDestroy() {
