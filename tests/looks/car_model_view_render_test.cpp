@@ -1,7 +1,8 @@
 // A car model view drawn by the real front end offscreen: the car's paint
 // shows inside the view's rectangle and nowhere else (the screen's camera,
 // looking straight at the stage, does not draw it), what the UI draws after
-// the view covers it, and a hidden view leaves no picture behind.
+// the view covers it, the car shrinks and fades with its panel, and a hidden
+// view leaves no picture behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -152,6 +154,23 @@ TEST_F(CarModelViewRender, ThePaintShowsInsideTheRectangleOnlyAndUnderWhatIsDraw
     const Count covered = PaintPixels(img, left, paint);
     EXPECT_GT(covered.inside, 0) << "the left half still shows the car";
     EXPECT_EQ(covered.outside, 0) << "the cover is drawn under the car";
+
+    // Shrunk and faded as the panel's tweens do: the car shrinks with the rectangle and
+    // fades with the panel.
+    cover->gameObject()->SetActive(false);
+    rt->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    img = Draw();
+    const Rect shrunk = rt->ScreenRect({kW, kH});
+    ASSERT_LT(shrunk.width, r.width * 0.6f);
+    c = PaintPixels(img, shrunk, paint);
+    EXPECT_GT(c.inside, 0);
+    EXPECT_EQ(c.outside, 0) << "the car overflows its shrunk rectangle";
+    auto* fade = panel->gameObject()->AddComponent<CanvasGroup>();
+    fade->alpha = 0.0f;
+    img = Draw();
+    c = PaintPixels(img, r, paint);
+    EXPECT_EQ(c.inside + c.outside, 0) << "the car stays on a faded-out panel";
+    fade->alpha = 1.0f;
 
     // Hidden with its panel: no car, and the picture's target is freed.
     panel->gameObject()->SetActive(false);
