@@ -230,7 +230,7 @@ void BuildSpecialCarUi(GameObject* canvas, GameObject* startScreen) {
                    garage_lines::kSpecialCarTitle, 80, true);
     Image* car = scene_ui::Picture(Place("Car", go, {0.5f, 0.5f}, {0, 120}, {800, 400}),
                                    "BossSprites/Boss33");
-    car->gameObject()->AddComponent<CarModelView>()->ShowCar(SpecialNewCar::kSpecialCar);
+    auto* model = car->gameObject()->AddComponent<CarModelView>();
     Image* icon = nullptr;
     Button* claim = PillButton("Claim", go, {0.5f, 0}, {0, 290}, {620, 170}, "Offers/Claim",
                                garage_lines::kClaim, &icon, nullptr);
@@ -246,6 +246,8 @@ void BuildSpecialCarUi(GameObject* canvas, GameObject* startScreen) {
     confetti->gameObject()->transform()->SetParent(root->transform(), false);
     offer->confetti = confetti;
     Hidden(wrapper->gameObject());
+    // Hidden first, so the stage is built only when the popup opens.
+    model->ShowCar(SpecialNewCar::kSpecialCar);
 }
 
 // ---- the car-29 tile ---------------------------------------------------------------
