@@ -46,8 +46,8 @@ bool FrontEnd::Init(const FrontEndSettings& settings, std::string* error) {
                     scene_.lastDrawCalls(), scene_.cachedMeshes(),
                     static_cast<int>(frame_.draws.size()), frame_.billboards.size(),
                     frame_.trails.size());
-        ImGui::Text("%d textures, %.1f MB; %d UI items", textures_.count(),
-                    textures_.bytes() / 1048576.0, ui_.lastItemCount());
+        ImGui::Text("%d textures, %.1f MB; %d UI items, %d pictures", textures_.count(),
+                    textures_.bytes() / 1048576.0, ui_.lastItemCount(), pictures_.count());
         ImGui::Text("audio: %s, %d voices", audio_ && audio_->open() ? "on" : "no device",
                     mixer_.voiceCount());
     });
@@ -258,6 +258,11 @@ void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeco
         engine::Log::Error("FRONTEND", "cannot draw at {}x{}: {}", width, height, error);
         return;
     }
+    // The pictures first: the UI drawn over the scene shows them.
+    const engine::UiSystem* ui = engine::UiSystem::Find();
+    const float uiHeight = ui ? ui->screenSize().y : 0.0f;
+    pictures_.Draw(collector_, scene_, textures_,
+                   uiHeight > 0 ? static_cast<float>(height) / uiHeight : 1.0f);
     collector_.Collect(world, frame_);
     scene_.Draw(frame_, frameTarget_, textures_);
     frameTarget_.Bind();

@@ -25,6 +25,7 @@
 #include "frontend/imgui_layer.h"
 #include "frontend/input_map.h"
 #include "frontend/layout_check.h"
+#include "frontend/picture_targets.h"
 #include "frontend/render_target.h"
 #include "frontend/roadside_scenery.h"
 #include "frontend/scene_collector.h"
@@ -80,6 +81,8 @@ class FrontEnd {
     // A window over the game for a drawing its owner supplies (the telemetry chart).
     DrawingOverlay& chartOverlay() { return chart_; }
     Window& window() { return *window_; }
+    // The cameras' pictures the interface shows, as drawn by the last frame.
+    const PictureTargets& pictures() const { return pictures_; }
     // Framebuffer size of the window, in pixels.
     void DrawableSize(int& width, int& height) const { window_->DrawableSize(width, height); }
 
@@ -112,6 +115,7 @@ class FrontEnd {
     UiRenderer ui_;
     std::map<int64_t, int> fingers_;  // SDL finger id → pointer id
     RenderTarget frameTarget_;        // colour and depth: the scene, then the UI over it
+    PictureTargets pictures_;         // the cameras' pictures, drawn before the scene
     AudioMixer mixer_;
     AudioBridge audioBridge_{mixer_};
     std::unique_ptr<AudioDevice> audio_;

@@ -105,6 +105,10 @@ struct RenderFrame {
     std::vector<Billboard> billboards;
     std::vector<TrailRibbon> trails;
     float motionBlur = 0.0f;  // 0 off, up to 1 strongest
+    // Drawn for a UI picture: the background keeps its alpha, so what the UI draws
+    // behind the picture shows around the model.
+    bool picture = false;
+    float widthOverHeight = 0.0f;  // of the view; 0: the target's
 };
 
 // The camera's view and projection for an aspect ratio (width / height).

@@ -33,15 +33,58 @@ bool Find(const Map& map, std::string_view key, typename Map::mapped_type& out) 
     return true;
 }
 
-// The camera that draws the frame: the main camera, else the lowest-depth enabled one.
+bool Drawing(const engine::Camera* c) {
+    return !c->destroyRequested() && !c->gameObject()->destroyRequested() &&
+           c->gameObject()->activeInHierarchy();
+}
+
+// The camera that draws the screen: the main camera, else the lowest-depth enabled one;
+// cameras that draw pictures are not candidates.
 engine::Camera* DrawingCamera() {
-    if (engine::Camera* c = engine::Camera::main()) return c;
+    if (engine::Camera* c = engine::Camera::main(); c && c->targetTexture.empty()) return c;
     engine::Camera* best = nullptr;
     for (engine::Camera* c : engine::Camera::allCameras())
-        if (!c->destroyRequested() && c->gameObject()->activeInHierarchy() &&
-            (!best || c->depth < best->depth))
-            best = c;
+        if (c->targetTexture.empty() && Drawing(c) && (!best || c->depth < best->depth)) best = c;
     return best;
+}
+
+engine::GameObject* StageOf(const engine::Camera& camera) {
+    return camera.transform()->root()->gameObject();
+}
+
+void ReadCamera(const engine::Camera& cam, RenderFrame& frame) {
+    const engine::Transform* t = cam.transform();
+    frame.camera.position = t->position();
+    frame.camera.rotation = t->rotation();
+    frame.camera.fieldOfViewDeg = cam.fieldOfView;
+    frame.camera.nearClip = cam.nearClipPlane;
+    frame.camera.farClip = cam.farClipPlane;
+    frame.camera.background = cam.backgroundColor;
+    if (cam.clearFlags != engine::CameraClearFlags::Skybox) return;
+    auto sky = cam.skyMaterial();
+    if (!sky) return;
+    Color top, bottom;
+    bool hasTop = Find(sky->colors(), "_Color1", top),
+         hasBottom = Find(sky->colors(), "_Color2", bottom);
+    if (hasTop || hasBottom) {
+        frame.sky.enabled = true;
+        frame.sky.top = hasTop ? top : bottom;
+        frame.sky.bottom = hasBottom ? bottom : top;
+    } else if (Color c; Find(sky->colors(), "_Color", c)) {
+        frame.camera.background = c;
+    }
+}
+
+// The first enabled directional light under `root` lights the frame; false when there is none.
+bool ReadLight(engine::GameObject* root, RenderFrame& frame) {
+    for (engine::Light* l : root->GetComponentsInChildren<engine::Light>()) {
+        if (!l->enabled() || l->type != engine::LightType::Directional) continue;
+        frame.light.direction = l->transform()->forward();
+        frame.light.color = l->color;
+        frame.light.intensity = l->intensity;
+        return true;
+    }
+    return false;
 }
 
 // A changed mesh (rebuilt by its owner) is noticed by its counts, so a cheap check runs every
@@ -259,46 +302,25 @@ void SceneCollector::Collect(engine::World& world, RenderFrame& frame) {
     engine::Camera* cam = DrawingCamera();
     sceneHasCamera_ = cam != nullptr;
     if (cam) {
-        const engine::Transform* t = cam->transform();
-        frame.camera.position = t->position();
-        frame.camera.rotation = t->rotation();
-        frame.camera.fieldOfViewDeg = cam->fieldOfView;
-        frame.camera.nearClip = cam->nearClipPlane;
-        frame.camera.farClip = cam->farClipPlane;
-        frame.camera.background = cam->backgroundColor;
-        if (cam->clearFlags == engine::CameraClearFlags::Skybox) {
-            if (auto sky = cam->skyMaterial()) {
-                Color top, bottom;
-                bool hasTop = Find(sky->colors(), "_Color1", top),
-                     hasBottom = Find(sky->colors(), "_Color2", bottom);
-                if (hasTop || hasBottom) {
-                    frame.sky.enabled = true;
-                    frame.sky.top = hasTop ? top : bottom;
-                    frame.sky.bottom = hasBottom ? bottom : top;
-                } else if (Color c; Find(sky->colors(), "_Color", c)) {
-                    frame.camera.background = c;
-                }
-            }
-        }
+        ReadCamera(*cam, frame);
         if (auto* blur = cam->GetComponent<engine::MotionBlur>(); blur && blur->active)
             frame.motionBlur = std::clamp(blur->intensity, 0.0f, 1.0f);
     }
 
-    // The first enabled directional light on an active object lights the scene.
+    // Stages belong to the cameras that draw pictures of them.
+    std::vector<engine::GameObject*> stages;
+    for (engine::Camera* picture : PictureCameras()) stages.push_back(StageOf(*picture));
+    auto onStage = [&stages](engine::GameObject* root) {
+        return std::find(stages.begin(), stages.end(), root) != stages.end();
+    };
     bool lit = false;
-    for (engine::GameObject* root : world.roots()) {
-        for (engine::Light* l : root->GetComponentsInChildren<engine::Light>()) {
-            if (lit || !l->enabled() || l->type != engine::LightType::Directional) continue;
-            frame.light.direction = l->transform()->forward();
-            frame.light.color = l->color;
-            frame.light.intensity = l->intensity;
-            lit = true;
-        }
-    }
+    for (engine::GameObject* root : world.roots())
+        if (!lit && !onStage(root)) lit = ReadLight(root, frame);
     sceneHasLight_ = lit;
     if (!lit) frame.light.intensity = 0.0f;  // ambient only, as an unlit scene looks
 
-    for (engine::GameObject* root : world.roots()) Visit(root, frame);
+    for (engine::GameObject* root : world.roots())
+        if (!onStage(root)) Visit(root, frame);
     for (SceneDresser* d : dressers_) d->Dress(world, frame, *this);
 
     // Forget meshes nobody holds any more.
@@ -306,6 +328,26 @@ void SceneCollector::Collect(engine::World& world, RenderFrame& frame) {
         it = it->second.mesh.expired() ? meshes_.erase(it) : std::next(it);
     for (auto it = generated_.begin(); it != generated_.end();)
         it = it->second.geometry.expired() ? generated_.erase(it) : std::next(it);
+}
+
+std::vector<engine::Camera*> SceneCollector::PictureCameras() {
+    std::vector<engine::Camera*> out;
+    for (engine::Camera* c : engine::Camera::allCameras())
+        if (!c->targetTexture.empty() && Drawing(c)) out.push_back(c);
+    return out;
+}
+
+void SceneCollector::CollectPicture(const engine::Camera& camera, RenderFrame& frame) {
+    frame = RenderFrame{};
+    frame.picture = true;
+    frame.light.ambient = engine::RenderSettings::ambientLight;
+    ReadCamera(camera, frame);
+    if (camera.targetSize.x > 0.0f && camera.targetSize.y > 0.0f)
+        frame.widthOverHeight = camera.targetSize.x / camera.targetSize.y;
+    engine::GameObject* stage = StageOf(camera);
+    // A stage without a light of its own is lit by the frame's default light.
+    ReadLight(stage, frame);
+    Visit(stage, frame);
 }
 
 }  // namespace frontend

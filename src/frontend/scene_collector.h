@@ -11,6 +11,7 @@
 #include "frontend/render_frame.h"
 
 namespace engine {
+class Camera;
 class World;
 class Mesh;
 class Material;
@@ -41,8 +42,14 @@ class MaterialDrawer {
 
 class SceneCollector {
   public:
-    // Fills `frame` from the world as it is now.
+    // Fills `frame` from the world as it is now, for the screen: the stages of the
+    // cameras that draw pictures are left out.
     void Collect(engine::World& world, RenderFrame& frame);
+    // Fills `frame` with what `camera` (one of PictureCameras) sees of its stage, the
+    // objects under its root: no fog, no dressers, lit by the stage's own light.
+    void CollectPicture(const engine::Camera& camera, RenderFrame& frame);
+    // The enabled cameras that draw into pictures (Camera::targetTexture), in enable order.
+    static std::vector<engine::Camera*> PictureCameras();
     // The dresser (not owned) runs at the end of every Collect.
     void AddDresser(SceneDresser* dresser) { dressers_.push_back(dresser); }
     // The drawer (not owned) is asked first about every material of every renderer.

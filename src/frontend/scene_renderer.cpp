@@ -183,12 +183,15 @@ void SceneRenderer::Draw(const RenderFrame& f, RenderTarget& target, TextureLibr
     ++frame_;
     lastDrawCalls_ = 0;
     target.Bind();
-    const float aspect = static_cast<float>(target.width()) / static_cast<float>(target.height());
-    viewProjection_ = ProjectionMatrix(f.camera, aspect) * ViewMatrix(f.camera);
+    const float ratio = f.widthOverHeight > 0.0f ? f.widthOverHeight
+                                                 : static_cast<float>(target.width()) /
+                                                       static_cast<float>(target.height());
+    viewProjection_ = ProjectionMatrix(f.camera, ratio) * ViewMatrix(f.camera);
 
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(f.camera.background.r, f.camera.background.g, f.camera.background.b, 1);
+    glClearColor(f.camera.background.r, f.camera.background.g, f.camera.background.b,
+                 f.picture ? f.camera.background.a : 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // 1. Sky behind everything.

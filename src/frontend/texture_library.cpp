@@ -91,6 +91,19 @@ TextureInfo TextureLibrary::Sprite(std::string_view path) {
     return Keep(key, *img, false, true);
 }
 
+void TextureLibrary::SetRendered(const std::string& name, TextureInfo texture) {
+    rendered_[name] = texture;
+}
+
+void TextureLibrary::ForgetRendered(std::string_view name) {
+    if (auto it = rendered_.find(name); it != rendered_.end()) rendered_.erase(it);
+}
+
+TextureInfo TextureLibrary::Rendered(std::string_view name) const {
+    auto it = rendered_.find(name);
+    return it == rendered_.end() ? TextureInfo{} : it->second;
+}
+
 GLuint TextureLibrary::MainTexture(std::string_view name) {
     if (name.empty()) return White();
     std::string key = "main:" + std::string(name);

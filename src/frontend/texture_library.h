@@ -17,6 +17,7 @@ namespace frontend {
 struct TextureInfo {
     GLuint id = 0;
     int width = 0, height = 0;
+    bool bottomUp = false;  // rows run bottom up (a picture drawn by GL)
 };
 
 class TextureLibrary {
@@ -36,6 +37,14 @@ class TextureLibrary {
     GLuint MainTexture(std::string_view name);
     GLuint ParticleAtlas();
 
+    // A picture the front end draws every frame (a camera's target), shown by an
+    // image whose renderTexture names it. The texture stays its drawer's; Forget
+    // drops the name before the texture goes.
+    void SetRendered(const std::string& name, TextureInfo texture);
+    void ForgetRendered(std::string_view name);
+    // Id 0 when no picture of that name is drawn.
+    TextureInfo Rendered(std::string_view name) const;
+
     // GPU bytes held, for the debug panel.
     size_t bytes() const { return bytes_; }
     int count() const { return static_cast<int>(textures_.size()); }
@@ -47,6 +56,7 @@ class TextureLibrary {
     TextureInfo Keep(const std::string& key, const Bitmap& image, bool repeat, bool mipmaps);
     std::map<std::string, TextureInfo, std::less<>> textures_;
     std::set<std::string, std::less<>> reported_;
+    std::map<std::string, TextureInfo, std::less<>> rendered_;
     size_t bytes_ = 0;
 };
 

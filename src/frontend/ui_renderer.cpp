@@ -183,10 +183,13 @@ void UiRenderer::DrawImage(ImDrawList* list, const engine::Image& image,
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the sprite's sub-rectangle, v = 0 at its top
     float texW = 0, texH = 0;              // the sprite's pixels
     Vector2 q[4] = {c[0], c[1], c[2], c[3]};
-    if (!image.sprite.empty()) {
-        TextureInfo t = textures.Sprite(image.sprite);
+    TextureInfo rendered =
+        image.renderTexture.empty() ? TextureInfo{} : textures.Rendered(image.renderTexture);
+    if (rendered.id || !image.sprite.empty()) {
+        TextureInfo t = rendered.id ? rendered : textures.Sprite(image.sprite);
         if (t.id) {
             tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t.id));
+            if (t.bottomUp) std::swap(v0, v1);
             texW = static_cast<float>(t.width);
             texH = static_cast<float>(t.height);
             if (image.preserveAspect && t.width > 0 && t.height > 0) {
@@ -214,7 +217,7 @@ void UiRenderer::DrawImage(ImDrawList* list, const engine::Image& image,
                            ImVec2(u0 + (u1 - u0) * a1, v1 - (v1 - v0) * b0), col);
     };
     int border[4];
-    if (image.type == engine::Image::Type::Sliced && texW > 0 && texH > 0 &&
+    if (image.type == engine::Image::Type::Sliced && !rendered.id && texW > 0 && texH > 0 &&
         SliceBorder(image.sprite, border)) {
         // Nine pieces: the corners keep border x sliceScale canvas units (shrunk
         // together when they would overlap), the edges stretch one way, the middle both.

@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "garage/car_model_view.h"
 #include "garage/chest_key_ui.h"
 #include "outcome/cash_panel.h"
 #include "outcome/outcome_calls.h"
@@ -225,6 +226,7 @@ void KeyPanelController::Start() {
     // 3. The car to be won, on the room's picture.
     carindex = ChooseCar();
     if (BestPrizeIcon) BestPrizeIcon->sprite = "BossSprites/Boss" + std::to_string(carindex);
+    ShowCarModel(BestPrizeIcon, carindex);
     // A room the application closed on was never left: its keys stay banked
     // at three or more, and the victory screen opens the room only as the
     // count becomes 3, so it would never open again. It opens here instead,
@@ -258,6 +260,7 @@ ChestButton* KeyPanelController::DrawBestPrize() {
     ChestButton* best = a.back();
     best->isBestPrize = true;
     if (best->BestPrizeImage && BestPrizeIcon) best->BestPrizeImage->sprite = BestPrizeIcon->sprite;
+    ShowCarModel(best->BestPrizeImage, carindex);
     return best;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "garage/car_model_view.h"
 #include "outcome/cash_panel.h"
 #include "outcome/complete_panel.h"
 #include "outcome/outcome_calls.h"
@@ -245,6 +246,7 @@ void NewCarPanel::NewCarPanelOpener(int index) {
     if (InEventScene()) {
         const int car = index + kFirstEventCar;
         if (carSpriteHolder) carSpriteHolder->sprite = "BossSprites/Boss" + std::to_string(car);
+        ShowCarModel(carSpriteHolder, car);
         newCarIndex = car;
         if (t_newCar) t_newCar->gameObject()->SetActive(false);
         GameManager::SetSelectedCarIndex(car);
@@ -273,6 +275,7 @@ void NewCarPanel::NewCarPanelOpener(int index) {
         }
     }
     if (carSpriteHolder) carSpriteHolder->sprite = "BossSprites/Boss" + std::to_string(car);
+    ShowCarModel(carSpriteHolder, car);
     newCarIndex = car;
     // 4. Paid with coins, or free: the button says so.
     if (b_gain) b_gain->interactable = true;
@@ -318,6 +321,7 @@ void NewCarPanel::RewardMoneyPanelOpener(int coin) {
     }
     if (b_gain) b_gain->interactable = false;  // the coins are paid already
     if (carSpriteHolder) carSpriteHolder->sprite = "CashSprite";
+    ShowCarModel(carSpriteHolder, CarModelView::kNoCar);
     Show(noThanks, false);
     Show(b_CloserAfterClaim, true);
     if (t_newCar) {

@@ -12,6 +12,7 @@
 #include "engine/store/profile_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "garage/car_model_view.h"
 #include "outcome/outcome_calls.h"
 #include "publisher/orvex.h"
 #include "race/level_manager.h"
@@ -103,6 +104,7 @@ void TryThisCar::ShowPopup(bool keepOffer, int car) {
     Show(Nothank, false);
     StartCoroutine(ShowNothankAfter(1.0f));
     if (Icon) Icon->sprite = "UniqCarIcon/" + std::to_string(car);
+    ShowCarModel(Icon, car);
     Show(Text1, !keepOffer);
     Show(Text2, keepOffer);
     Show(ClaimRwType, !keepOffer);

@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "garage/car33_button.h"
 #include "garage/car33_offer.h"
+#include "garage/car_model_view.h"
 #include "garage/new_car_panel.h"
 #include "garage/try_this_car.h"
 #include "garage/unic_control.h"
@@ -33,6 +34,7 @@ constexpr SpriteRecipe kRecipes[] = {
     {"Offers/Popup", "flat:rounded:#1B2631"},   {"Offers/Claim", "flat:pill:#27AE60"},
     {"Offers/Plain", "flat:pill:#7F8C8D"},      {"Offers/Glow", "flat:ring:#F5B041"},
     {"Offers/Special", "flat:rounded:#D35400"}, {"Offers/Keep", "flat:pill:#2E86C1"},
+    {"Offers/Stage", "flat:circle:#0B1118"},
 };
 
 const Color kDim{0.0f, 0.0f, 0.0f, 0.8f};
@@ -97,10 +99,14 @@ void BuildNewCarPanelUi(GameObject* canvas, bool eventScene) {
         scene_ui::Picture(glow, "Offers/Glow", Color(1, 1, 1, i == 0 ? 0.35f : 0.6f));
         panel->decorations[static_cast<size_t>(i)] = glow->gameObject();
     }
-    // The front end draws models only in the 3D scene under the interface, so
-    // the panel shows the generated picture of the car.
+    // A dark disc inside the rings: the race behind the dimmed panel does not show
+    // through around the turning car.
+    scene_ui::Picture(Place("Stage", go, {0.5f, 0.5f}, {0, 170}, {700, 700}), "Offers/Stage",
+                      Color(1, 1, 1, 0.92f));
+    // The car turns on its platform over the glow; the picture stays for the event's coins.
     panel->carSpriteHolder = scene_ui::Picture(Place("Car", go, {0.5f, 0.5f}, {0, 170}, {900, 450}),
                                                "BossSprites/Boss6");
+    panel->carSpriteHolder->gameObject()->AddComponent<CarModelView>();
 
     Button* claim =
         PillButton("ClaimButton", go, {0.5f, 0.5f}, {0, -330}, {620, 170}, "Offers/Claim",
@@ -143,8 +149,10 @@ void BuildTryThisCarUi(GameObject* canvas) {
     RectTransform* box = Place("Popup", wrapper->gameObject(), {0.5f, 0.5f}, {0, 0}, {920, 1100});
     scene_ui::Picture(box, "Offers/Popup");
     GameObject* go = box->gameObject();
+    // Wide for the turning model.
     offer->Icon =
-        scene_ui::Picture(Place("Icon", go, {0.5f, 0.5f}, {0, 170}, {460, 460}), "UniqCarIcon/27");
+        scene_ui::Picture(Place("Icon", go, {0.5f, 0.5f}, {0, 150}, {800, 420}), "UniqCarIcon/27");
+    offer->Icon->gameObject()->AddComponent<CarModelView>();
     offer->Text1 = LocalizedLabel(Place("Text1", go, {0.5f, 1}, {0, -110}, {840, 120}),
                                   garage_lines::kTryThisCar, 80, true)
                        ->gameObject();
@@ -220,7 +228,9 @@ void BuildSpecialCarUi(GameObject* canvas, GameObject* startScreen) {
     GameObject* go = box->gameObject();
     LocalizedLabel(Place("Title", go, {0.5f, 1}, {0, -110}, {840, 120}),
                    garage_lines::kSpecialCarTitle, 80, true);
-    scene_ui::Picture(Place("Car", go, {0.5f, 0.5f}, {0, 120}, {800, 400}), "BossSprites/Boss33");
+    Image* car = scene_ui::Picture(Place("Car", go, {0.5f, 0.5f}, {0, 120}, {800, 400}),
+                                   "BossSprites/Boss33");
+    auto* model = car->gameObject()->AddComponent<CarModelView>();
     Image* icon = nullptr;
     Button* claim = PillButton("Claim", go, {0.5f, 0}, {0, 290}, {620, 170}, "Offers/Claim",
                                garage_lines::kClaim, &icon, nullptr);
@@ -236,6 +246,8 @@ void BuildSpecialCarUi(GameObject* canvas, GameObject* startScreen) {
     confetti->gameObject()->transform()->SetParent(root->transform(), false);
     offer->confetti = confetti;
     Hidden(wrapper->gameObject());
+    // Hidden first, so the stage is built only when the popup opens.
+    model->ShowCar(SpecialNewCar::kSpecialCar);
 }
 
 // ---- the car-29 tile ---------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "garage/car_model_view.h"
 #include "garage/chest_key_ui.h"
 #include "garage/chest_room.h"
 #include "outcome/cash_panel.h"
@@ -140,6 +141,7 @@ ChestButton* BuildChest(int index, GameObject* grid, KeyPanelController* room) {
     chest->BestPrize = Hidden(best->gameObject());
     chest->BestPrizeImage = scene_ui::Picture(best, "");
     chest->BestPrizeImage->preserveAspect = true;
+    best->gameObject()->AddComponent<CarModelView>();
 
     chest->KeyBase = room->keyBase;
     chest->OpenAllRw = room->FinalButton;
@@ -193,6 +195,7 @@ void BuildRoom(GameObject* canvas) {
     RectTransform* prize = Place("Prize", go, {0.5f, 1}, {0, -355}, {400, 170});
     room->BestPrizeIcon = scene_ui::Picture(prize, "BossSprites/Boss0");
     room->BestPrizeIcon->preserveAspect = true;
+    prize->gameObject()->AddComponent<CarModelView>();
     LocalizedLabel(Place("Caption", prize->gameObject(), {0.5f, 0}, {0, -30}, {640, 50}),
                    garage_lines::kOneChestHoldsThisCar, 36);
 

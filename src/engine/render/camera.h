@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/math/color.h"
+#include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/render/material.h"
 
@@ -20,6 +22,12 @@ class Camera : public Behaviour {
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};  // for SolidColor
     float depth = 0.0f;                                // cameras draw in increasing depth
+    // The picture this camera draws into instead of the screen, by name: an
+    // Image whose renderTexture names it shows it. Such a camera sees only the
+    // objects under its own root object (its stage), and the screen's camera
+    // never draws that stage. Empty: the camera draws the screen.
+    std::string targetTexture;
+    Vector2 targetSize{256.0f, 256.0f};  // the picture's size on screen, pixels
 
     // The first enabled camera on an active object tagged "MainCamera", or null.
     static Camera* main();

@@ -16,6 +16,10 @@ class Image : public Graphic {
     enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     std::string sprite;
+    // A camera's picture by name (Camera::targetTexture): while a camera draws
+    // it, the image shows it in place of the sprite. A run without a front end
+    // draws no picture and keeps the sprite.
+    std::string renderTexture;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;           // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top;
