@@ -75,7 +75,13 @@ class CarModelViewRender : public ::testing::Test {
         ASSERT_TRUE(fe) << "no offscreen front end (OpenGL 3.3 on the offscreen driver): " << error;
         UiSystem::Get().SetScreenSize({kW, kH});
     }
-    void TearDown() override { RenderSettings::Reset(); }
+    void TearDown() override {
+        fe.reset();
+        RenderSettings::Reset();
+        // The front end fills the car pictures it draws with pixels; they must not outlive the
+        // test.
+        Resources::Reset();
+    }
 
     // The first car whose paint is a clear colour (no grey the backdrop could pass for).
     static int ColourfulCar(Color& paint) {
