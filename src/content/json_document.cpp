@@ -112,9 +112,15 @@ class JsonParser {
         auto first = pending_.begin() + open.first;
         if (open.object) {
             // In key order, a repeated key keeping the value written last.
-            std::stable_sort(first, pending_.end(), [](const JsonValue& a, const JsonValue& b) {
-                return a.key_ < b.key_;
-            });
+            auto byKey = [](const JsonValue& a, const JsonValue& b) { return a.key_ < b.key_; };
+            // Most objects are a few keys: a stable insertion sort needs no buffer.
+            if (pending_.end() - first > 32) {
+                std::stable_sort(first, pending_.end(), byKey);
+            } else {
+                for (auto it = first + 1; it < pending_.end(); ++it)
+                    for (auto at = it; at != first && byKey(*at, *(at - 1)); --at)
+                        std::iter_swap(at, at - 1);
+            }
             auto out = first;
             for (auto it = first; it != pending_.end(); ++it) {
                 if (it + 1 != pending_.end() && (it + 1)->key_ == it->key_) continue;
@@ -122,7 +128,8 @@ class JsonParser {
             }
             pending_.erase(out, pending_.end());
         }
-        if (doc_.values_.size() + (pending_.end() - first) >= std::numeric_limits<std::uint32_t>::max())
+        if (doc_.values_.size() + (pending_.end() - first) >=
+            std::numeric_limits<std::uint32_t>::max())
             return false;
         value = JsonValue();
         value.type_ = open.object ? JsonValue::Type::Object : JsonValue::Type::Array;

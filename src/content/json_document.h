@@ -61,9 +61,11 @@ class JsonValue {
 
     std::string_view key_;
     std::string_view text_;
-    double float_ = 0.0;
-    std::int64_t integer_ = 0;
-    std::uint64_t unsigned_ = 0;
+    union {
+        double float_ = 0.0;
+        std::int64_t integer_;
+        std::uint64_t unsigned_;
+    };
     bool boolean_ = false;
     const JsonValue* children_ = nullptr;
     std::uint32_t first_ = 0;  // while parsing: index of the first child
