@@ -65,19 +65,18 @@ TEST(JsonDocumentTest, AgreesWithTheGeneralLibrary) {
         R"([1e-400, -1e-400, 0e999999999999, 123456789e-999999999999, 0.00000e-99999])",
         R"([1.7976931348623157e308, 0.000001e314])",
         R"(["a\/b\\c\"d\b\f\n\r\t", "\u00e9\u0000x", "\ud83d\ude00", "\uFFFF"])",
-        "[\"caf\xC3\xA9\", \"\xE2\x82\xAC\", \"\xF0\x9F\x98\x80\", \"\xF4\x8F\xBF\xBF\"]",
-        "42", "\"alone\"", "null",
+        "[\"caf\xC3\xA9\", \"\xE2\x82\xAC\", \"\xF0\x9F\x98\x80\", \"\xF4\x8F\xBF\xBF\"]", "42",
+        "\"alone\"", "null",
         // refused
         "", " ", "{", "[", "[1,]", R"({"a": 1,})", "01", "-", "1.", ".5", "1e", "1e+", "+1",
-        "[1 2]", R"({"a" 1})", "{1: 2}", "tru", "nul", "falsy", R"("abc)", "\"a\x01b\"",
-        R"("\x")", R"("\u12")", R"("\u12G4")", R"("\ud800")", R"("\udc00")",
-        R"("\ud800\u0041")", R"("\ud800x")", "\"\xC0\xAF\"", "\"\xED\xA0\x80\"",
-        "\"\xF4\x90\x80\x80\"", "\"\xFF\"", "\"\xE2\x82\"", "\"\xC3\"", R"({"a": 1} x)",
-        "[1]]", "NaN", "// comment\n{}", "[1,\n2,\n@]",
+        "[1 2]", R"({"a" 1})", "{1: 2}", "tru", "nul", "falsy", R"("abc)", "\"a\x01b\"", R"("\x")",
+        R"("\u12")", R"("\u12G4")", R"("\ud800")", R"("\udc00")", R"("\ud800\u0041")",
+        R"("\ud800x")", "\"\xC0\xAF\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"", "\"\xFF\"",
+        "\"\xE2\x82\"", "\"\xC3\"", R"({"a": 1} x)", "[1]]", "NaN", "// comment\n{}", "[1,\n2,\n@]",
         // The general library ends the text at a NUL byte outside a string.
         std::string("{\"a\": 1}\0 junk", 14), std::string("12\0", 3), std::string("\0{}", 3),
-        std::string("\"a\0\"", 4), std::string("[1,\0]", 5),
-        "\xEF\xBB{}", "[1e400]", "-1e400", "[1.8e308]", "[123456789e999999999999]"};
+        std::string("\"a\0\"", 4), std::string("[1,\0]", 5), "\xEF\xBB{}", "[1e400]", "-1e400",
+        "[1.8e308]", "[123456789e999999999999]"};
     for (const std::string& text : texts) {
         std::string complaint;
         std::optional<JsonDocument> doc = JsonDocument::Parse(text, &complaint);
@@ -93,7 +92,8 @@ TEST(JsonDocumentTest, AgreesWithTheGeneralLibrary) {
 }
 
 TEST(JsonDocumentTest, ObjectsHoldTheirKeysInOrderAndTheLastOfARepeat) {
-    std::optional<JsonDocument> doc = JsonDocument::Parse(R"({"b": 1, "a": {"y": 2, "x": 3}, "b": 4})");
+    std::optional<JsonDocument> doc =
+        JsonDocument::Parse(R"({"b": 1, "a": {"y": 2, "x": 3}, "b": 4})");
     ASSERT_TRUE(doc);
     const JsonValue& root = doc->root();
     ASSERT_EQ(root.size(), 2u);
