@@ -2,11 +2,17 @@
 // assets (loaded once per run and shared by every scene load).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "bench_goal.h"
 #include "content/content_loader.h"
 #include "content/content_validator.h"
+#include "content/json_document.h"
 #include "content/road_mesh.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/text_file.h"
 
 namespace {
 
@@ -23,6 +29,24 @@ void BM_LoadContent(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadContent)->Unit(benchmark::kMillisecond);
+
+// The JSON parse alone, of every content file held in memory: the rest of
+// LoadContent is reading the files and filling the records.
+void BM_ParseContentJson(benchmark::State& state) {
+    std::vector<std::string> texts;
+    std::string why;
+    for (const char* folder : {"/Prefabs", "/Scriptables"})
+        for (const auto& e : std::filesystem::directory_iterator(kAssets + folder))
+            if (e.path().extension() == ".json")
+                texts.push_back(engine::ReadTextFile(e.path(), &why).value_or(""));
+    for (auto _ : state)
+        for (const std::string& text : texts) {
+            std::optional<content::JsonDocument> doc = content::JsonDocument::Parse(text);
+            if (!doc) state.SkipWithError("a content file is not valid JSON");
+            benchmark::DoNotOptimize(doc);
+        }
+}
+BENCHMARK(BM_ParseContentJson)->Unit(benchmark::kMillisecond);
 
 void BM_ValidateLoadedContent(benchmark::State& state) {
     content::ContentLoad load = content::LoadContent(kAssets);

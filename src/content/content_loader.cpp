@@ -14,9 +14,9 @@ namespace {
 template <class F>
 void ReadAsset(const std::string& assetsDir, const std::string& label,
                std::vector<std::string>& errors, F&& read) {
-    std::optional<Json> doc = ParseJsonFile(assetsDir + "/" + label, label, errors);
+    std::optional<JsonDocument> doc = ParseJsonFile(assetsDir + "/" + label, label, errors);
     if (!doc) return;
-    JsonReader r(*doc, label, "", errors);
+    JsonReader r(doc->root(), label, "", errors);
     if (!r.ExpectObject()) return;
     read(r);
     r.RejectUnknownKeys();

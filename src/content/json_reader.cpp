@@ -11,20 +11,43 @@
 
 namespace content {
 
-JsonReader::JsonReader(const Json& value, std::string file, std::string path,
+JsonReader::JsonReader(const JsonValue& value, std::string file, std::string path,
                        std::vector<std::string>& errors)
-    : value_(value), file_(std::move(file)), path_(std::move(path)), errors_(errors) {}
+    : value_(value), ownFile_(std::move(file)), path_(std::move(path)), errors_(errors) {}
+
+JsonReader::JsonReader(const JsonValue& value, const JsonReader& parent, Place place)
+    : value_(value),
+      file_(parent.file_),
+      parent_(&parent),
+      place_(place),
+      errors_(parent.errors_) {}
 
 bool JsonReader::ExpectObject() {
     isObject_ = value_.is_object();
-    if (!isObject_) ElementError(path_.empty() ? "the document" : path_, "must be a JSON object");
+    if (!isObject_) {
+        std::string path = Path();
+        ElementError(path.empty() ? "the document" : path, "must be a JSON object");
+    } else if (value_.size() > 64) {
+        knownRest_.assign(value_.size() - 64, false);
+    }
     return isObject_;
 }
 
+std::string JsonReader::Path() const {
+    return parent_ ? parent_->Where(place_) : path_;
+}
+
 std::string JsonReader::Where(std::string_view key) const {
-    if (key.empty()) return path_;
-    if (path_.empty()) return std::string(key);
-    return path_ + "." + std::string(key);
+    std::string path = Path();
+    if (key.empty()) return path;
+    if (path.empty()) return std::string(key);
+    return path + "." + std::string(key);
+}
+
+std::string JsonReader::Where(Place place) const {
+    std::string where = Where(place.key);
+    if (place.index != kNoIndex) where += "[" + std::to_string(place.index) + "]";
+    return where;
 }
 
 void JsonReader::Error(std::string_view key, std::string_view problem) {
@@ -32,22 +55,28 @@ void JsonReader::Error(std::string_view key, std::string_view problem) {
 }
 
 void JsonReader::ElementError(std::string_view where, std::string_view problem) {
-    errors_.push_back(file_ + ": " + std::string(where) + " " + std::string(problem));
+    errors_.push_back(*file_ + ": " + std::string(where) + " " + std::string(problem));
 }
 
-const Json* JsonReader::Find(std::string_view key) {
-    known_.emplace_back(key);
+const JsonValue* JsonReader::Find(std::string_view key) {
     if (!isObject_) return nullptr;
-    auto it = value_.find(key);
-    return it == value_.end() ? nullptr : &*it;
+    const JsonValue* member = value_.find(key);
+    if (member) {
+        auto index = static_cast<std::size_t>(member - value_.begin());
+        if (index < 64)
+            knownFirst64_ |= std::uint64_t{1} << index;
+        else
+            knownRest_[index - 64] = true;
+    }
+    return member;
 }
 
-bool JsonReader::ReadFloat(const Json& v, std::string_view where, float& out) {
+bool JsonReader::ReadFloat(const JsonValue& v, Place where, float& out) {
     if (!v.is_number()) {
         ElementError(where, "must be a number");
         return false;
     }
-    double d = v.get<double>();
+    double d = v.number();
     if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
         ElementError(where, "is out of range");
         return false;
@@ -56,29 +85,32 @@ bool JsonReader::ReadFloat(const Json& v, std::string_view where, float& out) {
     return true;
 }
 
-bool JsonReader::ReadVector3(const Json& v, std::string_view where, engine::Vector3& out) {
+bool JsonReader::ReadVector3(const JsonValue& v, Place where, engine::Vector3& out) {
     if (!v.is_array() || v.size() != 3 ||
-        !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); })) {
+        !std::all_of(v.begin(), v.end(), [](const JsonValue& e) { return e.is_number(); })) {
         ElementError(where, "must be an [x, y, z] array of three numbers");
         return false;
     }
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    out = {static_cast<float>(v[0].number()), static_cast<float>(v[1].number()),
+           static_cast<float>(v[2].number())};
     return true;
 }
 
 void JsonReader::Read(std::string_view key, float& out) {
-    if (const Json* v = Find(key)) ReadFloat(*v, Where(key), out);
+    if (const JsonValue* v = Find(key)) ReadFloat(*v, Place{key}, out);
 }
 
 void JsonReader::Read(std::string_view key, int& out) {
-    const Json* v = Find(key);
+    const JsonValue* v = Find(key);
     if (!v) return;
     if (!v->is_number_integer()) {
         Error(key, "must be a whole number");
         return;
     }
-    long long n = v->get<long long>();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+    // Above 2^63 - 1 a whole number is Unsigned, and past int's range anyway.
+    long long n = v->type() == JsonValue::Type::Integer ? v->integer() : -1;
+    if (v->type() != JsonValue::Type::Integer || n < std::numeric_limits<int>::min() ||
+        n > std::numeric_limits<int>::max()) {
         Error(key, "is out of range");
         return;
     }
@@ -86,34 +118,33 @@ void JsonReader::Read(std::string_view key, int& out) {
 }
 
 void JsonReader::Read(std::string_view key, bool& out) {
-    const Json* v = Find(key);
+    const JsonValue* v = Find(key);
     if (!v) return;
     if (!v->is_boolean()) {
         Error(key, "must be true or false");
         return;
     }
-    out = v->get<bool>();
+    out = v->boolean();
 }
 
 void JsonReader::Read(std::string_view key, std::string& out) {
-    const Json* v = Find(key);
+    const JsonValue* v = Find(key);
     if (!v) return;
     if (!v->is_string()) {
         Error(key, "must be a string");
         return;
     }
-    out = v->get<std::string>();
+    out = std::string(v->string());
 }
 
 void JsonReader::Read(std::string_view key, engine::Vector3& out) {
-    if (const Json* v = Find(key)) ReadVector3(*v, Where(key), out);
+    if (const JsonValue* v = Find(key)) ReadVector3(*v, Place{key}, out);
 }
 
 void JsonReader::Read(std::string_view key, engine::Color& out) {
-    const Json* v = Find(key);
+    const JsonValue* v = Find(key);
     if (!v) return;
-    std::optional<engine::Color> c =
-        v->is_string() ? ParseHexColor(v->get<std::string>()) : std::nullopt;
+    std::optional<engine::Color> c = v->is_string() ? ParseHexColor(v->string()) : std::nullopt;
     if (!c) {
         Error(key, "must be a colour written \"#RRGGBB\"");
         return;
@@ -122,7 +153,7 @@ void JsonReader::Read(std::string_view key, engine::Color& out) {
 }
 
 void JsonReader::Read(std::string_view key, std::vector<std::string>& out) {
-    const Json* v = Find(key);
+    const JsonValue* v = Find(key);
     if (!v) return;
     if (!v->is_array()) {
         Error(key, "must be an array of strings");
@@ -130,30 +161,29 @@ void JsonReader::Read(std::string_view key, std::vector<std::string>& out) {
     }
     out.clear();
     for (std::size_t i = 0; i < v->size(); ++i) {
-        const Json& e = (*v)[i];
+        const JsonValue& e = (*v)[i];
         if (!e.is_string()) {
-            ElementError(Where(key) + "[" + std::to_string(i) + "]", "must be a string");
+            ElementError(Place{key, i}, "must be a string");
             out.emplace_back();
             continue;
         }
-        out.push_back(e.get<std::string>());
+        out.emplace_back(e.string());
     }
 }
 
 void JsonReader::Read(std::string_view key, std::vector<float>& out) {
-    const Json* v = Find(key);
+    const JsonValue* v = Find(key);
     if (!v) return;
     if (!v->is_array()) {
         Error(key, "must be an array of numbers");
         return;
     }
     out.assign(v->size(), 0.0f);
-    for (std::size_t i = 0; i < v->size(); ++i)
-        ReadFloat((*v)[i], Where(key) + "[" + std::to_string(i) + "]", out[i]);
+    for (std::size_t i = 0; i < v->size(); ++i) ReadFloat((*v)[i], Place{key, i}, out[i]);
 }
 
 void JsonReader::Read(std::string_view key, std::vector<int>& out) {
-    const Json* v = Find(key);
+    const JsonValue* v = Find(key);
     if (!v) return;
     if (!v->is_array()) {
         Error(key, "must be an array of whole numbers");
@@ -161,18 +191,18 @@ void JsonReader::Read(std::string_view key, std::vector<int>& out) {
     }
     out.assign(v->size(), 0);
     for (std::size_t i = 0; i < v->size(); ++i) {
-        const Json& e = (*v)[i];
-        if (!e.is_number_integer() || e.get<long long>() < std::numeric_limits<int>::min() ||
-            e.get<long long>() > std::numeric_limits<int>::max()) {
-            ElementError(Where(key) + "[" + std::to_string(i) + "]", "must be a whole number");
+        const JsonValue& e = (*v)[i];
+        if (e.type() != JsonValue::Type::Integer || e.integer() < std::numeric_limits<int>::min() ||
+            e.integer() > std::numeric_limits<int>::max()) {
+            ElementError(Place{key, i}, "must be a whole number");
             continue;
         }
-        out[i] = e.get<int>();
+        out[i] = static_cast<int>(e.integer());
     }
 }
 
 void JsonReader::Read(std::string_view key, std::vector<engine::Color>& out) {
-    const Json* v = Find(key);
+    const JsonValue* v = Find(key);
     if (!v) return;
     if (!v->is_array()) {
         Error(key, "must be an array of \"#RRGGBB\" colours");
@@ -180,12 +210,10 @@ void JsonReader::Read(std::string_view key, std::vector<engine::Color>& out) {
     }
     out.assign(v->size(), engine::Color::black());
     for (std::size_t i = 0; i < v->size(); ++i) {
-        const Json& e = (*v)[i];
-        std::optional<engine::Color> c =
-            e.is_string() ? ParseHexColor(e.get<std::string>()) : std::nullopt;
+        const JsonValue& e = (*v)[i];
+        std::optional<engine::Color> c = e.is_string() ? ParseHexColor(e.string()) : std::nullopt;
         if (!c) {
-            ElementError(Where(key) + "[" + std::to_string(i) + "]",
-                         "must be a colour written \"#RRGGBB\"");
+            ElementError(Place{key, i}, "must be a colour written \"#RRGGBB\"");
             continue;
         }
         out[i] = *c;
@@ -194,34 +222,29 @@ void JsonReader::Read(std::string_view key, std::vector<engine::Color>& out) {
 
 void JsonReader::RejectUnknownKeys() {
     if (!isObject_) return;
-    for (auto it = value_.begin(); it != value_.end(); ++it)
-        if (std::find(known_.begin(), known_.end(), it.key()) == known_.end())
-            Error(it.key(), "is not a known field here");
+    for (std::size_t i = 0; i < value_.size(); ++i) {
+        const bool known =
+            i < 64 ? (knownFirst64_ >> i & 1) != 0 : static_cast<bool>(knownRest_[i - 64]);
+        if (!known) Error(value_[i].key(), "is not a known field here");
+    }
 }
 
 }  // namespace content
 
 namespace content {
 
-std::optional<Json> ParseJsonFile(const std::string& path, const std::string& label,
-                                  std::vector<std::string>& errors) {
+std::optional<JsonDocument> ParseJsonFile(const std::string& path, const std::string& label,
+                                          std::vector<std::string>& errors) {
     std::string why;
     std::optional<std::string> text = engine::ReadTextFile(path, &why);
     if (!text) {
         errors.push_back(label + ": cannot be read (" + path + ": " + why + ")");
         return std::nullopt;
     }
-    try {
-        return Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        // The library's message starts with its own error id in brackets; the rest says where.
-        std::string what = e.what();
-        if (size_t close = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-            what = what.substr(close + 2);
-        errors.push_back(label + " is not valid JSON: " + what);
-        return std::nullopt;
-    }
+    std::string complaint;
+    std::optional<JsonDocument> doc = JsonDocument::Parse(std::move(*text), &complaint);
+    if (!doc) errors.push_back(label + " is not valid JSON: " + complaint);
+    return doc;
 }
 
 }  // namespace content

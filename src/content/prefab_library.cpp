@@ -20,8 +20,8 @@ void PrefabLibrary::LoadFolder(const std::string& dir, const std::string& label,
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {
         std::string file = label + "/" + f.filename().string();
-        if (std::optional<Json> doc = ParseJsonFile(f.string(), file, errors))
-            AddFile(*doc, file, errors);
+        if (std::optional<JsonDocument> doc = ParseJsonFile(f.string(), file, errors))
+            AddFile(doc->root(), file, errors);
     }
     ResolveSpawners(errors);
 }
@@ -40,7 +40,7 @@ bool PrefabLibrary::Claim(const std::string& name, const std::string& source,
     return true;
 }
 
-void PrefabLibrary::AddFile(const Json& document, const std::string& file,
+void PrefabLibrary::AddFile(const JsonValue& document, const std::string& file,
                             std::vector<std::string>& errors) {
     JsonReader r(document, file, "", errors);
     if (!r.ExpectObject()) return;

@@ -23,7 +23,8 @@ class PrefabLibrary {
     void LoadFolder(const std::string& dir, const std::string& label,
                     std::vector<std::string>& errors);
     // Adds the records of one parsed file, named `file` in messages.
-    void AddFile(const Json& document, const std::string& file, std::vector<std::string>& errors);
+    void AddFile(const JsonValue& document, const std::string& file,
+                 std::vector<std::string>& errors);
     // Fills each spawner's `pickup` from its `prefab` name.
     void ResolveSpawners(std::vector<std::string>& errors);
 

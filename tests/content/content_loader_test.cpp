@@ -68,6 +68,9 @@ TEST(JsonReaderTest, WrongTypesNameTheFieldAndWhatItMustBe) {
          ""},
         {R"({"f": "fast"})", "T.json: car.f must be a number"},
         {R"({"i": 2.5})", "T.json: car.i must be a whole number"},
+        {R"({"i": 3000000000})", "T.json: car.i is out of range"},
+        // Past 2^63 a whole number must not wrap round into int's range.
+        {R"({"i": 18446744073709551615})", "T.json: car.i is out of range"},
         {R"({"b": 1})", "T.json: car.b must be true or false"},
         {R"({"s": 3})", "T.json: car.s must be a string"},
         {R"({"v": [1, 2]})", "T.json: car.v must be an [x, y, z] array of three numbers"},
@@ -80,8 +83,9 @@ TEST(JsonReaderTest, WrongTypesNameTheFieldAndWhatItMustBe) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
-        Json doc = Json::parse(c.json);
-        JsonReader r(doc, "T.json", "car", errors);
+        std::optional<JsonDocument> doc = JsonDocument::Parse(c.json);
+        ASSERT_TRUE(doc) << c.json;
+        JsonReader r(doc->root(), "T.json", "car", errors);
         Target t;
         if (r.ExpectObject()) {
             r.Read("f", t.f);
@@ -132,6 +136,18 @@ TEST(ContentLoaderTest, MissingFilesAndFoldersInTheirPlaceAreNamed) {
     }
 }
 
+// A number past a double is refused by name, like a syntax error, and the
+// other files still load: it must not escape the loader as an exception.
+TEST(ContentLoaderTest, ANumberTooLargeForADoubleIsNamedAsInvalidJson) {
+    content_test::AssetsCopy assets;
+    assets.WriteText("Prefabs/Extra.json", R"({"cars": [{"name": "Huge", "scale": 1e400}]})");
+    ContentLoad load = LoadContent(assets.dir());
+    ASSERT_EQ(load.errors.size(), 1u);
+    EXPECT_EQ(load.errors[0],
+              "Prefabs/Extra.json is not valid JSON: number overflow parsing '1e400'");
+    EXPECT_EQ(load.content.levelData.playerPrefabs.size(), 35u);
+}
+
 TEST(ContentLoaderTest, PrefabNamesAreUniqueAcrossFiles) {
     content_test::AssetsCopy assets;
     assets.WriteText("Prefabs/Extra.json", R"({"cars": [{"name": "Tamble", "tag": "Enemy"}]})");
@@ -148,8 +164,8 @@ namespace {
 
 TEST(ContentLoaderTest, ListEntriesThatNameNothingAreEachReported) {
     content_test::AssetsCopy assets;
-    assets.EditJson("Scriptables/LevelData.json", [](Json& d) {
-        d["bossPrefabs"] = Json::array({"Boss Brute", 7, "", "Boss Nobody"});
+    assets.EditJson("Scriptables/LevelData.json", [](nlohmann::json& d) {
+        d["bossPrefabs"] = nlohmann::json::array({"Boss Brute", 7, "", "Boss Nobody"});
     });
     ContentLoad load = LoadContent(assets.dir());
     const std::vector<std::string> expected = {
