@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,11 +38,35 @@ std::optional<std::array<std::string, language_slots::kCount>>& ShippedCache() {
     return cache;
 }
 
+// Each file's lines, split once: every label asks, and a scene has hundreds of labels.
+struct SplitFile {
+    std::weak_ptr<engine::TextAsset> file;  // the loaded file these lines came from
+    std::vector<std::string> lines;
+};
+std::map<std::string, SplitFile, std::less<>>& SplitCache() {
+    static std::map<std::string, SplitFile, std::less<>> cache;
+    return cache;
+}
+
 const bool staticsRegistered = engine::AppStatics::Register([] {
     LocalizationManager::instance = nullptr;
     Said().clear();
     ShippedCache().reset();
+    SplitCache().clear();
 });
+
+const std::vector<std::string>& LinesOf(const std::string& path,
+                                        const std::shared_ptr<engine::TextAsset>& file) {
+    static const std::vector<std::string> kNone;
+    if (!file) return kNone;
+    SplitFile& entry = SplitCache()[path];
+    // A reloaded or replaced file is a new asset: split it again.
+    if (entry.file.lock() != file) {
+        entry.file = file;
+        entry.lines = language_file::SplitLines(file->text);
+    }
+    return entry.lines;
+}
 
 void SayOnce(const std::string& message) {
     if (Said().insert(message).second) engine::Log::Error(kModule, "{}", message);
@@ -112,16 +137,13 @@ std::string LocalizationManager::Lookup(
         path = english;
         file = Read(path);
     }
-    std::vector<std::string> lines =
-        file ? language_file::SplitLines(file->text) : std::vector<std::string>{};
+    const std::vector<std::string>& lines = LinesOf(path, file);
     std::string text;
     if (line >= 0 && static_cast<size_t>(line) < lines.size()) {
         text = lines[static_cast<size_t>(line)];
     } else if (path != english) {
         // A translation shorter than English shows the English line rather than nothing.
-        std::shared_ptr<engine::TextAsset> reference = Read(english);
-        std::vector<std::string> englishLines =
-            reference ? language_file::SplitLines(reference->text) : std::vector<std::string>{};
+        const std::vector<std::string>& englishLines = LinesOf(english, Read(english));
         if (line >= 0 && static_cast<size_t>(line) < englishLines.size())
             text = englishLines[static_cast<size_t>(line)];
         SayOnce(fmt::format("'{}' has no line {}; the English line is shown", path, line));
@@ -129,7 +151,7 @@ std::string LocalizationManager::Lookup(
         SayOnce(fmt::format("line {} is past the end of '{}' ({} lines); it shows no text", line,
                             path, lines.size()));
     }
-    if (keep) *keep = std::move(lines);
+    if (keep && *keep != lines) *keep = lines;
     return shape && slot == language_slots::kArabic ? arabic_shaper::Shape(text) : text;
 }
 
