@@ -134,8 +134,8 @@ GameObject* ShowroomCamera(GameObject* parent, bool garage) {
     return cam;
 }
 
-void AddMesh(GameObject* go, Mesh mesh, Color color) {
-    go->AddComponent<MeshFilter>()->mesh = std::make_shared<Mesh>(std::move(mesh));
+void AddMesh(GameObject* go, std::shared_ptr<Mesh> mesh, Color color) {
+    go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
     auto material = std::make_shared<Material>();
     material->SetColor(color);
     go->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
@@ -315,7 +315,7 @@ GameObject* ClassicPlatform(GameObject* showroom, const content::CarRecord& reco
     rotater->axis = {0.0f, 1.0f, 0.0f};
     GameObject* disc = GameObject::Create("Disc", holder);
     disc->transform()->SetLocalPosition({0.0f, -0.1f, 0.0f});
-    AddMesh(disc, Mesh::Cylinder(3.0f, 0.2f, 40), Color{0.3f, 0.32f, 0.38f, 1.0f});
+    AddMesh(disc, Mesh::SharedCylinder(3.0f, 0.2f, 40), Color{0.3f, 0.32f, 0.38f, 1.0f});
     model = BuildShopDisplayCar(holder, record, car);
     holder->SetActive(false);
     return holder;
@@ -406,7 +406,7 @@ ShopItem* Tile(const TileContext& ctx, GameObject* list, const content::CarRecor
         holder->transform()->SetLocalEulerAngles({0.0f, 215.0f, 0.0f});
         GameObject* floor = GameObject::Create("Floor", holder);
         floor->transform()->SetLocalPosition({0.0f, -0.1f, 0.0f});
-        AddMesh(floor, Mesh::Cylinder(3.2f, 0.2f, 40), Color{0.24f, 0.26f, 0.32f, 1.0f});
+        AddMesh(floor, Mesh::SharedCylinder(3.2f, 0.2f, 40), Color{0.24f, 0.26f, 0.32f, 1.0f});
         item->campos = ctx.campos;
         if (const SharedBars* b = ctx.bars) {
             item->SpeedBar = b->speed.currentBar;

@@ -1,6 +1,9 @@
 #include "engine/render/mesh.h"
 
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
@@ -120,6 +123,20 @@ Mesh Mesh::Box(Vector3 size) {
         AddQuad(m, c - ds - dt, c + ds - dt, c + ds + dt, c - ds + dt, n);
     }
     return m;
+}
+
+std::shared_ptr<Mesh> Mesh::SharedCylinder(float radius, float height, int segments) {
+    // Weak entries: a mesh lives only as long as someone draws it, so nothing outlives a scene.
+    static std::mutex lock;
+    static std::map<std::tuple<float, float, int>, std::weak_ptr<Mesh>> made;
+    const std::lock_guard<std::mutex> hold(lock);
+    std::weak_ptr<Mesh>& entry = made[{radius, height, segments}];
+    std::shared_ptr<Mesh> mesh = entry.lock();
+    if (!mesh) {
+        mesh = std::make_shared<Mesh>(Cylinder(radius, height, segments));
+        entry = mesh;
+    }
+    return mesh;
 }
 
 Mesh Mesh::Cylinder(float radius, float height, int segments) {

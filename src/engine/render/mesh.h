@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ class Mesh {
     // Upright cylinder around y, centred on the origin, with both caps:
     // 4 × segments triangles. Segments below 3 are raised to 3 with an error line.
     static Mesh Cylinder(float radius, float height, int segments);
+    // One Cylinder for every caller asking for the same measurements while any of them
+    // holds it: a scene of many equal platforms and tyres builds it, and the front end
+    // uploads it, once. Callers share it, so none may change it.
+    static std::shared_ptr<Mesh> SharedCylinder(float radius, float height, int segments);
     // Flat grid facing up, centred on the origin: `width` along x, `length` along z,
     // 2 × widthSegments × lengthSegments triangles; uv 0..1 over the whole plane.
     static Mesh Plane(float width, float length, int widthSegments = 1, int lengthSegments = 1);
