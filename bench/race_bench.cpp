@@ -30,6 +30,7 @@ struct RaceWorld {
         engine::Random::InitState(6);
         GameManager::SetLevel(level);
         world.AddScene("race", BuildRaceScene);
+        world.AddScene("empty", [](engine::World&) {});
     }
     ~RaceWorld() {
         Orvex::Stop();
@@ -60,11 +61,16 @@ void BM_BuildLevel6(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevel6)->Unit(benchmark::kMillisecond);
 
-// The first race of a run also reads and checks the content files.
+// The first race of a run also reads and checks the content files, and has no
+// scene before it to tear down: the previous repetition's goes outside the timing.
 void BM_BuildLevel6WithContentRead(benchmark::State& state) {
     RaceWorld race(6);
     for (auto _ : state) {
+        state.PauseTiming();
+        race.world.LoadSceneNow(1);
+        race.world.Frame(kFrame);
         engine::Resources::ClearCache();
+        state.ResumeTiming();
         race.Build();
         benchmark::DoNotOptimize(LevelManager::instance);
     }
