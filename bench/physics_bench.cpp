@@ -1,4 +1,5 @@
-// One physics step of the game's own race: level 6's road meshes, trigger
+// One physics step of the game's own race: level 6's road (a box for each
+// level slab, triangles for its ramps and finish ramps), trigger
 // volumes and cars (the player and three rivals, four wheels each) as the race
 // scene builds them, the cars driven and braked by torque on their wheels.
 // Beside the full step it reports the part spent inside Bullet's own step

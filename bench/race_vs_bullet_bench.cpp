@@ -2,10 +2,10 @@
 // a race of level 6 headless (scene load, start button, countdown, a bot
 // shifting at each shift point, the finish) and then steps, for the same game
 // seconds at the game's fixed step, a bare Bullet world holding the same road
-// triangles and four of Bullet's own ray-cast vehicles shaped and weighted as
-// the race's cars. game_x and bullet_x are game seconds per wall second;
-// ratio = game_x / bullet_x, the share of bare Bullet's speed the game keeps.
-// Goals: game_x >= 600, ratio >= 0.8.
+// (the same boxes for its level slabs, the same triangles for its ramps) and
+// four of Bullet's own ray-cast vehicles shaped and weighted as the race's cars. game_x and
+// bullet_x are game seconds per wall second; ratio = game_x / bullet_x, the share of bare Bullet's
+// speed the game keeps. Goals: game_x >= 600, ratio >= 0.8.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -53,20 +53,52 @@ std::vector<CarShape> RaceCars(engine::World& world) {
     return cars;
 }
 
-// Bare Bullet: the road as one static triangle mesh, the cars as boxes on
-// btRaycastVehicle, full throttle on the rear wheels.
+// The road as the race builds it: its triangles (three corners each) and its boxes.
+struct RoadShape {
+    std::vector<engine::Vector3> triangles;
+    std::vector<bench::RaceWorld::RoadBox> boxes;
+    // Every corner of the road's surface, for where a lane's level road ends.
+    std::vector<engine::Vector3> Corners() const {
+        std::vector<engine::Vector3> out = triangles;
+        for (const bench::RaceWorld::RoadBox& b : boxes)
+            for (float x : {-1.0f, 1.0f})
+                for (float z : {-1.0f, 1.0f})
+                    out.push_back(b.centre + b.rotation * engine::Vector3{x * b.halfExtents.x,
+                                                                          b.halfExtents.y,
+                                                                          z * b.halfExtents.z});
+        return out;
+    }
+};
+
+// Bare Bullet: the road's ramps as one static triangle mesh and its level
+// slabs as static boxes, the cars as boxes on btRaycastVehicle, full throttle
+// on the rear wheels.
 class BareBullet {
   public:
-    BareBullet(const std::vector<engine::Vector3>& road, const std::vector<CarShape>& cars)
+    BareBullet(const RoadShape& roadShape, const std::vector<CarShape>& cars)
         : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
         world_.setGravity(btVector3(0, -9.81f, 0));
-        for (size_t i = 0; i + 2 < road.size(); i += 3)
-            mesh_.addTriangle(btVector3(road[i].x, road[i].y, road[i].z),
-                              btVector3(road[i + 1].x, road[i + 1].y, road[i + 1].z),
-                              btVector3(road[i + 2].x, road[i + 2].y, road[i + 2].z));
-        roadShape_ = std::make_unique<btBvhTriangleMeshShape>(&mesh_, true);
-        roadBody_ = std::make_unique<btRigidBody>(0.0f, nullptr, roadShape_.get());
-        world_.addRigidBody(roadBody_.get());
+        const std::vector<engine::Vector3>& tris = roadShape.triangles;
+        for (size_t i = 0; i + 2 < tris.size(); i += 3)
+            mesh_.addTriangle(btVector3(tris[i].x, tris[i].y, tris[i].z),
+                              btVector3(tris[i + 1].x, tris[i + 1].y, tris[i + 1].z),
+                              btVector3(tris[i + 2].x, tris[i + 2].y, tris[i + 2].z));
+        if (!tris.empty()) {
+            roadShape_ = std::make_unique<btBvhTriangleMeshShape>(&mesh_, true);
+            roadBody_ = std::make_unique<btRigidBody>(0.0f, nullptr, roadShape_.get());
+            world_.addRigidBody(roadBody_.get());
+        }
+        for (const bench::RaceWorld::RoadBox& b : roadShape.boxes) {
+            boxShapes_.push_back(std::make_unique<btBoxShape>(
+                btVector3(b.halfExtents.x, b.halfExtents.y, b.halfExtents.z)));
+            btTransform at(btQuaternion(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w),
+                           btVector3(b.centre.x, b.centre.y, b.centre.z));
+            boxBodies_.push_back(std::make_unique<btRigidBody>(
+                btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, boxShapes_.back().get())));
+            boxBodies_.back()->setWorldTransform(at);
+            world_.addRigidBody(boxBodies_.back().get());
+        }
+        const std::vector<engine::Vector3> road = roadShape.Corners();
         raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(&world_);
         // The body sits above the wheels, as a car's does: the wheels carry it.
         boxShape_ = std::make_unique<btBoxShape>(btVector3(0.9f, 0.35f, 2.1f));
@@ -80,7 +112,8 @@ class BareBullet {
     ~BareBullet() {
         for (auto& v : vehicles_) world_.removeVehicle(v.get());
         for (auto& b : bodies_) world_.removeRigidBody(b.get());
-        world_.removeRigidBody(roadBody_.get());
+        for (auto& b : boxBodies_) world_.removeRigidBody(b.get());
+        if (roadBody_) world_.removeRigidBody(roadBody_.get());
     }
     void Step() {
         for (size_t i = 0; i < vehicles_.size(); ++i) {
@@ -158,6 +191,8 @@ class BareBullet {
     btTriangleMesh mesh_;
     std::unique_ptr<btBvhTriangleMeshShape> roadShape_;
     std::unique_ptr<btRigidBody> roadBody_;
+    std::vector<std::unique_ptr<btBoxShape>> boxShapes_;
+    std::vector<std::unique_ptr<btRigidBody>> boxBodies_;
     std::unique_ptr<btDefaultVehicleRaycaster> raycaster_;
     std::unique_ptr<btBoxShape> boxShape_;
     std::unique_ptr<btCompoundShape> chassisShape_;
@@ -185,7 +220,7 @@ void BM_Level6RaceVsBareBullet(benchmark::State& state) {
         race.Load();
         state.PauseTiming();
         const Clock::time_point paused = Clock::now();
-        const std::vector<engine::Vector3> road = race.RoadTriangles();
+        const RoadShape road{race.RoadTriangles(), race.RoadBoxes()};
         const std::vector<CarShape> shapes = RaceCars(race.world);
         const Clock::time_point resumed = Clock::now();
         state.ResumeTiming();

@@ -1,6 +1,7 @@
 #pragma once
 // The game's own race scene for a benchmark: a fresh in-memory profile on a
 // level, the outbox in memory, the race scene registered in a world.
+#include <cmath>
 #include <vector>
 
 #include "core/game_manager.h"
@@ -8,7 +9,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/random.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/store/profile_store.h"
 #include "publisher/orvex.h"
@@ -45,6 +48,29 @@ struct RaceWorld {
                 const engine::Transform* t = mc->gameObject()->transform();
                 for (int index : mc->triangles())
                     out.push_back(t->TransformPoint(mc->vertices()[static_cast<size_t>(index)]));
+            }
+        return out;
+    }
+    // A solid box of the loaded scene's road (its level slabs), in world space.
+    struct RoadBox {
+        engine::Vector3 centre;
+        engine::Vector3 halfExtents;  // m, along the box's own axes
+        engine::Quaternion rotation;
+    };
+    // The solid boxes on the objects tagged "Road": with RoadTriangles, the
+    // road the race's cars drive on.
+    std::vector<RoadBox> RoadBoxes() const {
+        std::vector<RoadBox> out;
+        for (engine::GameObject* root : world.roots())
+            for (engine::BoxCollider* box : root->GetComponentsInChildren<engine::BoxCollider>()) {
+                if (box->isTrigger() || !box->gameObject()->CompareTag("Road")) continue;
+                const engine::Transform* t = box->gameObject()->transform();
+                const engine::Vector3 s = t->lossyScale();
+                const engine::Vector3 size = box->size();
+                out.push_back({t->TransformPoint(box->center()),
+                               {std::abs(size.x * s.x) * 0.5f, std::abs(size.y * s.y) * 0.5f,
+                                std::abs(size.z * s.z) * 0.5f},
+                               t->rotation()});
             }
         return out;
     }

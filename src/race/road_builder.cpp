@@ -40,11 +40,35 @@ std::shared_ptr<engine::Mesh> ToMesh(const content::RoadMesh& m, const char* nam
     return mesh;
 }
 
-void AddMesh(GameObject* go, std::shared_ptr<engine::Mesh> mesh,
+void AddLook(GameObject* go, std::shared_ptr<engine::Mesh> mesh,
              std::shared_ptr<engine::Material> material) {
     go->AddComponent<engine::MeshFilter>()->mesh = mesh;
     go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+}
+
+void AddMesh(GameObject* go, std::shared_ptr<engine::Mesh> mesh,
+             std::shared_ptr<engine::Material> material) {
+    AddLook(go, mesh, std::move(material));
     go->AddComponent<engine::MeshCollider>()->SetMesh(mesh->vertices, mesh->triangles);
+}
+
+// The road's solid: a box for each level slab, the slab's own triangles for a
+// ramp. A wheel's ray and a pickup resting on the road meet a box far more
+// cheaply than a triangle mesh, and a level slab is exactly its box.
+void AddRoadColliders(GameObject* road, const content::RoadPiece& piece) {
+    Vector3 at{};
+    for (const content::RoadSegment& s : piece.surface) {
+        if (s.height == 0.0f) {
+            auto* box = road->AddComponent<engine::BoxCollider>();
+            box->SetCenter({at.x, at.y - s.thickness * 0.5f, at.z + s.length * 0.5f});
+            box->SetSize({s.width, s.thickness, s.length});
+        } else {
+            const content::RoadMesh slab = content::BuildRoadMesh({s}, at);
+            road->AddComponent<engine::MeshCollider>()->SetMesh(slab.vertices, slab.triangles);
+        }
+        at.z += s.length;
+        at.y += s.height;
+    }
 }
 
 GameObject* Child(const std::string& name, GameObject* parent, Vector3 localPosition,
@@ -148,7 +172,8 @@ GameObject* RoadBuilder::Build(const content::RoadPiece& piece, const RoadGeomet
     road->tag = "Road";
     road->transform()->SetPosition(position);
     road->transform()->SetRotation(engine::Quaternion::Euler(piece.rotation));
-    AddMesh(road, geometry.road, std::move(material));
+    AddLook(road, geometry.road, std::move(material));
+    AddRoadColliders(road, piece);
     BuildFinishRamp(piece, geometry, road);
     BuildMarkers(piece, road);
     RaceScreens::DressRoad(road, piece);

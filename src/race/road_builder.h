@@ -1,6 +1,7 @@
 #pragma once
 // Turns a road piece record into the objects of one lane: the road surface
-// (mesh and collider, tagged "Road"), the finish ramp with its finish blocks
+// (its mesh, and its solid: a box for each level slab, the slab's triangles
+// for each ramp; tagged "Road"), the finish ramp with its finish blocks
 // (triggers tagged "FinishBlock" carrying their factor) and confetti, and the
 // markers of the traps, pickup spawners, terrain stretches and barriers that
 // the hazard and pickup code brings to life.

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/store/profile_store.h"
 #include "engine/ui/text.h"
 #include "modes/bonus/bonus_timer.h"
@@ -122,7 +123,9 @@ TEST_F(ChaseTest, StepTwoClockWeakensTheFleeingCarAndLosesAtZero) {
     EXPECT_EQ(fleeing->_vehicleTorque.engineTorque, 1.0f);
     EXPECT_EQ(fleeing->_vehicleTorque.speedOfGear, 0.5f);
     EXPECT_EQ(fleeing->gearDelayTime, 1.0f);
-    // The chase car never left neutral: the clock runs out.
+    // The chase car is held where it is, so it never reaches the fleeing car:
+    // the clock runs out.
+    Player::instance->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
     Orvex::DrainRecorded();
     StepSeconds(18.5f);
     EXPECT_EQ(LevelManager::gameState, GameState::Failed);

@@ -17,14 +17,16 @@ namespace {
 constexpr float kEnterSeparation = 0.005f;
 
 template <class F>
-void ForEachReceiver(Collider* self, const char* what, F&& call) {
-    std::vector<GameObject*> receivers{self->gameObject()};
-    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
-        receivers.push_back(rb->gameObject());
+void ForEachReceiver(const PhysicsWorld::Impl& w, Collider* self, const char* what, F&& call) {
+    GameObject* receivers[2] = {self->gameObject(), nullptr};
+    if (Rigidbody* rb = w.AttachedBody(self); rb && rb->gameObject() != self->gameObject())
+        receivers[1] = rb->gameObject();
     World& world = World::instance();
+    // Callbacks may add or destroy components: walk a copy, skip the dead.
+    std::vector<std::pair<Component*, uint64_t>> list;
     for (GameObject* go : receivers) {
-        // Callbacks may add or destroy components: walk a copy, skip the dead.
-        std::vector<std::pair<Component*, uint64_t>> list;
+        if (!go) continue;
+        list.clear();
         for (const auto& c : go->components()) list.emplace_back(c.get(), c->GetInstanceID());
         for (auto [component, id] : list) {
             if (!Object::IsAlive(id) || component->destroyRequested()) continue;
@@ -34,44 +36,51 @@ void ForEachReceiver(Collider* self, const char* what, F&& call) {
     }
 }
 
-void SendTrigger(PhysicsWorld::Impl::Phase phase, Collider* self, Collider* other) {
+void SendTrigger(const PhysicsWorld::Impl& w, PhysicsWorld::Impl::Phase phase, Collider* self,
+                 Collider* other) {
     using Phase = PhysicsWorld::Impl::Phase;
     switch (phase) {
         case Phase::Enter:
-            ForEachReceiver(self, "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(other); });
+            ForEachReceiver(w, self, "OnTriggerEnter",
+                            [&](Component& c) { c.OnTriggerEnter(other); });
             break;
         case Phase::Stay:
-            ForEachReceiver(self, "OnTriggerStay", [&](Component& c) { c.OnTriggerStay(other); });
+            ForEachReceiver(w, self, "OnTriggerStay",
+                            [&](Component& c) { c.OnTriggerStay(other); });
             break;
         case Phase::Exit:
-            ForEachReceiver(self, "OnTriggerExit", [&](Component& c) { c.OnTriggerExit(other); });
+            ForEachReceiver(w, self, "OnTriggerExit",
+                            [&](Component& c) { c.OnTriggerExit(other); });
             break;
     }
 }
 
-void SendCollision(PhysicsWorld::Impl::Phase phase, Collider* self, const Collision& col) {
+void SendCollision(const PhysicsWorld::Impl& w, PhysicsWorld::Impl::Phase phase, Collider* self,
+                   const Collision& col) {
     using Phase = PhysicsWorld::Impl::Phase;
     switch (phase) {
         case Phase::Enter:
-            ForEachReceiver(self, "OnCollisionEnter",
+            ForEachReceiver(w, self, "OnCollisionEnter",
                             [&](Component& c) { c.OnCollisionEnter(col); });
             break;
         case Phase::Stay:
-            ForEachReceiver(self, "OnCollisionStay", [&](Component& c) { c.OnCollisionStay(col); });
+            ForEachReceiver(w, self, "OnCollisionStay",
+                            [&](Component& c) { c.OnCollisionStay(col); });
             break;
         case Phase::Exit:
-            ForEachReceiver(self, "OnCollisionExit", [&](Component& c) { c.OnCollisionExit(col); });
+            ForEachReceiver(w, self, "OnCollisionExit",
+                            [&](Component& c) { c.OnCollisionExit(col); });
             break;
     }
 }
 
 // The touch as seen from `self` (either side of the pair).
-Collision MakeCollision(const PhysicsWorld::Impl::Touch& t, Collider* self, Collider* other,
-                        Vector3 relativeVelocity) {
+Collision MakeCollision(const PhysicsWorld::Impl& w, const PhysicsWorld::Impl::Touch& t,
+                        Collider* self, Collider* other, Vector3 relativeVelocity) {
     bool flip = self != t.a;
     Collision col;
     col.collider = other;
-    col.rigidbody = other->attachedRigidbody();
+    col.rigidbody = w.AttachedBody(other);
     col.contacts = t.contacts;
     if (flip) {
         for (ContactPoint& cp : col.contacts) {
@@ -85,6 +94,16 @@ Collision MakeCollision(const PhysicsWorld::Impl::Touch& t, Collider* self, Coll
 }
 
 }  // namespace
+
+// A static collider whose parents have not changed since the last sync has
+// no body: most reports are of the road, and walking its parents for one is
+// most of what a report costs.
+Rigidbody* PhysicsWorld::Impl::AttachedBody(const Collider* c) const {
+    const ColliderHandle* h = c->handle_;
+    if (h && !h->owner && !structureDirty && ChainStamp(c->transform(), nullptr) == h->stamp)
+        return nullptr;
+    return c->attachedRigidbody();
+}
 
 ColliderHandle* PhysicsWorld::Impl::ColliderAt(const ObjectRef& ref, int childIndex) const {
     if (ref.single) return ref.single;
@@ -182,15 +201,15 @@ void PhysicsWorld::Impl::DeliverEvents() {
             Collider* other = side == 0 ? e.b.get() : e.a.get();
             if (!self || !other || !self->handle_) continue;
             if (e.trigger) {
-                SendTrigger(e.phase, self, other);
+                SendTrigger(*this, e.phase, self, other);
                 continue;
             }
             auto before = [](const Collider* c) {
                 return c->handle_ && c->handle_->owner ? c->handle_->owner->preStepVelocity
                                                        : Vector3{};
             };
-            SendCollision(e.phase, self,
-                          MakeCollision(e.touch, self, other, before(self) - before(other)));
+            SendCollision(*this, e.phase, self,
+                          MakeCollision(*this, e.touch, self, other, before(self) - before(other)));
         }
     }
 }

@@ -160,6 +160,8 @@ struct PhysicsWorld::Impl {
     void UpdatePairs();
     void DeliverEvents();
     ColliderHandle* ColliderAt(const ObjectRef& ref, int childIndex) const;
+    // The body a collider moves with, as Collider::attachedRigidbody finds it.
+    Rigidbody* AttachedBody(const Collider* c) const;
 
     // ---- vehicles (bullet_vehicle.cpp) ----
     void UpdateVehicle(BodyHandle& b, float dt);
