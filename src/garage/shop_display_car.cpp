@@ -1,5 +1,6 @@
 #include "garage/shop_display_car.h"
 
+#include <memory>
 #include <string>
 
 #include "content/car_record.h"
@@ -21,9 +22,9 @@ GameObject* Child(GameObject* parent, const std::string& name, Vector3 localPosi
     return go;
 }
 
-engine::MeshRenderer* AddMesh(GameObject* go, engine::Mesh mesh,
+engine::MeshRenderer* AddMesh(GameObject* go, std::shared_ptr<engine::Mesh> mesh,
                               std::shared_ptr<engine::Material> material) {
-    go->AddComponent<engine::MeshFilter>()->mesh = std::make_shared<engine::Mesh>(std::move(mesh));
+    go->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
     renderer->castShadows = false;
     renderer->SetSharedMaterial(std::move(material));
@@ -40,16 +41,21 @@ ShopDisplayCar BuildShopDisplayCar(GameObject* parent, const content::CarRecord&
     GameObject* body = Child(car.root, "Body", {0.0f, b.groundClearance + b.height * 0.5f, 0.0f});
     car.body = std::make_shared<engine::Material>();
     WriteCarBodyLook(*car.body, r, look);
-    car.bodyRenderer =
-        AddMesh(body, engine::Mesh::Box(Vector3{b.width, b.height, b.length}), car.body);
+    car.bodyRenderer = AddMesh(
+        body,
+        std::make_shared<engine::Mesh>(engine::Mesh::Box(Vector3{b.width, b.height, b.length})),
+        car.body);
     auto tyre = std::make_shared<engine::Material>();
     WriteCarWheelLook(*tyre, r.wheelSets.normal, r, look);
     const content::WheelSetLook& set = r.wheelSets.normal;
+    // The shop builds every car's display at each scene load: the four tyres share one mesh.
+    const auto tyreMesh =
+        std::make_shared<engine::Mesh>(engine::Mesh::Cylinder(set.radius, set.width, 12));
     for (int i = 0; i < 4; ++i) {
         GameObject* wheel = Child(car.root, "Wheel" + std::to_string(i), r.wheels.positions[i]);
         GameObject* t = Child(wheel, "Tyre", {});
         t->transform()->SetLocalEulerAngles(Vector3{0.0f, 0.0f, 90.0f});
-        AddMesh(t, engine::Mesh::Cylinder(set.radius, set.width, 12), tyre);
+        AddMesh(t, tyreMesh, tyre);
     }
     return car;
 }

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/core/app_statics.h"
 #include "engine/core/game_object.h"
@@ -37,11 +39,41 @@ std::optional<std::array<std::string, language_slots::kCount>>& ShippedCache() {
     return cache;
 }
 
+// The last file split into lines, kept with its text: a scene's labels look up
+// hundreds of lines, each of which would otherwise split the whole file again.
+struct SplitFile {
+    std::string text;
+    std::vector<std::string> lines;
+};
+struct SplitFiles {
+    std::array<SplitFile, 2> files;  // the language shown, and English behind it
+    size_t lastUsed = 0;
+};
+SplitFiles& SplitCache() {
+    static SplitFiles cache;
+    return cache;
+}
+
 const bool staticsRegistered = engine::AppStatics::Register([] {
     LocalizationManager::instance = nullptr;
     Said().clear();
     ShippedCache().reset();
+    SplitCache() = {};
 });
+
+// The lines stay valid until two other files have been split since.
+const std::vector<std::string>& LinesOf(const engine::TextAsset& file) {
+    SplitFiles& cache = SplitCache();
+    for (size_t i = 0; i < cache.files.size(); ++i)
+        if (cache.files[i].text == file.text) {
+            cache.lastUsed = i;
+            return cache.files[i].lines;
+        }
+    const size_t older = 1 - cache.lastUsed;
+    cache.files[older] = {file.text, language_file::SplitLines(file.text)};
+    cache.lastUsed = older;
+    return cache.files[older].lines;
+}
 
 void SayOnce(const std::string& message) {
     if (Said().insert(message).second) engine::Log::Error(kModule, "{}", message);
@@ -112,16 +144,15 @@ std::string LocalizationManager::Lookup(
         path = english;
         file = Read(path);
     }
-    std::vector<std::string> lines =
-        file ? language_file::SplitLines(file->text) : std::vector<std::string>{};
+    static const std::vector<std::string> kNoLines;
+    const std::vector<std::string>& lines = file ? LinesOf(*file) : kNoLines;
     std::string text;
     if (line >= 0 && static_cast<size_t>(line) < lines.size()) {
         text = lines[static_cast<size_t>(line)];
     } else if (path != english) {
         // A translation shorter than English shows the English line rather than nothing.
         std::shared_ptr<engine::TextAsset> reference = Read(english);
-        std::vector<std::string> englishLines =
-            reference ? language_file::SplitLines(reference->text) : std::vector<std::string>{};
+        const std::vector<std::string>& englishLines = reference ? LinesOf(*reference) : kNoLines;
         if (line >= 0 && static_cast<size_t>(line) < englishLines.size())
             text = englishLines[static_cast<size_t>(line)];
         SayOnce(fmt::format("'{}' has no line {}; the English line is shown", path, line));
@@ -129,7 +160,7 @@ std::string LocalizationManager::Lookup(
         SayOnce(fmt::format("line {} is past the end of '{}' ({} lines); it shows no text", line,
                             path, lines.size()));
     }
-    if (keep) *keep = std::move(lines);
+    if (keep && *keep != lines) *keep = lines;
     return shape && slot == language_slots::kArabic ? arabic_shaper::Shape(text) : text;
 }
 
