@@ -1,5 +1,6 @@
 #include "garage/shop_display_car.h"
 
+#include <memory>
 #include <string>
 
 #include "content/car_record.h"

@@ -14,10 +14,6 @@ namespace {
 const bool staticsRegistered =
     engine::AppStatics::Register([] { FinishTimes::instance = nullptr; });
 
-float SpeedOf(engine::GameObject* car) {
-    const Vehicle* v = car ? car->GetComponent<Vehicle>() : nullptr;
-    return v ? v->KMh : 0.0f;
-}
 }  // namespace
 
 float FinishTimes::SecondsToLine(float distanceMetres, float kmh) {
@@ -61,16 +57,22 @@ void FinishTimes::Update() {
     }
     if (!running) return;
     clock_ += engine::Time::deltaTime();
-    std::vector<engine::GameObject*> cars = lm->enemyList;
-    cars.push_back(lm->player);
-    for (engine::GameObject* car : cars) {
-        if (!car) continue;
-        Seen* s = Track(car);
-        if (!s) {
-            seen_.push_back({engine::Ref<engine::GameObject>(car), 0.0f, 0.0f});
-            s = &seen_.back();
-        }
-        s->z = car->transform()->position().z;
-        s->kmh = SpeedOf(car);
+    for (engine::GameObject* car : lm->enemyList) Note(car);
+    Note(lm->player);
+}
+
+void FinishTimes::Note(engine::GameObject* car) {
+    if (!car) return;
+    Seen* s = Track(car);
+    if (!s) {
+        seen_.push_back({engine::Ref<engine::GameObject>(car), 0.0f, 0.0f, {}});
+        s = &seen_.back();
     }
+    s->z = car->transform()->position().z;
+    Vehicle* v = s->vehicle.get();
+    if (!v || v->destroyRequested()) {
+        v = car->GetComponent<Vehicle>();
+        s->vehicle = engine::Ref<Vehicle>(v);
+    }
+    s->kmh = v ? v->KMh : 0.0f;
 }

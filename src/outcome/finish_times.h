@@ -15,6 +15,7 @@
 namespace engine {
 class GameObject;
 }
+class Vehicle;
 
 class FinishTimes : public engine::Behaviour {
   public:
@@ -41,9 +42,11 @@ class FinishTimes : public engine::Behaviour {
   private:
     struct Seen {
         engine::Ref<engine::GameObject> car;
-        float z = 0.0f, kmh = 0.0f;  // in the last running frame
+        float z = 0.0f, kmh = 0.0f;    // in the last running frame
+        engine::Ref<Vehicle> vehicle;  // the car's, found once rather than every frame
     };
     Seen* Track(engine::GameObject* car);
+    void Note(engine::GameObject* car);  // where the car is and how fast it goes
 
     float clock_ = 0.0f;
     std::vector<Seen> seen_;

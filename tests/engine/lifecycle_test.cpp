@@ -237,3 +237,31 @@ TEST(LifecyclePhases, EachPhaseReachesItsOwnClassesInOrderAcrossStartsDisablesAn
 }
 
 }  // namespace
+
+namespace {
+
+// The world frees an object from wherever it holds it, whichever was freed
+// before it: the last object takes a freed one's place each time.
+TEST(LifecycleRegression, ObjectsAreFreedInAnyOrder) {
+    const std::vector<std::vector<int>> orders = {
+        {1, 3, 0, 2}, {3, 2, 1, 0}, {0, 1, 2, 3}, {2, 0, 3, 1}};
+    for (const std::vector<int>& order : orders) {
+        World world;
+        const size_t before = world.objectCount();
+        std::vector<GameObject*> made;
+        std::vector<uint64_t> ids;
+        for (int i = 0; i < 4; ++i) {
+            made.push_back(GameObject::Create("O" + std::to_string(i)));
+            ids.push_back(made.back()->GetInstanceID());
+        }
+        size_t left = 4;
+        for (int i : order) {
+            world.DestroyImmediate(made[static_cast<size_t>(i)]);
+            --left;
+            EXPECT_FALSE(Object::IsAlive(ids[static_cast<size_t>(i)])) << "object " << i;
+            EXPECT_EQ(world.objectCount(), before + left) << "after object " << i;
+        }
+    }
+}
+
+}  // namespace

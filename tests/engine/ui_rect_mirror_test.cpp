@@ -112,4 +112,28 @@ TEST_F(RectMirrorTest, ANewScreenSizeMovesStretchedElements) {
     ExpectMirrorsCurrent("a wide screen");
 }
 
+// A setter deep in a tall tree (more levels than the placement walk keeps on
+// its stack) mirrors from the canvas down, as the UI pass would.
+TEST_F(UiFixture, ASetterDeepInATallTreeKeepsItsMirrorCurrent) {
+    std::vector<RectTransform*> chain;
+    GameObject* parent = root();
+    for (int depth = 0; depth < 40; ++depth) {
+        RectTransform* rt = RectTransform::Create("Level" + std::to_string(depth), parent);
+        rt->SetAnchors({0.05f, 0.1f}, {0.95f, 0.9f});
+        rt->SetSizeDelta({-4, -2});
+        rt->SetPivot({0.25f, 0.75f});
+        chain.push_back(rt);
+        parent = rt->gameObject();
+    }
+    for (size_t leaf : {chain.size() - 1, size_t{30}, size_t{3}}) {
+        chain[leaf]->SetAnchoredPosition({7.0f + static_cast<float>(leaf), -3.0f});
+        for (RectTransform* rt : chain) {
+            const Vector3 mirrored = rt->transform()->localPosition();
+            const Vector2 wanted = rt->frame().localPosition;
+            EXPECT_NEAR(mirrored.x, wanted.x, 1e-3f) << rt->gameObject()->name;
+            EXPECT_NEAR(mirrored.y, wanted.y, 1e-3f) << rt->gameObject()->name;
+        }
+    }
+}
+
 }  // namespace

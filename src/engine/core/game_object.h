@@ -69,6 +69,7 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool dontDestroyOnLoad_ = false;
+    size_t worldSlot_ = 0;  // where the world holds it: a scene unload frees thousands
 };
 
 // ---- templates -------------------------------------------------------------

@@ -86,6 +86,7 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->name = std::move(name);
+    go->worldSlot_ = objects_.size();
     objects_.push_back(std::move(owned));
     roots_.push_back(go);
     auto t = std::unique_ptr<Transform>(new Transform());
@@ -270,10 +271,10 @@ void World::DestroyGameObjectTree(GameObject* go) {
     }
     std::erase(roots_, go);
     go->components_.clear();
-    auto it =
-        std::find_if(objects_.begin(), objects_.end(), [go](auto& p) { return p.get() == go; });
-    if (it != objects_.end()) {
-        std::swap(*it, objects_.back());
+    const size_t slot = go->worldSlot_;
+    if (slot < objects_.size() && objects_[slot].get() == go) {
+        std::swap(objects_[slot], objects_.back());
+        objects_[slot]->worldSlot_ = slot;
         objects_.pop_back();  // deletes go
     }
 }
@@ -500,17 +501,21 @@ void World::Resume(const std::shared_ptr<RoutineState>& s) {
 void World::ResumeRoutines(int phase) {
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<RoutineState> s = routines_[i];
-        if (s->done || s->running) continue;
-        if (!Object::IsAlive(s->ownerId)) {
+        // Most routines are still waiting: they are looked at through the list,
+        // and held (the list may grow under a resumed one) only to be run or killed.
+        const RoutineState& waiting = *routines_[i];
+        if (waiting.done || waiting.running) continue;
+        if (!Object::IsAlive(waiting.ownerId)) {
+            std::shared_ptr<RoutineState> s = routines_[i];
             KillRoutine(*s);
             continue;
         }
-        const Routine::Wait& w = s->handle.promise().wait;
+        const Routine::Wait& w = waiting.handle.promise().wait;
         bool ready = w.kind == WaitKind::Child
-                         ? (s->child && s->child->done && phase == kPhaseUpdate)
+                         ? (waiting.child && waiting.child->done && phase == kPhaseUpdate)
                          : Ready(w, time_, phase);
         if (!ready) continue;
+        std::shared_ptr<RoutineState> s = routines_[i];
         s->child.reset();
         Resume(s);
     }

@@ -144,6 +144,12 @@ Mesh Mesh::Cylinder(float radius, float height, int segments) {
     Mesh m;
     m.name = "Cylinder";
     float hy = height * 0.5f;
+    const size_t sideVertices = 2 * static_cast<size_t>(segments + 1);
+    const size_t capVertices = 6 * static_cast<size_t>(segments);
+    m.vertices.reserve(sideVertices + capVertices);
+    m.normals.reserve(sideVertices + capVertices);
+    m.uv.reserve(sideVertices + capVertices);
+    m.triangles.reserve(6 * static_cast<size_t>(segments) + capVertices);
     // Side: a column of two vertices per step, the seam duplicated so u runs 0..1.
     for (int i = 0; i <= segments; ++i) {
         float u = static_cast<float>(i) / segments;
@@ -165,17 +171,24 @@ Mesh Mesh::Cylinder(float radius, float height, int segments) {
         else
             m.triangles.insert(m.triangles.end(), {a, d, b, a, c, d});
     }
-    // Caps: a fan per end.
+    // Caps: a fan per end. The rim's angles are the same for both ends and for
+    // the step either side of them, so each cosine and sine is taken once.
+    std::vector<float> rimCos(static_cast<size_t>(segments) + 1),
+        rimSin(static_cast<size_t>(segments) + 1);
+    for (int i = 0; i <= segments; ++i) {
+        const float a = 2.0f * Mathf::PI * i / segments;
+        rimCos[static_cast<size_t>(i)] = std::cos(a);
+        rimSin[static_cast<size_t>(i)] = std::sin(a);
+    }
     for (float y : {-hy, hy}) {
         Vector3 n = y < 0 ? Vector3::down() : Vector3::up();
         Vector3 centre{0, y, 0};
-        for (int i = 0; i < segments; ++i) {
-            float a0 = 2.0f * Mathf::PI * i / segments, a1 = 2.0f * Mathf::PI * (i + 1) / segments;
-            Vector3 p0{std::cos(a0) * radius, y, std::sin(a0) * radius};
-            Vector3 p1{std::cos(a1) * radius, y, std::sin(a1) * radius};
-            AddTriangle(m, centre, p0, p1, n, {0.5f, 0.5f},
-                        {0.5f + 0.5f * std::cos(a0), 0.5f + 0.5f * std::sin(a0)},
-                        {0.5f + 0.5f * std::cos(a1), 0.5f + 0.5f * std::sin(a1)});
+        for (size_t i = 0; i < static_cast<size_t>(segments); ++i) {
+            const float c0 = rimCos[i], s0 = rimSin[i], c1 = rimCos[i + 1], s1 = rimSin[i + 1];
+            Vector3 p0{c0 * radius, y, s0 * radius};
+            Vector3 p1{c1 * radius, y, s1 * radius};
+            AddTriangle(m, centre, p0, p1, n, {0.5f, 0.5f}, {0.5f + 0.5f * c0, 0.5f + 0.5f * s0},
+                        {0.5f + 0.5f * c1, 0.5f + 0.5f * s1});
         }
     }
     return m;

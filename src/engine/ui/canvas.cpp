@@ -38,7 +38,7 @@ bool Canvas::isRootCanvas() const {
 }
 
 float Canvas::ScaleFactorFor(Vector2 screenPx) const {
-    const CanvasScaler* scaler = gameObject() ? GetComponent<CanvasScaler>() : nullptr;
+    const CanvasScaler* scaler = gameObject() ? UiParts::Of(gameObject()).scaler : nullptr;
     if (!scaler || !scaler->enabled()) return 1.0f;
     return scaler->ScaleFactorFor(screenPx);
 }

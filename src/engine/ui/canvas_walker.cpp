@@ -32,10 +32,12 @@ struct Walk {
             if (!c->activeSelf() || c->destroyRequested()) continue;
             const Parts& cp = UiParts::Of(c);
             if (cp.canvas && !cp.canvas->enabled()) continue;
-            RectFrame cf =
-                cp.rect ? cp.rect->ChildFrame(frame) : RectTransform::PointFrame(*child, frame);
+            // Only the draw list and hit tests read where an element lands on the canvas.
+            const bool mapped = flags & CanvasWalker::kCollect;
+            RectFrame cf = cp.rect ? cp.rect->ChildFrame(frame, mapped)
+                                   : RectTransform::PointFrame(*child, frame, mapped);
             CanvasGroup::Effect cg =
-                cp.group && cp.group->enabled() ? cp.group->Apply(groups) : groups;
+                mapped && cp.group && cp.group->enabled() ? cp.group->Apply(groups) : groups;
             Node(c, cp, cf, cg);
         }
     }

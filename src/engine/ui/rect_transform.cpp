@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/selectable.h"
@@ -85,20 +86,46 @@ Placement PlacementIn(const GameObject* go, const Placement& parent) {
     return p;
 }
 
-// As FrameOfObject: canvas space begins at the topmost Canvas, found walking
-// down from the root. `underCanvas` tells whether one was met at or above `go`.
-Placement PlacementOfObject(const GameObject* go, Vector2 canvasSize, bool& underCanvas) {
-    Placement parent;
-    underCanvas = false;
-    if (const Transform* p = go->transform()->parent())
-        parent = PlacementOfObject(p->gameObject(), canvasSize, underCanvas);
-    if (!underCanvas && UiParts::Of(go).canvas) {
-        underCanvas = true;
-        Placement c;
-        c.size = canvasSize;
-        return c;
+// As FrameOfObject: canvas space begins at the topmost Canvas above `go`, or
+// at the root where there is none. One walk up finds it (and so the canvas
+// size) for a setter that runs every frame.
+Placement PlacementOfObject(const GameObject* go) {
+    constexpr size_t kShallow = 32;
+    const GameObject* shallow[kShallow];
+    std::vector<const GameObject*> deep;
+    size_t n = 0;
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        if (n < kShallow) {
+            shallow[n] = t->gameObject();
+        } else {
+            if (deep.empty()) deep.assign(shallow, shallow + kShallow);
+            deep.push_back(t->gameObject());
+        }
+        ++n;
     }
-    return PlacementIn(go, parent);
+    const GameObject* const* chain = deep.empty() ? shallow : deep.data();
+    size_t top = n;  // the topmost object with a canvas, n when none
+    const Canvas* canvas = nullptr;
+    for (size_t i = 0; i < n; ++i)
+        if (const Canvas* c = UiParts::Of(chain[i]).canvas) {
+            top = i;
+            canvas = c;
+        }
+    Placement p;
+    size_t i = n - 1;
+    if (canvas) {
+        p.size = canvas->size();
+        if (top == 0) return p;
+        i = top - 1;
+    } else {
+        p = PlacementIn(chain[i], p);
+        if (i == 0) return p;
+        --i;
+    }
+    for (;; --i) {
+        p = PlacementIn(chain[i], p);
+        if (i == 0) return p;
+    }
 }
 
 // StoreMirror reads only the local position of a frame.
@@ -214,13 +241,13 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 
 // ---- derived ---------------------------------------------------------------------
 
-RectFrame RectTransform::ChildFrame(const RectFrame& parent) const {
+RectFrame RectTransform::ChildFrame(const RectFrame& parent, bool toCanvas) const {
     RectFrame f;
     Vector2 ps = parent.size;
     f.size = Vector2::Scale(ps, anchorMax_ - anchorMin_) + sizeDelta_;
     f.pivot = pivot_;
     f.localPosition = PlacedIn(*this, ps, parent.pivot);
-    f.toCanvas = parent.toCanvas * LocalMap(f.localPosition, transform());
+    if (toCanvas) f.toCanvas = parent.toCanvas * LocalMap(f.localPosition, transform());
     return f;
 }
 
@@ -293,7 +320,7 @@ const UiParts& RectTransform::parts() const {
     auto doomed = [](const Object* o) { return o && o->destroyRequested(); };
     bool stale = list.size() != partsCount_ || lastId != partsLastId_ || doomed(parts_.canvas) ||
                  doomed(parts_.group) || doomed(parts_.graphic) || doomed(parts_.layout) ||
-                 doomed(parts_.selectable);
+                 doomed(parts_.selectable) || doomed(parts_.scaler);
     if (stale) {
         parts_ = UiParts::Gather(gameObject());
         partsCount_ = list.size();
@@ -304,11 +331,11 @@ const UiParts& RectTransform::parts() const {
 
 // ---- the mirrored Transform ------------------------------------------------------
 
-RectFrame RectTransform::PointFrame(const Transform& t, const RectFrame& parent) {
+RectFrame RectTransform::PointFrame(const Transform& t, const RectFrame& parent, bool toCanvas) {
     RectFrame f;
     Vector3 p = t.localPosition();
     f.localPosition = {p.x, p.y};
-    f.toCanvas = parent.toCanvas * LocalMap(f.localPosition, &t);
+    if (toCanvas) f.toCanvas = parent.toCanvas * LocalMap(f.localPosition, &t);
     return f;
 }
 
@@ -323,8 +350,7 @@ void RectTransform::StoreMirror(const RectFrame& f) {
 
 // Only this element and the ones below it can have moved within their parents.
 void RectTransform::SyncTransforms() {
-    bool underCanvas = false;
-    Placement p = PlacementOfObject(gameObject(), CanvasSizeOf(gameObject()), underCanvas);
+    Placement p = PlacementOfObject(gameObject());
     StoreMirror(MirrorOf(p));
     SyncTree(gameObject(), p);
 }
@@ -334,9 +360,7 @@ void RectTransform::Changed(bool sizeChanged) {
     if (sizeChanged) {
         SyncTransforms();
     } else {
-        bool underCanvas = false;
-        StoreMirror(
-            MirrorOf(PlacementOfObject(gameObject(), CanvasSizeOf(gameObject()), underCanvas)));
+        StoreMirror(MirrorOf(PlacementOfObject(gameObject())));
     }
 }
 

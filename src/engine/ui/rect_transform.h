@@ -101,12 +101,14 @@ class RectTransform : public Component {
     Canvas* canvas() const;
 
     // ---- for the UI pass ----
-    // The frame of this element inside a parent frame.
-    RectFrame ChildFrame(const RectFrame& parent) const;
+    // The frame of this element inside a parent frame. Without `toCanvas` the
+    // frame's map to canvas space is left as it is (the layout pass reads only
+    // sizes and positions, and the map costs a rotation per element).
+    RectFrame ChildFrame(const RectFrame& parent, bool toCanvas = true) const;
     // The frame for a given canvas size.
     RectFrame FrameFor(Vector2 canvasSize) const;
     // The frame of an object without a RectTransform: a point at its Transform's position.
-    static RectFrame PointFrame(const Transform& t, const RectFrame& parent);
+    static RectFrame PointFrame(const Transform& t, const RectFrame& parent, bool toCanvas = true);
     // Writes the mirrored Transform position of this element and its descendants.
     void SyncTransforms();
     // Writes this element's mirrored Transform position from its frame.

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
@@ -23,7 +24,8 @@ UiParts UiParts::Gather(const GameObject* go) {
         if (!p.selectable && (p.selectable = dynamic_cast<Selectable*>(c))) continue;
         if (!p.group && (p.group = dynamic_cast<CanvasGroup*>(c))) continue;
         if (!p.layout && (p.layout = dynamic_cast<LayoutGroup*>(c))) continue;
-        if (!p.canvas) p.canvas = dynamic_cast<Canvas*>(c);
+        if (!p.canvas && (p.canvas = dynamic_cast<Canvas*>(c))) continue;
+        if (!p.scaler) p.scaler = dynamic_cast<CanvasScaler*>(c);
     }
     return p;
 }

@@ -9,6 +9,7 @@ namespace engine {
 
 class Canvas;
 class CanvasGroup;
+class CanvasScaler;
 class GameObject;
 class Graphic;
 class LayoutGroup;
@@ -22,6 +23,7 @@ struct UiParts {
     Graphic* graphic = nullptr;
     LayoutGroup* layout = nullptr;
     Selectable* selectable = nullptr;
+    CanvasScaler* scaler = nullptr;  // read for every frame's canvas size
 
     // The first of each kind that is not being destroyed.
     static UiParts Gather(const GameObject* object);

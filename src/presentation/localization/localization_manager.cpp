@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/core/app_statics.h"
 #include "engine/core/game_object.h"
