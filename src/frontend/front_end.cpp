@@ -259,6 +259,10 @@ void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeco
         return;
     }
     collector_.Collect(world, frame_);
+    std::vector<WantedPicture> wanted;
+    for (const DrawCall& call : frame_.draws)
+        if (!call.material.mainTexture.empty()) wanted.push_back({call.material.mainTexture, true});
+    textures_.Prepare(wanted);
     scene_.Draw(frame_, frameTarget_, textures_);
     frameTarget_.Bind();
     imgui_.NewFrame(width, height, deltaSeconds, fromWindow);

@@ -163,7 +163,14 @@ void UiRenderer::Draw(ImDrawList* list, const UiFonts& fonts, TextureLibrary& te
     if (!ui || !list || width <= 0 || height <= 0) return;
     const Vector2 screen = ui->screenSize();
     const float sx = width / screen.x, sy = height / screen.y;
-    for (const engine::UiDrawItem& item : ui->BuildDrawList()) {
+    const std::vector<engine::UiDrawItem> items = ui->BuildDrawList();
+    std::vector<WantedPicture> wanted;
+    for (const engine::UiDrawItem& item : items)
+        if (auto* image = dynamic_cast<const engine::Image*>(item.graphic);
+            image && !image->sprite.empty() && item.color.a > 0.0f)
+            wanted.push_back({image->sprite, false});
+    textures.Prepare(wanted);
+    for (const engine::UiDrawItem& item : items) {
         Vector2 corners[4];
         for (int i = 0; i < 4; ++i)
             corners[i] = {item.screenCorners[i].x * sx, item.screenCorners[i].y * sy};
