@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <future>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -26,11 +27,14 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(const FrontEndSettings& settings, std
 }
 
 bool FrontEnd::Init(const FrontEndSettings& settings, std::string* error) {
+    // The font atlas is CPU work alone: it is rasterized while SDL and the GL driver start.
+    std::future<ImGuiLayer::Fonts> fonts =
+        std::async(std::launch::async, &ImGuiLayer::BuildFonts, 1.0f);
     window_ = Window::Create(settings.window, error);
     if (!window_) return false;
     settingsFpsCap_ = settings.window.fpsCap;
     screenshotFolder_ = settings.screenshotFolder;
-    if (!imgui_.Init(*window_, error)) return false;
+    if (!imgui_.Init(*window_, fonts.get(), error)) return false;
     if (!scene_.Init(error)) return false;
     collector_.AddDresser(&demo_);
     collector_.AddMaterialDrawer(&carModels_);
