@@ -36,6 +36,7 @@ bool FrontEnd::Init(const FrontEndSettings& settings, std::string* error) {
     screenshotFolder_ = settings.screenshotFolder;
     if (!imgui_.Init(*window_, fonts.get(), error)) return false;
     if (!scene_.Init(error)) return false;
+    if (!settings.window.hidden && !present_.Init(error)) return false;
     collector_.AddDresser(&demo_);
     collector_.AddMaterialDrawer(&carModels_);
     collector_.AddDresser(&scenery_);
@@ -280,11 +281,9 @@ void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeco
 }
 
 void FrontEnd::PresentToWindow(int width, int height) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget_.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frameTarget_.width(), frameTarget_.height(), 0, 0, width, height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    present_.Draw(frameTarget_.colorTexture(), frameTarget_.width(), frameTarget_.height(), width,
+                  height);
     window_->Present();
 }
 
