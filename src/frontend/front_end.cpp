@@ -267,6 +267,7 @@ void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeco
     std::vector<WantedPicture> wanted;
     for (const DrawCall& call : frame_.draws)
         if (!call.material.mainTexture.empty()) wanted.push_back({call.material.mainTexture, true});
+    ui_.CollectPictures(wanted);
     textures_.Prepare(wanted);
     scene_.Draw(frame_, frameTarget_, textures_);
     frameTarget_.Bind();
