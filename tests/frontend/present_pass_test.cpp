@@ -60,7 +60,6 @@ TEST(PresentPassTest, TheWindowShowsTheFrameTexelForPixel) {
         glEnable(GL_BLEND);  // left over from a frame: the pass must not blend
         pass.Draw(frame.colorTexture(), frame.width(), frame.height(), kW, kH);
         const Bitmap got = ReadWindow(kW, kH);
-        testing::DumpForInspection(got);
         int wrong = 0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
