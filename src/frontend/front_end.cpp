@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <future>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -26,12 +27,16 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(const FrontEndSettings& settings, std
 }
 
 bool FrontEnd::Init(const FrontEndSettings& settings, std::string* error) {
+    // The font atlas is CPU work alone: it is rasterized while SDL and the GL driver start.
+    std::future<ImGuiLayer::Fonts> fonts =
+        std::async(std::launch::async, &ImGuiLayer::BuildFonts, 1.0f);
     window_ = Window::Create(settings.window, error);
     if (!window_) return false;
     settingsFpsCap_ = settings.window.fpsCap;
     screenshotFolder_ = settings.screenshotFolder;
-    if (!imgui_.Init(*window_, error)) return false;
+    if (!imgui_.Init(*window_, fonts.get(), error)) return false;
     if (!scene_.Init(error)) return false;
+    if (!settings.window.hidden && !present_.Init(error)) return false;
     collector_.AddDresser(&demo_);
     collector_.AddMaterialDrawer(&carModels_);
     collector_.AddDresser(&scenery_);
@@ -264,6 +269,11 @@ void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeco
     pictures_.Draw(collector_, scene_, textures_,
                    uiHeight > 0 ? static_cast<float>(height) / uiHeight : 1.0f);
     collector_.Collect(world, frame_);
+    std::vector<WantedPicture> wanted;
+    for (const DrawCall& call : frame_.draws)
+        if (!call.material.mainTexture.empty()) wanted.push_back({call.material.mainTexture, true});
+    ui_.CollectPictures(wanted);
+    textures_.Prepare(wanted);
     scene_.Draw(frame_, frameTarget_, textures_);
     frameTarget_.Bind();
     imgui_.NewFrame(width, height, deltaSeconds, fromWindow);
@@ -277,11 +287,9 @@ void FrontEnd::Draw(engine::World& world, int width, int height, float deltaSeco
 }
 
 void FrontEnd::PresentToWindow(int width, int height) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget_.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frameTarget_.width(), frameTarget_.height(), 0, 0, width, height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    present_.Draw(frameTarget_.colorTexture(), frameTarget_.width(), frameTarget_.height(), width,
+                  height);
     window_->Present();
 }
 

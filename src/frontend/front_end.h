@@ -26,6 +26,7 @@
 #include "frontend/input_map.h"
 #include "frontend/layout_check.h"
 #include "frontend/picture_targets.h"
+#include "frontend/present_pass.h"
 #include "frontend/render_target.h"
 #include "frontend/roadside_scenery.h"
 #include "frontend/scene_collector.h"
@@ -104,6 +105,7 @@ class FrontEnd {
     // The player's desktop choices as last applied (the command line's until they change).
     engine::DesktopOptions desktop_;
     ImGuiLayer imgui_;
+    PresentPass present_;
     TextureLibrary textures_;
     SceneCollector collector_;
     DemoDressing demo_;

@@ -24,37 +24,56 @@ ImGuiLayer::~ImGuiLayer() {
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
 }
 
-bool ImGuiLayer::Init(Window& window, std::string* error) {
+ImGuiLayer::Fonts ImGuiLayer::BuildFonts(float pixelScale) {
+    Fonts built;
+    built.pixelScale = pixelScale;
     for (const char* f : {kFontRegular, kFontBold, kFontArabic, kFontArabicBold})
         if (!std::filesystem::exists(f)) {
-            if (error)
-                *error = std::string("font file missing: ") + f +
-                         " (install fonts-dejavu-core, fonts-noto-core)";
-            return false;
+            built.missingFile = f;
+            return built;
         }
-    window_ = &window;
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;  // the debug panel's layout is not worth a file in the user's folder
-    io.LogFilename = nullptr;
+    auto atlas = std::make_unique<ImFontAtlas>();
+    const UiFonts fonts = BuildUiFonts(*atlas, kUiFontPixels, kDebugFontPixels * pixelScale);
+    if (!fonts.ui || !fonts.uiBold || !fonts.debug) return built;
+    built.atlas = std::move(atlas);
+    built.ui = fonts.ui;
+    built.uiBold = fonts.uiBold;
+    built.arabic = fonts.arabic;
+    built.arabicBold = fonts.arabicBold;
+    built.debug = fonts.debug;
+    return built;
+}
 
+bool ImGuiLayer::Init(Window& window, Fonts fonts, std::string* error) {
+    if (!fonts.missingFile.empty()) {
+        if (error)
+            *error = "font file missing: " + fonts.missingFile +
+                     " (install fonts-dejavu-core, fonts-noto-core)";
+        return false;
+    }
+    window_ = &window;
     int lw = 1, lh = 1, dw = 1, dh = 1;
     window.LogicalSize(lw, lh);
     window.DrawableSize(dw, dh);
     pixelScale_ = lw > 0 ? static_cast<float>(dw) / static_cast<float>(lw) : 1.0f;
-
-    UiFonts fonts = BuildUiFonts(*io.Fonts, kUiFontPixels, kDebugFontPixels * pixelScale_);
+    // The debug font is baked at the window's pixel scale, known only now it is open.
+    if (fonts.pixelScale != pixelScale_) fonts = BuildFonts(pixelScale_);
+    if (!fonts.atlas) {
+        if (error) *error = "the UI fonts did not load";
+        return false;
+    }
+    atlas_ = std::move(fonts.atlas);
     uiFont_ = fonts.ui;
     uiBoldFont_ = fonts.uiBold;
     arabicFont_ = fonts.arabic;
     arabicBoldFont_ = fonts.arabicBold;
     debugFont_ = fonts.debug;
-    if (!uiFont_ || !uiBoldFont_ || !debugFont_) {
-        if (error) *error = "the UI fonts did not load";
-        ImGui::DestroyContext();
-        return false;
-    }
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext(atlas_.get());
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the debug panel's layout is not worth a file in the user's folder
+    io.LogFilename = nullptr;
     io.FontDefault = debugFont_;
     ImGui::StyleColorsDark();
     ImGui::GetStyle().ScaleAllSizes(pixelScale_);

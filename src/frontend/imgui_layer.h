@@ -2,10 +2,12 @@
 // Dear ImGui on our window and GL context: the fonts (DejaVu Sans with Noto
 // Sans Arabic merged in), one frame at a time, drawn into the bound target.
 // The game's UI goes into the background draw list, the debug panel on top.
+#include <memory>
 #include <string>
 
 union SDL_Event;
 struct ImFont;
+struct ImFontAtlas;
 struct ImDrawList;
 
 namespace frontend {
@@ -23,8 +25,22 @@ class ImGuiLayer {
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
-    // Creates the context, loads the fonts, starts the backends; false with the reason.
-    bool Init(Window& window, std::string* error);
+    // The game's fonts rasterized for a window of `pixelScale` framebuffer pixels per
+    // window unit. It needs no context, so it may run on another thread while the
+    // window opens, provided nothing else calls ImGui meanwhile. No atlas when a
+    // font file is missing or does not load.
+    struct Fonts {
+        std::unique_ptr<ImFontAtlas> atlas;
+        ImFont *ui = nullptr, *uiBold = nullptr, *arabic = nullptr, *arabicBold = nullptr,
+               *debug = nullptr;
+        float pixelScale = 1.0f;
+        std::string missingFile;  // the first font file that is not there
+    };
+    static Fonts BuildFonts(float pixelScale);
+
+    // Creates the context on `fonts` (rebuilt when they were made for another
+    // pixel scale than the window's), starts the backends; false with the reason.
+    bool Init(Window& window, Fonts fonts, std::string* error);
     // Feeds an SDL event to ImGui (mouse, keys, text for the debug panel).
     void ProcessEvent(const SDL_Event& event);
     // Starts a frame of width × height framebuffer pixels. With `fromWindow` the
@@ -60,7 +76,8 @@ class ImGuiLayer {
     // pointer state, which can lag synthetic and remote input.
     bool pointerSeen_ = false;
     float pointerX_ = 0, pointerY_ = 0;
-    unsigned fontTexture_ = 0;  // GL texture name
+    unsigned fontTexture_ = 0;            // GL texture name
+    std::unique_ptr<ImFontAtlas> atlas_;  // shared with the context, which does not own it
 };
 
 }  // namespace frontend

@@ -26,4 +26,13 @@ Bitmap HalfSize(const Bitmap& image) {
     return out;
 }
 
+std::vector<Bitmap> MipChain(Bitmap image) {
+    std::vector<Bitmap> levels;
+    if (image.empty()) return levels;
+    levels.push_back(std::move(image));
+    while (levels.back().width > 1 || levels.back().height > 1)
+        levels.push_back(HalfSize(levels.back()));
+    return levels;
+}
+
 }  // namespace frontend

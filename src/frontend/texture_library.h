@@ -4,11 +4,13 @@
 // atlas. Needs a current context.
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/bitmap.h"
 
@@ -18,6 +20,13 @@ struct TextureInfo {
     GLuint id = 0;
     int width = 0, height = 0;
     bool bottomUp = false;  // rows run bottom up (a picture drawn by GL)
+};
+
+// A picture a frame is about to draw: a sprite (clamped at its edges) or a
+// material's main texture (repeating). `path` is read during the call only.
+struct WantedPicture {
+    std::string_view path;
+    bool repeat = false;
 };
 
 class TextureLibrary {
@@ -44,6 +53,11 @@ class TextureLibrary {
     void ForgetRendered(std::string_view name);
     // Id 0 when no picture of that name is drawn.
     TextureInfo Rendered(std::string_view name) const;
+    // Makes the pictures in `wanted` that are not kept yet, several at once on
+    // the CPU's cores, and keeps them, so Sprite and MainTexture find them made.
+    // A screen's first frame wants a dozen generated pictures, each milliseconds
+    // of drawing. What cannot be made is left for Sprite and MainTexture to report.
+    void Prepare(const std::vector<WantedPicture>& wanted);
 
     // GPU bytes held, for the debug panel.
     size_t bytes() const { return bytes_; }
@@ -52,8 +66,15 @@ class TextureLibrary {
     static GLuint Upload(const Bitmap& image, bool repeat, bool mipmaps);
 
   private:
+    // Makes a picture's pixels. It reads nothing of the engine (the resource it
+    // comes from is looked up before), so any thread may run it.
+    using PictureMaker = std::function<std::optional<Bitmap>(std::string& why)>;
+
+    static PictureMaker FindPicture(std::string_view path, std::string& why);
     static std::optional<Bitmap> Picture(std::string_view path, std::string& why);
-    TextureInfo Keep(const std::string& key, const Bitmap& image, bool repeat, bool mipmaps);
+    // `levels`: the picture and its mipmap levels (just the picture for none).
+    static GLuint UploadLevels(const std::vector<Bitmap>& levels, bool repeat);
+    TextureInfo Keep(const std::string& key, const std::vector<Bitmap>& levels, bool repeat);
     std::map<std::string, TextureInfo, std::less<>> textures_;
     std::set<std::string, std::less<>> reported_;
     std::map<std::string, TextureInfo, std::less<>> rendered_;

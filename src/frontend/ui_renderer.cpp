@@ -83,6 +83,13 @@ bool SliceBorder(const std::string& path, int border[4]) {
     return !sprite->generator.empty() && RecipeSliceBorder(sprite->generator, border);
 }
 
+// The sprite an item draws, if it draws one visibly.
+void AddPicture(const engine::UiDrawItem& item, std::vector<WantedPicture>& wanted) {
+    if (auto* image = dynamic_cast<const engine::Image*>(item.graphic);
+        image && !image->sprite.empty() && item.color.a > 0.0f)
+        wanted.push_back({image->sprite, false});
+}
+
 }  // namespace
 
 std::vector<TextRun> ParseRichText(const std::string& text, Color base, float baseSize, bool bold) {
@@ -156,14 +163,30 @@ std::vector<TextRun> ParseRichText(const std::string& text, Color base, float ba
     return runs;
 }
 
+void UiRenderer::CollectPictures(std::vector<WantedPicture>& wanted) {
+    engine::UiSystem* ui = engine::UiSystem::Find();
+    if (!ui) return;
+    collected_ = ui->BuildDrawList();
+    haveCollected_ = true;
+    for (const engine::UiDrawItem& item : collected_) AddPicture(item, wanted);
+}
+
 void UiRenderer::Draw(ImDrawList* list, const UiFonts& fonts, TextureLibrary& textures, float width,
                       float height) {
     lastItems_ = 0;
+    const bool collected = haveCollected_;
+    haveCollected_ = false;
     engine::UiSystem* ui = engine::UiSystem::Find();
     if (!ui || !list || width <= 0 || height <= 0) return;
     const Vector2 screen = ui->screenSize();
     const float sx = width / screen.x, sy = height / screen.y;
-    for (const engine::UiDrawItem& item : ui->BuildDrawList()) {
+    const std::vector<engine::UiDrawItem> items =
+        collected ? std::move(collected_) : ui->BuildDrawList();
+    collected_.clear();
+    std::vector<WantedPicture> wanted;
+    for (const engine::UiDrawItem& item : items) AddPicture(item, wanted);
+    textures.Prepare(wanted);
+    for (const engine::UiDrawItem& item : items) {
         Vector2 corners[4];
         for (int i = 0; i < 4; ++i)
             corners[i] = {item.screenCorners[i].x * sx, item.screenCorners[i].y * sy};

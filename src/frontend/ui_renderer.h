@@ -9,6 +9,8 @@
 
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
+#include "engine/ui/ui_system.h"
+#include "frontend/texture_library.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -70,6 +72,9 @@ class UiRenderer {
               float height);
 
     int lastItemCount() const { return lastItems_; }
+    // Builds this frame's draw list ahead of Draw, which then draws it, and adds
+    // the pictures it shows to `wanted`: they are made in one batch with the scene's.
+    void CollectPictures(std::vector<WantedPicture>& wanted);
 
   private:
     void DrawImage(ImDrawList* list, const engine::Image& image, const engine::UiDrawItem& item,
@@ -77,6 +82,8 @@ class UiRenderer {
     void DrawText(ImDrawList* list, const engine::Text& text, const engine::UiDrawItem& item,
                   const engine::Vector2 corners[4], const UiFonts& fonts, float scale);
     int lastItems_ = 0;
+    std::vector<engine::UiDrawItem> collected_;  // by CollectPictures, for the next Draw only
+    bool haveCollected_ = false;
 };
 
 }  // namespace frontend

@@ -81,6 +81,22 @@ TEST(MipChainTest, ALongTextureHalvesToOnePixelInGlsLevelCount) {
 
 TEST(MipChainTest, AnEmptyPictureGivesAnEmptyOne) {
     EXPECT_TRUE(HalfSize(Bitmap()).empty());
+    EXPECT_TRUE(MipChain(Bitmap()).empty());
+}
+
+// The chain is the picture itself, then each level half of the one above, down to 1x1.
+TEST(MipChainTest, TheChainHalvesFromThePictureToOnePixel) {
+    for (auto [w, h, levels] :
+         std::vector<std::tuple<int, int, int>>{{1, 1, 1}, {2, 1, 2}, {5, 3, 3}, {256, 96, 9}}) {
+        Bitmap image = Grey(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 0));
+        for (int i = 0; i < w * h; ++i) image.pixels[static_cast<size_t>(i) * 4] = (i * 37) % 256;
+        const std::vector<Bitmap> chain = MipChain(image);
+        ASSERT_EQ(static_cast<int>(chain.size()), levels) << w << "x" << h;
+        EXPECT_TRUE(chain.front().pixels == image.pixels);
+        for (size_t i = 1; i < chain.size(); ++i)
+            EXPECT_TRUE(chain[i].pixels == HalfSize(chain[i - 1]).pixels) << "level " << i;
+        EXPECT_EQ(chain.back().width * chain.back().height, 1);
+    }
 }
 
 }  // namespace

@@ -288,3 +288,17 @@ TEST(TextShapingTest, ArabicIsJoinedAndReversedForDisplay) {
     EXPECT_EQ(frontend::ShapeLineForDisplay("LEVEL 3"), "LEVEL 3");
     EXPECT_FALSE(frontend::HasRightToLeft("TRY THİS CAR"));
 }
+
+// The pictures named ahead of the draw, to be made with the scene's, are the sprites it shows:
+// not the sprite of an image drawn clear, nothing for a plain one.
+TEST_F(UiRendererTest, CollectedPicturesAreTheSpritesShown) {
+    Picture("Coin", {300, 300}, {120, 120}, Color(1, 1, 1))->sprite = "UI/Coin";
+    Picture("Clear", {600, 300}, {120, 120}, Color(1, 1, 1, 0))->sprite = "UI/Lock";
+    Picture("Plain", {900, 300}, {120, 120}, Color(1, 0, 0));
+    frontend::UiRenderer renderer;
+    std::vector<frontend::WantedPicture> wanted;
+    renderer.CollectPictures(wanted);
+    ASSERT_EQ(wanted.size(), 1u);
+    EXPECT_EQ(wanted[0].path, "UI/Coin");
+    EXPECT_FALSE(wanted[0].repeat);
+}

@@ -186,5 +186,19 @@ TEST_F(ContactTest, IgnoredLayersPassThroughEachOther) {
     EXPECT_NEAR(ghost->position().y, 0.5f, 0.02f);
 }
 
+// More touching pairs than the world keeps ready-made manifolds and collision
+// algorithms for (a few hundred): every box still rests on the ground.
+TEST_F(ContactTest, MorePairsThanThePoolsHoldAllStillCollide) {
+    Ground();
+    std::vector<Rigidbody*> boxes;
+    for (int i = 0; i < 600; ++i)
+        boxes.push_back(
+            DynamicBox("Box" + std::to_string(i), {(i % 30) * 2.0f - 30, 0.6f, (i / 30) * 2.0f}));
+    Seconds(1.0);
+    int resting = 0;
+    for (Rigidbody* b : boxes) resting += std::abs(b->position().y - 0.5f) < 0.02f;
+    EXPECT_EQ(resting, 600);
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -77,7 +77,13 @@ bool SimulationWorld::IsPredictive(const btPersistentManifold* m) const {
 // ---- construction ------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl() {
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, written
+    // through at start (4 MB); a race of four cars on its road uses a few dozen. Past the pool,
+    // Bullet allocates each one on its own, with the same results.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<DepenetrationLimitedSolver>();
