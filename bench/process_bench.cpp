@@ -5,9 +5,10 @@
 //   peak resident memory headless / window <= 24 MB / <= 120 MB
 //   installed size                         <= 8 MB
 // The headless start is timed from fork to the answer of the automation's first
-// `step` of one frame (the process is still running then); the window's from
-// fork to the exit of `revline --frames 1`, the first presented frame and the
-// shut-down after it, so an upper bound of that figure.
+// `step` of one frame, the window's from fork to the log line the game writes
+// once its first frame is presented; the process is still running at both, and
+// its shut-down (closing the audio device alone waits out a buffer) is untimed.
+// The window's fork-to-exit of `revline --frames 1` is printed beside it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -126,15 +127,65 @@ BENCHMARK(BM_StartToFirstHeadlessFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
+// Fork to the game's "the first frame is on screen" line on its standard error;
+// the rest of the run (one frame, then the shut-down) is untimed.
+double SecondsToFirstPresentedFrame() {
+    int fromGame[2];
+    if (pipe(fromGame) != 0) return -1.0;
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dup2(fromGame[1], 2);
+        close(fromGame[0]);
+        if (!freopen("/dev/null", "w", stdout)) _exit(126);
+        execl(REVLINE_BINARY, REVLINE_BINARY, "--frames", "1", "--no-vsync", "--dev-logs",
+              "--profile", bench::ProfileDir(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fromGame[1]);
+    std::string line;
+    double seconds = -1.0;
+    char c = 0;
+    while (read(fromGame[0], &c, 1) == 1) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (seconds < 0.0 && line.find("the first frame is on screen") != std::string::npos)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        line.clear();
+    }
+    close(fromGame[0]);
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    return WIFEXITED(raw) && WEXITSTATUS(raw) == 0 ? seconds : -1.0;
+}
+
 void BM_StartToFirstPresentedFrame(benchmark::State& state) {
-    Measure(state,
-            {REVLINE_BINARY, "--frames", "1", "--no-vsync", "--profile", bench::ProfileDir()}, true,
-            "goal: <= 300 ms (software GL)");
+    for (auto _ : state) {
+        const double seconds = SecondsToFirstPresentedFrame();
+        if (seconds < 0.0) {
+            state.SkipWithError("the game did not say its first frame was on screen");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.SetLabel("goal: <= 300 ms (software GL)");
 }
 BENCHMARK(BM_StartToFirstPresentedFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// The same run to its exit, shut-down included: no goal of its own.
+void BM_OneWindowFrameToExit(benchmark::State& state) {
+    Measure(state,
+            {REVLINE_BINARY, "--frames", "1", "--no-vsync", "--profile", bench::ProfileDir()}, true,
+            "goal: none of its own (the start to the first presented frame is above)");
+}
+BENCHMARK(BM_OneWindowFrameToExit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PeakRssHeadlessRace(benchmark::State& state) {
     Measure(state, {REVLINE_BINARY, "--headless", "--autoplay", "--levels", "6", "--seed", "1"},

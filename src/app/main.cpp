@@ -77,10 +77,14 @@ int RunWindowed(app::GameApp& game, const app::Options& options) {
     // --frames in the window too: each frame is drawn and presented, then the
     // game quits (start-up and memory measurements of the window build).
     int framesLeft = options.frames.value_or(-1);
+    bool presented = false;
     while (framesLeft != 0 && frontEnd->PollEvents(game.world()) &&
            !engine::Application::quitRequested()) {
         frontEnd->Frame(game.world());
         if (framesLeft > 0) --framesLeft;
+        // The start-up benchmark times the process to this line.
+        if (!presented) engine::Log::Info("START", "the first frame is on screen");
+        presented = true;
     }
     return 0;
 }
