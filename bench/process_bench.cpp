@@ -130,6 +130,7 @@ BENCHMARK(BM_StartToFirstHeadlessFrame)
 // Fork to the game's "the first frame is on screen" line on its standard error;
 // the rest of the run (one frame, then the shut-down) is untimed.
 double SecondsToFirstPresentedFrame() {
+    const std::string& profile = bench::ProfileDir();  // made here, not in the child
     int fromGame[2];
     if (pipe(fromGame) != 0) return -1.0;
     const auto t0 = std::chrono::steady_clock::now();
@@ -141,7 +142,7 @@ double SecondsToFirstPresentedFrame() {
         close(fromGame[0]);
         if (!freopen("/dev/null", "w", stdout)) _exit(126);
         execl(REVLINE_BINARY, REVLINE_BINARY, "--frames", "1", "--no-vsync", "--dev-logs",
-              "--profile", bench::ProfileDir(), static_cast<char*>(nullptr));
+              "--profile", profile.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fromGame[1]);
