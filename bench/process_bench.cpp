@@ -111,16 +111,22 @@ double SecondsToFirstHeadlessFrame() {
     return ok ? seconds : -1.0;
 }
 
-void BM_StartToFirstHeadlessFrame(benchmark::State& state) {
+// One timed start per iteration; `start` gives its seconds, or a negative number when it failed.
+void TimeStarts(benchmark::State& state, double (*start)(), const char* failure, const char* goal) {
     for (auto _ : state) {
-        const double seconds = SecondsToFirstHeadlessFrame();
+        const double seconds = start();
         if (seconds < 0.0) {
-            state.SkipWithError("the game did not answer its first step");
+            state.SkipWithError(failure);
             return;
         }
         state.SetIterationTime(seconds);
     }
-    state.SetLabel("goal: <= 40 ms");
+    state.SetLabel(goal);
+}
+
+void BM_StartToFirstHeadlessFrame(benchmark::State& state) {
+    TimeStarts(state, SecondsToFirstHeadlessFrame, "the game did not answer its first step",
+               "goal: <= 40 ms");
 }
 BENCHMARK(BM_StartToFirstHeadlessFrame)
     ->UseManualTime()
@@ -165,15 +171,9 @@ double SecondsToFirstPresentedFrame() {
 }
 
 void BM_StartToFirstPresentedFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        const double seconds = SecondsToFirstPresentedFrame();
-        if (seconds < 0.0) {
-            state.SkipWithError("the game did not say its first frame was on screen");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
-    state.SetLabel("goal: <= 300 ms (software GL)");
+    TimeStarts(state, SecondsToFirstPresentedFrame,
+               "the game did not say its first frame was on screen",
+               "goal: <= 300 ms (software GL)");
 }
 BENCHMARK(BM_StartToFirstPresentedFrame)
     ->UseManualTime()

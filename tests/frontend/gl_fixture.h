@@ -10,6 +10,7 @@
 
 #include "engine/math/matrix4x4.h"
 #include "frontend/bitmap.h"
+#include "frontend/front_end.h"
 #include "frontend/render_frame.h"
 #include "frontend/window.h"
 
@@ -26,6 +27,21 @@ inline std::unique_ptr<Window> OpenOffscreenWindow(int width = 270, int height =
     auto w = Window::Create(s, &error);
     if (!w) ADD_FAILURE() << "no OpenGL 3.3 context on the offscreen driver: " << error;
     return w;
+}
+
+// The whole front end in a hidden offscreen window of `width` × `height`, without sound.
+inline std::unique_ptr<FrontEnd> OpenOffscreenFrontEnd(int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    FrontEndSettings s;
+    s.window.hidden = true;
+    s.window.width = width;
+    s.window.height = height;
+    s.audio = false;
+    std::string error;
+    auto fe = FrontEnd::Create(s, &error);
+    if (!fe)
+        ADD_FAILURE() << "no offscreen front end (OpenGL 3.3 on the offscreen driver): " << error;
+    return fe;
 }
 
 // Where a world point lands in a picture of the frame (top row first), in pixels.

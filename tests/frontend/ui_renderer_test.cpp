@@ -33,15 +33,8 @@ const Color kBackground = Color(0.19f, 0.3f, 0.47f);  // what a scene without a 
 class UiRendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        frontend::FrontEndSettings s;
-        s.window.hidden = true;
-        s.window.width = kW;
-        s.window.height = kH;
-        s.audio = false;
-        std::string error;
-        fe = frontend::FrontEnd::Create(s, &error);
-        ASSERT_TRUE(fe) << "no offscreen front end (OpenGL 3.3 on the offscreen driver): " << error;
+        fe = frontend::testing::OpenOffscreenFrontEnd(kW, kH);
+        ASSERT_TRUE(fe);
         UiSystem::Get().SetScreenSize({kW, kH});
         canvas = Canvas::Create("Canvas");
         canvas->gameObject()->AddComponent<CanvasScaler>()->SetReferenceResolution({1080, 1920});

@@ -62,17 +62,10 @@ Count PaintPixels(const Bitmap& img, Rect r, Color paint) {
 class CarModelViewRender : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         RenderSettings::Reset();
         RaceContent::Install();
-        frontend::FrontEndSettings s;
-        s.window.hidden = true;
-        s.window.width = kW;
-        s.window.height = kH;
-        s.audio = false;
-        std::string error;
-        fe = frontend::FrontEnd::Create(s, &error);
-        ASSERT_TRUE(fe) << "no offscreen front end (OpenGL 3.3 on the offscreen driver): " << error;
+        fe = frontend::testing::OpenOffscreenFrontEnd(kW, kH);
+        ASSERT_TRUE(fe);
         UiSystem::Get().SetScreenSize({kW, kH});
     }
     void TearDown() override {
