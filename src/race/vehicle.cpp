@@ -275,10 +275,7 @@ void Vehicle::Update() {
               (RaceModes::DragActivation ? rc.dragModeKmh : rc.kMHcoefficient);
     for (size_t i = 0; i < wheelTransforms.size(); ++i) {
         if (!wheelTransforms[i] || !_wheels.wheels[i]) continue;
-        Vector3 position;
-        engine::Quaternion rotation;
-        _wheels.wheels[i]->GetWorldPose(position, rotation);
-        wheelTransforms[i]->SetRotation(rotation);
+        wheelTransforms[i]->SetRotation(_wheels.wheels[i]->WorldRotation());
     }
     if (ms_Rigidbody && engine::Mathf::Abs(transform()->rotation().x) > angularAngleLimit)
         ms_Rigidbody->SetAngularVelocity(Vector3{});

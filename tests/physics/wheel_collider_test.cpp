@@ -201,6 +201,9 @@ TEST_F(WheelTest, TheWheelPoseFollowsTheSuspensionAndTheSpin) {
     EXPECT_GT(delta.x * delta.w, 0.0f);
     EXPECT_NEAR(delta.y, 0.0f, 1e-3f);
     EXPECT_NEAR(delta.z, 0.0f, 1e-3f);
+    // The rotation read alone is the pose's, to the bit: the wheel models turn by it.
+    const Quaternion alone = wheels[0]->WorldRotation();
+    EXPECT_TRUE(alone.x == r1.x && alone.y == r1.y && alone.z == r1.z && alone.w == r1.w);
 }
 
 TEST(WheelFrictionCurveTest, RisesToTheExtremumAndSettlesAtTheAsymptote) {

@@ -62,6 +62,11 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     rotation = r * Quaternion::AngleAxis(spinAngle_ * Mathf::Rad2Deg, Vector3::right());
 }
 
+Quaternion WheelCollider::WorldRotation() const {
+    return transform()->rotation() *
+           Quaternion::AngleAxis(spinAngle_ * Mathf::Rad2Deg, Vector3::right());
+}
+
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     if (!grounded_) return false;
     hit = hit_;

@@ -70,6 +70,9 @@ class WheelCollider final : public Collider {
     // Wheel centre and rotation (the object's rotation turned by the wheel's
     // spin), placed from the wheel's Transform so it matches an interpolated body.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    // The rotation of GetWorldPose alone, for callers that turn the wheel model
+    // but leave it where it is.
+    Quaternion WorldRotation() const;
     // False while airborne.
     bool GetGroundHit(WheelHit& hit) const;
 

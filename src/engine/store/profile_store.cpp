@@ -338,62 +338,11 @@ ProfileStore::~ProfileStore() {
 
 // ---- reads -------------------------------------------------------------------------
 
-sqlite3_stmt* ProfileStore::Lookup(std::string_view key) {
-    sqlite3_reset(select_);
-    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) return select_;
-    if (rc != SQLITE_DONE) Log::Error(kModule, "cannot read '{}': {}", key, sqlite3_errmsg(db_));
-    sqlite3_reset(select_);
-    return nullptr;
-}
-
 void ProfileStore::WarnType(std::string_view key, StoreType stored, StoreType asked) {
     if (typeWarned_.contains(key)) return;
     typeWarned_.emplace(key);
     Log::Warning(kModule, "'{}' holds a {} but was read as a {}; the default is used", key,
                  StoreTypeName(stored), StoreTypeName(asked));
-}
-
-bool ProfileStore::HasKey(std::string_view key) {
-    sqlite3_stmt* st = Lookup(key);
-    sqlite3_reset(select_);
-    return st != nullptr;
-}
-
-int ProfileStore::GetInt(std::string_view key, int defaultValue) {
-    sqlite3_stmt* st = Lookup(key);
-    if (!st) return defaultValue;
-    auto kind = static_cast<StoreType>(sqlite3_column_int(st, 0));
-    int value = kind == StoreType::Int ? sqlite3_column_int(st, 1) : defaultValue;
-    sqlite3_reset(select_);
-    if (kind != StoreType::Int) WarnType(key, kind, StoreType::Int);
-    return value;
-}
-
-float ProfileStore::GetFloat(std::string_view key, float defaultValue) {
-    sqlite3_stmt* st = Lookup(key);
-    if (!st) return defaultValue;
-    auto kind = static_cast<StoreType>(sqlite3_column_int(st, 0));
-    float value =
-        kind == StoreType::Float ? static_cast<float>(sqlite3_column_double(st, 1)) : defaultValue;
-    sqlite3_reset(select_);
-    if (kind != StoreType::Float) WarnType(key, kind, StoreType::Float);
-    return value;
-}
-
-std::string ProfileStore::GetString(std::string_view key, std::string_view defaultValue) {
-    sqlite3_stmt* st = Lookup(key);
-    if (!st) return std::string(defaultValue);
-    auto kind = static_cast<StoreType>(sqlite3_column_int(st, 0));
-    std::string value(defaultValue);
-    if (kind == StoreType::String) {
-        const unsigned char* text = sqlite3_column_text(st, 1);
-        value.assign(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(st, 1));
-    }
-    sqlite3_reset(select_);
-    if (kind != StoreType::String) WarnType(key, kind, StoreType::String);
-    return value;
 }
 
 namespace {
@@ -413,12 +362,54 @@ StoreValue ColumnValue(sqlite3_stmt* st, int kindColumn) {
 }
 }  // namespace
 
-std::optional<StoreValue> ProfileStore::Get(std::string_view key) {
-    sqlite3_stmt* st = Lookup(key);
-    if (!st) return std::nullopt;
-    StoreValue value = ColumnValue(st, 0);
+const std::optional<StoreValue>* ProfileStore::Cached(std::string_view key) {
+    if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
     sqlite3_reset(select_);
-    return value;
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(select_);
+    std::optional<StoreValue> value;
+    if (rc == SQLITE_ROW) value = ColumnValue(select_, 0);
+    sqlite3_reset(select_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        // A failed read says nothing about the key: it is asked again next time.
+        Log::Error(kModule, "cannot read '{}': {}", key, sqlite3_errmsg(db_));
+        return nullptr;
+    }
+    return &cache_.emplace(std::string(key), std::move(value)).first->second;
+}
+
+bool ProfileStore::HasKey(std::string_view key) {
+    const std::optional<StoreValue>* v = Cached(key);
+    return v && v->has_value();
+}
+
+int ProfileStore::GetInt(std::string_view key, int defaultValue) {
+    const std::optional<StoreValue>* v = Cached(key);
+    if (!v || !*v) return defaultValue;
+    if (const int* i = std::get_if<int>(&**v)) return *i;
+    WarnType(key, static_cast<StoreType>((*v)->index()), StoreType::Int);
+    return defaultValue;
+}
+
+float ProfileStore::GetFloat(std::string_view key, float defaultValue) {
+    const std::optional<StoreValue>* v = Cached(key);
+    if (!v || !*v) return defaultValue;
+    if (const float* f = std::get_if<float>(&**v)) return *f;
+    WarnType(key, static_cast<StoreType>((*v)->index()), StoreType::Float);
+    return defaultValue;
+}
+
+std::string ProfileStore::GetString(std::string_view key, std::string_view defaultValue) {
+    const std::optional<StoreValue>* v = Cached(key);
+    if (!v || !*v) return std::string(defaultValue);
+    if (const std::string* text = std::get_if<std::string>(&**v)) return *text;
+    WarnType(key, static_cast<StoreType>((*v)->index()), StoreType::String);
+    return std::string(defaultValue);
+}
+
+std::optional<StoreValue> ProfileStore::Get(std::string_view key) {
+    const std::optional<StoreValue>* v = Cached(key);
+    return v ? *v : std::nullopt;
 }
 
 std::vector<StoreEntry> ProfileStore::Entries() {
@@ -457,9 +448,26 @@ bool ProfileStore::Write(std::string_view key, const StoreValue& value) {
         Log::Error(kModule, "cannot save '{}': {}", key, lastWriteError_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         Reopen();
+        Forget(key);
         return false;
     }
-    return Commit("'" + std::string(key) + "'");
+    if (!Commit("'" + std::string(key) + "'")) {
+        Forget(key);
+        return false;
+    }
+    Remember(key, value);
+    return true;
+}
+
+void ProfileStore::Remember(std::string_view key, std::optional<StoreValue> value) {
+    if (auto it = cache_.find(key); it != cache_.end())
+        it->second = std::move(value);
+    else
+        cache_.emplace(std::string(key), std::move(value));
+}
+
+void ProfileStore::Forget(std::string_view key) {
+    if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
 }
 
 bool ProfileStore::SetInt(std::string_view key, int value) {
@@ -481,7 +489,12 @@ bool ProfileStore::DeleteKey(std::string_view key) {
     int rc = sqlite3_step(delete_);
     sqlite3_reset(delete_);
     if (rc != SQLITE_DONE) Log::Error(kModule, "cannot delete '{}': {}", key, sqlite3_errmsg(db_));
-    return Commit("the deletion of '" + std::string(key) + "'") && rc == SQLITE_DONE;
+    const bool done = Commit("the deletion of '" + std::string(key) + "'") && rc == SQLITE_DONE;
+    if (done)
+        Remember(key, std::nullopt);
+    else
+        Forget(key);
+    return done;
 }
 
 bool ProfileStore::DeleteAll() {
@@ -489,6 +502,8 @@ bool ProfileStore::DeleteAll() {
     int rc = sqlite3_step(deleteAll_);
     sqlite3_reset(deleteAll_);
     if (rc != SQLITE_DONE) Log::Error(kModule, "cannot clear the profile: {}", sqlite3_errmsg(db_));
+    // Whether or not it went through, the file answers the next reads.
+    cache_.clear();
     return Commit("the cleared profile") && rc == SQLITE_DONE;
 }
 

@@ -9,8 +9,16 @@
 // (HasKey still says true), and logs one warning per key: an int is never
 // read back as a float or the other way round, so a key written with the
 // wrong type shows up instead of silently truncating.
+//
+// Reads are answered from memory after the first one for a key (absent keys
+// too): the race reads the profile every frame. The store holds the file's
+// lock alone, so only its own writes change the values; each write updates the
+// memory copy only once it is committed, and a refused write forgets the key
+// so the next read asks the file again. Another Open of the file builds its
+// own copy from the file.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -88,7 +96,11 @@ class ProfileStore {
     bool Reopen();
     bool Commit(std::string_view what);
     bool Write(std::string_view key, const StoreValue& value);
-    sqlite3_stmt* Lookup(std::string_view key);  // stepped to its row, or null when absent
+    // The value of `key` as stored, from memory or, the first time, from the file.
+    // Null when the file could not be read.
+    const std::optional<StoreValue>* Cached(std::string_view key);
+    void Remember(std::string_view key, std::optional<StoreValue> value);
+    void Forget(std::string_view key);
     void WarnType(std::string_view key, StoreType stored, StoreType asked);
 
     sqlite3* db_ = nullptr;
@@ -105,6 +117,7 @@ class ProfileStore {
     std::string openError_;
     std::string lastWriteError_;
     std::set<std::string, std::less<>> typeWarned_;
+    std::map<std::string, std::optional<StoreValue>, std::less<>> cache_;
 };
 
 // The profile of this run, for game code. Until Install() is called it is a
