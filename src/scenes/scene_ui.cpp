@@ -24,16 +24,13 @@ engine::CanvasScaler* AddScaler(engine::Canvas* canvas) {
 RectTransform* Place(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
                      engine::Vector2 position, engine::Vector2 size) {
     RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
+    rt->SetPlacement(anchor, anchor, position, size);
     return rt;
 }
 
 RectTransform* Fill(const std::string& name, engine::GameObject* parent) {
     RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
+    rt->SetPlacement({0, 0}, {1, 1}, rt->anchoredPosition(), {0, 0});
     return rt;
 }
 

@@ -264,4 +264,19 @@ TEST(LifecycleRegression, ObjectsAreFreedInAnyOrder) {
     }
 }
 
+// Liveness is kept per id: across many objects each answers for itself, and an
+// id never handed out is never alive.
+TEST(LifecycleRegression, EachIdAnswersForItsOwnObject) {
+    World world;
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 200; ++i) made.push_back(GameObject::Create("O" + std::to_string(i)));
+    std::vector<uint64_t> ids;
+    for (GameObject* go : made) ids.push_back(go->GetInstanceID());
+    for (size_t i = 0; i < made.size(); i += 3) world.DestroyImmediate(made[i]);
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(Object::IsAlive(ids[i]), i % 3 != 0) << "object " << i;
+    EXPECT_FALSE(Object::IsAlive(0));
+    EXPECT_FALSE(Object::IsAlive(ids.back() + 1000000));
+}
+
 }  // namespace

@@ -165,6 +165,63 @@ TEST_F(ResourcesTest, LoaderPerTypeIsAskedForUnregisteredPaths) {
     EXPECT_NE(error.find("Prefab"), std::string::npos) << error;
 }
 
+// A miss is remembered (a scene probes every language slot more than once),
+// but never past what could make the path loadable.
+TEST_F(ResourcesTest, AMissIsRememberedUntilSomethingCouldChangeTheAnswer) {
+    int asked = 0;
+    bool present = false;
+    Resources::RegisterLoader<Prefab>([&](const std::string& path) -> std::shared_ptr<Prefab> {
+        ++asked;
+        return present ? std::make_shared<Prefab>(Prefab{path}) : nullptr;
+    });
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"the cache is cleared", [] { Resources::ClearCache(); }},
+        {"the root moves", [&] { Resources::SetRoot(root.string()); }},
+        {"a loader is installed",
+         [&] {
+             Resources::RegisterLoader<Prefab>(
+                 [&](const std::string& path) -> std::shared_ptr<Prefab> {
+                     ++asked;
+                     return present ? std::make_shared<Prefab>(Prefab{path}) : nullptr;
+                 });
+         }},
+    };
+    for (const Case& c : cases) {
+        present = false;
+        Resources::ClearCache();
+        asked = 0;
+        EXPECT_EQ(Resources::TryLoad<Prefab>("Other/Late"), nullptr);
+        EXPECT_EQ(Resources::TryLoad<Prefab>("Other/Late"), nullptr);
+        EXPECT_EQ(asked, 1) << c.what << ": the second probe of a miss asks no loader";
+        EXPECT_NE(LoadError([] { Resources::Load<Prefab>("Other/Late"); }).find("'Other/Late'"),
+                  std::string::npos)
+            << c.what << ": a remembered miss is still an error naming the path";
+        present = true;
+        c.change();
+        auto found = Resources::TryLoad<Prefab>("Other/Late");
+        ASSERT_NE(found, nullptr) << c.what;
+        EXPECT_EQ(found->name, "Other/Late");
+    }
+
+    // A registration at a missed path serves it at once.
+    EXPECT_EQ(Resources::TryLoad<Sprite>("Other/Registered"), nullptr);
+    auto sprite = std::make_shared<Sprite>();
+    Resources::Register<Sprite>("Other/Registered", sprite);
+    EXPECT_EQ(Resources::TryLoad<Sprite>("Other/Registered"), sprite);
+
+    // A text file written after a miss is read once the cache is cleared.
+    EXPECT_EQ(Resources::TryLoad<TextAsset>("Localization/Welsh"), nullptr);
+    Write("Localization/Welsh.txt", "Helo");
+    Resources::ClearCache();
+    auto welsh = Resources::TryLoad<TextAsset>("Localization/Welsh");
+    ASSERT_NE(welsh, nullptr);
+    EXPECT_EQ(welsh->text, "Helo");
+}
+
 // Game code may let the error propagate: the frame loop logs it as one line
 // that names the asset, and the next frames run on.
 class LoadsMissingArt : public Behaviour {

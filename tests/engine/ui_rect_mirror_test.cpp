@@ -93,6 +93,18 @@ TEST_F(RectMirrorTest, EverySetterKeepsTheSubtreeMirrored) {
          [&] {
              inner->SetAnchorMin({0.2f, 0});
          }},
+        {"the bar is placed anew in one call, its fill and knob follow",
+         [&] {
+             bar->SetPlacement({0, 0}, {1, 0}, {20, 500}, {-40, 80});
+         }},
+        {"the fill changes anchors only, in one call",
+         [&] {
+             fill->SetPlacement({0.1f, 0}, {0.6f, 1}, fill->anchoredPosition(), fill->sizeDelta());
+         }},
+        {"the knob only moves, in one call",
+         [&] {
+             knob->SetPlacement(knob->anchorMin(), knob->anchorMax(), {12, 4}, knob->sizeDelta());
+         }},
         {"the badge moves to a canvas point",
          [&] {
              badge->SetPosition({300, 400});

@@ -27,7 +27,15 @@ struct Entry {
     std::function<Erased()>
         provider;             // null for objects registered directly and for loader results
     bool registered = false;  // survives ClearCache
+    // The loader found nothing here: asked again, it is not asked again (a scene
+    // probes every language slot several times) until the cache is cleared.
+    bool missing = false;
 };
+
+template <class Map>
+void ForgetMisses(Map& entries) {
+    std::erase_if(entries, [](const auto& item) { return item.second.missing; });
+}
 
 // The assets ship beside the binary, <prefix>/bin/revline reading
 // <prefix>/share/revline/assets: so an installed copy, a copy moved to another
@@ -144,11 +152,15 @@ Erased Resources::LoadErased(const std::type_info& type, std::string_view pathVi
         if (e.object) return e.object;
     }
     auto loader = s.loaders.find(type);
-    if (loader != s.loaders.end()) {
-        if (Erased object = loader->second(path)) {
-            s.entries[key].object = object;
+    const bool knownMissing = it != s.entries.end() && it->second.missing;
+    if (loader != s.loaders.end() && !knownMissing) {
+        Erased object = loader->second(path);
+        Entry& e = s.entries[key];
+        if (object) {
+            e.object = object;
             return object;
         }
+        e.missing = true;
     }
     if (!required) return nullptr;
     std::string where =
@@ -169,11 +181,14 @@ void Resources::RegisterErased(const std::type_info& type, std::string_view path
     e.object = std::move(object);
     e.provider = std::move(provider);
     e.registered = true;
+    e.missing = false;
 }
 
 void Resources::RegisterLoaderErased(const std::type_info& type,
                                      std::function<Erased(const std::string&)> loader) {
-    GetState().loaders[type] = std::move(loader);
+    State& s = GetState();
+    s.loaders[type] = std::move(loader);
+    ForgetMisses(s.entries);  // a new loader may find what the old one did not
 }
 
 std::vector<std::string> Resources::RegisteredPathsErased(const std::type_info& type) {
@@ -185,6 +200,7 @@ std::vector<std::string> Resources::RegisteredPathsErased(const std::type_info& 
 
 void Resources::SetRoot(std::string directory) {
     GetState().root = std::move(directory);
+    ForgetMisses(GetState().entries);
 }
 const std::string& Resources::root() {
     return GetState().root;
@@ -192,6 +208,7 @@ const std::string& Resources::root() {
 void Resources::SetDefaultRoot(std::string directory) {
     DefaultRootOverride() = directory;
     GetState().root = std::move(directory);
+    ForgetMisses(GetState().entries);
 }
 
 void Resources::ClearCache() {

@@ -78,8 +78,8 @@ class Resources {
     // command line's assets folder, which a restart of the game keeps).
     static void SetDefaultRoot(std::string directory);
 
-    // Forgets loaded and generated objects (the next load builds them again);
-    // objects registered directly stay.
+    // Forgets loaded and generated objects (the next load builds them again)
+    // and the paths a loader found nothing at; objects registered directly stay.
     static void ClearCache();
     // Back to the start state: no registrations, the built-in loaders, the default root.
     static void Reset();

@@ -190,6 +190,18 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     Changed(true);
 }
 
+void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition,
+                                 Vector2 sizeDelta) {
+    const bool sized =
+        !(anchorMin == anchorMin_ && anchorMax == anchorMax_ && sizeDelta == sizeDelta_);
+    if (!sized && anchoredPosition == anchoredPosition_) return;
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
+    anchoredPosition_ = anchoredPosition;
+    sizeDelta_ = sizeDelta;
+    Changed(sized);
+}
+
 void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 d = v - offsetMin();
     sizeDelta_ -= d;

@@ -62,6 +62,9 @@ class RectTransform : public Component {
     void SetPivot(Vector2 v);
     void SetAnchoredPosition(Vector2 v);
     void SetSizeDelta(Vector2 v);
+    // Anchors, position and size at once: one layout pass instead of three.
+    void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition,
+                      Vector2 sizeDelta);
     // Lower-left and upper-right corners relative to their anchors.
     Vector2 offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
     Vector2 offsetMax() const {
