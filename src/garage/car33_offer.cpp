@@ -19,10 +19,6 @@ using Ads = AdManager::RewardedAdsType;
 
 using engine::Show;
 
-void Show(engine::Button* b, bool shown) {
-    if (b) b->gameObject()->SetActive(shown);
-}
-
 }  // namespace
 
 void SpecialNewCar::Awake() {

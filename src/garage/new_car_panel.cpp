@@ -43,10 +43,6 @@ constexpr float kNoThanksAfterSeconds = 1.25f;
 
 using engine::Show;
 
-void ShowButton(engine::Button* b, bool shown) {
-    if (b) b->gameObject()->SetActive(shown);
-}
-
 void Pop() {
     RaceScreens::Haptic().Vibrate(50);
 }
@@ -248,7 +244,7 @@ void NewCarPanel::NewCarPanelOpener(int index) {
         if (carSpriteHolder) carSpriteHolder->sprite = "BossSprites/Boss" + std::to_string(car);
         ShowCarModel(carSpriteHolder, car);
         newCarIndex = car;
-        if (t_newCar) t_newCar->gameObject()->SetActive(false);
+        Show(t_newCar, false);
         GameManager::SetSelectedCarIndex(car);
         GameManager::SetCarOwned(car);
         if (t_newCarCon) {
@@ -256,7 +252,7 @@ void NewCarPanel::NewCarPanelOpener(int index) {
             Pulse(t_newCarCon);
         }
         // The car is the player's already: the panel only closes.
-        ShowButton(b_gain, false);
+        Show(b_gain, false);
         Show(b_CloserAfterClaim, true);
         Orvex::Event("user_event_claimed_car", GameManager::EventLevel(),
                      Params().Set("claimedCarIndex", CarParam(car)));
@@ -288,7 +284,7 @@ void NewCarPanel::NewCarPanelOpener(int index) {
             b_gainText->text = "CLA\u0130M";
         }
         if (freeClaim_) {
-            if (b_gainIcon) b_gainIcon->gameObject()->SetActive(false);
+            Show(b_gainIcon, false);
             if (b_gainText) {
                 auto* rt = b_gainText->GetComponent<engine::RectTransform>();
                 if (rt) {
@@ -364,8 +360,8 @@ void NewCarPanel::NewCarClaimRewardTrigger() {
         t_newCarCon->text = LocalizationManager::Line(0);
         Pulse(t_newCarCon);
     }
-    if (t_newCar) t_newCar->gameObject()->SetActive(false);
-    ShowButton(b_gain, false);
+    Show(t_newCar, false);
+    Show(b_gain, false);
     Show(noThanks, false);
     Show(b_CloserAfterClaim, true);
     b_gain->interactable = false;
@@ -401,24 +397,24 @@ void NewCarPanel::EventNewCarPanelCloser() {
 
 void NewCarPanel::Activator(bool status, int mode) {
     if (mode == 1) {
-        if (t_newCarCon) t_newCarCon->gameObject()->SetActive(status);
-        ShowButton(b_gain, status);
+        Show(t_newCarCon, status);
+        Show(b_gain, status);
         Show(noThanks, status);
-        if (carSpriteHolder) carSpriteHolder->gameObject()->SetActive(status);
+        Show(carSpriteHolder, status);
         for (engine::GameObject* d : decorations) Show(d, status);
         Show(backdrop, true);
-        if (t_newCar) t_newCar->gameObject()->SetActive(!status);
+        Show(t_newCar, !status);
         Show(b_CloserAfterClaim, !status);
         Show(panel, status);
         return;
     }
     Show(panel, status);
     Show(backdrop, status);
-    if (t_newCar) t_newCar->gameObject()->SetActive(status);
-    if (t_newCarCon) t_newCarCon->gameObject()->SetActive(status);
-    ShowButton(b_gain, status);
+    Show(t_newCar, status);
+    Show(t_newCarCon, status);
+    Show(b_gain, status);
     Show(noThanks, status);
-    if (carSpriteHolder) carSpriteHolder->gameObject()->SetActive(status);
+    Show(carSpriteHolder, status);
     Show(b_CloserAfterClaim, status);
     for (engine::GameObject* d : decorations) Show(d, status);
 }

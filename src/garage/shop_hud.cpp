@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "garage/shop_item.h"
 #include "garage/shop_rules.h"
+#include "garage/unic_control.h"
 #include "garage/upgrade_panel.h"
 #include "outcome/cash_panel.h"
 #include "outcome/outcome_calls.h"
@@ -93,6 +94,12 @@ void ClearRewards() {
 }  // namespace
 
 // ---- lifecycle --------------------------------------------------------------
+
+void ShopHUD::HideEveryModel() {
+    for (ShopItem* tile : shopItems)
+        if (tile) tile->HideModel();
+    if (unicControl) unicControl->HideModel();
+}
 
 void ShopHUD::Awake() {
     instance = this;

@@ -89,6 +89,8 @@ class ShopHUD : public engine::Behaviour, public ShopScreen {
     // Rare tiles whose car is not owned, in `shopItems` order.
     std::vector<ShopItem*> Candidates() const;
     bool IsOpen() const;
+    // Hides every tile's model (the car-29 tile's too): the showroom shows one car at a time.
+    void HideEveryModel();
 
     // ShopScreen
     void OpenedOnPage(int page) override;

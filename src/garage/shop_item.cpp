@@ -244,8 +244,7 @@ void ShopItem::Repaint(Color paint) {
 }
 
 void ShopItem::ShowOnlyThisModel() {
-    ForEachTile(hud, [](ShopItem& t) { t.HideModel(); });
-    if (UnicControl* unic = hud ? hud->unicControl : nullptr) unic->HideModel();
+    if (hud) hud->HideEveryModel();
     Show(carMesh, true);
 }
 

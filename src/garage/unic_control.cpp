@@ -83,8 +83,6 @@ void UnicControl::HideModel() {
 }
 
 void UnicControl::ShowOnlyThisModel() {
-    if (hud)
-        for (ShopItem* tile : hud->shopItems)
-            if (tile) tile->HideModel();
+    if (hud) hud->HideEveryModel();
     engine::Show(carMesh, true);
 }

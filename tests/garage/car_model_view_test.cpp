@@ -148,7 +148,7 @@ TEST_F(CarModelViewTest, TheCameraFramesTheTurningCarForAnyRectangle) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         engine::RectTransform* rt =
             scene_ui::Place("ModelRect", canvas, {0.5f, 0.5f}, {0, 0}, size);
-        engine::Image* image = scene_ui::Picture(rt, "BossSprites/Boss27");
+        scene_ui::Picture(rt, "BossSprites/Boss27");  // the view draws into the rect's Image
         auto* view = rt->gameObject()->AddComponent<CarModelView>();
         view->ShowCar(car);
         Step(1);

@@ -148,5 +148,9 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
 inline void Show(GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
 }
+// The same for a linked component (a button, a label): its object is shown or hidden.
+inline void Show(Component* c, bool shown) {
+    if (c) c->gameObject()->SetActive(shown);
+}
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,11 +50,18 @@ std::map<std::string, SplitFile, std::less<>>& SplitCache() {
     return cache;
 }
 
+// The shipped files the last check read, to know when they must be checked again.
+std::vector<std::weak_ptr<engine::TextAsset>>& CheckedFiles() {
+    static std::vector<std::weak_ptr<engine::TextAsset>> files;
+    return files;
+}
+
 const bool staticsRegistered = engine::AppStatics::Register([] {
     LocalizationManager::instance = nullptr;
     Said().clear();
     ShippedCache().reset();
     SplitCache().clear();
+    CheckedFiles().clear();
 });
 
 const std::vector<std::string>& LinesOf(const std::string& path,
@@ -92,7 +100,18 @@ const std::array<std::string, language_slots::kCount>& Shipped() {
 
 void LocalizationManager::Awake() {
     instance = this;
-    // A damaged file shows English lines; the log says why, once per run.
+    // A damaged file shows English lines; the log says why, once per run. Every scene
+    // has a manager, so the files are checked again only when one of them was reloaded.
+    std::vector<std::shared_ptr<engine::TextAsset>> files;
+    for (const std::string& language : language_file::ShippedLanguages())
+        files.push_back(Read(language_file::ResourcePath(language)));
+    std::vector<std::weak_ptr<engine::TextAsset>>& checked = CheckedFiles();
+    const bool same =
+        checked.size() == files.size() &&
+        std::equal(files.begin(), files.end(), checked.begin(),
+                   [](const auto& now, const auto& then) { return now && now == then.lock(); });
+    if (same) return;
+    checked.assign(files.begin(), files.end());
     for (const std::string& problem : language_file::CheckShipped()) SayOnce(problem);
 }
 
